@@ -108,13 +108,23 @@ set(TALLOWEN_UNITY_LIBRARIES
   projects_view recurring_model releases_model reporting_model reporting_view roadmap_model search_model
   settings_model sprints_model survey_model survey_view tasks_model tasks_view teams_model teams_view
   time_model time_view todo_model todo_view whats_new_model whats_new_view workload_model
+  app_desktop
 )
-# About eight files a unit: a larger unit is one long job that the other cores cannot share.
+# About eight files a unit, fewer where the files are heavy: a larger unit is one long job that the other cores
+# cannot share.
 set(TALLOWEN_UNITY_SPLIT
   core/network=2 core/utils=3 core/widgets=8
   features/home/presentation=3 features/portal/data=3 features/projects/data=2 features/reporting/data=3
   features/tasks/application=2 features/tasks/data=2 features/tasks/presentation/panel=2
   features/tasks/presentation/widgets=2
+  desktop/pages/client_portal=5 desktop/pages/planner=2 desktop/pages/project/settings=2
+  desktop/pages/project/task_list=2 desktop/pages/projects=2 desktop/pages/reporting=3
+  desktop/pages/reporting/analytics=2 desktop/pages/settings=2 desktop/shell=2
+)
+# TEMPORARY: folders whose files still define the same file-local names and so stay one file a unit until
+# they are renamed. Remove an entry (and, once empty, this list) when its folder is clash-free.
+set(TALLOWEN_UNITY_PENDING
+  desktop/pages/client_portal
 )
 
 function(tallowen_unity_libraries)
@@ -137,6 +147,10 @@ function(tallowen_unity_libraries)
       cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE relative)
       cmake_path(GET relative PARENT_PATH folder)
       cmake_path(GET relative FILENAME name)
+      if(folder IN_LIST TALLOWEN_UNITY_PENDING)
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        continue()
+      endif()
       set(group "${folder}")
       foreach(split IN LISTS TALLOWEN_UNITY_SPLIT)
         if(split MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL folder)

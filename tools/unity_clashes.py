@@ -117,8 +117,10 @@ def declarations(text):
     tokens = TOKEN.findall(strip(text))
     found = []
 
-    def walk(i, end, local, named_ns):
-        # i..end: the tokens of one namespace's body; local: inside an anonymous namespace.
+    def walk(i, end, local, named_ns, scope=''):
+        # i..end: the tokens of one namespace's body; local: inside an anonymous namespace; scope: the names of
+        # the namespaces opened inside the anonymous one ("glyphs::"), which qualify what they declare: two
+        # files' glyphs::add and icons::add do not clash.
         stmt = []
         while i < end:
             t = tokens[i]
@@ -131,8 +133,8 @@ def declarations(text):
                 if j < end and tokens[j] == '{':
                     close = matching(tokens, j, '{', '}')
                     if local and name:
-                        found.append(('namespace', ''.join(name)))
-                    walk(j + 1, close, local or not name, True)
+                        found.append(('namespace', scope + ''.join(name)))
+                    walk(j + 1, close, local or not name, True, scope + ''.join(name) + '::' if local and name else scope)
                     i = close + 1
                     continue
                 i = j + 1
@@ -178,18 +180,23 @@ def declarations(text):
                                                                     and any(s in ('struct', 'class', 'enum', 'union')
                                                                             for s in stmt if isinstance(s, str))):
                         continue
-                    classify(stmt, local, named_ns)
+                    classify(stmt, local, named_ns, scope)
                     stmt = []
                 continue
             if t == ';':
-                classify(stmt, local, named_ns)
+                classify(stmt, local, named_ns, scope)
                 stmt = []
                 i += 1
                 continue
             stmt.append(t)
             i += 1
 
-    def classify(stmt, local, named_ns):
+    def classify(stmt, local, named_ns, scope):
+        start = len(found)
+        declare(stmt, local)
+        found[start:] = [(kind, scope + name) for kind, name in found[start:]]
+
+    def declare(stmt, local):
         words = [s for s in stmt if isinstance(s, str)]
         if not words:
             return

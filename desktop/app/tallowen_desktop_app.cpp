@@ -97,3 +97,5 @@ void TallowenDesktopApp::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_tallowen_desktop_app.cpp"

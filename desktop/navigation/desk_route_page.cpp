@@ -51,3 +51,5 @@ DeskRoutePage::DeskRoutePage(QWidget* screen, DeskPageKind kind, QString key, QW
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_route_page.cpp"

@@ -115,3 +115,5 @@ const Provider<std::shared_ptr<DeskRouter>> deskRouterProvider(
     ProviderOptions{false, "deskRouterProvider"});
 
 }  // namespace tallowen
+
+#include "moc_desk_router.cpp"

@@ -143,3 +143,5 @@ void DeskRouterView::apply() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_router_view.cpp"

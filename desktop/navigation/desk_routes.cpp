@@ -32,7 +32,6 @@ namespace tallowen {
 
 namespace {
 
-using L = AppLocalizations;
 using K = DeskPageKind;
 
 QWidget* deskAnDashboardsScreen(const DeskRouteMatch&, Container& container) {

@@ -45,3 +45,5 @@ ComingSoonPage::ComingSoonPage(Container& container, const DeskArea& area, const
 }
 
 }  // namespace tallowen
+
+#include "moc_coming_soon_page.cpp"

@@ -75,3 +75,5 @@ void DeskLinkPage::showError(std::exception_ptr error) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_link_page.cpp"

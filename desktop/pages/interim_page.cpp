@@ -17,3 +17,5 @@ DeskInterimPage::DeskInterimPage(DeskLabel title, const TlIcon& icon, QWidget* p
 }
 
 }  // namespace tallowen
+
+#include "moc_interim_page.cpp"

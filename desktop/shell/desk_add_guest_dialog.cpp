@@ -200,3 +200,5 @@ void DeskAddGuestDialog::finish(const QStringList& failed, int invited) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_add_guest_dialog.cpp"

@@ -275,3 +275,5 @@ void showDeskShortcuts(QWidget* context, const QList<DeskCommand>& commands) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_commands.cpp"

@@ -564,3 +564,5 @@ TlOverlayRoute* openJumpPalette(QWidget* context, Container& container, const Au
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_jump_palette.cpp"

@@ -726,3 +726,5 @@ void showDeskNotifications(QWidget* context, Container& container) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_notifications_panel.cpp"

@@ -196,3 +196,5 @@ void DeskOfflineBanner::setChecking(bool checking) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_offline_banner.cpp"

@@ -303,3 +303,5 @@ void DeskRail::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rail.cpp"

@@ -412,3 +412,5 @@ void DeskShell::newTask() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_shell.cpp"

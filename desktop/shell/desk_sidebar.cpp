@@ -347,3 +347,5 @@ void DeskSidebar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_sidebar.cpp"

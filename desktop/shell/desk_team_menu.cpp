@@ -352,3 +352,5 @@ void DeskTeamMenu::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_team_menu.cpp"

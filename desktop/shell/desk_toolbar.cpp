@@ -696,3 +696,5 @@ void DeskToolbar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_toolbar.cpp"

@@ -168,3 +168,5 @@ void DeskWindow::installHandler() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_window.cpp"

@@ -204,3 +204,5 @@ void InboxEvents::present(const IncomingNotification& notification) {
 }
 
 }  // namespace tallowen
+
+#include "moc_inbox_events.cpp"

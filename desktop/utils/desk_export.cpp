@@ -178,3 +178,5 @@ void DeskPngMenu::exportPng() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_export.cpp"

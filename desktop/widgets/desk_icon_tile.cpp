@@ -22,3 +22,5 @@ void DeskIconTile::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_icon_tile.cpp"

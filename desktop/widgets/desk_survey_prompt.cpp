@@ -60,3 +60,5 @@ void DeskSurveyPrompt::fire() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_survey_prompt.cpp"

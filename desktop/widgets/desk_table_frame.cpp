@@ -123,3 +123,5 @@ QWidget* deskStartCell(QWidget* content) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_table_frame.cpp"

@@ -382,3 +382,5 @@ void DeskAdminProjectsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_admin_lists.cpp"

@@ -416,3 +416,5 @@ void DeskAdminOverviewPage::pickLogo() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_admin_overview_page.cpp"

@@ -398,3 +398,5 @@ void DeskAdminSecurityPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_admin_security_page.cpp"

@@ -316,3 +316,5 @@ void DeskAdminSettingsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_admin_settings_page.cpp"

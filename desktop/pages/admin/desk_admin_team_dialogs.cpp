@@ -341,3 +341,5 @@ QCoro::Task<bool> showAdminTeamSettingsDialog(QWidget* context, Container& conta
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_admin_team_dialogs.cpp"

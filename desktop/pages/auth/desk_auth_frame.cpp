@@ -175,3 +175,5 @@ void DeskAuthFrame::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_auth_frame.cpp"

@@ -220,3 +220,5 @@ TlButton* DeskUnauthorizedPage::homeButton() const {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_invite_page.cpp"

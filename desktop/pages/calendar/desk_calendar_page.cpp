@@ -768,3 +768,5 @@ void DeskCalendarPage::closeTaskPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_calendar_page.cpp"

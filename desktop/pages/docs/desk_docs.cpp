@@ -56,8 +56,8 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kStarOutline{0xe83a};
-constexpr TlIcon kDocIcon{0xe873};
+constexpr TlIcon kDocsStarOutline{0xe83a};
+constexpr TlIcon kDocsPageIcon{0xe873};
 constexpr TlIcon kFullWidthIcon{0xf1ce};
 constexpr TlIcon kWarningIcon{0xe002};
 constexpr TlIcon kOutlineIcon{0xe8de};  // toc
@@ -1607,7 +1607,7 @@ void DeskDocs::buildHeader() {
     m_star->setToolTip(favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite());
     m_star->setAccessibleName(m_star->toolTip());
     m_star->setEnabled(id && !m_favoritesLoading && !m_favoritesFailed && !m_favoriteBusy.contains(*id));
-    m_star->setLeadingIcon(favorite ? TlIcons::star : kStarOutline);
+    m_star->setLeadingIcon(favorite ? TlIcons::star : kDocsStarOutline);
     m_fullWidthButton->setStyle(m_fullWidth ? TlIconButtonStyle::accent : TlIconButtonStyle::ghost);
 }
 
@@ -1631,7 +1631,7 @@ void DeskDocs::buildMain() {
             centre->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
         } else if (kind == 3) {
             TlEmptyState::Options options;
-            options.icon = kDocIcon;
+            options.icon = kDocsPageIcon;
             if (m_projectId) {
                 options.message = l10n.docsEmptyDescription();
                 options.actionLabel = l10n.docsCreatePage();
@@ -1654,3 +1654,5 @@ void DeskDocs::buildMain() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_docs.cpp"

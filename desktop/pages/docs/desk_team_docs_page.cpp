@@ -75,3 +75,5 @@ void DeskTeamDocsPage::closeTask() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_team_docs_page.cpp"

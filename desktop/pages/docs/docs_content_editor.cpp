@@ -46,3 +46,5 @@ void DocsContentEditor::setReadOnly(bool readOnly) {
 }
 
 }  // namespace tallowen
+
+#include "moc_docs_content_editor.cpp"

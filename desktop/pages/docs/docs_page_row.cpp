@@ -19,8 +19,8 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kStarOutline{0xe83a};
-constexpr TlIcon kDocIcon{0xe873};
+constexpr TlIcon kPageRowStarOutline{0xe83a};
+constexpr TlIcon kPageRowDocIcon{0xe873};
 
 // A glyph of the icon font in a palette colour; `shown` false keeps its place empty.
 class DocsGlyph : public QWidget {
@@ -76,7 +76,7 @@ DocsPageRow::DocsPageRow(const Options& options, QWidget* parent)
     handle->setCursor(Qt::OpenHandCursor);
     m_handle = handle;
     row->addWidget(handle);
-    auto* doc = new DocsGlyph(kDocIcon, 16, options.selected ? &TlColors::primary : &TlColors::text3);
+    auto* doc = new DocsGlyph(kPageRowDocIcon, 16, options.selected ? &TlColors::primary : &TlColors::text3);
     m_docIcon = doc;
     row->addWidget(doc);
     m_title = new TlLabel(options.title);
@@ -87,7 +87,7 @@ DocsPageRow::DocsPageRow(const Options& options, QWidget* parent)
     // A title cut by a deep level shows whole on hover over the row.
     tlShowCutTexts(this);
 
-    m_star = new TlIconButton(options.favorite ? TlIcons::star : kStarOutline, options.starTip, 24);
+    m_star = new TlIconButton(options.favorite ? TlIcons::star : kPageRowStarOutline, options.starTip, 24);
     m_star->setIconSize(16);
     m_star->setStyle(TlIconButtonStyle::ghost);
     m_star->setIconColorRole(options.favorite ? &TlColors::primary : &TlColors::text3);
@@ -277,3 +277,5 @@ void DocsDragCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_docs_page_row.cpp"

@@ -261,3 +261,5 @@ void DocsRowList::autoScrollStep() {
 }
 
 }  // namespace tallowen
+
+#include "moc_docs_row_list.cpp"

@@ -433,3 +433,5 @@ void DeskFinOverviewPage::showAttention(const QList<FinancePortfolioRow>& rows) 
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_fin_overview_page.cpp"

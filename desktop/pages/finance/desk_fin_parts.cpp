@@ -383,3 +383,5 @@ void deskFinOpenProject(Container& container, const QString& projectId) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_fin_parts.cpp"

@@ -219,3 +219,5 @@ void DeskOverviewPage::showPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_overview_page.cpp"

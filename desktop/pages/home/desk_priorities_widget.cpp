@@ -389,3 +389,5 @@ void DeskPrioritiesWidget::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_priorities_widget.cpp"

@@ -557,3 +557,5 @@ void HomeScreen::layoutCards() {
 }
 
 }  // namespace tallowen
+
+#include "moc_home_screen.cpp"

@@ -54,9 +54,9 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace chat_icon {
 constexpr TlIcon reply{0xe15e}, addTask{0xf23a}, send{0xe163};
-}  // namespace icon
+}  // namespace chat_icon
 
 constexpr qreal kSide = 16;
 constexpr qreal kAvatar = 26;
@@ -278,10 +278,10 @@ ChatMessageList::ChatMessageList(QWidget* parent) : QListView(parent) {
     auto* row = new QHBoxLayout(m_actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    m_reply = new TlIconButton(icon::reply, l10n.iccReply(), 28);
+    m_reply = new TlIconButton(chat_icon::reply, l10n.iccReply(), 28);
     m_reply->setIconSize(16);
     m_reply->setIconColorRole(&TlColors::text3);
-    m_convert = new TlIconButton(icon::addTask, l10n.iccConvertToTask(), 28);
+    m_convert = new TlIconButton(chat_icon::addTask, l10n.iccConvertToTask(), 28);
     m_convert->setIconSize(16);
     m_convert->setIconColorRole(&TlColors::text3);
     row->addWidget(m_reply);
@@ -486,7 +486,7 @@ DeskClientChat::DeskClientChat(Container& container, ClientChat chat,
     m_send = new TlButton(l10n.iccSend(), TlButtonVariant::primary);
     m_send->setCompact(true);
     m_send->setMinimumButtonHeight(38);
-    m_send->setLeadingIcon(icon::send);
+    m_send->setLeadingIcon(chat_icon::send);
     connect(m_send, &TlButton::clicked, this, [this] { send(); });
     composerRow->addWidget(m_send, 0, Qt::AlignBottom);
     column->addLayout(composerRow);
@@ -723,3 +723,5 @@ QCoro::Task<> DeskClientChat::convertTask(QString text) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_client_chat.cpp"

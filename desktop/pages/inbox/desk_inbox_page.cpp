@@ -56,9 +56,9 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace inbox_icon {
 constexpr TlIcon openInNew{0xe89e}, pushPinOutline{0xf10d};
-}  // namespace icon
+}  // namespace inbox_icon
 
 constexpr int kListWidth = 330;
 constexpr int kPinnedWidth = 300;
@@ -127,7 +127,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_pin && event->type() == QEvent::Paint) {
             QPainter p(m_pin);
-            icon::pushPinOutline.paint(p, QRectF(0, 0, 16, 16), 16, TlContext::tl(this).text3);
+            inbox_icon::pushPinOutline.paint(p, QRectF(0, 0, 16, 16), 16, TlContext::tl(this).text3);
             return true;
         }
         return QWidget::eventFilter(watched, event);
@@ -660,7 +660,7 @@ void DeskInboxPage::showRight() {
         auto* open = new TlButton(l10n.deskTlOpenProject(), TlButtonVariant::ghost);
         open->setCompact(true);
         open->setMinimumButtonHeight(32);
-        open->setLeadingIcon(icon::openInNew);
+        open->setLeadingIcon(inbox_icon::openInNew);
         const QString projectId = project->id;
         connect(open, &TlButton::clicked, this, [this, projectId] {
             if (!Routes::isSafeId(projectId)) return;
@@ -798,3 +798,5 @@ void DeskInboxPage::showTaskPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_inbox_page.cpp"

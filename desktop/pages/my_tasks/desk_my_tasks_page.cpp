@@ -413,3 +413,5 @@ QWidget* DeskMyTasksPage::stateView() const {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_my_tasks_page.cpp"

@@ -1025,3 +1025,5 @@ void DeskPlannerWorkloadPage::openChipMenu(QWidget* anchor, const WorkloadEntry&
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_planner_workload_page.cpp"

@@ -550,3 +550,5 @@ void DeskSchedulePage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_schedule_page.cpp"

@@ -386,3 +386,5 @@ void DeskTimeChart::syncFloating() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_chart.cpp"

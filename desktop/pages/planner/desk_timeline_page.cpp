@@ -493,3 +493,5 @@ void DeskTimelinePage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_timeline_page.cpp"

@@ -400,3 +400,5 @@ QCoro::Task<bool> showPlannerAddTask(QWidget* context, Container& container, QDa
 }
 
 }  // namespace tallowen
+
+#include "moc_planner_add_task_dialog.cpp"

@@ -691,3 +691,5 @@ void ScheduleMore::openMenu() {
 }
 
 }  // namespace tallowen
+
+#include "moc_schedule_chip.cpp"

@@ -247,3 +247,5 @@ void ScheduleGrid::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_schedule_grid.cpp"

@@ -126,3 +126,5 @@ void ScheduleSettingsDialog::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_schedule_settings_dialog.cpp"

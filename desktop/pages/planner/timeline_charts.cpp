@@ -300,3 +300,5 @@ void TimelineDivider::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_timeline_charts.cpp"

@@ -485,3 +485,5 @@ void DeskProjectPage::buildPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_page.cpp"

@@ -163,3 +163,5 @@ void planningClose(QWidget* dialog, const QVariant& result) {
 }
 
 }  // namespace tallowen
+
+#include "moc_planning_form.cpp"

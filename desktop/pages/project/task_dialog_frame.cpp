@@ -89,3 +89,5 @@ void TaskDialogFrame::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_task_dialog_frame.cpp"

@@ -290,3 +290,5 @@ void DeskLibrarySettings::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_library_settings.cpp"

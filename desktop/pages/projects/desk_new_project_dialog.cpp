@@ -693,3 +693,5 @@ void DeskNewProjectDialog::finish(const QString& projectId) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_new_project_dialog.cpp"

@@ -921,3 +921,5 @@ QCoro::Task<> showProjectTemplateDialog(QWidget* context, Container& container, 
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_template_dialog.cpp"

@@ -686,3 +686,5 @@ QWidget* DeskProjectsPage::stateView() const {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_projects_page.cpp"

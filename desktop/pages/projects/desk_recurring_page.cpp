@@ -425,3 +425,5 @@ void DeskRecurringPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_recurring_page.cpp"

@@ -35,7 +35,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr int kNameMaxLength = 100;
+constexpr int kTaskTemplateNameMaxLength = 100;
 constexpr int kIndentPerLevel = 16;
 
 // The box in front of its title; the whole row toggles (a click, Space).
@@ -184,7 +184,7 @@ DeskTaskTemplateDialog::DeskTaskTemplateDialog(Container& container, std::option
 
     m_name = new TlTextField(l10n.ttdTemplateNameText() + QStringLiteral(" *"));
     m_name->setObjectName(QStringLiteral("templateName"));
-    m_name->lineEdit()->setMaxLength(kNameMaxLength);
+    m_name->lineEdit()->setMaxLength(kTaskTemplateNameMaxLength);
     m_name->setAutofocus(true);
     m_name->setValidator([this](const QString& text) -> std::optional<QString> {
         if (m_submitted && text.trimmed().isEmpty()) return tlCatalogue(this).ttdTemplateNameRequired();
@@ -400,3 +400,5 @@ QCoro::Task<bool> showTaskTemplateDialog(QWidget* context, Container& container,
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_task_template_dialog.cpp"

@@ -409,3 +409,5 @@ void DeskLibraryConfirmDialog::create() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_template_dialogs.cpp"

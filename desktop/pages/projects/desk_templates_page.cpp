@@ -55,7 +55,7 @@ namespace {
 constexpr int kCardHeight = 104;
 constexpr int kCardMaxWidth = 300;
 constexpr int kGap = 14;
-constexpr int kNameMaxLength = 100;
+constexpr int kTemplateNameMaxLength = 100;
 
 constexpr TlIcon kFolder{0xe2c7};
 constexpr TlIcon kChecklist{0xe6b1};
@@ -81,7 +81,7 @@ public:
         const AppLocalizations& l10n = tlCatalogue(this);
         m_field = new TlTextField(label);
         m_field->setObjectName(QStringLiteral("name"));
-        m_field->lineEdit()->setMaxLength(kNameMaxLength);
+        m_field->lineEdit()->setMaxLength(kTemplateNameMaxLength);
         m_field->setText(initial);
         m_field->setAutofocus(true);
         m_field->setValidator([this](const QString&) -> std::optional<QString> {
@@ -877,3 +877,5 @@ void DeskTemplatesPage::remove(const QString& key, const QString& name, std::fun
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_templates_page.cpp"

@@ -474,3 +474,5 @@ QCoro::Task<std::optional<QList<ImportFieldMapping>>> showImportFieldMapping(QWi
 }
 
 }  // namespace tallowen
+
+#include "moc_import_field_mapping.cpp"

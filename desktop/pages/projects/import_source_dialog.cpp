@@ -47,7 +47,7 @@ bool importOpenBrowser(Container& container, const QUrl& address) {
 namespace {
 
 constexpr TlIcon kTableIcon{0xe265};    // table_chart
-constexpr TlIcon kChevronIcon{0xe5cc};  // chevron_right
+constexpr TlIcon kSourceChevronIcon{0xe5cc};  // chevron_right
 constexpr int kDialogWidth = 560;
 constexpr int kTileWidth = 260;
 // The example hints of the Jira form, the same in every language.
@@ -699,7 +699,7 @@ QWidget* ImportSourceDialog::selectStep(ImportSource source) {
     page.mappingSubtitle->setObjectName(QStringLiteral("fieldMappingSubtitle"));
     entryTexts->addWidget(page.mappingSubtitle);
     entryRow->addLayout(entryTexts, 1);
-    entryRow->addWidget(new TlGlyph(kChevronIcon, 18, &TlColors::text3));
+    entryRow->addWidget(new TlGlyph(kSourceChevronIcon, 18, &TlColors::text3));
     entry->setChild(entryBody);
     connect(entry, &TlSurface::tapped, this, [this] { reviewFields(); });
     page.mapping = entry;
@@ -757,3 +757,5 @@ QCoro::Task<bool> showImportSourceDialog(QWidget* context, Container& container,
 }
 
 }  // namespace tallowen
+
+#include "moc_import_source_dialog.cpp"

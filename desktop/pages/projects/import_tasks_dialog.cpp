@@ -45,7 +45,7 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kUploadIcon{0xe2c6};   // upload
-constexpr TlIcon kChevronIcon{0xe5cc};  // chevron_right
+constexpr TlIcon kImportChevronIcon{0xe5cc};  // chevron_right
 constexpr int kWizardWidth = 640;
 constexpr int kDropDownWidth = 240;
 constexpr int kEmailWidth = 260;
@@ -237,7 +237,7 @@ void ImportTasksDialog::showStepper() {
     tlClearLayout(row);
     bool first = true;
     for (int step : list) {
-        if (!first) row->addWidget(new TlGlyph(kChevronIcon, 14, &TlColors::text3));
+        if (!first) row->addWidget(new TlGlyph(kImportChevronIcon, 14, &TlColors::text3));
         first = false;
         const QString label = step == csvStepFile       ? l10n.imwStepFile()
                               : step == csvStepStatuses ? l10n.imwStepStatuses()
@@ -646,3 +646,5 @@ QCoro::Task<bool> showImportTasksDialog(QWidget* context, Container& container, 
 }
 
 }  // namespace tallowen
+
+#include "moc_import_tasks_dialog.cpp"

@@ -157,3 +157,5 @@ void DeskEstVsActualPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_est_vs_actual_page.cpp"

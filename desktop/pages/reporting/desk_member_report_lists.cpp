@@ -30,11 +30,11 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace member_lists_icon {
 constexpr TlIcon folderOpen{0xe2c8}, arrowForward{0xe5c8}, history{0xe889};
-}  // namespace icon
+}  // namespace member_lists_icon
 
-const QString kDashes = QStringLiteral("--");
+const QString kMemberListsDashes = QStringLiteral("--");
 
 TlLabel* partText(const QString& text, TlColorRole role = &TlColors::text, int weight = 400) {
     auto* label = new TlLabel(text);
@@ -234,8 +234,8 @@ QWidget* memberTimeLogCard(QWidget* owner, const MemberTimeLogDay& day, const Me
     const AppLocalizations& l10n = tlCatalogue(owner);
     QList<QWidget*> entries;
     for (const MemberTimeLogEntry& entry : day.items) {
-        auto* line = new ReportEntryLine({partText(l10n.deskRmdLogged(entry->time, entry->taskName.value_or(kDashes),
-                                                                      entry->projectName.value_or(kDashes))),
+        auto* line = new ReportEntryLine({partText(l10n.deskRmdLogged(entry->time, entry->taskName.value_or(kMemberListsDashes),
+                                                                      entry->projectName.value_or(kMemberListsDashes))),
                                           keyTag(entry->taskKey)});
         const QString projectId = entry->projectId;
         const QString taskId = entry->taskId;
@@ -249,14 +249,14 @@ QWidget* memberActivityCard(QWidget* owner, const MemberActivityDay& day, const 
     const AppLocalizations& l10n = tlCatalogue(owner);
     QList<QWidget*> entries;
     for (const MemberActivityEntry& entry : day.items) {
-        auto* arrow = new TlGlyph(icon::arrowForward, 16, &TlColors::text3, 0);
+        auto* arrow = new TlGlyph(member_lists_icon::arrowForward, 16, &TlColors::text3, 0);
         arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* line = new ReportEntryLine({
             partText(l10n.deskRmdChanged(memberAttributeLabel(l10n, entry->attribute))),
             valuePill(l10n, entry->from),
             arrow,
             valuePill(l10n, entry->to),
-            partText(l10n.deskRmdOnTask(entry->taskName.value_or(kDashes), entry->projectName.value_or(kDashes)),
+            partText(l10n.deskRmdOnTask(entry->taskName.value_or(kMemberListsDashes), entry->projectName.value_or(kMemberListsDashes)),
                      &TlColors::text2),
             keyTag(entry->taskKey),
         });
@@ -285,7 +285,7 @@ MemberTasksTab::MemberTasksTab(Container& container, const MemberReportKey& key,
     toolbar->setContentsMargins(0, 0, 0, 0);
     m_search = new DeskSearchField(QString(), QString(), 220);
     toolbar->addWidget(m_search);
-    m_projectChip = new DeskMenuChip(QString(), icon::folderOpen, false, {});
+    m_projectChip = new DeskMenuChip(QString(), member_lists_icon::folderOpen, false, {});
     toolbar->addWidget(m_projectChip);
     m_filterChip = new DeskMenuChip(QString(), TlIcon(), false, {});
     toolbar->addWidget(m_filterChip);
@@ -469,9 +469,11 @@ void MemberActivityTab::rebuild() {
         m_stack, m_days, this, days, m_shown,
         [this, key] { m_container.invalidate(*memberActivitiesProvider(key)); },
         [&l10n] {
-            return new TlEmptyState(l10n.deskRmdNoActivity(), {.icon = icon::history, .compact = true});
+            return new TlEmptyState(l10n.deskRmdNoActivity(), {.icon = member_lists_icon::history, .compact = true});
         },
         [this](const MemberActivityDay& day) { return memberActivityCard(this, day, m_openTask); });
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_member_report_lists.cpp"

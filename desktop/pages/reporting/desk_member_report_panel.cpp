@@ -35,12 +35,12 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace member_panel_icon {
 constexpr TlIcon folderOpen{0xe2c8}, assignmentInd{0xe85e}, checkCircleOutline{0xe92d}, timelapse{0xe422},
     arrowBack{0xe5c4};
-}  // namespace icon
+}  // namespace member_panel_icon
 
-const QString kDashes = QStringLiteral("--");
+const QString kMemberPanelDashes = QStringLiteral("--");
 
 TlLabel* cellText(const QString& text, TlColorRole role = &TlColors::text) {
     auto* label = new TlLabel(text);
@@ -50,7 +50,7 @@ TlLabel* cellText(const QString& text, TlColorRole role = &TlColors::text) {
     return label;
 }
 
-TlLabel* headingText(TlTextStyle style) {
+TlLabel* memberPanelHeading(TlTextStyle style) {
     auto* label = new TlLabel;
     label->setFixedStyle(style, &TlColors::text);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -109,13 +109,13 @@ void MemberOverviewTab::rebuild() {
     reportClear(layout);
     const auto tasks = [this](MemberTaskFilter filter) { return [this, filter] { m_showTasks(filter); }; };
     m_figures = new ReportStatList({
-        {&TlColors::amberText, icon::folderOpen, l10n.deskProjects(), m_openProjects, QString::number(o->projects)},
+        {&TlColors::amberText, member_panel_icon::folderOpen, l10n.deskProjects(), m_openProjects, QString::number(o->projects)},
         {&TlColors::text3, TlIcons::taskAlt, l10n.deskRtTotal(), tasks(MemberTaskFilter::all), QString::number(o->totalTasks)},
-        {&TlColors::violetText, icon::assignmentInd, l10n.deskRmdAssigned(), tasks(MemberTaskFilter::all),
+        {&TlColors::violetText, member_panel_icon::assignmentInd, l10n.deskRmdAssigned(), tasks(MemberTaskFilter::all),
          QString::number(o->assigned)},
-        {&TlColors::greenText, icon::checkCircleOutline, l10n.deskInsCompleted(), tasks(MemberTaskFilter::completed),
+        {&TlColors::greenText, member_panel_icon::checkCircleOutline, l10n.deskInsCompleted(), tasks(MemberTaskFilter::completed),
          QString::number(o->completed)},
-        {&TlColors::primaryText, icon::timelapse, l10n.deskRmdOngoing(), tasks(MemberTaskFilter::ongoing),
+        {&TlColors::primaryText, member_panel_icon::timelapse, l10n.deskRmdOngoing(), tasks(MemberTaskFilter::ongoing),
          QString::number(o->ongoing)},
         {&TlColors::redText, TlIcons::errorOutline, l10n.deskInsOverdueTasks(), tasks(MemberTaskFilter::overdue),
          QString::number(o->overdue)},
@@ -136,9 +136,9 @@ MemberProjectsView::MemberProjectsView(Container& container, const QString& memb
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    m_back = new TlIconButton(icon::arrowBack, QString(), 32);
+    m_back = new TlIconButton(member_panel_icon::arrowBack, QString(), 32);
     header->addWidget(m_back);
-    m_title = headingText(TlTextStyle{17, 700, 1.3, 0, {}, false});
+    m_title = memberPanelHeading(TlTextStyle{17, 700, 1.3, 0, {}, false});
     header->addWidget(m_title, 1);
     m_close = new TlIconButton(TlIcons::close, QString(), 32);
     header->addWidget(m_close);
@@ -175,12 +175,12 @@ void MemberProjectsView::rebuild() {
                     .text = [day](const ProjectsReportRow& r) { return day(r->end); }, .width = 120, .resizable = true});
     columns.append({.key = QStringLiteral("left"), .label = l10n.deskRoColDaysLeft(),
                     .cell = [l10n = &l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-                        if (!r->daysLeft) return cellText(kDashes, &TlColors::text3);
+                        if (!r->daysLeft) return cellText(kMemberPanelDashes, &TlColors::text3);
                         if (r->isOverdue) return cellText(l10n->deskRoDaysOverdue(std::abs(*r->daysLeft)), &TlColors::redText);
                         return cellText(l10n->deskRoDaysLeft(*r->daysLeft));
                     },
                     .width = 130, .resizable = true});
-    const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kDashes); };
+    const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kMemberPanelDashes); };
     columns.append({.key = QStringLiteral("estimated"), .label = l10n.deskTrEstimatedDays(),
                     .text = [orDashes](const ProjectsReportRow& r) { return orDashes(r->estimated); }, .width = 100,
                     .resizable = true});
@@ -197,7 +197,7 @@ void MemberProjectsView::rebuild() {
                     .text = [orDashes](const ProjectsReportRow& r) { return orDashes(r->categoryName); }, .width = 120,
                     .resizable = true});
     columns.append({.key = QStringLiteral("manager"), .label = l10n.deskRqColManager(),
-                    .text = [](const ProjectsReportRow& r) { return r->manager ? (*r->manager)->name : kDashes; },
+                    .text = [](const ProjectsReportRow& r) { return r->manager ? (*r->manager)->name : kMemberPanelDashes; },
                     .width = 140, .resizable = true});
     m_table->setColumns(columns);
     m_table->setAccessibleName(m_title->text());
@@ -208,7 +208,7 @@ void MemberProjectsView::rebuild() {
                           [this] { m_container.invalidate(*memberProjectsProvider(m_memberId)); });
         return;
     }
-    m_table->setEmptyView(new TlEmptyState(l10n.deskInsNothing(), {.icon = icon::folderOpen, .compact = true}));
+    m_table->setEmptyView(new TlEmptyState(l10n.deskInsNothing(), {.icon = member_panel_icon::folderOpen, .compact = true}));
     m_table->setRows(projects.value());
     m_stack->showMain();
 }
@@ -233,7 +233,7 @@ DeskMemberReportPanel::DeskMemberReportPanel(Container& container, QString membe
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    m_name = headingText(TlTextStyle{18, 700, 1.3, 0, {}, false});
+    m_name = memberPanelHeading(TlTextStyle{18, 700, 1.3, 0, {}, false});
     m_name->setText(m_memberName);
     m_name->setAccessibleName(m_memberName);
     header->addWidget(m_name, 1);
@@ -474,3 +474,5 @@ void DeskMemberReportPanel::exportTasks() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_member_report_panel.cpp"

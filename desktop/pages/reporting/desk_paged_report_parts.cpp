@@ -164,3 +164,5 @@ void ReportFigureCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_paged_report_parts.cpp"

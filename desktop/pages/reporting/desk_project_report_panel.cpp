@@ -41,14 +41,14 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace project_panel_icon {
 constexpr TlIcon business{0xe0af}, openInNew{0xe89e}, arrowBack{0xe5c4}, checkCircleOutline{0xe92d},
     pending{0xef64}, groups{0xf233}, subdirectoryArrowRight{0xe5da};
-}  // namespace icon
+}  // namespace project_panel_icon
 
-const QString kDashes = QStringLiteral("--");
+const QString kProjectPanelDashes = QStringLiteral("--");
 
-TlLabel* headingText(const TlTextStyle& style) {
+TlLabel* projectPanelHeading(const TlTextStyle& style) {
     auto* label = new TlLabel;
     label->setFixedStyle(style, &TlColors::text);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -164,8 +164,8 @@ void ProjectOverviewTab::rebuild() {
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
     reportClear(layout);
     m_figures = new ReportStatList({
-        {&TlColors::greenText, icon::checkCircleOutline, l10n.deskInsCompleted(), {}, QString::number(o.completed)},
-        {&TlColors::amberText, icon::pending, l10n.deskInsIncomplete(), {}, QString::number(o.incomplete)},
+        {&TlColors::greenText, project_panel_icon::checkCircleOutline, l10n.deskInsCompleted(), {}, QString::number(o.completed)},
+        {&TlColors::amberText, project_panel_icon::pending, l10n.deskInsIncomplete(), {}, QString::number(o.incomplete)},
         {&TlColors::redText, TlIcons::errorOutline, l10n.deskInsOverdueTasks(), {}, QString::number(o.overdue)},
         {&TlColors::primaryText, TlIcons::schedule, l10n.deskRpdAllocated(), {}, QString::number(o.allocatedHours)},
         {&TlColors::greenText, TlIcons::schedule, l10n.deskPfBdColLogged(), {}, QString::number(o.loggedHours)},
@@ -244,7 +244,7 @@ void ProjectMembersTab::rebuild() {
         if (matches(m.name, m_searchText)) shown.append(m);
     }
     if (shown.isEmpty()) {
-        m_stack->showState(new TlEmptyState(l10n.deskInsNothing(), {.icon = icon::groups, .compact = true}));
+        m_stack->showState(new TlEmptyState(l10n.deskInsNothing(), {.icon = project_panel_icon::groups, .compact = true}));
         return;
     }
     m_table->setRows(shown);
@@ -322,7 +322,7 @@ void ProjectTasksTab::rebuild() {
                         auto* line = new QHBoxLayout(holder);
                         line->setContentsMargins(0, 0, 0, 0);
                         line->setSpacing(4);
-                        if (t.isSubtask) line->addWidget(new TlGlyph(icon::subdirectoryArrowRight, 14, &TlColors::text3, 0));
+                        if (t.isSubtask) line->addWidget(new TlGlyph(project_panel_icon::subdirectoryArrowRight, 14, &TlColors::text3, 0));
                         line->addWidget(reportText(t.name), 1);
                         holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                         return holder;
@@ -335,7 +335,7 @@ void ProjectTasksTab::rebuild() {
                     .cell = [](const ProjectTaskRow& t, QWidget*) { return reportDot(t.priorityName, t.priorityColor); },
                     .width = 110, .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("phase"), .label = l10n.phase(),
-                    .text = [](const ProjectTaskRow& t) { return t.phase.value_or(kDashes); }, .width = 110,
+                    .text = [](const ProjectTaskRow& t) { return t.phase.value_or(kProjectPanelDashes); }, .width = 110,
                     .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("due"), .label = l10n.deskColDueDate(),
                     .text = [day](const ProjectTaskRow& t) { return day(t.due); }, .width = 120, .resizable = true,
@@ -353,7 +353,7 @@ void ProjectTasksTab::rebuild() {
                     .text = [](const ProjectTaskRow& t) { return shortMinutes(t.loggedSeconds / 60); }, .width = 110,
                     .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("overlogged"), .label = l10n.deskRtColOverlogged(),
-                    .text = [](const ProjectTaskRow& t) { return t.overlogged.value_or(kDashes); }, .width = 110,
+                    .text = [](const ProjectTaskRow& t) { return t.overlogged.value_or(kProjectPanelDashes); }, .width = 110,
                     .resizable = true, .movable = true});
     m_table->setColumns(columns);
     m_table->setAccessibleName(l10n.deskInsColTasks());
@@ -413,9 +413,9 @@ ProjectMemberTasksView::ProjectMemberTasksView(Container& container, QString pro
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    m_back = new TlIconButton(icon::arrowBack, QString(), 32);
+    m_back = new TlIconButton(project_panel_icon::arrowBack, QString(), 32);
     header->addWidget(m_back);
-    m_title = headingText(TlTextStyle{17, 800, 1.3, 0, {}, false});
+    m_title = projectPanelHeading(TlTextStyle{17, 800, 1.3, 0, {}, false});
     m_title->setText(m_member.name);
     m_title->setAccessibleName(m_member.name);
     header->addWidget(m_title, 1);
@@ -510,17 +510,17 @@ DeskProjectReportPanel::DeskProjectReportPanel(Container& container, QString pro
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new TlGlyph(icon::business, 18, &TlColors::text3, 0));
+    header->addWidget(new TlGlyph(project_panel_icon::business, 18, &TlColors::text3, 0));
     auto* slash = reportText(QStringLiteral("/"), &TlColors::text3);
     slash->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     header->addWidget(slash);
-    m_name = headingText(TlTextStyle{17, 800, 1.3, 0, {}, false});
+    m_name = projectPanelHeading(TlTextStyle{17, 800, 1.3, 0, {}, false});
     m_name->setText(m_projectName);
     m_name->setAccessibleName(m_projectName);
     header->addWidget(m_name, 1);
     m_export = new DeskMenuChip(QString(), TlIcons::download, false, {});
     header->addWidget(m_export);
-    m_open = new TlIconButton(icon::openInNew, QString(), 32);
+    m_open = new TlIconButton(project_panel_icon::openInNew, QString(), 32);
     header->addWidget(m_open);
     m_close = new TlIconButton(TlIcons::close, QString(), 32);
     header->addWidget(m_close);
@@ -701,3 +701,5 @@ void DeskProjectReportPanel::exportTasks() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_report_panel.cpp"

@@ -37,9 +37,9 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace members_report_icon {
 constexpr TlIcon groups{0xf233};
-}  // namespace icon
+}  // namespace members_report_icon
 
 TlLabel* oneLine(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
@@ -211,7 +211,7 @@ void DeskRepMembersPage::rebuild() {
         });
         return;
     }
-    m_table->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = icon::groups, .compact = true}));
+    m_table->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = members_report_icon::groups, .compact = true}));
     m_table->setRows((*m_shown)->rows);
     m_pager->setValues(m_query->page, m_query->size, (*m_shown)->total);
     m_stack->showMain();
@@ -255,3 +255,5 @@ void DeskRepMembersPage::showPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_members_page.cpp"

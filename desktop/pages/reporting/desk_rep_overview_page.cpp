@@ -37,16 +37,16 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace overview_icon {
 constexpr TlIcon accountBalance{0xe84f}, description{0xe873}, groupAdd{0xe7f0}, groups{0xf233};
-}  // namespace icon
+}  // namespace overview_icon
 
-const QColor kNoColour = QColor::fromRgba(0xFFA9A9A9);
+const QColor kOverviewNoColour = QColor::fromRgba(0xFFA9A9A9);
 
 // The statistic cards' "—" while nothing has arrived.
 const QString kNoFigure = QStringLiteral("\u2014");
 
-TlLabel* headingText(const QString& text, const TlTextStyle& style, TlColorRole role = &TlColors::text) {
+TlLabel* overviewHeading(const QString& text, const TlTextStyle& style, TlColorRole role = &TlColors::text) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
     tlSetAccessibleRole(label, QAccessible::Heading);
@@ -280,7 +280,7 @@ RepDistribution::RepDistribution(const QString& title, const QList<DistributionR
     QStringList announced;
     int total = 0;
     for (const DistributionRow& row : rows) {
-        QColor color = colorFromHex(row.color.value_or(QString()), kNoColour);
+        QColor color = colorFromHex(row.color.value_or(QString()), kOverviewNoColour);
         if (translucent) color.setAlpha(105);
         slices.append({color, row.label, double(row.count)});
         announced.append(row.label + u' ' + QString::number(row.count));
@@ -306,10 +306,10 @@ RepDistribution::RepDistribution(const QString& title, const QList<DistributionR
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         entries->addWidget(label);
     };
-    entry(l10n.all() + QStringLiteral(" (") + QString::number(total) + u')', kNoColour);
+    entry(l10n.all() + QStringLiteral(" (") + QString::number(total) + u')', kOverviewNoColour);
     for (const DistributionRow& row : rows) {
         entry(row.label + QStringLiteral(" (") + QString::number(row.count) + u')',
-              colorFromHex(row.color.value_or(QString()), kNoColour));
+              colorFromHex(row.color.value_or(QString()), kOverviewNoColour));
     }
     entries->addStretch(1);
     QScrollArea* scroll = reportScroll(legend);
@@ -355,8 +355,8 @@ RepTeamDialog::RepTeamDialog(Container& container, ReportTeam team, Open openPro
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(new TlGlyph(icon::accountBalance, 22, &TlColors::text3, 0));
-    m_title = headingText(m_team->name, TlTextStyle{17, 800, 1.3, 0, {}, false});
+    header->addWidget(new TlGlyph(overview_icon::accountBalance, 22, &TlColors::text3, 0));
+    m_title = overviewHeading(m_team->name, TlTextStyle{17, 800, 1.3, 0, {}, false});
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_title, 1);
     m_close = new TlIconButton(TlIcons::close, QString(), 32);
@@ -407,7 +407,7 @@ void RepTeamDialog::showTab() {
         break;
     }
     case Tab::members: {
-        auto* tab = new ListTab<TeamMemberStat>(m_container, m_team->id, teamMembersProvider, setUpMembers, icon::groups);
+        auto* tab = new ListTab<TeamMemberStat>(m_container, m_team->id, teamMembersProvider, setUpMembers, overview_icon::groups);
         tab->table()->onOpen([this, closeThen](const TeamMemberStat& m) { closeThen(m_openMember, m.id, m.name); });
         view = tab;
         break;
@@ -440,7 +440,7 @@ DeskRepOverviewPage::DeskRepOverviewPage(Container& container, QWidget* parent)
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = headingText(QString(), TlTextStyle{22, 800, 1.25, 0, {}, false});
+    m_title = overviewHeading(QString(), TlTextStyle{22, 800, 1.25, 0, {}, false});
     titles->addWidget(m_title);
     m_subtitle = new TlLabel;
     m_subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
@@ -460,7 +460,7 @@ DeskRepOverviewPage::DeskRepOverviewPage(Container& container, QWidget* parent)
     column->addWidget(m_cardsArea);
     column->addSpacing(24);
 
-    m_teamsHeading = headingText(QString(), TlTextStyle{16, 700, 1.3, 0, {}, false});
+    m_teamsHeading = overviewHeading(QString(), TlTextStyle{16, 700, 1.3, 0, {}, false});
     column->addWidget(m_teamsHeading);
     column->addSpacing(10);
     auto* teamsArea = new QWidget;
@@ -543,12 +543,12 @@ void DeskRepOverviewPage::rebuild() {
                 m_cards.append(made);
             };
             const OverviewStats s = m_stats.value_or(OverviewStats{});
-            card(icon::accountBalance, c.primary, l10n.teamsCount(s.teams),
+            card(overview_icon::accountBalance, c.primary, l10n.teamsCount(s.teams),
                  {{l10n.deskRoProjects(s.teamProjects), std::nullopt}, {l10n.deskRmMemberCount(s.teamMembers), std::nullopt}});
-            card(icon::description, c.violet, l10n.deskRoProjects(s.projects),
+            card(overview_icon::description, c.violet, l10n.deskRoProjects(s.projects),
                  {{l10n.deskCppActiveUsers(s.activeProjects), std::nullopt},
                   {l10n.deskRoOverdue(s.overdueProjects), c.redText}});
-            card(icon::groupAdd, c.green, l10n.deskRmMemberCount(s.members),
+            card(overview_icon::groupAdd, c.green, l10n.deskRmMemberCount(s.members),
                  {{l10n.deskRoUnassigned(s.unassignedMembers), std::nullopt},
                   {l10n.deskRoWithOverdue(s.membersWithOverdue), c.redText}});
         }
@@ -574,7 +574,7 @@ void DeskRepOverviewPage::rebuild() {
                           [this] { m_container.invalidate(reportTeamsProvider); });
         return;
     }
-    m_teams->setEmptyView(new TlEmptyState(l10n.deskRoNoTeams(), {.icon = icon::groups, .compact = true}));
+    m_teams->setEmptyView(new TlEmptyState(l10n.deskRoNoTeams(), {.icon = overview_icon::groups, .compact = true}));
     m_teams->setRows(teams.value());
     m_teamsStack->showMain();
 }
@@ -645,3 +645,5 @@ void DeskRepOverviewPage::showPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_overview_page.cpp"

@@ -332,3 +332,5 @@ void DeskRepProgressPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_progress_page.cpp"

@@ -51,12 +51,12 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace projects_report_icon {
 constexpr TlIcon arrowDropDown{0xe5c5}, viewColumn{0xe8ec};
-}  // namespace icon
+}  // namespace projects_report_icon
 
-const QString kDashes = QStringLiteral("--");
-const QStringList kColumns = {QStringLiteral("name"),     QStringLiteral("time"),     QStringLiteral("progress"),
+const QString kProjectsReportDashes = QStringLiteral("--");
+const QStringList kProjectsReportColumns = {QStringLiteral("name"),     QStringLiteral("time"),     QStringLiteral("progress"),
                               QStringLiteral("activity"), QStringLiteral("status"),   QStringLiteral("priority"),
                               QStringLiteral("dates"),    QStringLiteral("left"),     QStringLiteral("health"),
                               QStringLiteral("category"), QStringLiteral("update"),   QStringLiteral("client"),
@@ -64,7 +64,7 @@ const QStringList kColumns = {QStringLiteral("name"),     QStringLiteral("time")
 const QSet<QString> kInitiallyHidden = {QStringLiteral("update"), QStringLiteral("client"), QStringLiteral("team"),
                                         QStringLiteral("manager"), QStringLiteral("activity")};
 
-QString headerOf(const QString& key, const AppLocalizations& l10n) {
+QString projectsReportHeader(const QString& key, const AppLocalizations& l10n) {
     if (key == u"name") return l10n.deskInsColName();
     if (key == u"time") return l10n.deskRqColEstActual();
     if (key == u"progress") return l10n.deskColTasksProgress();
@@ -129,7 +129,7 @@ public:
         setFocusPolicy(Qt::NoFocus);  // the cell's own press offers both dates
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(4, 2, 4, 2);
-        line->addWidget(reportText(text, text == kDashes ? &TlColors::text3 : &TlColors::text));
+        line->addWidget(reportText(text, text == kProjectsReportDashes ? &TlColors::text3 : &TlColors::text));
         setText(text);
         setAccessibleName(text);
         connect(this, &DateButton::clicked, this, [open = std::move(open)] { open(); });
@@ -181,7 +181,7 @@ ReportChooseCell::ReportChooseCell(QWidget* display, const QString& hint, std::f
     line->setSpacing(2);
     display->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(display, 1);
-    line->addWidget(new TlGlyph(icon::arrowDropDown, 18, &TlColors::text3, 0), 0, Qt::AlignVCenter);
+    line->addWidget(new TlGlyph(projects_report_icon::arrowDropDown, 18, &TlColors::text3, 0), 0, Qt::AlignVCenter);
     setText(display->accessibleName().isEmpty() ? hint : display->accessibleName());
     connect(this, &ReportChooseCell::clicked, this, [this, open = std::move(open)] { open(this); });
 }
@@ -196,7 +196,7 @@ void ReportChooseCell::paintEvent(QPaintEvent*) {
 
 TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLocalizations& l10n,
                                                  const ProjectsReportCells& cells) {
-    const QString header = headerOf(key, l10n);
+    const QString header = projectsReportHeader(key, l10n);
     TlColumn<ProjectsReportRow> column{.key = key, .label = header, .width = widthOf(key), .minWidth = 64,
                                        .sortable = sortFieldOf(key).has_value(), .resizable = true};
     const ReportDotStyle dotStyle{.dot = 8, .gap = 7};
@@ -204,7 +204,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
         return reportDot(name, color, dotStyle);
     };
     const auto plain = [](const std::optional<QString>& text) -> QWidget* {
-        if (!text) return reportText(kDashes, &TlColors::text3);
+        if (!text) return reportText(kProjectsReportDashes, &TlColors::text3);
         return reportText(*text);
     };
     // A menu of choices under the cell; a choice runs the edit of its kind.
@@ -228,7 +228,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
         };
     } else if (key == u"time") {
         column.cell = [&l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            return reportText(l10n.deskRqEstActual(r->estimated.value_or(kDashes), r->actual.value_or(kDashes)));
+            return reportText(l10n.deskRqEstActual(r->estimated.value_or(kProjectsReportDashes), r->actual.value_or(kProjectsReportDashes)));
         };
     } else if (key == u"progress") {
         column.cell = [&l10n](const ProjectsReportRow& r, QWidget*) {
@@ -288,7 +288,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
         column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->team); };
     } else {
         column.cell = [](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            if (!r->manager) return reportText(kDashes, &TlColors::text3);
+            if (!r->manager) return reportText(kProjectsReportDashes, &TlColors::text3);
             auto* holder = new QWidget;
             auto* line = new QHBoxLayout(holder);
             line->setContentsMargins(0, 0, 0, 0);
@@ -624,12 +624,12 @@ QWidget* DeskRepProjectsPage::stateView() const {
 }
 
 QStringList DeskRepProjectsPage::allColumns() {
-    return kColumns;
+    return kProjectsReportColumns;
 }
 
 QStringList DeskRepProjectsPage::shownColumns() const {
     QStringList shown;
-    for (const QString& key : kColumns) {
+    for (const QString& key : kProjectsReportColumns) {
         if (key == u"name" || m_columns.isShown(key)) shown.append(key);
     }
     return shown;
@@ -720,12 +720,12 @@ void DeskRepProjectsPage::rebuild() {
     m_view->setSelected(m_grouped);
 
     QList<DeskColumnSet::Column> offered;
-    for (const QString& key : kColumns) {
-        if (key != u"name") offered.append({key, headerOf(key, l10n)});
+    for (const QString& key : kProjectsReportColumns) {
+        if (key != u"name") offered.append({key, projectsReportHeader(key, l10n)});
     }
     m_columns.setColumns(offered);
     m_chooser->setLabel(l10n.deskColumns());
-    m_chooser->setIcon(icon::viewColumn);
+    m_chooser->setIcon(projects_report_icon::viewColumn);
     m_chooser->setColumnSet(m_columns);
     m_chooser->setVisible(!m_grouped);
     const QList<std::pair<ProjectsGroupBy, QString>> groupings = {
@@ -785,7 +785,7 @@ void DeskRepProjectsPage::rebuild() {
     for (const QString& key : shownColumns()) columns.append(projectsReportColumn(key, l10n, cells));
     m_table->setColumns(columns);
     QString sortKey = QStringLiteral("name");
-    for (const QString& key : kColumns) {
+    for (const QString& key : kProjectsReportColumns) {
         if (sortFieldOf(key) == m_query->sortField) sortKey = key;
     }
     m_table->setSort(TlSort{sortKey, m_query->isAscending});
@@ -876,3 +876,5 @@ void DeskRepProjectsPage::showPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_projects_page.cpp"

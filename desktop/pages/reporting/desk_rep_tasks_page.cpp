@@ -42,11 +42,11 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace tasks_report_icon {
 constexpr TlIcon taskDone{0xe2e6};
-}  // namespace icon
+}  // namespace tasks_report_icon
 
-const QColor kNoColour = QColor::fromRgba(0xFFA9A9A9);
+const QColor kTasksReportNoColour = QColor::fromRgba(0xFFA9A9A9);
 
 // The phases of the chosen projects, keyed by their ids sorted and joined by ","; asked for at once, the
 // first phase of an id wins.
@@ -81,7 +81,7 @@ struct ColumnDef {
     bool hiddenAtStart;
 };
 
-constexpr ColumnDef kColumns[] = {
+constexpr ColumnDef kTasksReportColumns[] = {
     {"key", "", 90, false, false},
     {"task", "name", 280, false, false},
     {"project", "project_name", 160, false, false},
@@ -102,7 +102,7 @@ constexpr ColumnDef kColumns[] = {
     {"client", "", 160, false, true},
 };
 
-QString headerOf(const AppLocalizations& l10n, const QString& key) {
+QString tasksReportHeader(const AppLocalizations& l10n, const QString& key) {
     if (key == u"key") return l10n.deskRecColKey();
     if (key == u"task") return l10n.deskColTask();
     if (key == u"project") return l10n.project();
@@ -206,10 +206,10 @@ QList<TlColumn<AllTasksRow>> allTasksColumns(const QObject* context, const QStri
     const ReportShortDay day = reportShortDay(context);
     const auto orDashes = [](const std::optional<QString>& text) { return reportCellOrDashes(text); };
     QList<TlColumn<AllTasksRow>> columns;
-    for (const ColumnDef& c : kColumns) {
+    for (const ColumnDef& c : kTasksReportColumns) {
         const QString key = QString::fromLatin1(c.key);
         if (key != u"task" && !shown.contains(key)) continue;
-        TlColumn<AllTasksRow> column{.key = key, .label = headerOf(l10n, key), .width = c.width,
+        TlColumn<AllTasksRow> column{.key = key, .label = tasksReportHeader(l10n, key), .width = c.width,
                                      .numeric = c.numeric, .sortable = *c.sortField != 0, .resizable = true};
         if (key == u"key") {
             column.text = [](const AllTasksRow& r) { return r->key; };
@@ -273,7 +273,7 @@ QString DeskRepTasksPage::phasesKey(const TextSet& projectIds) {
 DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
     m_query = AllTasksQuery().copyWith({.archived = container.read(includeArchivedProvider)});
     QSet<QString> hidden;
-    for (const ColumnDef& c : kColumns) {
+    for (const ColumnDef& c : kTasksReportColumns) {
         if (c.hiddenAtStart) hidden.insert(QString::fromLatin1(c.key));
     }
     m_columns = DeskColumnSet({}, hidden);
@@ -369,7 +369,7 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
         updateColumns();
     });
     connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) {
-        for (const ColumnDef& c : kColumns) {
+        for (const ColumnDef& c : kTasksReportColumns) {
             if (sort.key != QLatin1String(c.key) || !*c.sortField) continue;
             setQuery(m_query.copyWith(
                 {.page = 1, .sortField = QString::fromLatin1(c.sortField), .isAscending = sort.ascending}));
@@ -418,9 +418,9 @@ void DeskRepTasksPage::exportTasks(bool excel) {
 void DeskRepTasksPage::updateColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QList<DeskColumnSet::Column> offered;
-    for (const ColumnDef& c : kColumns) {
+    for (const ColumnDef& c : kTasksReportColumns) {
         if (QLatin1String(c.key) != QLatin1String("task"))
-            offered.append({QString::fromLatin1(c.key), headerOf(l10n, QString::fromLatin1(c.key))});
+            offered.append({QString::fromLatin1(c.key), tasksReportHeader(l10n, QString::fromLatin1(c.key))});
     }
     m_columns.setColumns(offered);
     m_chooser->setLabel(l10n.deskColumns());
@@ -438,7 +438,7 @@ void DeskRepTasksPage::updateFilters() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const auto& q = *m_query;
     const auto toSet = [](const TextSet& ids) { return QSet<QString>(ids.begin(), ids.end()); };
-    const auto grey = [](const std::optional<QString>& hex) { return colorFromHex(hex.value_or(QString()), kNoColour); };
+    const auto grey = [](const std::optional<QString>& hex) { return colorFromHex(hex.value_or(QString()), kTasksReportNoColour); };
 
     m_search->setHint(l10n.deskRtSearch());
 
@@ -587,7 +587,7 @@ void DeskRepTasksPage::rebuild() {
 
     updateColumns();
     QString sortKey = QStringLiteral("due");
-    for (const ColumnDef& c : kColumns) {
+    for (const ColumnDef& c : kTasksReportColumns) {
         if (*c.sortField && m_query->sortField == QLatin1String(c.sortField)) sortKey = QString::fromLatin1(c.key);
     }
     m_table->setSort(TlSort{sortKey, m_query->isAscending});
@@ -599,10 +599,12 @@ void DeskRepTasksPage::rebuild() {
         return;
     }
     m_table->setEmptyView(new TlEmptyState(l10n.deskRtEmptyTitle(),
-                                           {.message = l10n.deskRqEmptyBody(), .icon = icon::taskDone, .compact = true}));
+                                           {.message = l10n.deskRqEmptyBody(), .icon = tasks_report_icon::taskDone, .compact = true}));
     m_table->setRows((*m_shown)->rows);
     m_pager->setValues(m_query->page, m_query->size, (*m_shown)->total);
     m_stack->showMain();
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_rep_tasks_page.cpp"

@@ -34,8 +34,8 @@ namespace tallowen {
 
 namespace {
 
-const QColor kNoColour = QColor::fromRgba(0xFFA9A9A9);
-const QString kDashes = QStringLiteral("--");
+const QColor kPanelPartsNoColour = QColor::fromRgba(0xFFA9A9A9);
+const QString kPanelPartsDashes = QStringLiteral("--");
 
 QLocale interfaceLocale(const QObject* place) {
     if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
@@ -49,7 +49,7 @@ TlLabel* lineText(const QString& text, const TlTextStyle& style, TlColorRole rol
 }
 
 // A one-line text cell that lets clicks through to its row.
-QWidget* textCell(const QString& text, TlColorRole role = &TlColors::text) {
+QWidget* panelTextCell(const QString& text, TlColorRole role = &TlColors::text) {
     auto* label = lineText(text, TlTextStyle{13, 400, 1.3, 0, {}, false}, role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -137,7 +137,7 @@ ReportDonutBox::ReportDonutBox(const QString& title, int total, const QList<Repo
     QStringList announced;
     for (const ReportSlice& slice : slices) {
         const QString label = reportSliceName(l10n, slice->name);
-        parts.append({colorFromHex(slice->color.value_or(QString()), kNoColour), label, double(slice->count)});
+        parts.append({colorFromHex(slice->color.value_or(QString()), kPanelPartsNoColour), label, double(slice->count)});
         announced.append(label + u' ' + QString::number(slice->count));
     }
     auto* body = new QWidget;
@@ -201,7 +201,7 @@ ReportDayFormat reportDayFormat(const QObject* context, const char* skeleton) {
             const QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
             if (!time.isValid() && !QDateTime::fromString(value, Qt::ISODate).isValid()) day = QDate();
         }
-        if (!day.isValid()) return kDashes;
+        if (!day.isValid()) return kPanelPartsDashes;
         return formatDateSkeleton(day, skeleton, locale);
     };
 }
@@ -224,12 +224,12 @@ QString reportSliceName(const AppLocalizations& l10n, const QString& name) {
 
 QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color,
                    const ReportDotStyle& style) {
-    if (!name) return textCell(kDashes, &TlColors::text3);
+    if (!name) return panelTextCell(kPanelPartsDashes, &TlColors::text3);
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(style.gap);
-    row->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), kNoColour), style.dot), 0,
+    row->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), kPanelPartsNoColour), style.dot), 0,
                    Qt::AlignVCenter);
     row->addWidget(reportText(*name, &TlColors::text, TlTextStyle{13, style.weight, 1.3, 0, {}, false}), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -245,15 +245,15 @@ TlLabel* reportText(const QString& text, TlColorRole role, const std::optional<T
 }
 
 QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday) {
-    if (!daysLeft) return textCell(kDashes, &TlColors::text3);
-    if (isOverdue) return textCell(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
-    return textCell(l10n.deskRoDaysLeft(isToday ? 0 : *daysLeft));
+    if (!daysLeft) return panelTextCell(kPanelPartsDashes, &TlColors::text3);
+    if (isOverdue) return panelTextCell(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
+    return panelTextCell(l10n.deskRoDaysLeft(isToday ? 0 : *daysLeft));
 }
 
 QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool withProject) {
     const AppLocalizations& l10n = tlCatalogue(context);
     const ReportDayFormat day = reportDayFormat(context);
-    const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kDashes); };
+    const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kPanelPartsDashes); };
     QList<TlColumn<MemberTaskRow>> columns;
     columns.append({.key = QStringLiteral("task"), .label = l10n.deskColTask(),
                     .text = [](const MemberTaskRow& r) { return r->name; }, .width = 220, .resizable = true});
@@ -277,7 +277,7 @@ QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool wi
     columns.append({.key = QStringLiteral("overdue"), .label = l10n.deskRtColDaysOverdue(),
                     .cell = [](const MemberTaskRow& r, QWidget*) -> QWidget* {
                         auto* label = static_cast<TlLabel*>(
-                            textCell(QString::number(r->daysOverdue), r->daysOverdue >= 1 ? &TlColors::redText : &TlColors::text));
+                            panelTextCell(QString::number(r->daysOverdue), r->daysOverdue >= 1 ? &TlColors::redText : &TlColors::text));
                         label->setTabular(true);
                         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                         return label;
@@ -424,3 +424,5 @@ DeskTaskPanel* reportTaskPanel(QWidget* owner, Container& container, const QStri
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_report_panel_parts.cpp"

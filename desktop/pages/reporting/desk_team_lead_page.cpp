@@ -36,13 +36,13 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace team_lead_icon {
 constexpr TlIcon groups{0xf233};
 constexpr TlIcon check{0xe5ca};
 constexpr TlIcon eye{0xe8f4};
-}  // namespace icon
+}  // namespace team_lead_icon
 
-const QString kDashes = QStringLiteral("--");
+const QString kTeamLeadDashes = QStringLiteral("--");
 
 // A rounded box on the surface colour with the border colour.
 class SectionBox : public QWidget {
@@ -77,7 +77,7 @@ SectionBox* addSection(QVBoxLayout* column, TlLabel*& title, int height) {
 }
 
 QString abbreviatedDay(const QDate& day, const QLocale& locale) {
-    return day.isValid() ? formatDateSkeleton(day, "yMMMd", locale) : kDashes;
+    return day.isValid() ? formatDateSkeleton(day, "yMMMd", locale) : kTeamLeadDashes;
 }
 
 QWidget* avatarName(const QString& name, const std::optional<QString>& role) {
@@ -103,7 +103,7 @@ QWidget* numberCell(const QString& text, int weight = 400, TlColorRole role = &T
 }
 
 QWidget* textOrDashes(const std::optional<QString>& text) {
-    auto* label = text ? timeText(*text, 13, 400, &TlColors::text) : timeText(kDashes, 13, 400, &TlColors::text3);
+    auto* label = text ? timeText(*text, 13, 400, &TlColors::text) : timeText(kTeamLeadDashes, 13, 400, &TlColors::text3);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -375,7 +375,7 @@ void DeskTeamLeadPage::rebuild() {
         return;
     }
     if (members.hasValue() && members.value().isEmpty()) {
-        m_pageStack->showState(new TlEmptyState(l10n.deskTlrNobody(), {.message = l10n.deskTlrNobodyBody(), .icon = icon::groups}));
+        m_pageStack->showState(new TlEmptyState(l10n.deskTlrNobody(), {.message = l10n.deskTlrNobodyBody(), .icon = team_lead_icon::groups}));
         return;
     }
     m_pageStack->showMain();
@@ -434,7 +434,7 @@ void DeskTeamLeadPage::rebuild() {
                 if (m_drawn != summary.rows) showChart(summary.rows);
                 m_chartStack->showMain();
                 const auto day = [locale](const std::optional<QString>& text) {
-                    return text ? abbreviatedDay(QDate::fromString(text->left(10), Qt::ISODate), locale) : kDashes;
+                    return text ? abbreviatedDay(QDate::fromString(text->left(10), Qt::ISODate), locale) : kTeamLeadDashes;
                 };
                 m_timeTable->setColumns({
                     {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
@@ -456,7 +456,7 @@ void DeskTeamLeadPage::rebuild() {
                      .cell = [this, label = l10n.deskCpvMenuOpen()](const LedTimeRow& r, QWidget*) -> QWidget* {
                          auto* button = new TlButton(label, TlButtonVariant::ghost);
                          button->setCompact(true);
-                         button->setLeadingIcon(icon::eye);
+                         button->setLeadingIcon(team_lead_icon::eye);
                          const QString id = r.id;
                          const QString name = r.name;
                          connect(button, &TlButton::clicked, this, [this, id, name] { showLogs(id, name); });
@@ -478,7 +478,7 @@ void DeskTeamLeadPage::rebuild() {
     } else if (!perf.hasValue()) {
         m_perfStack->showState(timeSkeleton(4));
     } else {
-        m_perfTable->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = icon::check, .compact = true}));
+        m_perfTable->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = team_lead_icon::check, .compact = true}));
         m_perfTable->setColumns({
             {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
              .cell = [](const LedPerformanceRow& r, QWidget*) { return avatarName(r.name, r.role); }, .width = 240},
@@ -541,3 +541,5 @@ void DeskTeamLeadPage::showChart(const QList<LedTimeRow>& rows) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_team_lead_page.cpp"

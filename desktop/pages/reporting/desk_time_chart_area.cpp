@@ -62,3 +62,5 @@ void DeskTimeChartArea::showMain() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_chart_area.cpp"

@@ -250,3 +250,5 @@ DeskChartCard* memberTimeChart(std::shared_ptr<DeskBoundaryKey> key, const Membe
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_members_page.cpp"

@@ -131,3 +131,5 @@ void DeskTimeProjectsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_projects_page.cpp"

@@ -19,10 +19,10 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace time_parts_icon {
 constexpr TlIcon filter{0xe152};
 constexpr TlIcon clock{0xe8b5};
-}  // namespace icon
+}  // namespace time_parts_icon
 
 }  // namespace
 
@@ -75,11 +75,11 @@ TlLabel* timeText(const QString& text, qreal size, int weight, TlColorRole role,
 }
 
 QWidget* timeNeedSelection(const AppLocalizations& l10n) {
-    return new TlEmptyState(l10n.deskTrNeedSelection(), {.icon = icon::filter, .compact = true});
+    return new TlEmptyState(l10n.deskTrNeedSelection(), {.icon = time_parts_icon::filter, .compact = true});
 }
 
 QWidget* timeNoData(const AppLocalizations& l10n) {
-    return new TlEmptyState(l10n.deskTrNoData(), {.icon = icon::clock, .compact = true});
+    return new TlEmptyState(l10n.deskTrNoData(), {.icon = time_parts_icon::clock, .compact = true});
 }
 
 // The bar area: the bars stacked from the top, sized by the scale rule at the area's width.
@@ -211,3 +211,5 @@ void TimeFigureCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_report_parts.cpp"

@@ -87,7 +87,7 @@ private:
 };
 
 // A text cell, reusing the label it made before.
-QWidget* textCell(QWidget* reuse, const QString& text, int weight, bool right) {
+QWidget* timesheetTextCell(QWidget* reuse, const QString& text, int weight, bool right) {
     auto* label = dynamic_cast<TlLabel*>(reuse);
     if (!label) {
         label = timeText(QString(), 13, weight, &TlColors::text, true);
@@ -162,7 +162,7 @@ void showTimesheet(TlDataTable<int>* table, std::shared_ptr<const Timesheet> she
     QList<TlColumn<Row>> columns;
     columns.append({.key = QStringLiteral("project"), .label = l10n.project(),
                     .cell = [sheet, total = l10n.deskTrTotal()](const Row& row, QWidget* reuse) -> QWidget* {
-                        if (row < 0) return textCell(dynamic_cast<ProjectCell*>(reuse) ? nullptr : reuse, total, 800, false);
+                        if (row < 0) return timesheetTextCell(dynamic_cast<ProjectCell*>(reuse) ? nullptr : reuse, total, 800, false);
                         auto* cell = dynamic_cast<ProjectCell*>(reuse);
                         if (!cell) cell = new ProjectCell;
                         cell->show(sheet->projects.at(row));
@@ -216,3 +216,5 @@ void DeskTimesheetPage::exportSheet() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_timesheet_page.cpp"

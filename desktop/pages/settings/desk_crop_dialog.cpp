@@ -352,3 +352,5 @@ QCoro::Task<std::optional<QByteArray>> showAvatarCropDialog(QWidget* context, QI
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_crop_dialog.cpp"

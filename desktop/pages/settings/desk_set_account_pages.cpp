@@ -380,3 +380,5 @@ void DeskSetLanguagePage::chooseTimeZone(int index) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_account_pages.cpp"

@@ -422,3 +422,5 @@ void DeskSetCatalogPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_catalog_page.cpp"

@@ -187,3 +187,5 @@ void DeskSetConfigPage::apply(OrgConfigChange change) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_config_page.cpp"

@@ -255,3 +255,5 @@ void DeskSetCurrencyPage::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_currency_page.cpp"

@@ -123,3 +123,5 @@ void DeskSetDialogButtons::setSaving(bool saving) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_frame.cpp"

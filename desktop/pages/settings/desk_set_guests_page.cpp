@@ -256,3 +256,5 @@ void DeskSetGuestsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_guests_page.cpp"

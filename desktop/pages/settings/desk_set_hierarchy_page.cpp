@@ -182,3 +182,5 @@ QString DeskSetHierarchyPage::emptyTitle() const {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_hierarchy_page.cpp"

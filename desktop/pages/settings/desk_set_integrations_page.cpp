@@ -418,3 +418,5 @@ QList<std::pair<QString, TlSwitch*>> DeskSetIntegrationsPage::channelRows() cons
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_integrations_page.cpp"

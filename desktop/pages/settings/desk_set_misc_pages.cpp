@@ -401,3 +401,5 @@ DeskSetMobileAppPage::DeskSetMobileAppPage(Container& container, QWidget* parent
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_misc_pages.cpp"

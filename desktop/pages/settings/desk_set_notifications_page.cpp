@@ -252,3 +252,5 @@ void DeskSetNotificationsPage::saveDigests() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_notifications_page.cpp"

@@ -224,3 +224,5 @@ void DeskSetProfilePage::upload(const QByteArray& png) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_profile_page.cpp"

@@ -485,3 +485,5 @@ void DeskSetRateCardPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_rate_card_page.cpp"

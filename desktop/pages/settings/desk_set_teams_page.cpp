@@ -159,3 +159,5 @@ void DeskSetTeamsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_set_teams_page.cpp"

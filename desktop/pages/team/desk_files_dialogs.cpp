@@ -473,3 +473,5 @@ void DeskLinkDialog::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_files_dialogs.cpp"

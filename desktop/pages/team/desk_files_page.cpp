@@ -50,9 +50,9 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace files_icon {
 constexpr TlIcon upload{0xe2c6}, link{0xe157}, openInNew{0xe89e}, folder{0xe2c7};
-}  // namespace icon
+}  // namespace files_icon
 
 const QStringList& typeChoices() {
     static const QStringList types = {"ai",  "avi", "css", "csv", "doc", "docx", "html", "jpg", "jpeg", "json", "mp3",
@@ -361,7 +361,7 @@ void DeskFilesPage::rebuild() {
     m_search->setHint(l10n.deskFilesSearch());
     m_search->lineEdit()->setAccessibleName(l10n.deskFilesSearch());
     m_primary->setText(links ? l10n.deskFilesAddLink() : l10n.deskFilesUpload());
-    m_primary->setLeadingIcon(links ? TlIcons::add : icon::upload);
+    m_primary->setLeadingIcon(links ? TlIcons::add : files_icon::upload);
     setAcceptDrops(!links);
     if (links) setDragging(false);
 
@@ -406,12 +406,12 @@ void DeskFilesPage::rebuild() {
     }
     if (links) {
         m_links->setEmptyView(new TlEmptyState(
-            l10n.deskFilesNoLinksTitle(), {.message = l10n.deskFilesNoLinksBody(), .icon = icon::link, .compact = true}));
+            l10n.deskFilesNoLinksTitle(), {.message = l10n.deskFilesNoLinksBody(), .icon = files_icon::link, .compact = true}));
         m_links->setRows(data->links);
         showBody(m_links);
     } else {
         m_files->setEmptyView(new TlEmptyState(
-            l10n.deskFilesEmptyTitle(), {.message = l10n.deskFilesEmptyBody(), .icon = icon::folder, .compact = true}));
+            l10n.deskFilesEmptyTitle(), {.message = l10n.deskFilesEmptyBody(), .icon = files_icon::folder, .compact = true}));
         m_files->setRows(data->files);
         showBody(m_files);
     }
@@ -559,7 +559,7 @@ void DeskFilesPage::buildColumns() {
                           line->addWidget(b);
                       };
                       if (l.sourceType == QLatin1String("manual")) {
-                          button(icon::openInNew, texts.deskFilesOpenLink(), [this, l] { openLink(l); });
+                          button(files_icon::openInNew, texts.deskFilesOpenLink(), [this, l] { openLink(l); });
                           button(TlIcons::edit, texts.deskFilesEditLink(), [this, l] { editLink(l); });
                           button(TlIcons::deleteIcon, texts.delete_(), [this, l] { deleteLink(l); }, &TlColors::redText);
                       } else {
@@ -691,3 +691,5 @@ void DeskFilesPage::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_files_page.cpp"

@@ -416,3 +416,5 @@ void DeskBulkTeamLeadDialog::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_member_dialogs.cpp"

@@ -39,10 +39,10 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace my_team_icon {
 constexpr TlIcon personAdd{0xe7fe}, personOff{0xe510}, personRemove{0xef66}, groups{0xf233}, supervisor{0xe8d3},
     building{0xe0af}, workspaces{0xe1a0}, forward{0xf187}, beach{0xeb3e};
-}  // namespace icon
+}  // namespace my_team_icon
 
 QString displayName(const TeamMemberRow& row) {
     return row->name.isEmpty() ? row->email : row->name;
@@ -136,7 +136,7 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
     m_invite = new TlButton(QString(), TlButtonVariant::primary);
     m_invite->setCompact(true);
     m_invite->setMinimumButtonHeight(32);
-    m_invite->setLeadingIcon(icon::personAdd);
+    m_invite->setLeadingIcon(my_team_icon::personAdd);
     header->addWidget(m_invite, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
@@ -155,9 +155,9 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
         bulk->addWidget(button);
         return button;
     };
-    m_bulkLead = bulkButton(icon::supervisor);
-    m_bulkDepartment = bulkButton(icon::building);
-    m_bulkPractice = bulkButton(icon::workspaces);
+    m_bulkLead = bulkButton(my_team_icon::supervisor);
+    m_bulkDepartment = bulkButton(my_team_icon::building);
+    m_bulkPractice = bulkButton(my_team_icon::workspaces);
     bulk->addStretch(1);
     auto* clear = new TlIconButton(TlIcons::close, QString(), 28);
     bulk->addWidget(clear);
@@ -347,7 +347,7 @@ void DeskMyTeamPage::rebuild() {
     const MemberPage data = page.value();
     m_rows = data->rows;
     m_table->setEmptyView(new TlEmptyState(l10n.deskNoMembersTitle(),
-                                           {.message = l10n.deskNoMembersBody(), .icon = icon::groups, .compact = true}));
+                                           {.message = l10n.deskNoMembersBody(), .icon = my_team_icon::groups, .compact = true}));
     m_table->setRows(data->rows);
     m_stack->showMain();
     m_pager->setValues(query->page, query->size, data->total);
@@ -361,18 +361,18 @@ void DeskMyTeamPage::openMenu(const TeamMemberRow& row, const QPoint& globalPos)
     auto* menu = new TlPopoverMenu(200);
     menu->addItem(TlIcons::edit, l10n.edit(), [this, row] { editMember(row); });
     if (row->pendingInvitation) {
-        menu->addItem(icon::forward, l10n.deskResendInvitation(), [this, row] {
+        menu->addItem(my_team_icon::forward, l10n.deskResendInvitation(), [this, row] {
             runOn(this, m_container.read(myTeamActionsProvider)->resendInvitation(row->id),
                   tlCatalogue(this).invitationSent());
         });
     } else {
-        menu->addItem(icon::beach, l10n.deskManageTimeOff(), [this, row] {
+        menu->addItem(my_team_icon::beach, l10n.deskManageTimeOff(), [this, row] {
             showTimeOffDialog(this, m_container, std::nullopt, TimeOffMember{row->id, displayName(row)});
         });
     }
-    menu->addItem(row->active ? icon::personOff : TlIcons::person, row->active ? l10n.deskDeactivate() : l10n.deskActivate(),
+    menu->addItem(row->active ? my_team_icon::personOff : TlIcons::person, row->active ? l10n.deskDeactivate() : l10n.deskActivate(),
                   [this, row] { toggleActive(row); });
-    menu->addItem(icon::personRemove, l10n.deskRemove(), [this, row] { remove(row); }, &TlColors::redText);
+    menu->addItem(my_team_icon::personRemove, l10n.deskRemove(), [this, row] { remove(row); }, &TlColors::redText);
     if (m_menu) m_menu->close();
     if (!m_menuAnchor) {
         m_menuAnchor = new QWidget(m_area);
@@ -414,7 +414,7 @@ void DeskMyTeamPage::toggleActive(const TeamMemberRow& row) {
     auto ask = showTlConfirm(this, active ? l10n.deskDeactivate() : l10n.deskActivate(),
                              active ? l10n.deskDeactivateTitle(row->name) : l10n.deskActivateTitle(row->name),
                              {.message = active ? l10n.deskDeactivateBody() : l10n.deskActivateBody(),
-                              .icon = icon::personOff,
+                              .icon = my_team_icon::personOff,
                               .destructive = active});
     runFor(this, std::move(ask), [this, row](bool confirmed) {
         if (!confirmed) return;
@@ -425,7 +425,7 @@ void DeskMyTeamPage::toggleActive(const TeamMemberRow& row) {
 void DeskMyTeamPage::remove(const TeamMemberRow& row) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto ask = showTlConfirm(this, l10n.deskRemove(), l10n.deskRemoveMemberTitle(displayName(row)),
-                             {.message = l10n.deskRemoveMemberBody(), .icon = icon::personRemove, .destructive = true});
+                             {.message = l10n.deskRemoveMemberBody(), .icon = my_team_icon::personRemove, .destructive = true});
     runFor(this, std::move(ask), [this, row](bool confirmed) {
         if (!confirmed) return;
         runOn(this, m_container.read(myTeamActionsProvider)->remove(row));
@@ -462,3 +462,5 @@ void DeskMyTeamPage::bulkTeamLead() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_my_team_page.cpp"

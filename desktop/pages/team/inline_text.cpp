@@ -139,3 +139,5 @@ void InlineText::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_inline_text.cpp"

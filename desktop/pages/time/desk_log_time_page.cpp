@@ -50,8 +50,8 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kCalendar{0xe935};
-constexpr TlIcon kAdd{0xe145};
+constexpr TlIcon kLogTimeCalendar{0xe935};
+constexpr TlIcon kLogTimeAdd{0xe145};
 constexpr TlIcon kCheck{0xe5ca};
 
 int clamped(const QString& text, int high) {
@@ -64,7 +64,7 @@ QString shortMinutes(int minutes) {
     return TimeMath::shortText(std::chrono::minutes(minutes));
 }
 
-TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role = nullptr) {
+TlLabel* logTimeLabel(const QString& text, const TlTextStyle& style, TlColorRole role = nullptr) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
     return label;
@@ -89,7 +89,7 @@ QWidget* titledCard(const QString& title, QWidget* content, QWidget* trailing = 
     column->setSpacing(12);
     if (!title.isEmpty()) {
         auto* head = new QHBoxLayout;
-        TlLabel* label = styled(title, TlTextStyle{14, 700, 1.3, 0, {}, false});
+        TlLabel* label = logTimeLabel(title, TlTextStyle{14, 700, 1.3, 0, {}, false});
         head->addWidget(label, 1, Qt::AlignTop);
         if (trailing) {
             // The title stays whole, centred on the trailing part's first line; a trailing row that can wrap
@@ -229,8 +229,8 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
-    column->addWidget(styled(l10n.deskLogTime(), TlTextStyle{22, 800, 1.2, 0, {}, false}));
-    column->addWidget(styled(l10n.deskLogTimeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+    column->addWidget(logTimeLabel(l10n.deskLogTime(), TlTextStyle{22, 800, 1.2, 0, {}, false}));
+    column->addWidget(logTimeLabel(l10n.deskLogTimeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
     m_top = new QBoxLayout(QBoxLayout::LeftToRight);
     m_top->setSpacing(16);
     m_formCard = titledCard(l10n.deskQuickEntry(), buildForm());
@@ -246,12 +246,12 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     const TlColorRole colors[] = {&TlColors::primaryText, &TlColors::greenText, &TlColors::redText,
                                   &TlColors::primaryText, &TlColors::greenText, &TlColors::redText};
     for (int i = 0; i < 6; ++i) {
-        auto* value = styled(QStringLiteral("0m"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
+        auto* value = logTimeLabel(QStringLiteral("0m"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
         auto* box = new QWidget;
         auto* inner = new QVBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(2);
-        auto* label = styled(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        auto* label = logTimeLabel(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
         label->setWrapping(true, 2);
         inner->addWidget(label);
         inner->addWidget(value);
@@ -268,8 +268,8 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     auto* legendRow = new QHBoxLayout(legend);
     legendRow->setContentsMargins(0, 0, 0, 0);
     legendRow->setSpacing(10);
-    legendRow->addWidget(styled(QStringLiteral("■ ") + l10n.billable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::greenText));
-    legendRow->addWidget(styled(QStringLiteral("■ ") + l10n.nonBillable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::redText));
+    legendRow->addWidget(logTimeLabel(QStringLiteral("■ ") + l10n.billable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::greenText));
+    legendRow->addWidget(logTimeLabel(QStringLiteral("■ ") + l10n.nonBillable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::redText));
     side->addWidget(titledCard(l10n.deskFrWeek(), m_week, legend));
     m_top->addWidget(m_summary, 1);
     column->addLayout(m_top);
@@ -366,7 +366,7 @@ QWidget* DeskLogTimePage::buildForm() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     const auto caption = [](const QString& text) {
-        return styled(text, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+        return logTimeLabel(text, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
     };
     // As high as the form's text fields beside them: one box for every control of the form.
     const int fieldHeight = TlTheme::of(this).components().input.height;
@@ -390,7 +390,7 @@ QWidget* DeskLogTimePage::buildForm() {
     m_task = searchable(l10n.deskColTask());
     taskRow->addWidget(m_task, 1);
     m_addTask = new TlButton(QString(), TlButtonVariant::outline);
-    m_addTask->setLeadingIcon(kAdd);
+    m_addTask->setLeadingIcon(kLogTimeAdd);
     m_addTask->setCompact(true);
     m_addTask->setSemanticLabel(l10n.deskAddNewTask());
     m_addTask->setToolTip(l10n.deskAddNewTask());
@@ -405,7 +405,7 @@ QWidget* DeskLogTimePage::buildForm() {
     column->addWidget(caption(l10n.logDate()));
     m_day = new TlButton(QString(), TlButtonVariant::outline);
     m_day->setCompact(true);
-    m_day->setLeadingIcon(kCalendar);
+    m_day->setLeadingIcon(kLogTimeCalendar);
     column->addWidget(m_day);
     m_durationRow = new QWidget;
     auto* durations = new QHBoxLayout(m_durationRow);
@@ -435,7 +435,7 @@ QWidget* DeskLogTimePage::buildForm() {
     m_note = new TlTextArea(l10n.logDescriptionHint(), 2, 2);
     m_note->setAccessibleName(l10n.deskColDescription());
     column->addWidget(m_note);
-    m_problem = styled(QString(), TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_problem = logTimeLabel(QString(), TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
     m_problem->setWrapping(true);
     m_problem->hide();
     column->addWidget(m_problem);
@@ -657,7 +657,7 @@ void DeskLogTimePage::showWeek() {
             delete item;
         }
         if (shownDays.isEmpty()) {
-            weekLayout->addWidget(styled(l10n.deskNoDataYet(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3));
+            weekLayout->addWidget(logTimeLabel(l10n.deskNoDataYet(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3));
         } else {
             m_bars = new WeekBars(shownDays, locale);
             weekLayout->addWidget(m_bars);
@@ -784,3 +784,5 @@ void DeskLogTimePage::openTask(const TaskKey& key, const QList<TaskKey>& steps) 
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_log_time_page.cpp"

@@ -54,8 +54,8 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kDownload{0xf090};
-constexpr TlIcon kCalendar{0xe935};
-constexpr TlIcon kAdd{0xe145};
+constexpr TlIcon kEntriesCalendar{0xe935};
+constexpr TlIcon kEntriesAdd{0xe145};
 constexpr TlIcon kEdit{0xe3c9};
 constexpr TlIcon kDelete{0xe872};
 constexpr TlIcon kTimer{0xe425};
@@ -108,7 +108,7 @@ QString dayText(const std::optional<QString>& text, const QLocale& locale) {
     return formatSkeleton(at, "MMMd", locale);
 }
 
-TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role = nullptr) {
+TlLabel* entriesLabel(const QString& text, const TlTextStyle& style, TlColorRole role = nullptr) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
     return label;
@@ -267,10 +267,10 @@ void DeskTimeEntriesPage::buildHeader(QVBoxLayout* column) {
     header->setSpacing(10);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = styled(l10n.deskTimeEntries(), TlTextStyle{22, 800, 1.2, 0, {}, false});
+    auto* title = entriesLabel(l10n.deskTimeEntries(), TlTextStyle{22, 800, 1.2, 0, {}, false});
     tlSetAccessibleRole(title, QAccessible::Heading);
     titles->addWidget(title);
-    titles->addWidget(styled(l10n.deskTeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+    titles->addWidget(entriesLabel(l10n.deskTeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
     header->addLayout(titles, 1);
     auto* exportChip = new DeskMenuChip(l10n.deskExport(), kDownload, false,
                                         {{.label = l10n.deskTeExportShown(), .onTap = [this] { exportCsv(false); }},
@@ -278,7 +278,7 @@ void DeskTimeEntriesPage::buildHeader(QVBoxLayout* column) {
     header->addWidget(exportChip, 0, Qt::AlignVCenter);
     auto* logTime = new TlButton(l10n.deskTeLogTime(), TlButtonVariant::primary);
     logTime->setCompact(true);
-    logTime->setLeadingIcon(kAdd);
+    logTime->setLeadingIcon(kEntriesAdd);
     header->addWidget(logTime, 0, Qt::AlignVCenter);
     connect(logTime, &QAbstractButton::clicked, this,
             [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/home/log-time")); });
@@ -299,11 +299,11 @@ void DeskTimeEntriesPage::buildTiles(QVBoxLayout* column) {
         auto* inner = new QVBoxLayout(tile);
         inner->setContentsMargins(14, 10, 14, 10);
         inner->setSpacing(4);
-        auto* label = styled(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        auto* label = entriesLabel(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
         label->setWrapping(true, 2);
         inner->addWidget(label);
         inner->addStretch(1);
-        auto* value = styled(QStringLiteral("—"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
+        auto* value = entriesLabel(QStringLiteral("—"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
         inner->addWidget(value);
         m_tileValues.append(value);
         tiles->addTile(tile);
@@ -329,7 +329,7 @@ void DeskTimeEntriesPage::buildFilters(QVBoxLayout* column) {
     connect(m_search, &DeskSearchField::changed, this,
             [this](const QString& text) { change([&](TimeEntriesQueryFields& f) { f.search = text; }); });
     wrap->addWidget(m_search);
-    m_dates = new DeskMenuChip(QString(), kCalendar, false, {});
+    m_dates = new DeskMenuChip(QString(), kEntriesCalendar, false, {});
     wrap->addWidget(m_dates);
     m_projects = new DeskMultiFilter(l10n.deskProjects(), {}, {});
     m_people = new DeskMultiFilter(l10n.deskTePeople(), {}, {});
@@ -604,7 +604,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                             auto* avatar = new TlAvatar(*r->userName, 22);
                             if (r->avatarUrl) avatar->setImageUrl(*r->avatarUrl);
                             row->addWidget(avatar);
-                            row->addWidget(styled(*r->userName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
+                            row->addWidget(entriesLabel(*r->userName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
                         }
                         if (taskView || !r->userName) row->addStretch(1);
                         return cell;
@@ -617,7 +617,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                         row->setContentsMargins(0, 0, 0, 0);
                         row->setSpacing(6);
                         row->addWidget(new Dot(colorFromHex(r->projectColor.value_or(QString())), 9, 4.5), 0, Qt::AlignVCenter);
-                        row->addWidget(styled(r->projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
+                        row->addWidget(entriesLabel(r->projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
                         return cell;
                     },
                     .width = 170, .sortable = true, .resizable = true});
@@ -638,7 +638,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "billable", .label = l10n.billable(),
                     .cell = [yes = l10n.billable(), no = l10n.nonBillable()](const TimeEntryRow& r, QWidget*) -> QWidget* {
-                        return styled(r->billable ? yes : no, TlTextStyle{13, 500, 1.3, 0, {}, false},
+                        return entriesLabel(r->billable ? yes : no, TlTextStyle{13, 500, 1.3, 0, {}, false},
                                       r->billable ? &TlColors::greenText : &TlColors::text2);
                     },
                     .width = 130, .sortable = true, .resizable = true});
@@ -728,13 +728,13 @@ void DeskTimeEntriesPage::showGrouped(const TimeEntriesGroups& groups) {
         } else {
             row->addWidget(new Dot(colorFromHex(group->color.value_or(QString())), 10, 3), 0, Qt::AlignVCenter);
         }
-        row->addWidget(styled(label, TlTextStyle{14, 700, 1.3, 0, {}, false}), 1);
-        row->addWidget(styled(l10n.deskTeEntries(group->entryCount), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
-        row->addWidget(styled(l10n.billable() + u' ' + durationText(group->billableTime), TlTextStyle{12.5, 500, 1.3, 0, {}, false},
+        row->addWidget(entriesLabel(label, TlTextStyle{14, 700, 1.3, 0, {}, false}), 1);
+        row->addWidget(entriesLabel(l10n.deskTeEntries(group->entryCount), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+        row->addWidget(entriesLabel(l10n.billable() + u' ' + durationText(group->billableTime), TlTextStyle{12.5, 500, 1.3, 0, {}, false},
                               &TlColors::greenText));
-        row->addWidget(styled(l10n.nonBillable() + u' ' + durationText(group->nonBillableTime),
+        row->addWidget(entriesLabel(l10n.nonBillable() + u' ' + durationText(group->nonBillableTime),
                               TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
-        row->addWidget(styled(durationText(group->subtotal), TlTextStyle{14, 800, 1.3, 0, {}, true}));
+        row->addWidget(entriesLabel(durationText(group->subtotal), TlTextStyle{14, 800, 1.3, 0, {}, true}));
         inner->addWidget(headerRow);
         const QString groupKey = group->key;
         connect(toggle, &QAbstractButton::clicked, this, [this, groupKey] {
@@ -760,15 +760,15 @@ void DeskTimeEntriesPage::showGrouped(const TimeEntriesGroups& groups) {
                 });
                 cells->addWidget(open, 3, Qt::AlignLeft);
                 if (grouping != TimeEntriesGroup::project)
-                    cells->addWidget(styled(entry->projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2), 2);
+                    cells->addWidget(entriesLabel(entry->projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2), 2);
                 if (grouping != TimeEntriesGroup::member)
-                    cells->addWidget(styled(entry->userName.value_or(QString()), TlTextStyle{13, 400, 1.3, 0, {}, false},
+                    cells->addWidget(entriesLabel(entry->userName.value_or(QString()), TlTextStyle{13, 400, 1.3, 0, {}, false},
                                             &TlColors::text2), 2);
-                auto* billable = styled(entry->billable ? l10n.billable() : l10n.nonBillable(), TlTextStyle{13, 500, 1.3, 0, {}, false},
+                auto* billable = entriesLabel(entry->billable ? l10n.billable() : l10n.nonBillable(), TlTextStyle{13, 500, 1.3, 0, {}, false},
                                         entry->billable ? &TlColors::greenText : &TlColors::text2);
                 billable->setFixedWidth(110);
                 cells->addWidget(billable);
-                auto* time = styled(durationText(entry->seconds), TlTextStyle{13, 700, 1.3, 0, {}, true});
+                auto* time = entriesLabel(durationText(entry->seconds), TlTextStyle{13, 700, 1.3, 0, {}, true});
                 time->setFixedWidth(80);
                 time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 cells->addWidget(time);
@@ -863,3 +863,5 @@ void DeskTimeEntriesPage::pickCustomRange() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_time_entries_page.cpp"

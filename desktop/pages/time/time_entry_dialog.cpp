@@ -247,3 +247,5 @@ void TimeEntryDialog::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_time_entry_dialog.cpp"

@@ -517,3 +517,5 @@ void DeskTodoPage::openActions(const Todo& todo, QWidget* anchor, std::optional<
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_todo_page.cpp"

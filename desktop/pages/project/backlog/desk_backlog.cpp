@@ -181,3 +181,5 @@ void DeskBacklog::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_backlog.cpp"

@@ -332,3 +332,5 @@ QCoro::Task<> showCreateIssueDialog(QWidget* context, Container& container, QStr
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_create_issue_dialog.cpp"

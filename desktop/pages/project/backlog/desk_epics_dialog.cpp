@@ -515,3 +515,5 @@ void EpicFormDialog::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_epics_dialog.cpp"

@@ -479,3 +479,5 @@ SprintCompleteDialog::SprintCompleteDialog(const Sprint& sprint, const QList<Spr
 }
 
 }  // namespace tallowen
+
+#include "moc_sprint_actions.cpp"

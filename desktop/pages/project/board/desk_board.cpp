@@ -688,3 +688,5 @@ void DeskBoard::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_board.cpp"

@@ -48,10 +48,10 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kPayments{0xef63};
-constexpr TlIcon kMoney{0xe227};
+constexpr TlIcon kFinancePayments{0xef63};
+constexpr TlIcon kFinanceMoney{0xe227};
 
-TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role) {
+TlLabel* financeLabel(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
     return label;
@@ -104,14 +104,14 @@ public:
         dot = new QWidget;
         dot->setFixedSize(10, 10);
         row->addWidget(dot);
-        name = styled(QString(), TlTextStyle{13.5, 700, 1.3}, &TlColors::text);
+        name = financeLabel(QString(), TlTextStyle{13.5, 700, 1.3}, &TlColors::text);
         row->addWidget(name);
-        count = styled(QString(), TlTextStyle{12, 500, 1.3}, &TlColors::text3);
+        count = financeLabel(QString(), TlTextStyle{12, 500, 1.3}, &TlColors::text3);
         row->addWidget(count);
         row->addStretch(1);
-        sums = styled(QString(), TlTextStyle{12, 500, 1.3, 0, {}, true}, &TlColors::text3);
+        sums = financeLabel(QString(), TlTextStyle{12, 500, 1.3, 0, {}, true}, &TlColors::text3);
         row->addWidget(sums);
-        variance = styled(QString(), TlTextStyle{12, 700, 1.3, 0, {}, true}, &TlColors::text);
+        variance = financeLabel(QString(), TlTextStyle{12, 700, 1.3, 0, {}, true}, &TlColors::text);
         row->addWidget(variance);
         for (QWidget* child : {static_cast<QWidget*>(chevron), dot, static_cast<QWidget*>(name), static_cast<QWidget*>(count),
                                static_cast<QWidget*>(sums), static_cast<QWidget*>(variance)})
@@ -151,12 +151,12 @@ Figure makeFigure(QWidget* trailing = nullptr) {
     column->setSpacing(4);
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
-    auto* caption = styled(QString(), TlTextStyle{12.5, 500, 1.3}, &TlColors::text3);
+    auto* caption = financeLabel(QString(), TlTextStyle{12.5, 500, 1.3}, &TlColors::text3);
     caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(caption, 1);
     if (trailing) top->addWidget(trailing);
     column->addLayout(top);
-    auto* value = styled(QString(), TlTextStyle{18, 800, 1.25, 0, {}, true}, &TlColors::text);
+    auto* value = financeLabel(QString(), TlTextStyle{18, 800, 1.25, 0, {}, true}, &TlColors::text);
     value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(value);
     return {box, caption, value};
@@ -215,12 +215,12 @@ public:
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        auto* body = styled(l10n.deskPfBudgetBody(), TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+        auto* body = financeLabel(l10n.deskPfBudgetBody(), TlTextStyle{13, 400, 1.4}, &TlColors::text2);
         body->setWrapping(true);
         column->addWidget(body);
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(styled(currency.toUpper() + QStringLiteral("  "), TlTextStyle{14, 600, 1.3}, &TlColors::text3));
+        line->addWidget(financeLabel(currency.toUpper() + QStringLiteral("  "), TlTextStyle{14, 600, 1.3}, &TlColors::text3));
         m_field = new TlTextField(QString());
         m_field->setText(QString::number(budget, 'f', 2));
         m_field->lineEdit()->setAccessibleName(l10n.deskPfEditBudget());
@@ -303,7 +303,7 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
         figure.box->setProperty("caption", QVariant::fromValue<QObject*>(figure.caption));
         boxes.append(figure.box);
     }
-    m_noBudget = styled(l10n.deskPfNoBudget(), TlTextStyle{12.5, 500, 1.3}, &TlColors::text3);
+    m_noBudget = financeLabel(l10n.deskPfNoBudget(), TlTextStyle{12.5, 500, 1.3}, &TlColors::text3);
     auto* card = new DeskFinCard(l10n.deskPfOverview(), new FigureFlow(boxes), m_noBudget);
     content->addWidget(card);
 
@@ -313,7 +313,7 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
     m_table->setRowKey([](const FinanceTableEntry& entry) { return entry.task.id; });
     m_table->setAccessibleName(l10n.deskPfFinance());
     m_tableStack->addWidget(m_table);
-    m_tableStack->addWidget(new TlEmptyState(l10n.deskFeNoTasks(), {.icon = kPayments, .compact = true}));
+    m_tableStack->addWidget(new TlEmptyState(l10n.deskFeNoTasks(), {.icon = kFinancePayments, .compact = true}));
     content->addWidget(m_tableStack, 1);
 
     m_financeStack->addWidget(m_loading);
@@ -616,7 +616,7 @@ QWidget* DeskProjectFinance::taskCell(const FinanceTableEntry& entry) {
     });
     row->addWidget(name, 1);
     if (task.billable) {
-        auto* icon = new TlGlyph(kMoney, 14, &TlColors::greenText);
+        auto* icon = new TlGlyph(kFinanceMoney, 14, &TlColors::greenText);
         icon->setToolTip(l10n.billable());
         row->addWidget(icon);
     }
@@ -950,3 +950,5 @@ bool DeskProjectFinance::event(QEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_finance.cpp"

@@ -40,10 +40,10 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kPayments{0xef63};
+constexpr TlIcon kRateCardPayments{0xef63};
 constexpr TlIcon kPersonAdd{0xe7fe};
 
-TlLabel* styled(const QString& text, const TlTextStyle& style, TlColorRole role) {
+TlLabel* rateCardLabel(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
     return label;
@@ -172,7 +172,7 @@ void clearLines(QVBoxLayout* list) {
 // Ends a fill: when nothing was put in, `emptyText` stands centred in the list.
 void endLines(QVBoxLayout* list, const QString& emptyText) {
     if (list->isEmpty()) {
-        auto* empty = styled(emptyText, TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+        auto* empty = rateCardLabel(emptyText, TlTextStyle{13, 400, 1.4}, &TlColors::text3);
         empty->setAlignment(Qt::AlignCenter);
         list->addWidget(empty);
     }
@@ -253,8 +253,8 @@ private:
             row->addWidget(new TlAvatar(member->name, 26));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
-            texts->addWidget(styled(member->name, TlTextStyle{13.5, 500, 1.3}, enabled ? &TlColors::text : &TlColors::text3));
-            if (!enabled) texts->addWidget(styled(l10n.deskPrcOnAnother(), TlTextStyle{11.5, 400, 1.3}, &TlColors::text3));
+            texts->addWidget(rateCardLabel(member->name, TlTextStyle{13.5, 500, 1.3}, enabled ? &TlColors::text : &TlColors::text3));
+            if (!enabled) texts->addWidget(rateCardLabel(l10n.deskPrcOnAnother(), TlTextStyle{11.5, 400, 1.3}, &TlColors::text3));
             row->addLayout(texts, 1);
             line->setFixedHeight(enabled ? 40 : 46);
             line->setEnabled(enabled);
@@ -355,7 +355,7 @@ private:
             return;
         }
         if (templates->isEmpty()) {
-            auto* empty = styled(l10n.deskPrcNoTemplates(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+            auto* empty = rateCardLabel(l10n.deskPrcNoTemplates(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
             empty->setAlignment(Qt::AlignCenter);
             m_bodyLayout->addWidget(empty, 1);
             updateImport();
@@ -403,7 +403,7 @@ private:
             m_warning->show();
         }
         if (roles->isEmpty()) {
-            auto* empty = styled(l10n.deskPrcTemplateEmpty(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+            auto* empty = rateCardLabel(l10n.deskPrcTemplateEmpty(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
             empty->setAlignment(Qt::AlignCenter);
             return empty;
         }
@@ -415,8 +415,8 @@ private:
                                           ? m_currency.toUpper()
                                           : chosen.currency + QStringLiteral(" → ") + m_currency.toUpper();
         auto* head = new QHBoxLayout;
-        head->addWidget(styled(l10n.deskColJobTitle(), TlTextStyle{13, 700, 1.3}, &TlColors::text), 1);
-        head->addWidget(styled((m_manDays ? l10n.deskPrcRateDay() : l10n.deskPrcRateHour()) + QStringLiteral(" (") +
+        head->addWidget(rateCardLabel(l10n.deskColJobTitle(), TlTextStyle{13, 700, 1.3}, &TlColors::text), 1);
+        head->addWidget(rateCardLabel((m_manDays ? l10n.deskPrcRateDay() : l10n.deskPrcRateHour()) + QStringLiteral(" (") +
                                    currencyShown + u')',
                                TlTextStyle{13, 700, 1.3}, &TlColors::text));
         column->addLayout(head);
@@ -426,9 +426,9 @@ private:
         column->addWidget(line);
         for (const RateTemplateRole& role : *roles) {
             auto* row = new QHBoxLayout;
-            row->addWidget(styled(role->jobTitle, TlTextStyle{13, 400, 1.3}, &TlColors::text), 1);
+            row->addWidget(rateCardLabel(role->jobTitle, TlTextStyle{13, 400, 1.3}, &TlColors::text), 1);
             const double shown = m_manDays ? importedRates(role, true, m_hoursPerDay).first : role->rate;
-            row->addWidget(styled(twoDecimals(shown), TlTextStyle{13, 500, 1.3, 0, {}, true}, &TlColors::text));
+            row->addWidget(rateCardLabel(twoDecimals(shown), TlTextStyle{13, 500, 1.3, 0, {}, true}, &TlColors::text));
             column->addLayout(row);
         }
         column->addStretch(1);
@@ -541,7 +541,7 @@ DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId
     m_table->setRowHeight(52);
     m_table->setRowKey([](const RateCardRole& role) { return role.id; });
     m_table->setAccessibleName(l10n.deskPfRateCard());
-    m_table->setEmptyView(new TlEmptyState(l10n.deskPrcEmpty(), {.icon = kPayments, .compact = true}));
+    m_table->setEmptyView(new TlEmptyState(l10n.deskPrcEmpty(), {.icon = kRateCardPayments, .compact = true}));
     auto* box = new TlOutlineBox(12);
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(1, 1, 1, 1);
@@ -563,7 +563,7 @@ DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId
     buttons->addWidget(m_add);
     buttons->addStretch(1);
     contentColumn->addWidget(m_buttons);
-    auto* notice = styled(l10n.deskPrcNotice(), TlTextStyle{12, 400, 1.4}, &TlColors::text3);
+    auto* notice = rateCardLabel(l10n.deskPrcNotice(), TlTextStyle{12, 400, 1.4}, &TlColors::text3);
     notice->setWrapping(true);
     contentColumn->addWidget(notice);
     m_stack->addWidget(loading);
@@ -862,3 +862,5 @@ void DeskProjectRateCard::openImport() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_rate_card.cpp"

@@ -296,3 +296,5 @@ QCoro::Task<> showImportTaskTemplateDialog(QWidget* context, Container& containe
 }
 
 }  // namespace tallowen
+
+#include "moc_import_task_template_dialog.cpp"

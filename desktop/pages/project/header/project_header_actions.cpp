@@ -297,3 +297,5 @@ void DeskProjectHeaderActions::importCsv() {
 }
 
 }  // namespace tallowen
+
+#include "moc_project_header_actions.cpp"

@@ -579,3 +579,5 @@ QCoro::Task<> DeskProjectInsights::runExport() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_insights.cpp"

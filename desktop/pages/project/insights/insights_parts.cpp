@@ -299,3 +299,5 @@ QString insightsDateText(const std::optional<QDateTime>& date, const QLocale& lo
 }
 
 }  // namespace tallowen
+
+#include "moc_insights_parts.cpp"

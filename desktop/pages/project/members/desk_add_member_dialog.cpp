@@ -259,3 +259,5 @@ QCoro::Task<> showAddProjectMemberDialog(QWidget* context, Container& container,
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_add_member_dialog.cpp"

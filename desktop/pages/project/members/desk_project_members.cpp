@@ -353,3 +353,5 @@ void DeskProjectMembers::remove(const ProjectMemberRow& row) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_members.cpp"

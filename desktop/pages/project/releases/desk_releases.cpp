@@ -895,3 +895,5 @@ QCoro::Task<std::optional<QStringList>> showWorkPicker(QWidget* context, Contain
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_releases.cpp"

@@ -354,3 +354,5 @@ void DeskCustomReportView::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_custom_reports.cpp"

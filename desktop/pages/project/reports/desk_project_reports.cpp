@@ -735,3 +735,5 @@ QWidget* DeskProjectReports::cycleView() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_reports.cpp"

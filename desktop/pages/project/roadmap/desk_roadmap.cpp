@@ -741,3 +741,5 @@ void DeskRoadmap::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_roadmap.cpp"

@@ -362,3 +362,5 @@ TlOverlayRoute* showRoadmapStatusesDialog(QWidget* context, Container& container
 }
 
 }  // namespace tallowen
+
+#include "moc_roadmap_dialogs.cpp"

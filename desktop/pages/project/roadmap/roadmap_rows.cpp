@@ -368,3 +368,5 @@ void RoadmapArrowCut::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_roadmap_rows.cpp"

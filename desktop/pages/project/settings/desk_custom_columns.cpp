@@ -900,3 +900,5 @@ void DeskCustomColumnsSection::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_custom_columns.cpp"

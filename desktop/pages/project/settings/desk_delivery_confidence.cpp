@@ -159,3 +159,5 @@ void DeskDeliveryConfidence::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_delivery_confidence.cpp"

@@ -187,3 +187,5 @@ void DeskEstimationSection::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_estimation_section.cpp"

@@ -556,3 +556,5 @@ void DeskProjectIntegrationsSection::openSlack() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_github_panel.cpp"

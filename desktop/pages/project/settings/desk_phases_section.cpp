@@ -260,3 +260,5 @@ void DeskPhasesSection::recolour(const QString& phaseId, const QString& code) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_phases_section.cpp"

@@ -594,3 +594,5 @@ QWidget* DeskProjectSettings::danger() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_settings.cpp"

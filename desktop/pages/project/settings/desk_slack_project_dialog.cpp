@@ -223,3 +223,5 @@ void DeskSlackProjectDialog::add() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_slack_project_dialog.cpp"

@@ -237,3 +237,5 @@ void DeskTaskExportSection::download(const QString& jobId) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_task_export_section.cpp"

@@ -327,3 +327,5 @@ void PsPrivacySection::setState(const PsFormState& state) {
 }
 
 }  // namespace tallowen
+
+#include "moc_project_settings_form.cpp"

@@ -289,3 +289,5 @@ void PsNavItem::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_project_settings_parts.cpp"

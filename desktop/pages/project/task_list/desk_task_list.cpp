@@ -1008,3 +1008,5 @@ void DeskTaskList::bulkDate(const QStringList& ids, bool due) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_task_list.cpp"

@@ -235,3 +235,5 @@ TlMenu* openTaskMenu(const QList<DeskChoice>& entries, QWidget* anchor, std::opt
 }
 
 }  // namespace tallowen
+
+#include "moc_task_cells.cpp"

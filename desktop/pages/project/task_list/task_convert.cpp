@@ -213,3 +213,5 @@ QCoro::Task<> convertToTask(QWidget* context, Container& container, QString proj
 }
 
 }  // namespace tallowen
+
+#include "moc_task_convert.cpp"

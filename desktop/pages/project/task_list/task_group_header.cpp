@@ -250,3 +250,5 @@ bool TaskGroupHeader::event(QEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_task_group_header.cpp"

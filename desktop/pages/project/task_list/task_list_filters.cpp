@@ -277,3 +277,5 @@ void TaskListFilters::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_task_list_filters.cpp"

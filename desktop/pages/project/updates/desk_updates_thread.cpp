@@ -59,10 +59,10 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace thread_icon {
 constexpr TlIcon addReaction{0xe7f2}, reply{0xe15e}, pin{0xf10d}, pinOutline{0xe6aa}, addTask{0xf23a},
     copy{0xe14d}, forum{0xe0bf}, link{0xe157}, attach{0xe226}, history{0xe889};
-}  // namespace icon
+}  // namespace thread_icon
 
 const QStringList kReactionSet = {QStringLiteral("👍"), QStringLiteral("❤️"), QStringLiteral("😂"),
                                   QStringLiteral("😮"), QStringLiteral("😢"), QStringLiteral("🙏"),
@@ -252,7 +252,7 @@ void DeskUpdatesThread::rebuild() {
     const QList<ProjectUpdate>& updates = value.value();
     if (updates.isEmpty()) {
         showView(new TlEmptyState(l10n.deskNoUpdatesTitle(),
-                                  {.message = l10n.deskNoUpdatesBody(), .icon = icon::forum, .compact = true}));
+                                  {.message = l10n.deskNoUpdatesBody(), .icon = thread_icon::forum, .compact = true}));
         return;
     }
     // Message times read on the clock of the account's time zone.
@@ -381,31 +381,31 @@ TlPopover* DeskUpdatesThread::openMenu(const ProjectUpdate& update, QWidget* anc
     const bool mine = update->userId && *update->userId == m_userId;
     auto* menu = new TlPopoverMenu(200);
     // Reply and the reactions are here too, so that the keyboard reaches them from the message.
-    menu->addItem(icon::reply, l10n.iccReply(), [this, update] { reply(update); });
-    menu->addSubmenu(icon::addReaction, l10n.deskReact(), [this, update]() -> QWidget* {
+    menu->addItem(thread_icon::reply, l10n.iccReply(), [this, update] { reply(update); });
+    menu->addSubmenu(thread_icon::addReaction, l10n.deskReact(), [this, update]() -> QWidget* {
         auto* reactions = new TlPopoverMenu(160);
         for (const QString& emoji : kReactionSet)
             reactions->addItem(TlIcon{}, emoji, [this, update, emoji] { react(update, emoji); });
         return reactions;
     });
     menu->addDivider();
-    if (update->pinnedAt) menu->addItem(icon::pinOutline, l10n.deskUnpinMessage(), [this, update] { togglePin(update); });
-    else menu->addItem(icon::pin, l10n.deskPinMessage(), [this, update] { togglePin(update); });
-    menu->addItem(icon::addTask, l10n.deskConvertToTask(), [this, update] { makeTask(update); });
-    menu->addItem(icon::copy, l10n.copyText(), [this, update] { copy(update); });
+    if (update->pinnedAt) menu->addItem(thread_icon::pinOutline, l10n.deskUnpinMessage(), [this, update] { togglePin(update); });
+    else menu->addItem(thread_icon::pin, l10n.deskPinMessage(), [this, update] { togglePin(update); });
+    menu->addItem(thread_icon::addTask, l10n.deskConvertToTask(), [this, update] { makeTask(update); });
+    menu->addItem(thread_icon::copy, l10n.copyText(), [this, update] { copy(update); });
     // What a click opens in the message: its links, its files and its edit history.
     const QStringList links = threadLinks(updateText(update->content, update->mentions), update->mentions);
     const bool withFiles = std::any_of(update->attachments.begin(), update->attachments.end(),
                                        [](const UpdateFile& file) { return threadWebUrl(file->url); });
     if (!links.isEmpty() || withFiles || update->edited) menu->addDivider();
     for (const QString& link : links) {
-        menu->addItem(icon::link, link, [link] { QDesktopServices::openUrl(QUrl(link)); });
+        menu->addItem(thread_icon::link, link, [link] { QDesktopServices::openUrl(QUrl(link)); });
     }
     for (const UpdateFile& file : update->attachments) {
         if (!threadWebUrl(file->url)) continue;
-        menu->addItem(icon::attach, file->name, [url = file->url] { QDesktopServices::openUrl(QUrl(url)); });
+        menu->addItem(thread_icon::attach, file->name, [url = file->url] { QDesktopServices::openUrl(QUrl(url)); });
     }
-    if (update->edited) menu->addItem(icon::history, l10n.deskEditHistory(), [this, update] { showHistory(update); });
+    if (update->edited) menu->addItem(thread_icon::history, l10n.deskEditHistory(), [this, update] { showHistory(update); });
     if (mine) {
         menu->addDivider();
         menu->addItem(TlIcons::edit, l10n.edit(), [this, update] { startEditing(update); });
@@ -435,3 +435,5 @@ TlPopover* DeskUpdatesThread::openReactions(const ProjectUpdate& update, QWidget
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_updates_thread.cpp"

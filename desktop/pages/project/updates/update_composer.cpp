@@ -38,9 +38,9 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace composer_icon {
 constexpr TlIcon attach{0xe226}, reply{0xe15e};
-}  // namespace icon
+}  // namespace composer_icon
 
 // One dense suggestion row: avatar, name and e-mail.
 class SuggestionRow : public TlButtonBase {
@@ -112,7 +112,7 @@ UpdateComposer::UpdateComposer(Container& container, QString projectId, std::fun
     auto* banner = new QHBoxLayout(m_replyBanner);
     banner->setContentsMargins(12, 6, 6, 0);
     banner->setSpacing(6);
-    auto* replyIcon = new TlIconButton(icon::reply, QString(), 20);
+    auto* replyIcon = new TlIconButton(composer_icon::reply, QString(), 20);
     replyIcon->setEnabled(false);
     replyIcon->setFocusPolicy(Qt::NoFocus);
     banner->addWidget(replyIcon);
@@ -138,7 +138,7 @@ UpdateComposer::UpdateComposer(Container& container, QString projectId, std::fun
     auto* input = new QHBoxLayout;
     input->setContentsMargins(6, 4, 6, 6);
     input->setSpacing(6);
-    m_attach = new TlIconButton(icon::attach, QString(), 34);
+    m_attach = new TlIconButton(composer_icon::attach, QString(), 34);
     connect(m_attach, &TlIconButton::clicked, this, [this] {
         runFor(this, pickFiles(this, m_container), [this](QList<PickedFile> picked) { addFiles(picked); });
     });
@@ -326,3 +326,5 @@ bool UpdateComposer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_update_composer.cpp"

@@ -37,9 +37,9 @@ namespace tallowen {
 
 namespace {
 
-namespace icon {
+namespace updates_list_icon {
 constexpr TlIcon addReaction{0xe7f2}, reply{0xe15e}, attach{0xe226}, image{0xe3f4};
-}  // namespace icon
+}  // namespace updates_list_icon
 
 constexpr qreal kSide = 16;
 constexpr qreal kAvatarColumn = 36;
@@ -315,7 +315,7 @@ private:
             p.setPen(QPen(c.border, 1));
             p.setBrush(c.surface);
             p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-            icon::attach.paint(p, QRectF(rect.left() + 8, rect.center().y() - 8, 16, 16), 16, c.text2);
+            updates_list_icon::attach.paint(p, QRectF(rect.left() + 8, rect.center().y() - 8, 16, 16), 16, c.text2);
             p.setFont(fontOf(12, 500));
             p.setPen(c.text);
             const QRectF label = rect.adjusted(30, 0, -10, 0);
@@ -339,7 +339,7 @@ private:
             const QRectF target(rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
             p.drawImage(target, picture);
         } else {
-            icon::image.paint(p, rect, 28, c.text3);
+            updates_list_icon::image.paint(p, rect, 28, c.text3);
         }
         p.restore();
     }
@@ -539,8 +539,8 @@ UpdatesList::UpdatesList(DeskUpdatesThread* thread)
     auto* row = new QHBoxLayout(m_actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_react = new TlIconButton(icon::addReaction, QString(), 28);
-    m_reply = new TlIconButton(icon::reply, QString(), 28);
+    m_react = new TlIconButton(updates_list_icon::addReaction, QString(), 28);
+    m_reply = new TlIconButton(updates_list_icon::reply, QString(), 28);
     m_more = new TlIconButton(TlIcons::moreHoriz, QString(), 28);
     for (TlIconButton* button : {m_react, m_reply, m_more}) {
         button->setIconSize(17);
@@ -981,3 +981,5 @@ void UpdatesList::placeActions(std::optional<int> row) {
 }
 
 }  // namespace tallowen
+
+#include "moc_updates_list.cpp"

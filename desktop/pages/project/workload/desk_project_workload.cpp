@@ -47,7 +47,7 @@ namespace {
 constexpr TlIcon kSpeed{0xe9e4};
 constexpr TlIcon kFilterOff{0xeb32};
 
-QColor levelColor(const TlColors& c, ProjectWlLevel level) {
+QColor workloadLevelColor(const TlColors& c, ProjectWlLevel level) {
     switch (level) {
         case ProjectWlLevel::over: return c.red;
         case ProjectWlLevel::onTrack: return c.green;
@@ -264,7 +264,7 @@ public:
             m_figures[i]->setText(figures[i]);
             m_figures[i]->setToolTip(figures[i]);
         }
-        m_meter->setShare(f.percent / 100, levelColor(c, level));
+        m_meter->setShare(f.percent / 100, workloadLevelColor(c, level));
         m_percent->setText(percentText);
         m_pill->setLabel(pillText(l10n, level));
         m_pill->setTone(pillTone(level));
@@ -675,3 +675,5 @@ QWidget* DeskProjectWorkload::buildStats(const QList<WorkloadMember>& shown) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_project_workload.cpp"

@@ -603,3 +603,5 @@ void DeskWorkloadCalendar::rebuildPanel() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_workload_calendar.cpp"

@@ -32,7 +32,7 @@ constexpr int kHeight = 320;
 // Room above the plot for the top axis label, which is centred on the top grid line.
 constexpr int kTop = 8;
 
-QColor levelColor(const TlColors& c, double percent) {
+QColor chartLevelColor(const TlColors& c, double percent) {
     if (percent > 100) return c.red;
     if (percent >= 50) return c.green;
     return c.amber;
@@ -136,7 +136,7 @@ protected:
                 p.fillPath(path, color);
             };
             if (m_kind == ProjectWlChartKind::utilization) {
-                bar(centre - 14, 28, row.percent, levelColor(c, row.percent));
+                bar(centre - 14, 28, row.percent, chartLevelColor(c, row.percent));
             } else {
                 bar(centre - 16 - 1.5, 16, row.capacity, c.primary);
                 bar(centre + 1.5, 16, row.logged, row.percent > 100 ? c.red : c.green);
@@ -299,3 +299,5 @@ void DeskWorkloadChart::refresh() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_workload_chart.cpp"

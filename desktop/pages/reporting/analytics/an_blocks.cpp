@@ -343,3 +343,5 @@ QWidget* analyticsLoading() {
 }
 
 }  // namespace tallowen
+
+#include "moc_an_blocks.cpp"

@@ -29,7 +29,7 @@ constexpr int kGap = 14;
 
 const QString kReportPrefix = QStringLiteral("/reporting/analytics/");
 
-void go(Container& container, const QString& location) {
+void goFromHubCard(Container& container, const QString& location) {
     if (const auto router = container.read(deskRouterProvider)) router->go(location);
 }
 
@@ -92,7 +92,7 @@ AnalyticsHubCard::AnalyticsHubCard(Container& container, AnalyticsReport report,
     m_hover = new TlTween(0, this);
     connect(m_hover, &TlTween::changed, this, [this](qreal t) { applyLift(t); });
     connect(this, &QAbstractButton::clicked, this, [this] {
-        go(m_container, kReportPrefix + analyticsKind(m_report));
+        goFromHubCard(m_container, kReportPrefix + analyticsKind(m_report));
     });
 }
 

@@ -144,3 +144,5 @@ void showAnalyticsSaveTemplateDialog(QWidget* context, Container& container, Ana
 }
 
 }  // namespace tallowen
+
+#include "moc_an_save_template.cpp"

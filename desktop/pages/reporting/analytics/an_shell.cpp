@@ -353,3 +353,5 @@ void analyticsPlacePage(QWidget* page, Container& container, DeskAnalyticsShell*
 }
 
 }  // namespace tallowen
+
+#include "moc_an_shell.cpp"

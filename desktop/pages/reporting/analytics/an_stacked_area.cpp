@@ -129,3 +129,5 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_an_stacked_area.cpp"

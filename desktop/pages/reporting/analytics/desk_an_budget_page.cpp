@@ -20,8 +20,6 @@
 
 namespace tallowen {
 
-using namespace analytics_parts;
-
 // ---- budget tracking ----
 
 QString analyticsPageCurrency(const QList<AnalyticsBudgetRow>& rows) {
@@ -54,6 +52,7 @@ QString analyticsAlertName(const AppLocalizations& l10n, BudgetAlert alert) {
 QList<AnalyticsBudgetRow> analyticsBudgetSorted(const QList<AnalyticsBudgetRow>& rows,
                                                 const std::optional<TlSort>& sort) {
     using Row = AnalyticsBudgetRow;
+    using analytics_parts::SortKey;
     static const QMap<QString, std::function<SortKey(const Row&)>> keys = {
         {QStringLiteral("project"), [](const Row& r) -> SortKey { return r.projectName.toLower(); }},
         {QStringLiteral("client"), [](const Row& r) -> SortKey { return r.client.value_or(QString()).toLower(); }},
@@ -141,6 +140,8 @@ public:
 private:
     void setColumns(const AppLocalizations& l10n) {
         using Row = AnalyticsBudgetRow;
+        using analytics_parts::dotCell;
+        using analytics_parts::textCell;
         const AppLocalizations* texts = &l10n;
         const auto money = [this](double amount, const QString& code) {
             return localeMoney(amount, code, analyticsLocale(this));

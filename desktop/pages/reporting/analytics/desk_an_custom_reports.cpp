@@ -47,7 +47,7 @@ constexpr int kNameLimit = 60;
 
 const QString kCustomPrefix = QStringLiteral("/reporting/analytics/custom/");
 
-void go(Container& container, const QString& location) {
+void goFromCustomReports(Container& container, const QString& location) {
     if (const auto router = container.read(deskRouterProvider)) router->go(location);
 }
 
@@ -372,7 +372,7 @@ void DeskAnAllReportsPage::showTemplates(const QList<AnalyticsTemplate>& templat
             QPointer<AnalyticsCustomRow> guard(row);
             connect(row, &AnalyticsCustomRow::openRequested, this, [this, guard] {
                 if (!guard || !Routes::isSafeId(guard->savedTemplate().id)) return;
-                go(m_container, kCustomPrefix + Routes::segment(guard->savedTemplate().id));
+                goFromCustomReports(m_container, kCustomPrefix + Routes::segment(guard->savedTemplate().id));
             });
             connect(row, &AnalyticsCustomRow::renameRequested, this, [this, guard] { renameTemplate(guard); });
             connect(row, &AnalyticsCustomRow::deleteRequested, this, [this, guard] { deleteTemplate(guard); });

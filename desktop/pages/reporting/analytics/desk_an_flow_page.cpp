@@ -405,3 +405,5 @@ void DeskAnFlowPage::move(int from, int to) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_an_flow_page.cpp"

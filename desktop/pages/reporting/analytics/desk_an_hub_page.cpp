@@ -123,3 +123,5 @@ void DeskAnAllReportsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_an_hub_page.cpp"

@@ -19,8 +19,6 @@
 
 namespace tallowen {
 
-using namespace analytics_parts;
-
 // ---- planned against actual milestones ----
 
 namespace {
@@ -44,6 +42,7 @@ QList<AnalyticsMilestoneRow> analyticsMilestoneChartRows(const QList<AnalyticsMi
 QList<AnalyticsMilestoneRow> analyticsMilestonesSorted(const QList<AnalyticsMilestoneRow>& rows,
                                                        const std::optional<TlSort>& sort) {
     using Row = AnalyticsMilestoneRow;
+    using analytics_parts::SortKey;
     static const QMap<QString, std::function<SortKey(const Row&)>> keys = {
         {QStringLiteral("milestone"), [](const Row& r) -> SortKey { return r.name.toLower(); }},
         {QStringLiteral("project"), [](const Row& r) -> SortKey { return r.projectName.toLower(); }},
@@ -115,6 +114,7 @@ public:
 private:
     void setColumns(const AppLocalizations& l10n) {
         using Row = AnalyticsMilestoneRow;
+        using analytics_parts::textCell;
         const QString unit = l10n.anPvaMsDaysUnit();
         QList<TlColumn<Row>> columns;
         columns.append({.key = "milestone", .label = l10n.anPvaMsColMilestone(),

@@ -19,8 +19,6 @@
 
 namespace tallowen {
 
-using namespace analytics_parts;
-
 // ---- planned against actual tasks ----
 
 QString analyticsVarianceDays(const AppLocalizations& l10n, const QLocale& locale, double days) {
@@ -34,6 +32,7 @@ QString analyticsAverageVariance(const AppLocalizations& l10n, double days) {
 QList<AnalyticsPlannedTasksRow> analyticsPlannedSorted(const QList<AnalyticsPlannedTasksRow>& rows,
                                                        const std::optional<TlSort>& sort) {
     using Row = AnalyticsPlannedTasksRow;
+    using analytics_parts::SortKey;
     static const QMap<QString, std::function<SortKey(const Row&)>> keys = {
         {QStringLiteral("project"), [](const Row& r) -> SortKey { return r.projectName.toLower(); }},
         {QStringLiteral("planned"), [](const Row& r) -> SortKey { return double(r.planned); }},
@@ -114,6 +113,7 @@ public:
 private:
     void setColumns(const AppLocalizations& l10n) {
         using Row = AnalyticsPlannedTasksRow;
+        using analytics_parts::textCell;
         const AppLocalizations* texts = &l10n;
         QList<TlColumn<Row>> columns;
         columns.append({.key = "project", .label = l10n.anPvaTasksColProject(),

@@ -28,8 +28,6 @@
 
 namespace tallowen {
 
-using namespace analytics_parts;
-
 namespace {
 
 constexpr HealthTone kTones[] = {HealthTone::onTrack, HealthTone::atRisk, HealthTone::offTrack, HealthTone::notSet};
@@ -98,6 +96,7 @@ QString analyticsBudgetUsedText(const QLocale& locale, const AnalyticsHealthRow&
 QList<AnalyticsHealthRow> analyticsHealthSorted(const QList<AnalyticsHealthRow>& rows,
                                                 const std::optional<TlSort>& sort) {
     using Row = AnalyticsHealthRow;
+    using analytics_parts::SortKey;
     static const QMap<QString, std::function<SortKey(const Row&)>> keys = {
         {QStringLiteral("project"), [](const Row& r) -> SortKey { return r.projectName.toLower(); }},
         {QStringLiteral("progress"), [](const Row& r) -> SortKey { return r.progressPct; }},
@@ -232,6 +231,8 @@ private:
 
     void setColumns(const AppLocalizations& l10n) {
         using Row = AnalyticsHealthRow;
+        using analytics_parts::dotCell;
+        using analytics_parts::textCell;
         const AppLocalizations* texts = &l10n;
         QList<TlColumn<Row>> columns;
         columns.append({.key = "project", .label = l10n.anPhColProject(),
@@ -361,3 +362,5 @@ QWidget* DeskAnProjectHealthPage::contentFor(const AnalyticsHealth& report, QWid
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_an_project_pages.cpp"

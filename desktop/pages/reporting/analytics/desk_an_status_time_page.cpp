@@ -480,3 +480,5 @@ QWidget* DeskAnStatusTimePage::contentFor(const AnalyticsStatusTime& report, QWi
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_an_status_time_page.cpp"

@@ -19,8 +19,6 @@
 
 namespace tallowen {
 
-using namespace analytics_parts;
-
 // ---- time report ----
 
 QList<AnalyticsTimeProject> analyticsTimeChartProjects(const QList<AnalyticsTimeProject>& projects,
@@ -36,6 +34,7 @@ QString analyticsTimeRowKey(const AnalyticsTimeRow& row) {
 
 QList<AnalyticsTimeRow> analyticsTimeSorted(const QList<AnalyticsTimeRow>& rows, const std::optional<TlSort>& sort) {
     using Row = AnalyticsTimeRow;
+    using analytics_parts::SortKey;
     static const QMap<QString, std::function<SortKey(const Row&)>> keys = {
         {QStringLiteral("member"), [](const Row& r) -> SortKey { return r.memberName.toLower(); }},
         {QStringLiteral("project"), [](const Row& r) -> SortKey { return r.projectName.toLower(); }},
@@ -111,6 +110,7 @@ public:
 private:
     void setColumns(const AppLocalizations& l10n) {
         using Row = AnalyticsTimeRow;
+        using analytics_parts::dotCell;
         QList<TlColumn<Row>> columns;
         columns.append({.key = "member", .label = l10n.anTrColMember(),
                         .text = [](const Row& r) { return r.memberName; }, .width = 200, .sortable = true});

@@ -19,8 +19,6 @@
 
 namespace tallowen {
 
-using namespace analytics_parts;
-
 // ---- utilization ----
 
 QColor analyticsUtilizationColor(const TlColors& c, double pct) {
@@ -51,6 +49,7 @@ QString analyticsLevelName(const AppLocalizations& l10n, UtilizationLevel level)
 QList<AnalyticsUtilizationRow> analyticsUtilizationSorted(const QList<AnalyticsUtilizationRow>& rows,
                                                           const std::optional<TlSort>& sort) {
     using Row = AnalyticsUtilizationRow;
+    using analytics_parts::SortKey;
     static const QMap<QString, std::function<SortKey(const Row&)>> keys = {
         {QStringLiteral("member"), [](const Row& r) -> SortKey { return r.name.toLower(); }},
         {QStringLiteral("role"), [](const Row& r) -> SortKey { return r.role.value_or(QString()).toLower(); }},
@@ -125,6 +124,7 @@ public:
 private:
     void setColumns(const AppLocalizations& l10n) {
         using Row = AnalyticsUtilizationRow;
+        using analytics_parts::dotCell;
         const AppLocalizations* texts = &l10n;
         const QString noRole = l10n.anUtilNoRole();
         QList<TlColumn<Row>> columns;

@@ -234,3 +234,5 @@ QWidget* DeskAnVelocityPage::content(const AnalyticsVelocity& velocity, QWidget*
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_an_velocity_page.cpp"
