@@ -28,6 +28,7 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "features/portal/application/portal_clients.h"
@@ -37,8 +38,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kAddBusiness{0xe729}, kPersonAdd{0xe7fe}, kCheckCircle{0xe86c};
-const QString kDash = QStringLiteral("\u2014");
+constexpr TlIcon kAddBusiness{0xe729};
 
 // What the wizard closes with.
 struct Added {
@@ -93,7 +93,7 @@ public:
     }
     void set(const QString& label, const QString& value) {
         m_label->setText(label);
-        m_value->setText(value.isEmpty() ? kDash : value);
+        m_value->setText(value.isEmpty() ? kCpDash : value);
     }
     TlLabel* value() const { return m_value; }
 
@@ -182,7 +182,7 @@ void DeskCpChoiceCard::paintEvent(QPaintEvent*) {
     p.setFont(bodyFont());
     p.setPen(c.text3);
     p.drawText(QRectF(x, 18 + titleHeight, textWidth, height() - titleHeight - 18), Qt::TextWordWrap, m_body);
-    if (m_selected) kCheckCircle.paint(p, QRectF(width() - 16 - 20, 16, 20, 20), 20, c.primary);
+    if (m_selected) TlIcons::checkCircle.paint(p, QRectF(width() - 16 - 20, 16, 20, 20), 20, c.primary);
 }
 
 DeskCpCheckRow::DeskCpCheckRow(const QString& title, const QString& detail, bool checked, bool boldTitle, QWidget* parent)
@@ -342,7 +342,7 @@ QWidget* DeskCpAddClientDialog::buildMethod() {
     m_newCard = new DeskCpChoiceCard(kAddBusiness, l10n.deskCpwNewOrg(), l10n.deskCpwNewOrgBody());
     connect(m_newCard, &DeskCpChoiceCard::clicked, this, [this] { setMethod(Method::fresh); });
     column->addWidget(m_newCard);
-    m_existingCard = new DeskCpChoiceCard(kPersonAdd, l10n.deskCpwExistingOrg(), l10n.deskCpwExistingOrgBody());
+    m_existingCard = new DeskCpChoiceCard(cp_icon::personAdd, l10n.deskCpwExistingOrg(), l10n.deskCpwExistingOrgBody());
     connect(m_existingCard, &DeskCpChoiceCard::clicked, this, [this] { setMethod(Method::existing); });
     column->addWidget(m_existingCard);
     column->addStretch(1);

@@ -24,6 +24,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
@@ -38,8 +39,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kWorkspaces{0xe1a0}, kGroup{0xe7ef}, kLink{0xe157}, kHourglass{0xe88b};
-const QString kDash = QStringLiteral("\u2014");
+constexpr TlIcon kHourglass{0xe88b};
 const QString kClientsPath = QStringLiteral("/client-portal/clients");
 
 std::optional<QString> workspaceLocation(const QString& id, const QString& tab = QString()) {
@@ -125,10 +125,10 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
     layout->addWidget(deskFinPageHeader(this, &AppLocalizations::deskClients, &AppLocalizations::deskCpcSubtitle, {add}));
     auto* body = new QWidget;
     QVBoxLayout* column = deskFinColumn(body);
-    m_cards = {deskCpKpiCard(l10n.deskCpcStatOrgs(), kDash, &TlColors::text),
-               deskCpKpiCard(l10n.deskCpcStatActive(), kDash, &TlColors::greenText),
-               deskCpKpiCard(l10n.deskCpcStatInvited(), kDash, &TlColors::amberText),
-               deskCpKpiCard(l10n.deskCpcStatAwaiting(), kDash, &TlColors::amberText)};
+    m_cards = {deskCpKpiCard(l10n.deskCpcStatOrgs(), kCpDash, &TlColors::text),
+               deskCpKpiCard(l10n.deskCpcStatActive(), kCpDash, &TlColors::greenText),
+               deskCpKpiCard(l10n.deskCpcStatInvited(), kCpDash, &TlColors::amberText),
+               deskCpKpiCard(l10n.deskCpcStatAwaiting(), kCpDash, &TlColors::amberText)};
     column->addWidget(deskFinKpiRow(m_cards));
 
     m_toolbar = new QHBoxLayout;
@@ -297,10 +297,10 @@ void DeskCpClientsPage::updateColumns() {
         return deskCpAvatarNameCell(reuse, o.name, 28, 10, 600);
     });
     add("contact_name", l10n.deskCpcColContact(), 170, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, o.contactName.value_or(kDash), 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, o.contactName.value_or(kCpDash), 13, 400, &TlColors::text);
     });
     add("contact_email", l10n.deskCpcColContactEmail(), 220, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, o.contactEmail.value_or(kDash), 13, 400, &TlColors::text3);
+        return deskFinTextCell(reuse, o.contactEmail.value_or(kCpDash), 13, 400, &TlColors::text3);
     });
     add("access", l10n.deskCpcColAccess(), 140, [texts = &l10n](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         QWidget* cell = deskCpPillCell(reuse, QString(), TlTone::gray);
@@ -328,9 +328,9 @@ void DeskCpClientsPage::updateColumns() {
                             const QString id = o.id;
                             entries.append({TlIcons::visibility, texts->deskCpvMenuOpen(),
                                             [store, id] { go(*store, workspaceLocation(id)); }});
-                            entries.append({kGroup, texts->deskCpvMenuUsers(),
+                            entries.append({cp_icon::group, texts->deskCpvMenuUsers(),
                                             [store, id] { go(*store, workspaceLocation(id, QStringLiteral("users"))); }});
-                            DeskCpMenuEntry link{kLink, texts->deskCpcCopyLink(), {}};
+                            DeskCpMenuEntry link{cp_icon::link, texts->deskCpcCopyLink(), {}};
                             if (o.contactId) link.action = [self, contact = *o.contactId] {
                                 if (self) self->createLink(contact);
                             };
@@ -350,7 +350,7 @@ void DeskCpClientsPage::rebuild() {
     const AsyncValue<ClientUserPage> userSummary = m_watcher->watch(portalClientUsersProvider(summaryQuery()));
     const ClientOrganizationPage* figures = summary.valueOrNull();
     const auto number = [](const ClientOrganizationPage* f, int ClientOrganizationStats::*field) {
-        return f ? QString::number((f->stats).*field) : kDash;
+        return f ? QString::number((f->stats).*field) : kCpDash;
     };
     m_cards[0]->setValue(number(figures, &ClientOrganizationStats::organizations));
     m_cards[1]->setValue(number(figures, &ClientOrganizationStats::activeUsers));
@@ -401,7 +401,7 @@ void DeskCpClientsPage::rebuild() {
         return;
     }
     m_table->setEmptyView(new TlEmptyState(isFiltered() ? l10n.deskCpcEmptyFiltered() : l10n.deskCpcEmptyOrgs(),
-                                           {.icon = kWorkspaces, .compact = true}));
+                                           {.icon = cp_icon::workspaces, .compact = true}));
     m_table->setSort(m_sort);
     m_table->setRows(page->items);
     m_pager->setValues(m_page, m_size, page->total);

@@ -33,6 +33,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_route.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_new_discussion.h"
 #include "desktop/pages/client_portal/desk_cp_thread_view.h"
 #include "desktop/utils/desk_refresh_on.h"
@@ -43,7 +44,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kLock{0xe897};
 constexpr int kPageSize = 20;
 constexpr int kListWidth = 380;
 
@@ -213,7 +213,7 @@ void DeskCpThreadTile::paintEvent(QPaintEvent*) {
     y += 16 + 2;
     qreal x = left;
     if (m_thread.last.isInternal) {
-        kLock.paint(p, QRectF(x, y + 2, 13, 13), 13, c.text3);
+        cp_icon::lock.paint(p, QRectF(x, y + 2, 13, 13), 13, c.text3);
         x += 13 + 3;
     }
     const QFont body = TlTextStyle{12.5, 400, 1.3}.font();

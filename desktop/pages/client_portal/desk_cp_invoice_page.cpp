@@ -19,6 +19,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_paper_preview.h"
 #include "desktop/pages/client_portal/desk_cp_payment.h"
@@ -33,7 +34,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kAttach{0xe226};
 
 QCoro::Task<> statusCall(std::shared_ptr<PortalInvoicesApi> api, QString id, InvoiceStatus status) {
     co_await api->setStatus(id, status);
@@ -138,7 +138,7 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
     auto* proofLine = new QHBoxLayout(proof);
     proofLine->setContentsMargins(0, 0, 0, 0);
     if (detail.paymentProofUrl && !detail.paymentProofUrl->isEmpty()) {
-        proofLine->addWidget(deskCpDocButton(l10n.deskCpiViewProof(), TlButtonVariant::ghost, [this] { openProof(); }, kAttach));
+        proofLine->addWidget(deskCpDocButton(l10n.deskCpiViewProof(), TlButtonVariant::ghost, [this] { openProof(); }, cp_icon::attach));
         proofLine->addStretch(1);
     } else {
         auto* none = new TlLabel(l10n.deskCpiNoProof());

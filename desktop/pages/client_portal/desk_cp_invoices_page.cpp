@@ -24,6 +24,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_list_frame.h"
 #include "desktop/pages/client_portal/desk_cp_payment.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
@@ -37,7 +38,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kReceipt{0xe8b0}, kCopy{0xe14d}, kEye{0xe8f4};
+constexpr TlIcon kReceipt{0xe8b0};
 
 QCoro::Task<QByteArray> invoicePdf(std::shared_ptr<PortalInvoicesApi> api, QString id) {
     co_return co_await api->download(id);
@@ -329,13 +330,13 @@ void DeskCpInvoicesPage::setColumns() {
                         if (!menu) menu = new DeskCpRowMenu(row.number, {});
                         menu->setRowLabel(row.number);
                         const bool unpaid = row.payment == PaymentStatus::unpaid;
-                        menu->setEntries({{kEye, texts->deskCpvMenuOpen(), [self, row] {
+                        menu->setEntries({{cp_icon::eye, texts->deskCpvMenuOpen(), [self, row] {
                                                if (self) go(self->m_container, PortalPaths::invoice(row.id));
                                            }},
                                           {TlIcons::download, texts->deskCptMenuDownload(), [self, row] {
                                                if (self) runFor(self, downloadInvoicePdf(self, self->m_container, row.id, row.number), [] {});
                                            }},
-                                          {kCopy, texts->deskCptMenuDuplicate(), [self, row] {
+                                          {cp_icon::copy, texts->deskCptMenuDuplicate(), [self, row] {
                                                if (self) self->duplicate(row);
                                            }},
                                           {TlIcons::deleteIcon, texts->delete_(),

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_swatch.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_preview_tabs.h"
 #include "desktop/pages/client_portal/desk_cp_projects_page.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr qreal kGap = 16;
 constexpr qreal kRow = 40;
-const QString kDash = QStringLiteral("\u2014");
 
 const QStringList kDefaultFields{QStringLiteral("status"), QStringLiteral("progress"), QStringLiteral("phase"),
                                  QStringLiteral("nextMilestone"), QStringLiteral("expectedCompletion")};
@@ -155,8 +155,8 @@ QWidget* projectBox(const AppLocalizations& l10n, const QLocale& locale, const P
         line->addWidget(label(value, 12, 600, &TlColors::text));
         column->addLayout(line);
     };
-    if (fields.contains(u"phase")) detail(l10n.deskCpjCurrentPhase(), project.phase.value_or(kDash));
-    if (fields.contains(u"nextMilestone")) detail(l10n.deskCpdNextMilestone(), nextMilestone.value_or(kDash));
+    if (fields.contains(u"phase")) detail(l10n.deskCpjCurrentPhase(), project.phase.value_or(kCpDash));
+    if (fields.contains(u"nextMilestone")) detail(l10n.deskCpdNextMilestone(), nextMilestone.value_or(kCpDash));
     if (fields.contains(u"expectedCompletion"))
         detail(l10n.deskCpdExpected(), formatTableDay(project.expectedCompletion, locale));
     if (fields.contains(u"openItems"))

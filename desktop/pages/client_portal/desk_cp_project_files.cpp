@@ -30,6 +30,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/portal/application/portal_workspace.h"
@@ -41,7 +42,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kUpload{0xf09b}, kHistory{0xe889}, kAttach{0xe226};
 
 QCoro::Task<> patchCall(std::shared_ptr<PortalProjectWorkspaceApi> api, QString fileId, JsonMap changes) {
     co_await api->patchFile(fileId, changes);
@@ -223,7 +223,7 @@ DeskCpProjectFiles::DeskCpProjectFiles(Container& container, const PortalProject
     toolbar->addStretch(1);
     m_uploadButton = new TlButton(l10n.deskFilesUpload(), TlButtonVariant::primary);
     m_uploadButton->setCompact(true);
-    m_uploadButton->setLeadingIcon(kUpload);
+    m_uploadButton->setLeadingIcon(cp_icon::upload);
     connect(m_uploadButton, &TlButton::clicked, this, [this] { upload(); });
     toolbar->addWidget(m_uploadButton);
     column->addWidget(m_toolbar);
@@ -419,10 +419,10 @@ void DeskCpProjectFiles::setColumns() {
                             {TlIcons::download, t.deskFilesDownload(), [self, id] {
                                  if (self) self->download(id);
                              }},
-                            {kUpload, t.deskCpfNewVersion(), [self, f] {
+                            {cp_icon::upload, t.deskCpfNewVersion(), [self, f] {
                                  if (self) self->upload(f);
                              }},
-                            {kHistory, t.deskCpfHistory(), [self, f] {
+                            {cp_icon::history, t.deskCpfHistory(), [self, f] {
                                  if (self) self->showHistory(f);
                              }}};
                         return cpRowMenuCell(reuse, f.name, entries);
@@ -459,7 +459,7 @@ DeskCpUploadDialog::DeskCpUploadDialog(Container& container, const PortalProject
     column->setSpacing(12);
 
     m_chooseButton = new TlButton(l10n.deskCpfChoose(), TlButtonVariant::outline);
-    m_chooseButton->setLeadingIcon(kAttach);
+    m_chooseButton->setLeadingIcon(cp_icon::attach);
     m_chooseButton->setMinimumButtonHeight(44);
     m_chooseButton->setExpand(true);
     connect(m_chooseButton, &TlButton::clicked, this, [this] { choose(); });

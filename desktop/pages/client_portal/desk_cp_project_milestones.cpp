@@ -33,6 +33,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_project_tasks.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
@@ -46,8 +47,6 @@ namespace tallowen {
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
-constexpr TlIcon kLock{0xe897};
 const QString kTaskPrefix = QStringLiteral("task:");
 const QString kFilePrefix = QStringLiteral("file:");
 
@@ -73,7 +72,7 @@ public:
         column->addStretch(1);
         auto* first = new QHBoxLayout;
         first->setSpacing(4);
-        m_lock = new TlGlyph(kLock, 13, &TlColors::text3, 0);
+        m_lock = new TlGlyph(cp_icon::lock, 13, &TlColors::text3, 0);
         first->addWidget(m_lock, 0, Qt::AlignVCenter);
         m_name = line(13, 600, &TlColors::text);
         first->addWidget(m_name, 1);
@@ -214,7 +213,7 @@ QString deskCpMilestoneStatusName(const AppLocalizations& l10n, MilestoneStatus 
 
 QString deskCpMilestoneTarget(const QString& dateText, const QString& localeName) {
     const QDate day = dayOf(dateText);
-    return day.isValid() ? formatDateSkeleton(day, "yMMMd", QLocale(localeName)) : kDash;
+    return day.isValid() ? formatDateSkeleton(day, "yMMMd", QLocale(localeName)) : kCpDash;
 }
 
 void deskCpRefreshMilestones(Container& container, const QString& projectId) {
@@ -419,7 +418,7 @@ void DeskCpProjectMilestones::updateColumns() {
         return deskFinTextCell(reuse, deskCpMilestoneTarget(m.targetDate, texts->localeName()), 13, 400, &TlColors::text);
     });
     add("completed", l10n.deskCppStatusCompleted(), 130, [texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
-        const QString at = m.completedAt ? formatSkeleton(m.completedAt->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kDash;
+        const QString at = m.completedAt ? formatSkeleton(m.completedAt->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kCpDash;
         return deskFinTextCell(reuse, at, 13, 400, &TlColors::text);
     });
     add("visible", l10n.deskCpmColVisible(), 130, [self, texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {

@@ -24,6 +24,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_discussions_page.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_project_access.h"
 #include "desktop/pages/client_portal/desk_cp_project_files.h"
@@ -39,7 +40,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kEye{0xe8f4}, kWarning{0xe002}, kArrowBack{0xe5c4};
 const QString kProjectsPath = QStringLiteral("/client-portal/projects");
 
 constexpr DeskCpProjectTab kTabs[] = {DeskCpProjectTab::overview, DeskCpProjectTab::milestones,
@@ -131,7 +131,7 @@ protected:
         p.fillPath(path, c.amberSoft);
         p.setPen(QPen(c.border, 1));
         p.drawPath(path);
-        kWarning.paint(p, QRectF(m_icon->geometry()), 20, c.amberText);
+        cp_icon::warning.paint(p, QRectF(m_icon->geometry()), 20, c.amberText);
     }
 
 private:
@@ -236,11 +236,11 @@ void DeskCpProjectPage::buildContent() {
 
     auto* back = new TlButton(l10n.deskProjects(), TlButtonVariant::ghost);
     back->setCompact(true);
-    back->setLeadingIcon(kArrowBack);
+    back->setLeadingIcon(cp_icon::back);
     connect(back, &TlButton::clicked, this, [this] { go(kProjectsPath); });
     m_preview = new TlButton(l10n.deskCpjPreviewAs(), TlButtonVariant::outline);
     m_preview->setCompact(true);
-    m_preview->setLeadingIcon(kEye);
+    m_preview->setLeadingIcon(cp_icon::eye);
     connect(m_preview, &TlButton::clicked, this, [this] {
         if (Routes::isSafeId(m_id)) go(QStringLiteral("/client-portal/preview?project=") + Routes::segment(m_id));
     });

@@ -26,6 +26,7 @@
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
@@ -40,8 +41,6 @@ namespace {
 
 using Row = PortalProject;
 
-constexpr TlIcon kWorkspaces{0xe1a0};
-const QString kDash = QStringLiteral("\u2014");
 
 std::optional<QString> workspaceLocation(const QString& organizationId) {
     if (!PortalPaths::isOpenable(organizationId)) return std::nullopt;
@@ -67,7 +66,7 @@ public:
     }
     void set(const std::optional<UpcomingMilestone>& milestone, const QLocale& locale) {
         m_name->setFixedStyle(TlTextStyle{13, 400, 1.3}, milestone ? &TlColors::text : &TlColors::text3);
-        m_name->setText(milestone ? milestone->name : kDash);
+        m_name->setText(milestone ? milestone->name : kCpDash);
         const bool dated = milestone && milestone->date;
         m_day->setVisible(dated);
         if (dated) m_day->setText(formatSkeleton(milestone->date->toLocalTime(), "yMMMd", locale));
@@ -214,10 +213,10 @@ DeskCpProjectsPage::DeskCpProjectsPage(Container& container, QWidget* parent) : 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(24, 4, 24, 12);
     top->setSpacing(14);
-    m_counters = {deskCpKpiCard(l10n.deskCppStatEnabled(), kDash, &TlColors::text),
-                  deskCpKpiCard(l10n.deskCppStatApproval(), kDash, &TlColors::amberText),
-                  deskCpKpiCard(l10n.deskCpvStatOpenCr(), kDash, &TlColors::text),
-                  deskCpKpiCard(l10n.deskCpoWDelayed(), kDash, &TlColors::amberText)};
+    m_counters = {deskCpKpiCard(l10n.deskCppStatEnabled(), kCpDash, &TlColors::text),
+                  deskCpKpiCard(l10n.deskCppStatApproval(), kCpDash, &TlColors::amberText),
+                  deskCpKpiCard(l10n.deskCpvStatOpenCr(), kCpDash, &TlColors::text),
+                  deskCpKpiCard(l10n.deskCpoWDelayed(), kCpDash, &TlColors::amberText)};
     top->addWidget(deskFinKpiRow(m_counters));
 
     auto* filters = new QHBoxLayout;
@@ -376,7 +375,7 @@ void DeskCpProjectsPage::rebuild() {
         m_counters[2]->setValue(QString::number(s.openChangeRequests));
         m_counters[3]->setValue(QString::number(s.delayedMilestones));
     } else {
-        for (DeskKpiCard* card : m_counters) card->setValue(kDash);
+        for (DeskKpiCard* card : m_counters) card->setValue(kCpDash);
     }
     if (!page) {
         if (value.hasError())
@@ -481,7 +480,7 @@ void DeskCpProjectsPage::rebuild() {
                             open = [self, location] {
                                 if (self) self->m_container.read(deskRouterProvider)->go(*location);
                             };
-                        const QList<DeskCpMenuEntry> entries{{kWorkspaces, tlCatalogue(self).deskCppOpenClient(), open}};
+                        const QList<DeskCpMenuEntry> entries{{cp_icon::workspaces, tlCatalogue(self).deskCppOpenClient(), open}};
                         return cpRowMenuCell(reuse, r.name, entries);
                     },
                     .width = 56, .minWidth = 56});

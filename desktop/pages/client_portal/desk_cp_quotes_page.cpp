@@ -24,6 +24,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_list_frame.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
@@ -36,7 +37,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kRequestQuote{0xf1b6}, kCopy{0xe14d}, kEye{0xe8f4};
+constexpr TlIcon kRequestQuote{0xf1b6};
 
 QCoro::Task<QByteArray> quotePdf(std::shared_ptr<PortalQuotesApi> api, QString id) {
     co_return co_await api->download(id);
@@ -247,13 +248,13 @@ void DeskCpQuotesPage::setColumns() {
                         auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
                         if (!menu) menu = new DeskCpRowMenu(row.number, {});
                         menu->setRowLabel(row.number);
-                        menu->setEntries({{kEye, texts->deskCpvMenuOpen(), [self, row] {
+                        menu->setEntries({{cp_icon::eye, texts->deskCpvMenuOpen(), [self, row] {
                                                if (self) go(self->m_container, PortalPaths::quote(row.id));
                                            }},
                                           {TlIcons::download, texts->deskCptMenuDownload(), [self, row] {
                                                if (self) runFor(self, downloadQuotePdf(self, self->m_container, row.id, row.number), [] {});
                                            }},
-                                          {kCopy, texts->deskCptMenuDuplicate(), [self, row] {
+                                          {cp_icon::copy, texts->deskCptMenuDuplicate(), [self, row] {
                                                if (self) self->duplicate(row);
                                            }},
                                           {TlIcons::deleteIcon, texts->delete_(), [self, row] {

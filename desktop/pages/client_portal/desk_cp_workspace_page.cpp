@@ -25,6 +25,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
@@ -37,8 +38,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kArrowBack{0xe5c4}, kPersonAdd{0xe7fe};
-const QString kDash = QStringLiteral("\u2014");
 const QString kClientsPath = QStringLiteral("/client-portal/clients");
 
 constexpr DeskCpWorkspaceTab kTabs[] = {DeskCpWorkspaceTab::overview,  DeskCpWorkspaceTab::users,
@@ -304,7 +303,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         column->setSpacing(12);
         auto* back = new TlButton(l10n.deskClients(), TlButtonVariant::ghost);
         back->setCompact(true);
-        back->setLeadingIcon(kArrowBack);
+        back->setLeadingIcon(cp_icon::back);
         connect(back, &TlButton::clicked, this, [this] { m_container.read(deskRouterProvider)->go(kClientsPath); });
         column->addWidget(back, 0, Qt::AlignLeft);
         m_header = new QWidget;
@@ -367,10 +366,10 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     const QLocale locale = tlLocale(this);
     QStringList balances;
     for (const OutstandingAmount& amount : o.outstanding) balances.append(deskCpBalanceText(amount.amount, amount.currency, locale));
-    if (balances.isEmpty()) balances.append(kDash);
+    if (balances.isEmpty()) balances.append(kCpDash);
     rail->addWidget(new DeskFinCard(l10n.deskCpvOrganization(),
-                                    stack({line(l10n.deskCpcColContact(), {o.contactName.value_or(kDash)}),
-                                           line(l10n.deskColEmail(), {o.contactEmail.value_or(kDash)}),
+                                    stack({line(l10n.deskCpcColContact(), {o.contactName.value_or(kCpDash)}),
+                                           line(l10n.deskColEmail(), {o.contactEmail.value_or(kCpDash)}),
                                            line(l10n.deskCpvStatProjects(), {count(o.portalProjects)}),
                                            line(l10n.deskCpvBalance(), balances)})));
     rail->addWidget(new DeskFinCard(l10n.deskCpcColAccess(),
@@ -379,7 +378,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
                                            line(l10n.deskCpcAccessDeactivated(), {count(o.deactivatedUsers)})})));
     auto* inviteButton = new TlButton(l10n.deskCpvInviteUser(), TlButtonVariant::ghost);
     inviteButton->setCompact(true);
-    inviteButton->setLeadingIcon(kPersonAdd);
+    inviteButton->setLeadingIcon(cp_icon::personAdd);
     connect(inviteButton, &TlButton::clicked, this, [this] { invite(); });
     rail->addWidget(new DeskFinCard(l10n.deskCpvQuickActions(), inviteButton));
     TlLabel* hint = label(l10n.deskCpvRailHint(), 11.5, 400, &TlColors::text3);

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cpo_charts.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/portal/data/portal_paths.h"
@@ -32,10 +33,9 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kBack{0xe5c4};     // arrow_back
-constexpr TlIcon kForward{0xe5c8};  // arrow_forward
+constexpr TlIcon kArrowForward{0xe5c8};  // arrow_forward
 constexpr TlIcon kWidth{0xe8ec};    // view_column: the columns a card spans
 
-const QString kDot = QStringLiteral(" · ");
 
 const TlTextStyle kRowTitle{13.5, 500, 1.3, 0, {}, false};
 const TlTextStyle kRowTitleUnread{13.5, 700, 1.3, 0, {}, false};
@@ -57,7 +57,7 @@ QString dateText(const QDateTime& at, const QLocale& locale) {
 }
 
 QString joined(const QString& a, const QString& b) {
-    return a + kDot + b;
+    return a + kCpDot + b;
 }
 
 template <class T>
@@ -199,7 +199,7 @@ CpoKpi cpoKpi(const AppLocalizations& l10n, PortalWidget widget, const OverviewW
                 for (const OutstandingAmount& amount : kpi->byCurrency)
                     amounts.push_back(cpoMoney(amount.currency, locale, amount.amount));
                 return {kpi->count, kpi->count < 1 ? &TlColors::greenText : &TlColors::redText,
-                        amounts.isEmpty() ? l10n.deskCpoNoneOverdue() : amounts.join(kDot)};
+                        amounts.isEmpty() ? l10n.deskCpoNoneOverdue() : amounts.join(kCpDot)};
             }
             break;
         default:
@@ -248,7 +248,7 @@ QList<CpoRow> cpoRows(const AppLocalizations& l10n, PortalWidget widget, const O
                     QStringList parts;
                     for (const QString& part : {m.project, m.organization.value_or(QString())})
                         if (!part.isEmpty()) parts.push_back(part);
-                    CpoRow row{m.name, parts.join(kDot)};
+                    CpoRow row{m.name, parts.join(kCpDot)};
                     if (m.target) {
                         row.trailing = m.isLate ? T::dangerChip : T::chip;
                         row.trailingText = dateText(*m.target, locale);
@@ -456,7 +456,7 @@ DeskCpoEditBar::DeskCpoEditBar(PortalWidget widget, std::function<void(CpoLayout
         return b;
     };
     m_earlier = button(kBack);
-    m_later = button(kForward);
+    m_later = button(kArrowForward);
     m_width = button(kWidth);
     m_hide = button(TlIcons::visibilityOff);
     deskBindTexts(this, [this](const AppLocalizations& l10n) {
