@@ -52,10 +52,6 @@ using Status = ChangeRequestStatus;
 
 const QString kList = QStringLiteral("/client-portal/change-requests");
 
-bool isClosed(Status status) {
-    return status == Status::completed || status == Status::rejected || status == Status::cancelled;
-}
-
 // The information line of the request tab: an icon and the text on a soft fill, rounded 10.
 class Banner : public QWidget {
 public:
@@ -599,7 +595,7 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
     default:
         break;
     }
-    if (!isClosed(r.status))
+    if (!cpRequestClosed(r.status))
         add(cpButton(l10n.deskCprCancelAction(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) { cancel(q); });
     QList<QWidget*> widgets(m_actions.begin(), m_actions.end());
     if (!widgets.isEmpty()) m_actionRow->addWidget(cpWrapRow(widgets));
@@ -677,7 +673,7 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
 
 void DeskCpChangeRequestPage::refreshControls(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool closed = isClosed(r.status);
+    const bool closed = cpRequestClosed(r.status);
     // The assignee menu offers the staff and, when the staff list lacks them, the request's own assignee by
     // name, so it shows what a conversion would send.
     QList<TlComboOption> options{{QString(), l10n.deskCprUnassigned()}};
@@ -773,7 +769,7 @@ void DeskCpChangeRequestPage::saveNotes(const PortalChangeRequest& request) {
 }
 
 void DeskCpChangeRequestPage::assign(const PortalChangeRequest& request, const QString& assigneeId) {
-    if (m_busy || isClosed(request.status)) return;
+    if (m_busy || cpRequestClosed(request.status)) return;
     ChangeRequestUpdate update;
     if (assigneeId.isEmpty()) update.clearAssignee = true;
     else update.assigneeId = assigneeId;

@@ -36,11 +36,6 @@ namespace {
 
 using Row = PortalChangeRequest;
 
-bool isClosed(ChangeRequestStatus status) {
-    return status == ChangeRequestStatus::completed || status == ChangeRequestStatus::rejected ||
-           status == ChangeRequestStatus::cancelled;
-}
-
 QList<std::pair<QString, QString>> statusOptions(const AppLocalizations& l10n) {
     QList<std::pair<QString, QString>> statuses;
     for (ChangeRequestStatus status : kChangeRequestStatuses) statuses.append({wireText(status), crStatusName(l10n, status)});
@@ -196,7 +191,7 @@ QList<DeskCpMenuEntry> DeskCpChangeRequestsPage::menuEntries(const PortalChangeR
         entries.append({cp_icon::link, l10n.cprListMenuLinkTask(), [self, location] {
                             if (self && location) self->go(*location + QStringLiteral("?tab=work&convert=1"));
                         }});
-    if (!isClosed(row.status))
+    if (!cpRequestClosed(row.status))
         entries.append({cp_icon::cancel, l10n.deskCprCancelAction(), [self, row] {
                             if (self) self->cancel(row);
                         }});

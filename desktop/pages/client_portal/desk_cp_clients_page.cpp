@@ -9,7 +9,6 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
-#include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_avatar.h"
@@ -31,7 +30,6 @@
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
-#include "features/portal/data/portal_paths.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -40,19 +38,6 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kHourglass{0xe88b};
-const QString kClientsPath = QStringLiteral("/client-portal/clients");
-
-std::optional<QString> workspaceLocation(const QString& id, const QString& tab = QString()) {
-    if (!PortalPaths::isOpenable(id)) return std::nullopt;
-    QString location = kClientsPath + u'/' + Routes::segment(id);
-    if (!tab.isEmpty()) location += QStringLiteral("?tab=") + tab;
-    return location;
-}
-
-void go(Container& container, const std::optional<QString>& location) {
-    if (location) container.read(deskRouterProvider)->go(*location);
-}
-
 // One pill per kind of item waiting on the client, stacked; "0" without any.
 class AwaitingCell : public QWidget {
 public:
@@ -163,7 +148,7 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
     m_table->setRowKey([](const ClientOrganization& o) { return o.id; });
     m_table->setSortEnabled(true);
     connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) { setSort(sort); });
-    m_table->onOpen([this](const ClientOrganization& o) { go(m_container, workspaceLocation(o.id)); });
+    m_table->onOpen([this](const ClientOrganization& o) { deskCpGo(m_container, deskCpWorkspaceLocation(o.id)); });
     m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
                             [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
@@ -173,7 +158,7 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
                                                .onPageSize = [this](int size) { setPageSize(size); },
                                                .createLink = [this](const QString& id) { createLink(id); },
                                                .onOpen = [this](const ClientUser& user) {
-                                                   go(m_container, workspaceLocation(user.organizationId, QStringLiteral("users")));
+                                                   deskCpGo(m_container, deskCpWorkspaceLocation(user.organizationId, QStringLiteral("users")));
                                                }});
     m_views->addWidget(m_users);
     column->addWidget(m_views, 1);
@@ -327,9 +312,9 @@ void DeskCpClientsPage::updateColumns() {
                             Container* store = &self->m_container;
                             const QString id = o.id;
                             entries.append({TlIcons::visibility, texts->deskCpvMenuOpen(),
-                                            [store, id] { go(*store, workspaceLocation(id)); }});
+                                            [store, id] { deskCpGo(*store, deskCpWorkspaceLocation(id)); }});
                             entries.append({cp_icon::group, texts->deskCpvMenuUsers(),
-                                            [store, id] { go(*store, workspaceLocation(id, QStringLiteral("users"))); }});
+                                            [store, id] { deskCpGo(*store, deskCpWorkspaceLocation(id, QStringLiteral("users"))); }});
                             DeskCpMenuEntry link{cp_icon::link, texts->deskCpcCopyLink(), {}};
                             if (o.contactId) link.action = [self, contact = *o.contactId] {
                                 if (self) self->createLink(contact);
@@ -414,7 +399,7 @@ DeskCpItemSoonPage::DeskCpItemSoonPage(Container& container, QWidget* parent) : 
     auto* empty = new TlEmptyState(l10n.deskCpvComingTitle(), {.message = l10n.deskCpvComingBody(), .icon = kHourglass,
                                                                .actionLabel = l10n.deskCpvBackToClients()});
     Container* store = &container;
-    connect(empty, &TlEmptyState::action, this, [store] { store->read(deskRouterProvider)->go(kClientsPath); });
+    connect(empty, &TlEmptyState::action, this, [store] { store->read(deskRouterProvider)->go(kCpClientsPath); });
     layout->addWidget(empty);
 }
 

@@ -138,6 +138,22 @@ TlTone paymentTone(PaymentStatus status) {
     return TlTone::gray;
 }
 
+QCoro::Task<> deskCpQuoteStatusCall(std::shared_ptr<PortalQuotesApi> api, QString id, QuoteStatus status) {
+    co_await api->setStatus(id, status);
+}
+
+QCoro::Task<> deskCpQuoteRemoveCall(std::shared_ptr<PortalQuotesApi> api, QString id) {
+    co_await api->remove(id);
+}
+
+QCoro::Task<> deskCpInvoiceStatusCall(std::shared_ptr<PortalInvoicesApi> api, QString id, InvoiceStatus status) {
+    co_await api->setStatus(id, status);
+}
+
+QCoro::Task<> deskCpInvoiceRemoveCall(std::shared_ptr<PortalInvoicesApi> api, QString id) {
+    co_await api->remove(id);
+}
+
 QWidget* deskCpProjectCell(QWidget* reuse, const std::optional<QString>& project, const std::optional<QString>& service,
                      const std::optional<QString>& requestNumber) {
     auto* cell = reuse;

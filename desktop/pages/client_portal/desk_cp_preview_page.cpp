@@ -68,12 +68,6 @@ QString roleName(const AppLocalizations& l10n, ClientRole role) {
     return {};
 }
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
-    return l;
-}
-
 QString userLabel(const AppLocalizations& l10n, const PreviewUser& user) {
     return user.name + QStringLiteral(" · ") + roleName(l10n, user.role);
 }
@@ -175,7 +169,7 @@ DeskCpPreviewFrame::DeskCpPreviewFrame(QWidget* parent) : QWidget(parent) {
     top->setSpacing(10);
     m_logo = new Logo;
     top->addWidget(m_logo);
-    m_title = label(QString(), 16, 700, &TlColors::text);
+    m_title = deskCpPreviewLabel(QString(), 16, 700, &TlColors::text);
     top->addWidget(m_title);
     top->addStretch(1);
     m_avatar = new Avatar;
@@ -186,7 +180,7 @@ DeskCpPreviewFrame::DeskCpPreviewFrame(QWidget* parent) : QWidget(parent) {
     m_bodyHolder = new QVBoxLayout;
     m_bodyHolder->setContentsMargins(20, 20, 20, 16);
     column->addLayout(m_bodyHolder, 1);
-    m_footer = label(QString(), 11.5, 400, &TlColors::text3);
+    m_footer = deskCpPreviewLabel(QString(), 11.5, 400, &TlColors::text3);
     m_footer->setAlignment(Qt::AlignRight);
     m_footer->setContentsMargins(20, 0, 20, 12);
     column->addWidget(m_footer);
@@ -463,7 +457,7 @@ void DeskCpPreviewPage::buildContent() {
     column->setSpacing(14);
     auto* menus = new QHBoxLayout;
     menus->setSpacing(8);
-    menus->addWidget(label(l10n.deskCpqPreviewAs(), 13, 500, &TlColors::text3));
+    menus->addWidget(deskCpPreviewLabel(l10n.deskCpqPreviewAs(), 13, 500, &TlColors::text3));
     m_clientChip = new DeskMenuChip(l10n.deskColClient(), kBusiness, false, {});
     m_clientChip->setAccessibleName(l10n.deskColClient());
     menus->addWidget(m_clientChip);
@@ -561,7 +555,7 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
     auto* hiddenColumn = new QVBoxLayout(hidden);
     hiddenColumn->setContentsMargins(0, 0, 0, 0);
     hiddenColumn->setSpacing(8);
-    TlLabel* note = label(l10n.deskCpqHiddenDesc(), 12.5, 400, &TlColors::text3);
+    TlLabel* note = deskCpPreviewLabel(l10n.deskCpqHiddenDesc(), 12.5, 400, &TlColors::text3);
     note->setWrapping(true);
     hiddenColumn->addWidget(note);
     if (preview) {
@@ -573,9 +567,9 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
             auto* row = new QWidget;
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 6, 0, 6);
-            line->addWidget(label(name, 13, 400, &TlColors::text));
+            line->addWidget(deskCpPreviewLabel(name, 13, 400, &TlColors::text));
             line->addStretch(1);
-            line->addWidget(label(QString::number(count), 13, 700, &TlColors::text));
+            line->addWidget(deskCpPreviewLabel(QString::number(count), 13, 700, &TlColors::text));
             hiddenColumn->addWidget(row);
             auto* divider = new QFrame;
             divider->setFixedHeight(1);
@@ -608,7 +602,7 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
         auto* mark = new TlGlyph(allowed ? TlIcons::check : TlIcons::remove, 16, allowed ? &TlColors::greenText : &TlColors::text3);
         mark->setAccessibleName(allowed ? l10n.deskCpsAllowed() : l10n.deskCpsNotAllowed());
         line->addWidget(mark, 0, Qt::AlignTop);
-        TlLabel* words = label(off ? l10n.deskCpqManageUsersOff() : text, 12.5, 400, &TlColors::text);
+        TlLabel* words = deskCpPreviewLabel(off ? l10n.deskCpqManageUsersOff() : text, 12.5, 400, &TlColors::text);
         words->setWrapping(true);
         line->addWidget(words, 1);
         if (!allowed) {

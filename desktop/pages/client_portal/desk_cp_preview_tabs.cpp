@@ -35,14 +35,8 @@ namespace {
 
 constexpr TlIcon kTypeIcon{0xe152};  // filter list
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
-    return l;
-}
-
 TlLabel* wrapped(const QString& text, qreal size, int weight, TlColorRole color) {
-    TlLabel* l = label(text, size, weight, color);
+    TlLabel* l = deskCpPreviewLabel(text, size, weight, color);
     l->setWrapping(true);
     return l;
 }
@@ -111,7 +105,7 @@ public:
         column->setSpacing(4);
         auto* head = new QHBoxLayout;
         head->setSpacing(6);
-        head->addWidget(label(m.author, 12.5, 700, &TlColors::text));
+        head->addWidget(deskCpPreviewLabel(m.author, 12.5, 700, &TlColors::text));
         if (!m.isClient) head->addWidget(new TlPill(l10n.deskRqColTeam()));
         if (m.clientOnly) head->addWidget(new TlPill(l10n.deskCpqClientOnly()));
         head->addStretch(1);
@@ -129,7 +123,7 @@ public:
             column->addWidget(wrapped(QStringLiteral("\U0001F4CE ") + name, 12, 400, &TlColors::text3));
         QString when = formatTableDay(m.at, locale);
         if (m.edited) when += kCpDot + l10n.editedLabel();
-        column->addWidget(label(when, 11, 400, &TlColors::text3));
+        column->addWidget(deskCpPreviewLabel(when, 11, 400, &TlColors::text3));
     }
 
 protected:
@@ -152,7 +146,7 @@ DeskCpPreviewSection::DeskCpPreviewSection(const QString& title, const std::opti
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(6);
-    TlLabel* heading = label(title, 15, 700, &TlColors::text);
+    TlLabel* heading = deskCpPreviewLabel(title, 15, 700, &TlColors::text);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(heading);
     if (rows.isEmpty() && emptyText) {
@@ -193,7 +187,7 @@ QWidget* deskCpPreviewProjectCard(const AppLocalizations& l10n, const QLocale& l
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    TlLabel* name = label(p.name, 14, 700, &TlColors::text);
+    TlLabel* name = deskCpPreviewLabel(p.name, 14, 700, &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(name, 1);
     QList<QWidget*> parts{name};
@@ -339,7 +333,7 @@ void DeskCpPreviewProjectDetail::rebuild() {
     for (const PreviewProjectFile& f : detail->files) {
         QString sub = l10n.deskCpqFileMeta(f.version, f.size);
         if (f.fromClient) sub += kCpDot + l10n.deskCpqUploadedByClient();
-        files.append(deskCpPreviewLine(f.name, sub, label(formatTableDay(f.uploadedAt, locale), 12, 400, &TlColors::text3)));
+        files.append(deskCpPreviewLine(f.name, sub, deskCpPreviewLabel(formatTableDay(f.uploadedAt, locale), 12, 400, &TlColors::text3)));
     }
     m_column->addWidget(new DeskCpPreviewSection(l10n.deskCpsSharedFiles(), l10n.deskCpqNoFiles(), files));
     m_column->addStretch(1);
@@ -471,7 +465,7 @@ void DeskCpPreviewDiscussions::fillRows() {
     }
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_shown.isEmpty()) {
-        TlLabel* none = label(l10n.deskCpdEmptyFiltered(), 12.5, 400, &TlColors::text3);
+        TlLabel* none = deskCpPreviewLabel(l10n.deskCpdEmptyFiltered(), 12.5, 400, &TlColors::text3);
         none->setContentsMargins(0, 8, 0, 4);
         rows->addWidget(none);
         return;
@@ -496,7 +490,7 @@ void DeskCpPreviewDiscussions::showThread(const PreviewThread& thread) {
     });
     column->addWidget(back, 0, Qt::AlignLeft);
     column->addWidget(wrapped(thread.refNo + kCpDot + thread.contextLabel, 15, 700, &TlColors::text));
-    if (thread.messages.isEmpty()) column->addWidget(label(l10n.deskCpdNoMessages(), 12.5, 400, &TlColors::text3));
+    if (thread.messages.isEmpty()) column->addWidget(deskCpPreviewLabel(l10n.deskCpdNoMessages(), 12.5, 400, &TlColors::text3));
     for (const PreviewMessage& m : thread.messages) column->addWidget(new Bubble(l10n, locale, m));
     column->addWidget(wrapped(m_mayComment ? l10n.deskCpqComposerCan() : l10n.deskCpqComposerRead(), 12, 400, &TlColors::text3));
     auto* box = new DeskCpPreviewBox;

@@ -12,7 +12,6 @@
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
-#include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_combo_field.h"
@@ -41,11 +40,6 @@ namespace {
 
 using Row = PortalProject;
 
-
-std::optional<QString> workspaceLocation(const QString& organizationId) {
-    if (!PortalPaths::isOpenable(organizationId)) return std::nullopt;
-    return QStringLiteral("/client-portal/clients/") + Routes::segment(organizationId);
-}
 
 // The next milestone: its name over its day (muted), or a muted dash.
 class MilestoneCell : public QWidget {
@@ -474,7 +468,7 @@ void DeskCpProjectsPage::rebuild() {
     columns.append({.key = "actions", .label = QString(),
                     .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
                         const std::optional<QString> location =
-                            r.organizationId ? workspaceLocation(*r.organizationId) : std::nullopt;
+                            r.organizationId ? deskCpWorkspaceLocation(*r.organizationId) : std::nullopt;
                         std::function<void()> open;
                         if (location)
                             open = [self, location] {

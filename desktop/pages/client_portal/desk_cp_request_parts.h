@@ -94,6 +94,9 @@ QCoro::Task<bool> cpConfirmDestructive(QWidget* context, QString confirm, QStrin
 QCoro::Task<bool> cpConfirmThen(QWidget* context, QString confirm, QString title, QString message,
                                 std::function<QCoro::Task<>()> act);
 
+// Whether a change request is over: completed, rejected or cancelled.
+bool cpRequestClosed(ChangeRequestStatus status);
+
 // Deletes what a layout holds, nested layouts included.
 void cpClearLayout(QLayout* layout);
 

@@ -38,7 +38,6 @@ namespace tallowen {
 
 namespace {
 
-const QString kClientsPath = QStringLiteral("/client-portal/clients");
 
 constexpr DeskCpWorkspaceTab kTabs[] = {DeskCpWorkspaceTab::overview,  DeskCpWorkspaceTab::users,
                                         DeskCpWorkspaceTab::projects,  DeskCpWorkspaceTab::approvals,
@@ -58,23 +57,17 @@ QString tabLabel(const AppLocalizations& l10n, DeskCpWorkspaceTab tab) {
     return {};
 }
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
-    return l;
-}
-
 // A rail line: the label on the left, the value (one or more lines) on the right, top-aligned.
 QWidget* line(const QString& name, const QStringList& values, TlColorRole color = &TlColors::text) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(10);
-    layout->addWidget(label(name, 12.5, 400, &TlColors::text3), 0, Qt::AlignTop);
+    layout->addWidget(deskCpLabel(name, 12.5, 400, &TlColors::text3), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     for (const QString& value : values) {
-        TlLabel* v = label(value, 12.5, 600, color);
+        TlLabel* v = deskCpLabel(value, 12.5, 600, color);
         v->setAlignment(Qt::AlignRight | Qt::AlignTop);
         v->setWrapping(true);
         column->addWidget(v);
@@ -122,7 +115,7 @@ DeskCpWorkspaceUsers::DeskCpWorkspaceUsers(Container& container, ClientOrganizat
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* intro = new QHBoxLayout;
-    TlLabel* body = label(l10n.deskCpvUsersBody(m_organization.name), 12.5, 400, &TlColors::text3);
+    TlLabel* body = deskCpLabel(l10n.deskCpvUsersBody(m_organization.name), 12.5, 400, &TlColors::text3);
     body->setWrapping(true);
     intro->addWidget(body, 1);
     auto* invite = new TlButton(l10n.deskCpvInviteBtn(), TlButtonVariant::primary);
@@ -276,7 +269,7 @@ void DeskCpWorkspacePage::showFailure(const std::exception_ptr& error) {
     m_body->showFailure(
         error,
         {.title = l10n.deskCpvNotFound(), .message = l10n.deskCpvNotFoundBody(), .actionLabel = l10n.deskCpvBackToClients(),
-         .onAction = [this] { m_container.read(deskRouterProvider)->go(kClientsPath); }},
+         .onAction = [this] { m_container.read(deskRouterProvider)->go(kCpClientsPath); }},
         [this] { m_container.invalidate(*portalClientWorkspaceProvider(m_id)); });
 }
 
@@ -304,7 +297,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         auto* back = new TlButton(l10n.deskClients(), TlButtonVariant::ghost);
         back->setCompact(true);
         back->setLeadingIcon(cp_icon::back);
-        connect(back, &TlButton::clicked, this, [this] { m_container.read(deskRouterProvider)->go(kClientsPath); });
+        connect(back, &TlButton::clicked, this, [this] { m_container.read(deskRouterProvider)->go(kCpClientsPath); });
         column->addWidget(back, 0, Qt::AlignLeft);
         m_header = new QWidget;
         new QHBoxLayout(m_header);
@@ -344,14 +337,14 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     headerRow->addWidget(new TlAvatar(o.name, 44));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    TlLabel* name = label(o.name, 20, 800, &TlColors::text);
+    TlLabel* name = deskCpLabel(o.name, 20, 800, &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setAccessibleDescription(QStringLiteral("heading"));
     titles->addWidget(name);
     auto* sub = new QHBoxLayout;
     sub->setSpacing(8);
     sub->addWidget(accessPill(l10n, o.access));
-    sub->addWidget(label(l10n.deskCpcUsersSummary(o.activeUsers, o.totalUsers), 12.5, 400, &TlColors::text3));
+    sub->addWidget(deskCpLabel(l10n.deskCpcUsersSummary(o.activeUsers, o.totalUsers), 12.5, 400, &TlColors::text3));
     sub->addStretch(1);
     titles->addLayout(sub);
     headerRow->addLayout(titles, 1);
@@ -381,7 +374,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     inviteButton->setLeadingIcon(cp_icon::personAdd);
     connect(inviteButton, &TlButton::clicked, this, [this] { invite(); });
     rail->addWidget(new DeskFinCard(l10n.deskCpvQuickActions(), inviteButton));
-    TlLabel* hint = label(l10n.deskCpvRailHint(), 11.5, 400, &TlColors::text3);
+    TlLabel* hint = deskCpLabel(l10n.deskCpvRailHint(), 11.5, 400, &TlColors::text3);
     hint->setWrapping(true);
     rail->addWidget(hint);
     rail->addStretch(1);
