@@ -62,7 +62,7 @@ int wrappedHeight(const QFont& font, const QString& text, int width) {
     return int(std::ceil(QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height()));
 }
 
-TlLabel* mutedText(const QString& text, qreal size) {
+TlLabel* wizardMutedText(const QString& text, qreal size) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, 400, 1.4}, &TlColors::text3);
     label->setWrapping(true);
@@ -338,7 +338,7 @@ QWidget* DeskCpAddClientDialog::buildMethod() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(2, 2, 12, 2);
     column->setSpacing(12);
-    column->addWidget(mutedText(l10n.deskCpwMethodIntro(), 13));
+    column->addWidget(wizardMutedText(l10n.deskCpwMethodIntro(), 13));
     m_newCard = new DeskCpChoiceCard(kAddBusiness, l10n.deskCpwNewOrg(), l10n.deskCpwNewOrgBody());
     connect(m_newCard, &DeskCpChoiceCard::clicked, this, [this] { setMethod(Method::fresh); });
     column->addWidget(m_newCard);
@@ -363,7 +363,7 @@ QWidget* DeskCpAddClientDialog::buildDetails() {
     m_orgField->setFixedWidth(512);
     connect(m_orgField, &TlComboField::changed, this, [this](const QString& id) { setOrganization(id); });
     column->addWidget(m_orgField);
-    m_noOrgs = mutedText(l10n.deskCpwNoOrgs(), 12);
+    m_noOrgs = wizardMutedText(l10n.deskCpwNoOrgs(), 12);
     column->addWidget(m_noOrgs);
     auto* names = new QHBoxLayout;
     names->setSpacing(12);
@@ -380,7 +380,7 @@ QWidget* DeskCpAddClientDialog::buildDetails() {
         return std::nullopt;
     });
     column->addWidget(m_email);
-    column->addWidget(mutedText(l10n.deskCpwEmailHint(), 11.5));
+    column->addWidget(wizardMutedText(l10n.deskCpwEmailHint(), 11.5));
     auto* more = new QHBoxLayout;
     more->setSpacing(12);
     m_job = new TlTextField(l10n.deskCpwJobTitle());
@@ -427,7 +427,7 @@ QWidget* DeskCpAddClientDialog::buildAccess() {
     column->setContentsMargins(2, 2, 12, 2);
     column->setSpacing(10);
     column->addWidget(heading(l10n.deskCpwProjectAccess()));
-    m_accessHint = mutedText(QString(), 12);
+    m_accessHint = wizardMutedText(QString(), 12);
     column->addWidget(m_accessHint);
     m_search = new TlSearchField(l10n.deskCpwSearchProjects());
     connect(m_search, &TlSearchField::changed, this, [this](const QString& text) {

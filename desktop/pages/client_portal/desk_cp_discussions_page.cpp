@@ -64,13 +64,13 @@ protected:
     }
 };
 
-QString joined(const QString& a, const QString& b) {
+QString discussionJoined(const QString& a, const QString& b) {
     if (a.isEmpty()) return b;
     if (b.isEmpty()) return a;
     return a + QStringLiteral(" · ") + b;
 }
 
-void clearLayout(QLayout* layout) {
+void clearDiscussionLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) w->deleteLater();
         delete item;
@@ -124,11 +124,11 @@ void DeskCpThreadTile::setSelected(bool selected) {
 }
 
 QString DeskCpThreadTile::titleLine() const {
-    return joined(m_thread.organizationName, m_thread.contextLabel);
+    return discussionJoined(m_thread.organizationName, m_thread.contextLabel);
 }
 
 QString DeskCpThreadTile::referenceLine() const {
-    return joined(m_thread.refNo, m_thread.projectName);
+    return discussionJoined(m_thread.refNo, m_thread.projectName);
 }
 
 QString DeskCpThreadTile::messageLine() const {
@@ -412,7 +412,7 @@ void DeskCpDiscussionsPage::rebuild() {
         m_pager->setVisible(false);
         if (value.hasError()) {
             m_form = QStringLiteral("error");
-            clearLayout(m_errorHolder->layout());
+            clearDiscussionLayout(m_errorHolder->layout());
             auto* view = new TlErrorState(value.error(), true);
             connect(view, &TlErrorState::retry, this, [this, query] { m_container.invalidate(*portalThreadsProvider(query)); });
             m_errorHolder->layout()->addWidget(view);
@@ -500,7 +500,7 @@ void DeskCpDiscussionsPage::syncTabStop() {
 void DeskCpDiscussionsPage::showThread() {
     if (m_view && m_shownThread == m_selected) return;
     m_shownThread = m_selected;
-    clearLayout(m_threadHolder);
+    clearDiscussionLayout(m_threadHolder);
     if (!m_selected) {
         m_view = new TlEmptyState(tlCatalogue(this).deskCpdPick(), {.icon = TlIcons::forum, .compact = true});
     } else {

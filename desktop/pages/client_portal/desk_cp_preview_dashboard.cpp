@@ -29,14 +29,14 @@ namespace tallowen {
 
 namespace {
 
-constexpr qreal kGap = 16;
+constexpr qreal kDashboardGap = 16;
 constexpr qreal kRow = 40;
 
 const QStringList kDefaultFields{QStringLiteral("status"), QStringLiteral("progress"), QStringLiteral("phase"),
                                  QStringLiteral("nextMilestone"), QStringLiteral("expectedCompletion")};
 
 qreal boxHeight(int h) {
-    return h * kRow + (h - 1) * kGap;
+    return h * kRow + (h - 1) * kDashboardGap;
 }
 
 PreviewLayoutWidget entry(const char* type, int x, int y, int w, int h, bool hidden = false) {
@@ -407,15 +407,15 @@ DeskCpPreviewPlacement DeskCpPreviewDashboard::place(const QList<PreviewLayoutWi
         for (const PreviewLayoutWidget& w : widgets) {
             const qreal h = boxHeight(w.h);
             placement.boxes.append(QRectF(0, top, width, h));
-            top += h + kGap;
+            top += h + kDashboardGap;
         }
         placement.height = top;
         return placement;
     }
-    const qreal column = (width - 11 * kGap) / 12;
+    const qreal column = (width - 11 * kDashboardGap) / 12;
     int rows = 0;
     for (const PreviewLayoutWidget& w : widgets) {
-        placement.boxes.append(QRectF(w.x * (column + kGap), w.y * (kRow + kGap), w.w * column + (w.w - 1) * kGap,
+        placement.boxes.append(QRectF(w.x * (column + kDashboardGap), w.y * (kRow + kDashboardGap), w.w * column + (w.w - 1) * kDashboardGap,
                                       boxHeight(w.h)));
         rows = std::max(rows, w.y + w.h);
     }

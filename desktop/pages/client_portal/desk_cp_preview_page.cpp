@@ -44,9 +44,9 @@ constexpr TlIcon kBusiness{0xe0af}, kVisibility{0xe8f4};
 const QColor kDefaultBrand(0x16, 0x77, 0xFF);
 constexpr int kLogoHeight = 28;
 
-constexpr DeskCpPreviewTab kTabs[] = {DeskCpPreviewTab::dashboard, DeskCpPreviewTab::projects,
-                                      DeskCpPreviewTab::discussions, DeskCpPreviewTab::approvals,
-                                      DeskCpPreviewTab::changeRequests};
+constexpr DeskCpPreviewTab kPreviewTabs[] = {DeskCpPreviewTab::dashboard, DeskCpPreviewTab::projects,
+                                             DeskCpPreviewTab::discussions, DeskCpPreviewTab::approvals,
+                                             DeskCpPreviewTab::changeRequests};
 
 QString tabName(const AppLocalizations& l10n, DeskCpPreviewTab tab) {
     switch (tab) {
@@ -59,7 +59,7 @@ QString tabName(const AppLocalizations& l10n, DeskCpPreviewTab tab) {
     return {};
 }
 
-QString roleName(const AppLocalizations& l10n, ClientRole role) {
+QString previewRoleName(const AppLocalizations& l10n, ClientRole role) {
     switch (role) {
     case ClientRole::admin: return l10n.deskCpcRoleAdmin();
     case ClientRole::member: return l10n.deskCpcRoleMember();
@@ -69,10 +69,10 @@ QString roleName(const AppLocalizations& l10n, ClientRole role) {
 }
 
 QString userLabel(const AppLocalizations& l10n, const PreviewUser& user) {
-    return user.name + QStringLiteral(" · ") + roleName(l10n, user.role);
+    return user.name + QStringLiteral(" · ") + previewRoleName(l10n, user.role);
 }
 
-void clearLayout(QLayout* layout) {
+void clearPreviewLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -364,7 +364,7 @@ void DeskCpPreviewPage::rebuild() {
     const auto showState = [this](const QString& form, QWidget* view) {
         if (form == m_form && m_stateView) return void(delete view);
         m_form = form;
-        clearLayout(m_stateHolder);
+        clearPreviewLayout(m_stateHolder);
         m_stateView = view;
         m_stateHolder->addWidget(view, 1);
         m_stack->setCurrentIndex(0);
@@ -440,7 +440,7 @@ void DeskCpPreviewPage::rebuild() {
     }
     m_userChip->setLabel(userLabel(l10n, user));
     m_userChip->setChildren(userChoices);
-    m_rolePill->setLabel(roleName(l10n, preview ? preview->role : user.role));
+    m_rolePill->setLabel(previewRoleName(l10n, preview ? preview->role : user.role));
 
     m_frame->setBranding(branding(l10n.deskCpqTitle(), settingsValue.valueOrNull()));
     m_frame->setUserName(user.name);
@@ -471,7 +471,7 @@ void DeskCpPreviewPage::buildContent() {
     sides->setSpacing(20);
     m_frame = new DeskCpPreviewFrame;
     QList<TlTabBar::Tab> tabs;
-    for (DeskCpPreviewTab tab : kTabs) tabs.append({int(tab), tabName(l10n, tab)});
+    for (DeskCpPreviewTab tab : kPreviewTabs) tabs.append({int(tab), tabName(l10n, tab)});
     m_frame->tabBar()->setTabs(tabs);
     m_frame->tabBar()->setCurrent(int(m_tab));
     connect(m_frame->tabBar(), &TlTabBar::changed, this, [this](const QVariant& v) { selectTab(DeskCpPreviewTab(v.toInt())); });
@@ -549,7 +549,7 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
     m_panelPreview = shown;
     const AppLocalizations& l10n = tlCatalogue(this);
     QLayout* panels = m_panels->layout();
-    clearLayout(panels);
+    clearPreviewLayout(panels);
 
     auto* hidden = new QWidget;
     auto* hiddenColumn = new QVBoxLayout(hidden);

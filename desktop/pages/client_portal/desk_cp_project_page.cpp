@@ -42,11 +42,11 @@ namespace {
 
 const QString kProjectsPath = QStringLiteral("/client-portal/projects");
 
-constexpr DeskCpProjectTab kTabs[] = {DeskCpProjectTab::overview, DeskCpProjectTab::milestones,
-                                      DeskCpProjectTab::tasks,    DeskCpProjectTab::files,
-                                      DeskCpProjectTab::discussions, DeskCpProjectTab::access};
+constexpr DeskCpProjectTab kProjectTabs[] = {DeskCpProjectTab::overview, DeskCpProjectTab::milestones,
+                                             DeskCpProjectTab::tasks,    DeskCpProjectTab::files,
+                                             DeskCpProjectTab::discussions, DeskCpProjectTab::access};
 
-QString tabLabel(const AppLocalizations& l10n, DeskCpProjectTab tab) {
+QString projectTabLabel(const AppLocalizations& l10n, DeskCpProjectTab tab) {
     switch (tab) {
     case DeskCpProjectTab::overview: return l10n.deskOverview();
     case DeskCpProjectTab::milestones: return l10n.deskCpmTab();
@@ -262,7 +262,7 @@ void DeskCpProjectPage::buildContent() {
     body->setContentsMargins(24, 0, 24, 0);
     body->setSpacing(12);
     QList<TlTabBar::Tab> tabs;
-    for (DeskCpProjectTab tab : kTabs) tabs.append({int(tab), tabLabel(l10n, tab)});
+    for (DeskCpProjectTab tab : kProjectTabs) tabs.append({int(tab), projectTabLabel(l10n, tab)});
     m_tabs = new TlTabBar(tabs, int(m_tab));
     connect(m_tabs, &TlTabBar::changed, this, [this](const QVariant& value) { selectTab(DeskCpProjectTab(value.toInt())); });
     body->addWidget(m_tabs);

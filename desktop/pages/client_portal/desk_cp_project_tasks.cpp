@@ -79,9 +79,9 @@ private:
     TlLabel* m_name;
 };
 
-class TwoLineCell : public QWidget {
+class TaskTwoLineCell : public QWidget {
 public:
-    TwoLineCell() {
+    TaskTwoLineCell() {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
@@ -108,9 +108,9 @@ private:
     TlLabel* m_detail;
 };
 
-class SwitchCell : public QWidget {
+class TaskSwitchCell : public QWidget {
 public:
-    SwitchCell() {
+    TaskSwitchCell() {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_switch = new TlSwitch;
@@ -136,16 +136,16 @@ private:
 
 QWidget* deskCpTwoLineCell(QWidget* reuse, const QString& title, const QString& detail, TlColorRole detailColor,
                            int titleWeight) {
-    auto* cell = dynamic_cast<TwoLineCell*>(reuse);
-    if (!cell) cell = new TwoLineCell;
+    auto* cell = dynamic_cast<TaskTwoLineCell*>(reuse);
+    if (!cell) cell = new TaskTwoLineCell;
     cell->set(title, detail, detailColor, titleWeight);
     return cell;
 }
 
 QWidget* deskCpSwitchCell(QWidget* reuse, bool value, bool enabled, const QString& accessibleName,
                           std::function<void(bool)> onChange) {
-    auto* cell = dynamic_cast<SwitchCell*>(reuse);
-    if (!cell) cell = new SwitchCell;
+    auto* cell = dynamic_cast<TaskSwitchCell*>(reuse);
+    if (!cell) cell = new TaskSwitchCell;
     cell->set(value, enabled, accessibleName, std::move(onChange));
     return cell;
 }

@@ -38,13 +38,12 @@ namespace tallowen {
 
 namespace {
 
-using Row = PortalProject;
 
 
 // The next milestone: its name over its day (muted), or a muted dash.
-class MilestoneCell : public QWidget {
+class NextMilestoneCell : public QWidget {
 public:
-    MilestoneCell() {
+    NextMilestoneCell() {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
@@ -72,9 +71,9 @@ private:
 };
 
 // The portal switch of a row. The holder keeps the tooltip, so it shows also while the switch is disabled.
-class SwitchCell : public QWidget {
+class ProjectSwitchCell : public QWidget {
 public:
-    SwitchCell() {
+    ProjectSwitchCell() {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_switch = new TlSwitch;
@@ -246,12 +245,12 @@ DeskCpProjectsPage::DeskCpProjectsPage(Container& container, QWidget* parent) : 
     top->addLayout(filters);
     column->addLayout(top);
 
-    m_table = new TlDataTable<Row>;
-    m_table->setRowKey([](const Row& row) { return row.id; });
+    m_table = new TlDataTable<PortalProject>;
+    m_table->setRowKey([](const PortalProject& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskCpPortalProjects());
     m_table->setRowHeight(56);
     m_table->setSortEnabled(true);
-    m_table->onOpen([this](const Row& row) {
+    m_table->onOpen([this](const PortalProject& row) {
         if (const auto location = PortalPaths::project(row.id)) m_container.read(deskRouterProvider)->go(*location);
     });
     connect(m_table, &TlDataTableBase::sortRequested, this,
@@ -391,19 +390,19 @@ void DeskCpProjectsPage::rebuild() {
     const QString statusHeader = l10n.deskCppColStatus();
     const QString phaseHeader = l10n.phase();
 
-    QList<TlColumn<Row>> columns;
+    QList<TlColumn<PortalProject>> columns;
     columns.append({.key = "project", .label = l10n.project(),
-                    .cell = [](const Row& r, QWidget* reuse) { return deskFinNameCell(reuse, r.color, r.name); },
+                    .cell = [](const PortalProject& r, QWidget* reuse) { return deskFinNameCell(reuse, r.color, r.name); },
                     .width = 240, .sortable = true, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         if (r.organizationName)
                             return deskFinTextCell(reuse, *r.organizationName, 13, 400, &TlColors::text);
                         return deskFinTextCell(reuse, tlCatalogue(self).deskNoClient(), 13, 400, &TlColors::text3);
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = statusHeader,
-                    .cell = [self, statusItems, statusHeader](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self, statusItems, statusHeader](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         auto* pick = dynamic_cast<DeskCpPick*>(reuse);
                         if (!pick) pick = new DeskCpPick;
                         const bool busy = self && self->isBusy(r, "status");
@@ -417,7 +416,7 @@ void DeskCpProjectsPage::rebuild() {
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "phase", .label = phaseHeader,
-                    .cell = [self, phaseItems, phaseHeader](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self, phaseItems, phaseHeader](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         auto* pick = dynamic_cast<DeskCpPick*>(reuse);
                         if (!pick) pick = new DeskCpPick;
                         const bool busy = self && self->isBusy(r, "phase");
@@ -430,29 +429,29 @@ void DeskCpProjectsPage::rebuild() {
                     },
                     .width = 160, .sortable = true, .resizable = true});
     columns.append({.key = "progress", .label = l10n.deskCpjProgress(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         const QColor color = colorFromHex(r.color.value_or(QString()), TlContext::tl(self).primary);
                         return deskFinBarCell(reuse, r.progress, color);
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "next_milestone", .label = l10n.deskCppColMilestone(),
-                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
-                        auto* cell = dynamic_cast<MilestoneCell*>(reuse);
-                        if (!cell) cell = new MilestoneCell;
+                    .cell = [locale](const PortalProject& r, QWidget* reuse) -> QWidget* {
+                        auto* cell = dynamic_cast<NextMilestoneCell*>(reuse);
+                        if (!cell) cell = new NextMilestoneCell;
                         cell->set(r.nextMilestone, locale);
                         return cell;
                     },
                     .width = 190, .sortable = true, .resizable = true});
     columns.append({.key = "users", .label = l10n.deskCppColUsers(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, tlCatalogue(self).deskCppActiveUsers(r.activeClientUsers), 13, 400,
                                                &TlColors::text);
                     },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = "portal", .label = l10n.deskCppColPortal(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
-                        auto* cell = dynamic_cast<SwitchCell*>(reuse);
-                        if (!cell) cell = new SwitchCell;
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
+                        auto* cell = dynamic_cast<ProjectSwitchCell*>(reuse);
+                        if (!cell) cell = new ProjectSwitchCell;
                         const AppLocalizations& words = tlCatalogue(self);
                         const bool first = needsClientFirst(r);
                         const QString tip = first ? words.deskCppLinkFirst()
@@ -466,7 +465,7 @@ void DeskCpProjectsPage::rebuild() {
                     },
                     .width = 90, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         const std::optional<QString> location =
                             r.organizationId ? deskCpWorkspaceLocation(*r.organizationId) : std::nullopt;
                         std::function<void()> open;

@@ -39,12 +39,12 @@ namespace tallowen {
 namespace {
 
 
-constexpr DeskCpWorkspaceTab kTabs[] = {DeskCpWorkspaceTab::overview,  DeskCpWorkspaceTab::users,
-                                        DeskCpWorkspaceTab::projects,  DeskCpWorkspaceTab::approvals,
-                                        DeskCpWorkspaceTab::changes,   DeskCpWorkspaceTab::billing,
-                                        DeskCpWorkspaceTab::activity};
+constexpr DeskCpWorkspaceTab kWorkspaceTabs[] = {DeskCpWorkspaceTab::overview,  DeskCpWorkspaceTab::users,
+                                                 DeskCpWorkspaceTab::projects,  DeskCpWorkspaceTab::approvals,
+                                                 DeskCpWorkspaceTab::changes,   DeskCpWorkspaceTab::billing,
+                                                 DeskCpWorkspaceTab::activity};
 
-QString tabLabel(const AppLocalizations& l10n, DeskCpWorkspaceTab tab) {
+QString workspaceTabLabel(const AppLocalizations& l10n, DeskCpWorkspaceTab tab) {
     switch (tab) {
     case DeskCpWorkspaceTab::overview: return l10n.deskOverview();
     case DeskCpWorkspaceTab::users: return l10n.deskCpvTabUsers();
@@ -58,7 +58,7 @@ QString tabLabel(const AppLocalizations& l10n, DeskCpWorkspaceTab tab) {
 }
 
 // A rail line: the label on the left, the value (one or more lines) on the right, top-aligned.
-QWidget* line(const QString& name, const QStringList& values, TlColorRole color = &TlColors::text) {
+QWidget* railLine(const QString& name, const QStringList& values, TlColorRole color = &TlColors::text) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 3, 0, 3);
@@ -76,7 +76,7 @@ QWidget* line(const QString& name, const QStringList& values, TlColorRole color 
     return row;
 }
 
-QWidget* stack(const QList<QWidget*>& lines) {
+QWidget* railStack(const QList<QWidget*>& lines) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -314,7 +314,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         auto* main = new QVBoxLayout;
         main->setSpacing(14);
         QList<TlTabBar::Tab> tabs;
-        for (DeskCpWorkspaceTab tab : kTabs) tabs.append({int(tab), tabLabel(l10n, tab)});
+        for (DeskCpWorkspaceTab tab : kWorkspaceTabs) tabs.append({int(tab), workspaceTabLabel(l10n, tab)});
         m_tabs = new TlTabBar(tabs, int(m_tab));
         connect(m_tabs, &TlTabBar::changed, this, [this](const QVariant& value) { selectTab(DeskCpWorkspaceTab(value.toInt())); });
         main->addWidget(m_tabs);
@@ -361,14 +361,15 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     for (const OutstandingAmount& amount : o.outstanding) balances.append(deskCpBalanceText(amount.amount, amount.currency, locale));
     if (balances.isEmpty()) balances.append(kCpDash);
     rail->addWidget(new DeskFinCard(l10n.deskCpvOrganization(),
-                                    stack({line(l10n.deskCpcColContact(), {o.contactName.value_or(kCpDash)}),
-                                           line(l10n.deskColEmail(), {o.contactEmail.value_or(kCpDash)}),
-                                           line(l10n.deskCpvStatProjects(), {count(o.portalProjects)}),
-                                           line(l10n.deskCpvBalance(), balances)})));
+                                    railStack({railLine(l10n.deskCpcColContact(), {o.contactName.value_or(kCpDash)}),
+                                               railLine(l10n.deskColEmail(), {o.contactEmail.value_or(kCpDash)}),
+                                               railLine(l10n.deskCpvStatProjects(), {count(o.portalProjects)}),
+                                               railLine(l10n.deskCpvBalance(), balances)})));
     rail->addWidget(new DeskFinCard(l10n.deskCpcColAccess(),
-                                    stack({line(l10n.deskSpActive(), {count(o.activeUsers)}, &TlColors::greenText),
-                                           line(l10n.deskCpcAccessInvited(), {count(o.invitedUsers)}, &TlColors::amberText),
-                                           line(l10n.deskCpcAccessDeactivated(), {count(o.deactivatedUsers)})})));
+                                    railStack({railLine(l10n.deskSpActive(), {count(o.activeUsers)}, &TlColors::greenText),
+                                               railLine(l10n.deskCpcAccessInvited(), {count(o.invitedUsers)},
+                                                        &TlColors::amberText),
+                                               railLine(l10n.deskCpcAccessDeactivated(), {count(o.deactivatedUsers)})})));
     auto* inviteButton = new TlButton(l10n.deskCpvInviteUser(), TlButtonVariant::ghost);
     inviteButton->setCompact(true);
     inviteButton->setLeadingIcon(cp_icon::personAdd);
