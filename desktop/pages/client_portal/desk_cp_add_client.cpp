@@ -28,6 +28,7 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "features/portal/application/portal_clients.h"
@@ -37,8 +38,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kAddBusiness{0xe729}, kPersonAdd{0xe7fe}, kCheckCircle{0xe86c};
-const QString kDash = QStringLiteral("\u2014");
+constexpr TlIcon kAddBusiness{0xe729};
 
 // What the wizard closes with.
 struct Added {
@@ -62,7 +62,7 @@ int wrappedHeight(const QFont& font, const QString& text, int width) {
     return int(std::ceil(QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height()));
 }
 
-TlLabel* mutedText(const QString& text, qreal size) {
+TlLabel* wizardMutedText(const QString& text, qreal size) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, 400, 1.4}, &TlColors::text3);
     label->setWrapping(true);
@@ -93,7 +93,7 @@ public:
     }
     void set(const QString& label, const QString& value) {
         m_label->setText(label);
-        m_value->setText(value.isEmpty() ? kDash : value);
+        m_value->setText(value.isEmpty() ? kCpDash : value);
     }
     TlLabel* value() const { return m_value; }
 
@@ -182,7 +182,7 @@ void DeskCpChoiceCard::paintEvent(QPaintEvent*) {
     p.setFont(bodyFont());
     p.setPen(c.text3);
     p.drawText(QRectF(x, 18 + titleHeight, textWidth, height() - titleHeight - 18), Qt::TextWordWrap, m_body);
-    if (m_selected) kCheckCircle.paint(p, QRectF(width() - 16 - 20, 16, 20, 20), 20, c.primary);
+    if (m_selected) TlIcons::checkCircle.paint(p, QRectF(width() - 16 - 20, 16, 20, 20), 20, c.primary);
 }
 
 DeskCpCheckRow::DeskCpCheckRow(const QString& title, const QString& detail, bool checked, bool boldTitle, QWidget* parent)
@@ -338,11 +338,11 @@ QWidget* DeskCpAddClientDialog::buildMethod() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(2, 2, 12, 2);
     column->setSpacing(12);
-    column->addWidget(mutedText(l10n.deskCpwMethodIntro(), 13));
+    column->addWidget(wizardMutedText(l10n.deskCpwMethodIntro(), 13));
     m_newCard = new DeskCpChoiceCard(kAddBusiness, l10n.deskCpwNewOrg(), l10n.deskCpwNewOrgBody());
     connect(m_newCard, &DeskCpChoiceCard::clicked, this, [this] { setMethod(Method::fresh); });
     column->addWidget(m_newCard);
-    m_existingCard = new DeskCpChoiceCard(kPersonAdd, l10n.deskCpwExistingOrg(), l10n.deskCpwExistingOrgBody());
+    m_existingCard = new DeskCpChoiceCard(cp_icon::personAdd, l10n.deskCpwExistingOrg(), l10n.deskCpwExistingOrgBody());
     connect(m_existingCard, &DeskCpChoiceCard::clicked, this, [this] { setMethod(Method::existing); });
     column->addWidget(m_existingCard);
     column->addStretch(1);
@@ -363,7 +363,7 @@ QWidget* DeskCpAddClientDialog::buildDetails() {
     m_orgField->setFixedWidth(512);
     connect(m_orgField, &TlComboField::changed, this, [this](const QString& id) { setOrganization(id); });
     column->addWidget(m_orgField);
-    m_noOrgs = mutedText(l10n.deskCpwNoOrgs(), 12);
+    m_noOrgs = wizardMutedText(l10n.deskCpwNoOrgs(), 12);
     column->addWidget(m_noOrgs);
     auto* names = new QHBoxLayout;
     names->setSpacing(12);
@@ -380,7 +380,7 @@ QWidget* DeskCpAddClientDialog::buildDetails() {
         return std::nullopt;
     });
     column->addWidget(m_email);
-    column->addWidget(mutedText(l10n.deskCpwEmailHint(), 11.5));
+    column->addWidget(wizardMutedText(l10n.deskCpwEmailHint(), 11.5));
     auto* more = new QHBoxLayout;
     more->setSpacing(12);
     m_job = new TlTextField(l10n.deskCpwJobTitle());
@@ -427,7 +427,7 @@ QWidget* DeskCpAddClientDialog::buildAccess() {
     column->setContentsMargins(2, 2, 12, 2);
     column->setSpacing(10);
     column->addWidget(heading(l10n.deskCpwProjectAccess()));
-    m_accessHint = mutedText(QString(), 12);
+    m_accessHint = wizardMutedText(QString(), 12);
     column->addWidget(m_accessHint);
     m_search = new TlSearchField(l10n.deskCpwSearchProjects());
     connect(m_search, &TlSearchField::changed, this, [this](const QString& text) {

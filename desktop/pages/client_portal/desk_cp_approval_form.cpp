@@ -43,14 +43,14 @@ namespace {
 
 using Link = DeskCpApprovalForm::Link;
 
-TlLabel* note(const QString& text, TlColorRole color = &TlColors::text3) {
+TlLabel* approvalNote(const QString& text, TlColorRole color = &TlColors::text3) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{12, 400, 1.4}, color);
     label->setWrapping(true);
     return label;
 }
 
-QString roleName(const AppLocalizations& l10n, const QString& role) {
+QString approverRoleName(const AppLocalizations& l10n, const QString& role) {
     if (role == u"admin") return l10n.cpaCreateRoleAdmin();
     if (role == u"member") return l10n.cpaCreateRoleMember();
     if (role == u"viewer") return l10n.cpaCreateRoleViewer();
@@ -174,7 +174,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
             setProject(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
         });
         column->addWidget(m_project);
-        m_noProjects = note(l10n.cpaCreateNoPortalProjects());
+        m_noProjects = approvalNote(l10n.cpaCreateNoPortalProjects());
         m_noProjects->hide();
         column->addWidget(m_noProjects);
         column->addSpacing(8);
@@ -241,12 +241,12 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
             setItem(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
         });
         existing->addWidget(m_item);
-        m_noItems = note(l10n.cpaCreateNoLinkable());
+        m_noItems = approvalNote(l10n.cpaCreateNoLinkable());
         existing->addWidget(m_noItems);
-        m_itemHint = note(l10n.cpaCreateExistingHint());
+        m_itemHint = approvalNote(l10n.cpaCreateExistingHint());
         existing->addWidget(m_itemHint);
         column->addWidget(m_existingPart);
-        freeform->addWidget(note(l10n.cpaCreateFreeformHint()));
+        freeform->addWidget(approvalNote(l10n.cpaCreateFreeformHint()));
         column->addWidget(m_freeformPart);
     } else if (m_edit->linked.type == ApprovalLinkType::freeform) {
         column->addWidget(m_freeformPart);
@@ -257,7 +257,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
         locked->setText(cpLinkedName(m_edit->linked));
         locked->setEnabled(false);
         column->addWidget(locked);
-        column->addWidget(note(l10n.cpaEditLinkedLocked()));
+        column->addWidget(approvalNote(l10n.cpaEditLinkedLocked()));
     }
     column->addSpacing(8);
 
@@ -267,7 +267,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     m_approverPart->setContentsMargins(0, 0, 0, 0);
     m_approverPart->setSpacing(6);
     column->addWidget(approvers);
-    m_approverHint = note(m_edit ? l10n.cpaEditApproverHint() : l10n.cpaCreateApproverHint());
+    m_approverHint = approvalNote(m_edit ? l10n.cpaEditApproverHint() : l10n.cpaCreateApproverHint());
     column->addWidget(m_approverHint);
     column->addSpacing(8);
 
@@ -487,12 +487,12 @@ void DeskCpApprovalForm::fillApprovers() {
     m_shownApprovers = shown;
     QWidget* part = nullptr;
     if (state == u"none") {
-        part = note(l10n.cpaCreateProjectPlaceholder());
+        part = approvalNote(l10n.cpaCreateProjectPlaceholder());
     } else if (state == u"failed") {
         part = new QWidget;
         auto* column = new QVBoxLayout(part);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(note(l10n.cpaCreateOptionsFailed(), &TlColors::redText));
+        column->addWidget(approvalNote(l10n.cpaCreateOptionsFailed(), &TlColors::redText));
         auto* retry = new TlButton(l10n.tryAgain(), TlButtonVariant::ghost);
         retry->setCompact(true);
         const QString projectId = *m_projectId;
@@ -502,11 +502,11 @@ void DeskCpApprovalForm::fillApprovers() {
     } else if (state == u"loading") {
         part = new TlProgressBar(0, 3);
     } else if (state == u"empty") {
-        part = note(l10n.cpaCreateNoApprovers());
+        part = approvalNote(l10n.cpaCreateNoApprovers());
     } else {
         auto* box = new ApproverBox;
         for (const ApprovalApprover& approver : shown) {
-            auto* row = new ApproverRow(approver, approver.email + QStringLiteral(" · ") + roleName(l10n, approver.role),
+            auto* row = new ApproverRow(approver, approver.email + QStringLiteral(" · ") + approverRoleName(l10n, approver.role),
                                         m_approvers.contains(approver.id));
             row->setObjectName(approver.id);
             const QString id = approver.id;

@@ -41,9 +41,8 @@ namespace tallowen {
 
 namespace {
 
-using Status = ApprovalStatus;
 
-const QString kList = QStringLiteral("/client-portal/approvals");
+const QString kApprovalsPath = QStringLiteral("/client-portal/approvals");
 
 TlLabel* text(const QString& value, qreal size, int weight, TlColorRole color, bool wrap = true) {
     auto* label = new TlLabel(value);
@@ -52,7 +51,7 @@ TlLabel* text(const QString& value, qreal size, int weight, TlColorRole color, b
     return label;
 }
 
-QWidget* stack(QVBoxLayout** layout, int spacing) {
+QWidget* approvalStack(QVBoxLayout** layout, int spacing) {
     auto* widget = new QWidget;
     *layout = new QVBoxLayout(widget);
     (*layout)->setContentsMargins(0, 0, 0, 0);
@@ -61,7 +60,7 @@ QWidget* stack(QVBoxLayout** layout, int spacing) {
 }
 
 // A label on the left, muted, and its value right-aligned, red when flagged.
-QWidget* line(const QString& label, const QString& value, bool flag) {
+QWidget* approvalLine(const QString& label, const QString& value, bool flag) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -99,14 +98,14 @@ protected:
 DeskCpApprovalPage::DeskCpApprovalPage(Container& container, QString id, QWidget* parent)
     : QWidget(parent), m_container(container), m_id(std::move(id)) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    QVBoxLayout* outer = cpRequestColumn(this, l10n.deskCpaBack(), [this] { go(kList); });
+    QVBoxLayout* outer = cpRequestColumn(this, l10n.deskCpaBack(), [this] { go(kApprovalsPath); });
 
     auto* page = new QWidget;
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(24, 8, 24, 0);
     pageColumn->setSpacing(16);
     QVBoxLayout* header = nullptr;
-    pageColumn->addWidget(stack(&header, 0));
+    pageColumn->addWidget(approvalStack(&header, 0));
     m_header = header;
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
@@ -197,27 +196,27 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
         });
         m_actions.append(discussion);
     }
-    if (r.status == Status::draft || r.status == Status::awaiting) {
+    if (r.status == ApprovalStatus::draft || r.status == ApprovalStatus::awaiting) {
         m_editButton = cpButton(l10n.edit(), TlButtonVariant::outline, TlIcons::edit);
         connect(m_editButton, &TlButton::clicked, this, [this] { edit(); });
         m_actions.append(m_editButton);
     }
-    if (r.status == Status::draft) {
+    if (r.status == ApprovalStatus::draft) {
         m_primary = cpButton(l10n.deskCpaSend(), TlButtonVariant::primary, cp_icon::send);
         connect(m_primary, &TlButton::clicked, this, [this] { send(); });
         m_actions.append(m_primary);
     }
-    if (r.status == Status::awaiting) {
+    if (r.status == ApprovalStatus::awaiting) {
         m_cancelButton = cpButton(l10n.deskCprCancelAction(), TlButtonVariant::outline);
         connect(m_cancelButton, &TlButton::clicked, this, [this] { cancel(); });
         m_actions.append(m_cancelButton);
     }
-    if (r.status == Status::changesRequested) {
+    if (r.status == ApprovalStatus::changesRequested) {
         m_primary = cpButton(l10n.deskCpaResubmit(), TlButtonVariant::primary);
         connect(m_primary, &TlButton::clicked, this, [this] { resubmit(); });
         m_actions.append(m_primary);
     }
-    if (r.status == Status::approved) {
+    if (r.status == ApprovalStatus::approved) {
         m_primary = cpButton(l10n.deskCpaReapprove(), TlButtonVariant::outline);
         connect(m_primary, &TlButton::clicked, this, [this] { resubmit(); });
         m_actions.append(m_primary);
@@ -229,7 +228,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
 
     cpClearLayout(m_left);
     QVBoxLayout* linked = nullptr;
-    QWidget* linkedBody = stack(&linked, 4);
+    QWidget* linkedBody = approvalStack(&linked, 4);
     linked->addWidget(text(cpLinkedName(r.linked), 14, 700, &TlColors::text));
     QString kind;
     switch (r.linked.type) {
@@ -271,7 +270,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     m_left->addWidget(new DeskFinCard(l10n.deskCpaInstructions(), instructions));
     if (r.decision) {
         QVBoxLayout* decision = nullptr;
-        QWidget* decisionBody = stack(&decision, 4);
+        QWidget* decisionBody = approvalStack(&decision, 4);
         const ApprovalDecision& d = *r.decision;
         decision->addWidget(text(d.approved ? l10n.deskCpaApprovedBy(d.decidedBy) : l10n.deskCpaChangesBy(d.decidedBy), 13,
                                  700, d.approved ? &TlColors::greenText : &TlColors::redText));
@@ -289,14 +288,14 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
 
     cpClearLayout(m_right);
     QVBoxLayout* approver = nullptr;
-    QWidget* approverBody = stack(&approver, 0);
-    approver->addWidget(line(l10n.deskCpaColApprover(), r.approverName, false));
+    QWidget* approverBody = approvalStack(&approver, 0);
+    approver->addWidget(approvalLine(l10n.deskCpaColApprover(), r.approverName, false));
     const QString due = r.dueDate ? formatTableDay(r.dueDate, locale) +
                                         (r.isOverdue ? QStringLiteral(" · ") + l10n.deskCpaOverdue() : QString())
                                   : l10n.deskCpaNoDue();
-    approver->addWidget(line(l10n.anPhColDue(), due, r.isOverdue));
-    approver->addWidget(line(l10n.deskCpaCreatedBy(), r.createdBy, false));
-    approver->addWidget(line(l10n.deskCpaVisible(), r.visibleToClient ? l10n.deskYes() : l10n.deskCpaNoDraft(), false));
+    approver->addWidget(approvalLine(l10n.anPhColDue(), due, r.isOverdue));
+    approver->addWidget(approvalLine(l10n.deskCpaCreatedBy(), r.createdBy, false));
+    approver->addWidget(approvalLine(l10n.deskCpaVisible(), r.visibleToClient ? l10n.deskYes() : l10n.deskCpaNoDraft(), false));
     m_right->addWidget(new DeskFinCard(l10n.deskCpaColApprover(), approverBody));
     m_right->addWidget(cpHistoryCard(l10n, r.history, now));
     m_right->addStretch(1);

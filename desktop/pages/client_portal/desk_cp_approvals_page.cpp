@@ -36,9 +36,6 @@ namespace tallowen {
 
 namespace {
 
-using Row = PortalApproval;
-using Status = ApprovalStatus;
-
 // The linked item's name (with its file version), then a gray "Rev n" pill from revision 2 on.
 class LinkedCell : public QWidget {
 public:
@@ -55,7 +52,7 @@ public:
         row->addWidget(m_rev, 0, Qt::AlignVCenter);
         row->addStretch(0);
     }
-    void set(const Row& r, const AppLocalizations& l10n) {
+    void set(const PortalApproval& r, const AppLocalizations& l10n) {
         m_name->setText(cpLinkedName(r.linked));
         m_rev->setLabel(l10n.deskCpaRev(r.revision));
         m_rev->setVisible(r.revision > 1);
@@ -66,16 +63,16 @@ private:
     TlPill* m_rev;
 };
 
-QList<std::pair<QString, QString>> statusOptions(const AppLocalizations& l10n) {
-    QList<std::pair<QString, QString>> statuses;
-    for (Status status : kApprovalStatuses) statuses.append({wireText(status), approvalStatusName(l10n, status)});
+DeskCpRequestList::StatusOptions approvalStatusOptions(const AppLocalizations& l10n) {
+    DeskCpRequestList::StatusOptions statuses;
+    for (ApprovalStatus status : kApprovalStatuses) statuses.append({wireText(status), approvalStatusName(l10n, status)});
     return statuses;
 }
 
 }  // namespace
 
 DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent)
-    : DeskCpRequestList(container, statusOptions(tlCatalogue(parent)), parent) {
+    : DeskCpRequestList(container, approvalStatusOptions(tlCatalogue(parent)), parent) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* create = new TlButton(l10n.cpaCreateTitle(), TlButtonVariant::primary);
     create->setCompact(true);
@@ -84,10 +81,10 @@ DeskCpApprovalsPage::DeskCpApprovalsPage(Container& container, QWidget* parent)
     auto* header = new DeskFinHeader(l10n.deskCplTypeApprovals(), l10n.deskCpaSubtitle(), {create});
     header->subtitleLabel()->setWrapping(true, 2);
 
-    m_table = new TlDataTable<Row>;
-    m_table->setRowKey([](const Row& row) { return row.id; });
+    m_table = new TlDataTable<PortalApproval>;
+    m_table->setRowKey([](const PortalApproval& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskCplTypeApprovals());
-    m_table->onOpen([this](const Row& row) {
+    m_table->onOpen([this](const PortalApproval& row) {
         if (const auto location = PortalPaths::approval(row.id)) go(*location);
     });
     start({.header = header,
@@ -139,12 +136,12 @@ QList<DeskCpMenuEntry> DeskCpApprovalsPage::menuEntries(const PortalApproval& ro
     entries.append({cp_icon::eye, l10n.deskCpvMenuOpen(), [self, location] {
                         if (self && location) self->go(*location);
                     }});
-    const bool open = row.status == Status::draft || row.status == Status::awaiting;
+    const bool open = row.status == ApprovalStatus::draft || row.status == ApprovalStatus::awaiting;
     if (open)
         entries.append({TlIcons::edit, l10n.edit(), [self, row] {
                             if (self) self->openForm(row);
                         }});
-    if (row.status == Status::awaiting || row.status == Status::approved || row.status == Status::changesRequested)
+    if (row.status == ApprovalStatus::awaiting || row.status == ApprovalStatus::approved || row.status == ApprovalStatus::changesRequested)
         entries.append({cp_icon::cancel, l10n.deskCprCancelAction(), [self, row] {
                             if (self) self->confirm(row, false);
                         }});
@@ -171,26 +168,26 @@ void DeskCpApprovalsPage::rebuild() {
     const bool filtered = narrowed();
 
     const QPointer<DeskCpApprovalsPage> self(this);
-    const auto text = [](QString (*of)(const Row&), qreal size, int weight, TlColorRole color) {
-        return [of, size, weight, color](const Row& r, QWidget* reuse) -> QWidget* {
+    const auto text = [](QString (*of)(const PortalApproval&), qreal size, int weight, TlColorRole color) {
+        return [of, size, weight, color](const PortalApproval& r, QWidget* reuse) -> QWidget* {
             return deskFinTextCell(reuse, of(r), size, weight, color);
         };
     };
-    QList<TlColumn<Row>> columns;
+    QList<TlColumn<PortalApproval>> columns;
     columns.append({.key = "ref", .label = l10n.deskCpaColId(),
-                    .cell = text([](const Row& r) { return r.refNo; }, 13, 700, &TlColors::primaryText), .width = 110,
+                    .cell = text([](const PortalApproval& r) { return r.refNo; }, 13, 700, &TlColors::primaryText), .width = 110,
                     .sortable = true, .resizable = true});
     columns.append({.key = "approval", .label = l10n.deskCpaColApproval(),
-                    .cell = [](const Row& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
+                    .cell = [](const PortalApproval& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
                     .width = 220, .sortable = true, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
-                    .cell = text([](const Row& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalApproval& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true});
     columns.append({.key = "project", .label = l10n.project(),
-                    .cell = text([](const Row& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalApproval& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true});
     columns.append({.key = "linked", .label = l10n.deskCpaColLinked(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<LinkedCell*>(reuse);
                         if (!cell) cell = new LinkedCell;
                         cell->set(r, tlCatalogue(self));
@@ -198,30 +195,30 @@ void DeskCpApprovalsPage::rebuild() {
                     },
                     .width = 220, .sortable = true, .resizable = true});
     columns.append({.key = "type", .label = l10n.deskCpaColType(),
-                    .text = [self](const Row& r) { return approvalTypeName(tlCatalogue(self), r.linked.type); },
+                    .text = [self](const PortalApproval& r) { return approvalTypeName(tlCatalogue(self), r.linked.type); },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = "approver", .label = l10n.deskCpaColApprover(),
-                    .cell = text([](const Row& r) { return r.approverName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalApproval& r) { return r.approverName; }, 13, 400, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true});
     columns.append({.key = "requested", .label = l10n.deskCpaColRequested(),
-                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatTableDay(r.requestedAt, locale), 13, 400, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "due", .label = l10n.anPhColDue(),
-                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         const bool late = r.isOverdue && r.dueDate;
                         return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), 13, late ? 700 : 400,
                                                late ? &TlColors::redText : &TlColors::text);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return cpPillCell(reuse, approvalStatusPill(tlCatalogue(self), r.status));
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return cpRowMenuCell(reuse, r.refNo, self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{});
                     },
                     .width = 56, .minWidth = 56});

@@ -33,6 +33,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
@@ -45,10 +46,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kHistory{0xe889};
 const QString kHiddenColumnsKey = QStringLiteral("tallowen.portal.auditLog.hiddenColumns");
-const QString kDash = QStringLiteral("\u2014");
-const QString kDot = QStringLiteral(" \u00B7 ");
 
 constexpr DeskCpAuditPeriod kPeriods[] = {DeskCpAuditPeriod::any,      DeskCpAuditPeriod::thisWeek,
                                           DeskCpAuditPeriod::lastWeek, DeskCpAuditPeriod::thisMonth,
@@ -125,7 +123,7 @@ public:
         m_parts = std::move(parts);
         QStringList plain;
         for (const auto& [label, value] : m_parts) plain.append(label + QStringLiteral(": ") + value);
-        const QString text = plain.join(kDot);
+        const QString text = plain.join(kCpDot);
         setToolTip(text);
         setAccessibleName(text);
         update();
@@ -155,7 +153,7 @@ protected:
             return false;
         };
         for (qsizetype i = 0; i < m_parts.size(); ++i) {
-            if (i > 0 && !draw(kDot, c.text3)) return;
+            if (i > 0 && !draw(kCpDot, c.text3)) return;
             if (!draw(m_parts.at(i).first + QStringLiteral(": "), c.text3)) return;
             if (!draw(m_parts.at(i).second, c.text)) return;
         }
@@ -490,7 +488,7 @@ void DeskCpAuditPage::updateColumns() {
             };
         } else {
             column.cell = [](const AuditEntry& e, QWidget* reuse) -> QWidget* {
-                return deskFinTextCell(reuse, e.organizationName.value_or(kDash), 13, 400,
+                return deskFinTextCell(reuse, e.organizationName.value_or(kCpDash), 13, 400,
                                        e.organizationName ? &TlColors::text : &TlColors::text3);
             };
         }
@@ -521,7 +519,7 @@ void DeskCpAuditPage::rebuild() {
     }
     const AppLocalizations& l10n = tlCatalogue(this);
     m_table->setEmptyView(new TlEmptyState(isFiltered() ? l10n.deskCplEmptyFiltered() : l10n.deskCplEmpty(),
-                                           {.icon = kHistory, .compact = true}));
+                                           {.icon = cp_icon::history, .compact = true}));
     m_table->setRows(m_shown->items);
     m_pager->setValues(m_page, m_size, m_shown->total);
     m_area->setCurrentIndex(2);

@@ -48,13 +48,8 @@ namespace tallowen {
 namespace {
 
 using Tab = DeskCpChangeRequestPage::Tab;
-using Status = ChangeRequestStatus;
 
-const QString kList = QStringLiteral("/client-portal/change-requests");
-
-bool isClosed(Status status) {
-    return status == Status::completed || status == Status::rejected || status == Status::cancelled;
-}
+const QString kChangeRequestsPath = QStringLiteral("/client-portal/change-requests");
 
 // The information line of the request tab: an icon and the text on a soft fill, rounded 10.
 class Banner : public QWidget {
@@ -96,14 +91,14 @@ private:
     bool m_warning = false;
 };
 
-TlLabel* mutedText(const QString& text, qreal size = 12.5) {
+TlLabel* requestMutedText(const QString& text, qreal size = 12.5) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, 400, 1.35}, &TlColors::text3);
     label->setWrapping(true);
     return label;
 }
 
-QWidget* column(QVBoxLayout** layout, int spacing = 0) {
+QWidget* requestColumn(QVBoxLayout** layout, int spacing = 0) {
     auto* widget = new QWidget;
     *layout = new QVBoxLayout(widget);
     (*layout)->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +135,7 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
                                                  bool convert, QWidget* parent)
     : QWidget(parent), m_container(container), m_id(std::move(id)), m_tab(tabNamed(tab)), m_convertPending(convert) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    QVBoxLayout* outer = cpRequestColumn(this, l10n.deskChangeRequests(), [this] { go(kList); });
+    QVBoxLayout* outer = cpRequestColumn(this, l10n.deskChangeRequests(), [this] { go(kChangeRequestsPath); });
 
     auto* page = new QWidget;
     auto* pageColumn = new QVBoxLayout(page);
@@ -200,9 +195,9 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
     tabColumn->setSpacing(0);
     QVBoxLayout* work = nullptr;
     QVBoxLayout* history = nullptr;
-    QWidget* workCard = column(&work, 12);
+    QWidget* workCard = requestColumn(&work, 12);
     m_work = work;
-    QWidget* historyHolder = column(&history);
+    QWidget* historyHolder = requestColumn(&history);
     m_history = history;
     m_tabs = {requestTab(), conversationTab(), assessmentTab(), workCard, historyHolder};
     for (QWidget* tab : m_tabs) tabColumn->addWidget(tab);
@@ -224,14 +219,14 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
 QWidget* DeskCpChangeRequestPage::requestTab() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QVBoxLayout* tab = nullptr;
-    QWidget* widget = column(&tab, 12);
+    QWidget* widget = requestColumn(&tab, 12);
     auto* banner = new Banner;
     m_bannerBox = banner;
     m_banner = banner->label();
     tab->addWidget(banner);
 
     QVBoxLayout* request = nullptr;
-    QWidget* requestBody = column(&request, 8);
+    QWidget* requestBody = requestColumn(&request, 8);
     m_clientRequest = request;
     tab->addWidget(new DeskFinCard(l10n.deskCprClientRequest(), requestBody, new TlPill(l10n.deskCprFromClient(), TlTone::violet)));
 
@@ -239,7 +234,7 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     auto* decisionRow = new QHBoxLayout(decision);
     decisionRow->setContentsMargins(0, 0, 0, 0);
     decisionRow->setSpacing(12);
-    auto* assigneeLabel = mutedText(l10n.deskCprColAssignee());
+    auto* assigneeLabel = requestMutedText(l10n.deskCprColAssignee());
     assigneeLabel->setWrapping(false);
     decisionRow->addWidget(assigneeLabel);
     m_assignee = new TlComboField(QString(), {}, QString(), TlComboField::Density::dense);
@@ -253,7 +248,7 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     tab->addWidget(new DeskFinCard(l10n.deskCprDecision(), decision));
 
     QVBoxLayout* estimate = nullptr;
-    QWidget* estimateBody = column(&estimate, 8);
+    QWidget* estimateBody = requestColumn(&estimate, 8);
     auto* fields = new QHBoxLayout;
     fields->setSpacing(12);
     const auto figure = [this, &l10n](const QString& label) {
@@ -275,7 +270,7 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     fields->addWidget(m_hours, 1);
     fields->addWidget(m_cost, 1);
     estimate->addLayout(fields);
-    estimate->addWidget(mutedText(l10n.deskCprEstimateHint(), 11.5));
+    estimate->addWidget(requestMutedText(l10n.deskCprEstimateHint(), 11.5));
     m_saveEstimate = cpButton(l10n.deskCprSaveEstimate(), TlButtonVariant::outline);
     connect(m_saveEstimate, &TlButton::clicked, this, [this] {
         if (m_shown) saveEstimate(*m_shown);
@@ -287,21 +282,21 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     tab->addWidget(new DeskFinCard(l10n.estimate(), estimateBody));
 
     QVBoxLayout* respond = nullptr;
-    QWidget* respondBody = column(&respond, 0);
-    m_waiting = mutedText(QString());
+    QWidget* respondBody = requestColumn(&respond, 0);
+    m_waiting = requestMutedText(QString());
     respond->addWidget(m_waiting);
     respond->addSpacing(8);
     QVBoxLayout* slot = nullptr;
-    respond->addWidget(column(&slot));
+    respond->addWidget(requestColumn(&slot));
     m_replySlotRequest = slot;
-    m_respondHint = mutedText(l10n.deskCprRespondHint(), 11.5);
+    m_respondHint = requestMutedText(l10n.deskCprRespondHint(), 11.5);
     respond->addSpacing(6);
     respond->addWidget(m_respondHint);
     respond->addSpacing(10);
     QVBoxLayout* actions = nullptr;
-    respond->addWidget(column(&actions));
+    respond->addWidget(requestColumn(&actions));
     m_actionRow = actions;
-    m_closed = mutedText(l10n.deskCprClosed());
+    m_closed = requestMutedText(l10n.deskCprClosed());
     respond->addWidget(m_closed);
     tab->addWidget(new DeskFinCard(l10n.deskCprRespond(), respondBody));
     return widget;
@@ -310,15 +305,15 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
 QWidget* DeskCpChangeRequestPage::conversationTab() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QVBoxLayout* body = nullptr;
-    QWidget* card = column(&body, 10);
+    QWidget* card = requestColumn(&body, 10);
     QVBoxLayout* messages = nullptr;
-    body->addWidget(column(&messages, 12));
+    body->addWidget(requestColumn(&messages, 12));
     m_messages = messages;
     QVBoxLayout* composer = nullptr;
-    m_composer = column(&composer, 10);
+    m_composer = requestColumn(&composer, 10);
     composer->addWidget(new TlDivider);
     QVBoxLayout* slot = nullptr;
-    composer->addWidget(column(&slot));
+    composer->addWidget(requestColumn(&slot));
     m_replySlotConversation = slot;
     auto* sendRow = new QHBoxLayout;
     sendRow->addStretch(1);
@@ -335,9 +330,9 @@ QWidget* DeskCpChangeRequestPage::conversationTab() {
 QWidget* DeskCpChangeRequestPage::assessmentTab() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QVBoxLayout* body = nullptr;
-    QWidget* card = column(&body, 10);
+    QWidget* card = requestColumn(&body, 10);
     QVBoxLayout* slot = nullptr;
-    body->addWidget(column(&slot));
+    body->addWidget(requestColumn(&slot));
     m_assessmentSlot = slot;
     auto* row = new QHBoxLayout;
     m_saveNotes = cpButton(l10n.deskCprSaveNotes(), TlButtonVariant::outline);
@@ -459,7 +454,7 @@ void DeskCpChangeRequestPage::rebuild() {
         m_seenLoaded = true;
         const bool pending = m_convertPending;
         m_convertPending = false;
-        if (pending && request->status == Status::approved) {
+        if (pending && request->status == ChangeRequestStatus::approved) {
             m_convertAfterPaint = true;
             update();
         }
@@ -502,7 +497,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     m_title->setAccessibleName(r.title);
     m_line->setText(l10n.deskCprSubmittedLine(r.organizationName, r.projectName, r.requesterName,
                                               formatTableDay(r.submittedAt, locale)));
-    const bool cancelled = r.status == Status::cancelled;
+    const bool cancelled = r.status == ChangeRequestStatus::cancelled;
     static_cast<Banner*>(m_bannerBox)->set(cancelled ? l10n.deskCprCancelledBanner() : l10n.deskCprNoAutoTask(), cancelled);
 
     cpClearLayout(m_clientRequest);
@@ -514,7 +509,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
         m_clientRequest->addWidget(new DeskRichText(r.notes));
     }
     if (!r.attachments.isEmpty()) {
-        m_clientRequest->addWidget(mutedText(l10n.deskCprAttachments(), 11.5));
+        m_clientRequest->addWidget(requestMutedText(l10n.deskCprAttachments(), 11.5));
         for (const ChangeRequestAttachment& file : r.attachments)
             m_clientRequest->addWidget(new DeskPortalAttachment(m_container, file.name, file.size, file.fileId));
     }
@@ -523,7 +518,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
 
     cpClearLayout(m_messages);
     if (r.messages.isEmpty()) {
-        auto* none = mutedText(l10n.deskCprNoMessages());
+        auto* none = requestMutedText(l10n.deskCprNoMessages());
         none->setContentsMargins(0, 12, 0, 12);
         m_messages->addWidget(none);
     }
@@ -564,12 +559,12 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
     };
     const QString crNo = r.crNo;
     switch (r.status) {
-    case Status::submitted:
+    case ChangeRequestStatus::submitted:
         add(cpButton(l10n.deskCprStartReview(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::startReview, tlCatalogue(this).deskCprReviewStarted());
         });
         break;
-    case Status::underReview: {
+    case ChangeRequestStatus::underReview: {
         add(cpButton(l10n.deskCprApprove(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::approve, tlCatalogue(this).deskCprApproved(q.crNo), true);
         });
@@ -583,15 +578,15 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
         });
         break;
     }
-    case Status::moreInfo:
+    case ChangeRequestStatus::moreInfo:
         add(cpButton(l10n.deskCprReturnToReview(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::returnToReview, tlCatalogue(this).deskCprReturned());
         });
         break;
-    case Status::approved:
+    case ChangeRequestStatus::approved:
         add(cpButton(l10n.cprActionsConvert(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) { convert(q); });
         break;
-    case Status::inProgress:
+    case ChangeRequestStatus::inProgress:
         add(cpButton(l10n.deskCprComplete(), TlButtonVariant::primary), [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::complete, tlCatalogue(this).deskCprCompleted(q.crNo));
         });
@@ -599,7 +594,7 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
     default:
         break;
     }
-    if (!isClosed(r.status))
+    if (!cpRequestClosed(r.status))
         add(cpButton(l10n.deskCprCancelAction(), TlButtonVariant::outline), [this](const PortalChangeRequest& q) { cancel(q); });
     QList<QWidget*> widgets(m_actions.begin(), m_actions.end());
     if (!widgets.isEmpty()) m_actionRow->addWidget(cpWrapRow(widgets));
@@ -610,12 +605,12 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
     cpClearLayout(m_work);
     m_workButtons.clear();
     QVBoxLayout* body = nullptr;
-    QWidget* card = column(&body, 12);
+    QWidget* card = requestColumn(&body, 12);
     auto* first = new QHBoxLayout;
     first->setSpacing(12);
     if (!r.linkedWork) {
-        first->addWidget(mutedText(r.status == Status::approved ? l10n.deskCprNotConverted() : l10n.deskCprNoTask()), 1);
-        if (r.status == Status::approved) {
+        first->addWidget(requestMutedText(r.status == ChangeRequestStatus::approved ? l10n.deskCprNotConverted() : l10n.deskCprNoTask()), 1);
+        if (r.status == ChangeRequestStatus::approved) {
             TlButton* convertButton = cpButton(l10n.cprActionsConvert(), TlButtonVariant::primary);
             connect(convertButton, &TlButton::clicked, this, [this] {
                 if (m_shown && !m_busy) convert(*m_shown);
@@ -629,7 +624,7 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
         auto* key = new TlLabel(r.linkedWork->taskKey);
         key->setFixedStyle(TlTextStyle{14, 700, 1.3}, &TlColors::text);
         text->addWidget(key);
-        text->addWidget(mutedText(r.linkedWork->linked ? l10n.deskCprLinkedTo(r.crNo) : l10n.deskCprCreatedFrom(r.crNo), 12));
+        text->addWidget(requestMutedText(r.linkedWork->linked ? l10n.deskCprLinkedTo(r.crNo) : l10n.deskCprCreatedFrom(r.crNo), 12));
         first->addLayout(text, 1);
         TlButton* view = cpButton(l10n.deskCpvMenuOpen(), TlButtonVariant::outline);
         const QString location = QStringLiteral("/projects/") + r.projectId + QStringLiteral("/tasks/") + r.linkedWork->taskId;
@@ -642,7 +637,7 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
         first->addWidget(view, 0, Qt::AlignVCenter);
     }
     body->addLayout(first);
-    if (r.status == Status::approved || r.status == Status::inProgress || r.status == Status::completed) {
+    if (r.status == ChangeRequestStatus::approved || r.status == ChangeRequestStatus::inProgress || r.status == ChangeRequestStatus::completed) {
         TlButton* quote = cpButton(l10n.deskCptCreate(), TlButtonVariant::outline, cp_icon::quote);
         TlButton* invoice = cpButton(l10n.deskCpiCreate(), TlButtonVariant::outline, cp_icon::receipt);
         const bool openable = PortalPaths::isOpenable(r.id);
@@ -677,7 +672,7 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
 
 void DeskCpChangeRequestPage::refreshControls(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool closed = isClosed(r.status);
+    const bool closed = cpRequestClosed(r.status);
     // The assignee menu offers the staff and, when the staff list lacks them, the request's own assignee by
     // name, so it shows what a conversion would send.
     QList<TlComboOption> options{{QString(), l10n.deskCprUnassigned()}};
@@ -699,9 +694,9 @@ void DeskCpChangeRequestPage::refreshControls(const PortalChangeRequest& r) {
     m_cost->setEnabled(!closed);
     const bool readable = !unreadable(m_hours) && !unreadable(m_cost);
     m_saveEstimate->setEnabled(!closed && !m_busy && readable && estimateDirty(r));
-    m_waiting->setVisible(r.status == Status::moreInfo);
+    m_waiting->setVisible(r.status == ChangeRequestStatus::moreInfo);
     m_reply->setVisible(!closed);
-    m_respondHint->setVisible(r.status == Status::underReview);
+    m_respondHint->setVisible(r.status == ChangeRequestStatus::underReview);
     m_closed->setVisible(closed);
     for (TlButton* action : m_actions) action->setEnabled(!m_busy);
     m_composer->setVisible(!closed);
@@ -773,7 +768,7 @@ void DeskCpChangeRequestPage::saveNotes(const PortalChangeRequest& request) {
 }
 
 void DeskCpChangeRequestPage::assign(const PortalChangeRequest& request, const QString& assigneeId) {
-    if (m_busy || isClosed(request.status)) return;
+    if (m_busy || cpRequestClosed(request.status)) return;
     ChangeRequestUpdate update;
     if (assigneeId.isEmpty()) update.clearAssignee = true;
     else update.assigneeId = assigneeId;

@@ -34,15 +34,8 @@ namespace tallowen {
 
 namespace {
 
-using Row = PortalChangeRequest;
-
-bool isClosed(ChangeRequestStatus status) {
-    return status == ChangeRequestStatus::completed || status == ChangeRequestStatus::rejected ||
-           status == ChangeRequestStatus::cancelled;
-}
-
-QList<std::pair<QString, QString>> statusOptions(const AppLocalizations& l10n) {
-    QList<std::pair<QString, QString>> statuses;
+DeskCpRequestList::StatusOptions changeRequestStatusOptions(const AppLocalizations& l10n) {
+    DeskCpRequestList::StatusOptions statuses;
     for (ChangeRequestStatus status : kChangeRequestStatuses) statuses.append({wireText(status), crStatusName(l10n, status)});
     return statuses;
 }
@@ -50,7 +43,7 @@ QList<std::pair<QString, QString>> statusOptions(const AppLocalizations& l10n) {
 }  // namespace
 
 DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget* parent)
-    : DeskCpRequestList(container, statusOptions(tlCatalogue(parent)), parent) {
+    : DeskCpRequestList(container, changeRequestStatusOptions(tlCatalogue(parent)), parent) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* header = new DeskFinHeader(l10n.deskChangeRequests(), l10n.deskCprSubtitle(), {});
     header->subtitleLabel()->setWrapping(true, 2);
@@ -60,10 +53,10 @@ DeskCpChangeRequestsPage::DeskCpChangeRequestsPage(Container& container, QWidget
         priorities.append({wireText(priority), priorityName(l10n, priority)});
     m_priorityChip = new DeskCpMultiChip(l10n.priority(), priorities, m_priorities);
 
-    m_table = new TlDataTable<Row>;
-    m_table->setRowKey([](const Row& row) { return row.id; });
+    m_table = new TlDataTable<PortalChangeRequest>;
+    m_table->setRowKey([](const PortalChangeRequest& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskChangeRequests());
-    m_table->onOpen([this](const Row& row) {
+    m_table->onOpen([this](const PortalChangeRequest& row) {
         if (const auto location = PortalPaths::changeRequest(row.id)) go(*location);
     });
     start({.header = header,
@@ -118,64 +111,64 @@ void DeskCpChangeRequestsPage::rebuild() {
     const bool filtered = narrowed() || !m_priorities.isEmpty();
 
     const QPointer<DeskCpChangeRequestsPage> self(this);
-    QList<TlColumn<Row>> columns;
-    const auto text = [](QString (*of)(const Row&), qreal size, int weight, TlColorRole color, bool right = false) {
-        return [of, size, weight, color, right](const Row& r, QWidget* reuse) -> QWidget* {
+    QList<TlColumn<PortalChangeRequest>> columns;
+    const auto text = [](QString (*of)(const PortalChangeRequest&), qreal size, int weight, TlColorRole color, bool right = false) {
+        return [of, size, weight, color, right](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
             return deskFinTextCell(reuse, of(r), size, weight, color, right);
         };
     };
     columns.append({.key = "ref", .label = l10n.deskCpaColId(),
-                    .cell = text([](const Row& r) { return r.crNo; }, 13, 700, &TlColors::primaryText), .width = 110,
+                    .cell = text([](const PortalChangeRequest& r) { return r.crNo; }, 13, 700, &TlColors::primaryText), .width = 110,
                     .sortable = true, .resizable = true});
     columns.append({.key = "request", .label = l10n.deskCprColRequest(),
-                    .cell = [](const Row& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
+                    .cell = [](const PortalChangeRequest& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
                     .width = 240, .sortable = true, .resizable = true});
     columns.append({.key = "project", .label = l10n.project(),
-                    .cell = text([](const Row& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalChangeRequest& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true});
     columns.append({.key = "requestedBy", .label = l10n.deskCprColRequestedBy(),
-                    .cell = text([](const Row& r) { return r.requesterName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalChangeRequest& r) { return r.requesterName; }, 13, 400, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
-                    .cell = text([](const Row& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalChangeRequest& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true});
     columns.append({.key = "priority", .label = l10n.priority(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
                         return cpPillCell(reuse, priorityPill(tlCatalogue(self), r.priority));
                     },
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "submitted", .label = l10n.deskCprStSubmitted(),
-                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [locale](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), 13, 400, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "updated", .label = l10n.deskCprColUpdated(),
-                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [locale](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatTableDay(r.updatedAt, locale), 13, 400, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
                         return cpPillCell(reuse, crStatusPill(tlCatalogue(self), r.status));
                     },
                     .width = 200, .sortable = true, .resizable = true});
     columns.append({.key = "attachments", .label = l10n.deskCpsSharedFiles(),
-                    .text = [](const Row& r) { return QString::number(r.attachments.size()); }, .width = 80,
+                    .text = [](const PortalChangeRequest& r) { return QString::number(r.attachments.size()); }, .width = 80,
                     .numeric = true, .sortable = true, .resizable = true});
     columns.append({.key = "assignee", .label = l10n.deskCprColAssignee(),
-                    .cell = text([](const Row& r) { return r.assignee ? r.assignee->name : QStringLiteral("—"); }, 13, 400,
+                    .cell = text([](const PortalChangeRequest& r) { return r.assignee ? r.assignee->name : QStringLiteral("—"); }, 13, 400,
                                  &TlColors::text),
                     .width = 150, .sortable = true, .resizable = true});
     columns.append({.key = "estimateTime", .label = l10n.deskCprColEstTime(),
-                    .text = [tag](const Row& r) {
+                    .text = [tag](const PortalChangeRequest& r) {
                         return r.estimateHours ? cpNum(tag, *r.estimateHours) + QStringLiteral(" h") : QStringLiteral("—");
                     },
                     .width = 110, .numeric = true, .sortable = true, .resizable = true});
     columns.append({.key = "estimateCost", .label = l10n.deskCprColEstCost(),
-                    .text = [tag](const Row& r) { return r.estimateCost ? cpNum(tag, *r.estimateCost) : QStringLiteral("—"); },
+                    .text = [tag](const PortalChangeRequest& r) { return r.estimateCost ? cpNum(tag, *r.estimateCost) : QStringLiteral("—"); },
                     .width = 110, .numeric = true, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
                         return cpRowMenuCell(reuse, r.crNo, self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{});
                     },
                     .width = 56, .minWidth = 56});
@@ -196,7 +189,7 @@ QList<DeskCpMenuEntry> DeskCpChangeRequestsPage::menuEntries(const PortalChangeR
         entries.append({cp_icon::link, l10n.cprListMenuLinkTask(), [self, location] {
                             if (self && location) self->go(*location + QStringLiteral("?tab=work&convert=1"));
                         }});
-    if (!isClosed(row.status))
+    if (!cpRequestClosed(row.status))
         entries.append({cp_icon::cancel, l10n.deskCprCancelAction(), [self, row] {
                             if (self) self->cancel(row);
                         }});

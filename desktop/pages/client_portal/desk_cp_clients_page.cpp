@@ -9,7 +9,6 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
-#include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_avatar.h"
@@ -24,13 +23,13 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_clients.h"
-#include "features/portal/data/portal_paths.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -38,21 +37,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kWorkspaces{0xe1a0}, kGroup{0xe7ef}, kLink{0xe157}, kHourglass{0xe88b};
-const QString kDash = QStringLiteral("\u2014");
-const QString kClientsPath = QStringLiteral("/client-portal/clients");
-
-std::optional<QString> workspaceLocation(const QString& id, const QString& tab = QString()) {
-    if (!PortalPaths::isOpenable(id)) return std::nullopt;
-    QString location = kClientsPath + u'/' + Routes::segment(id);
-    if (!tab.isEmpty()) location += QStringLiteral("?tab=") + tab;
-    return location;
-}
-
-void go(Container& container, const std::optional<QString>& location) {
-    if (location) container.read(deskRouterProvider)->go(*location);
-}
-
+constexpr TlIcon kHourglass{0xe88b};
 // One pill per kind of item waiting on the client, stacked; "0" without any.
 class AwaitingCell : public QWidget {
 public:
@@ -125,10 +110,10 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
     layout->addWidget(deskFinPageHeader(this, &AppLocalizations::deskClients, &AppLocalizations::deskCpcSubtitle, {add}));
     auto* body = new QWidget;
     QVBoxLayout* column = deskFinColumn(body);
-    m_cards = {deskCpKpiCard(l10n.deskCpcStatOrgs(), kDash, &TlColors::text),
-               deskCpKpiCard(l10n.deskCpcStatActive(), kDash, &TlColors::greenText),
-               deskCpKpiCard(l10n.deskCpcStatInvited(), kDash, &TlColors::amberText),
-               deskCpKpiCard(l10n.deskCpcStatAwaiting(), kDash, &TlColors::amberText)};
+    m_cards = {deskCpKpiCard(l10n.deskCpcStatOrgs(), kCpDash, &TlColors::text),
+               deskCpKpiCard(l10n.deskCpcStatActive(), kCpDash, &TlColors::greenText),
+               deskCpKpiCard(l10n.deskCpcStatInvited(), kCpDash, &TlColors::amberText),
+               deskCpKpiCard(l10n.deskCpcStatAwaiting(), kCpDash, &TlColors::amberText)};
     column->addWidget(deskFinKpiRow(m_cards));
 
     m_toolbar = new QHBoxLayout;
@@ -163,7 +148,7 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
     m_table->setRowKey([](const ClientOrganization& o) { return o.id; });
     m_table->setSortEnabled(true);
     connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) { setSort(sort); });
-    m_table->onOpen([this](const ClientOrganization& o) { go(m_container, workspaceLocation(o.id)); });
+    m_table->onOpen([this](const ClientOrganization& o) { deskCpGo(m_container, deskCpWorkspaceLocation(o.id)); });
     m_pager = deskListPager(m_page, m_size, [this](int page) { setPage(page); },
                             [this](int size) { setPageSize(size); });
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
@@ -173,7 +158,7 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
                                                .onPageSize = [this](int size) { setPageSize(size); },
                                                .createLink = [this](const QString& id) { createLink(id); },
                                                .onOpen = [this](const ClientUser& user) {
-                                                   go(m_container, workspaceLocation(user.organizationId, QStringLiteral("users")));
+                                                   deskCpGo(m_container, deskCpWorkspaceLocation(user.organizationId, QStringLiteral("users")));
                                                }});
     m_views->addWidget(m_users);
     column->addWidget(m_views, 1);
@@ -297,10 +282,10 @@ void DeskCpClientsPage::updateColumns() {
         return deskCpAvatarNameCell(reuse, o.name, 28, 10, 600);
     });
     add("contact_name", l10n.deskCpcColContact(), 170, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, o.contactName.value_or(kDash), 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, o.contactName.value_or(kCpDash), 13, 400, &TlColors::text);
     });
     add("contact_email", l10n.deskCpcColContactEmail(), 220, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, o.contactEmail.value_or(kDash), 13, 400, &TlColors::text3);
+        return deskFinTextCell(reuse, o.contactEmail.value_or(kCpDash), 13, 400, &TlColors::text3);
     });
     add("access", l10n.deskCpcColAccess(), 140, [texts = &l10n](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         QWidget* cell = deskCpPillCell(reuse, QString(), TlTone::gray);
@@ -327,10 +312,10 @@ void DeskCpClientsPage::updateColumns() {
                             Container* store = &self->m_container;
                             const QString id = o.id;
                             entries.append({TlIcons::visibility, texts->deskCpvMenuOpen(),
-                                            [store, id] { go(*store, workspaceLocation(id)); }});
-                            entries.append({kGroup, texts->deskCpvMenuUsers(),
-                                            [store, id] { go(*store, workspaceLocation(id, QStringLiteral("users"))); }});
-                            DeskCpMenuEntry link{kLink, texts->deskCpcCopyLink(), {}};
+                                            [store, id] { deskCpGo(*store, deskCpWorkspaceLocation(id)); }});
+                            entries.append({cp_icon::group, texts->deskCpvMenuUsers(),
+                                            [store, id] { deskCpGo(*store, deskCpWorkspaceLocation(id, QStringLiteral("users"))); }});
+                            DeskCpMenuEntry link{cp_icon::link, texts->deskCpcCopyLink(), {}};
                             if (o.contactId) link.action = [self, contact = *o.contactId] {
                                 if (self) self->createLink(contact);
                             };
@@ -350,7 +335,7 @@ void DeskCpClientsPage::rebuild() {
     const AsyncValue<ClientUserPage> userSummary = m_watcher->watch(portalClientUsersProvider(summaryQuery()));
     const ClientOrganizationPage* figures = summary.valueOrNull();
     const auto number = [](const ClientOrganizationPage* f, int ClientOrganizationStats::*field) {
-        return f ? QString::number((f->stats).*field) : kDash;
+        return f ? QString::number((f->stats).*field) : kCpDash;
     };
     m_cards[0]->setValue(number(figures, &ClientOrganizationStats::organizations));
     m_cards[1]->setValue(number(figures, &ClientOrganizationStats::activeUsers));
@@ -401,7 +386,7 @@ void DeskCpClientsPage::rebuild() {
         return;
     }
     m_table->setEmptyView(new TlEmptyState(isFiltered() ? l10n.deskCpcEmptyFiltered() : l10n.deskCpcEmptyOrgs(),
-                                           {.icon = kWorkspaces, .compact = true}));
+                                           {.icon = cp_icon::workspaces, .compact = true}));
     m_table->setSort(m_sort);
     m_table->setRows(page->items);
     m_pager->setValues(m_page, m_size, page->total);
@@ -414,7 +399,7 @@ DeskCpItemSoonPage::DeskCpItemSoonPage(Container& container, QWidget* parent) : 
     auto* empty = new TlEmptyState(l10n.deskCpvComingTitle(), {.message = l10n.deskCpvComingBody(), .icon = kHourglass,
                                                                .actionLabel = l10n.deskCpvBackToClients()});
     Container* store = &container;
-    connect(empty, &TlEmptyState::action, this, [store] { store->read(deskRouterProvider)->go(kClientsPath); });
+    connect(empty, &TlEmptyState::action, this, [store] { store->read(deskRouterProvider)->go(kCpClientsPath); });
     layout->addWidget(empty);
 }
 

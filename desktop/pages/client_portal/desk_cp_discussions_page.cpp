@@ -33,6 +33,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_route.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_new_discussion.h"
 #include "desktop/pages/client_portal/desk_cp_thread_view.h"
 #include "desktop/utils/desk_refresh_on.h"
@@ -43,7 +44,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kLock{0xe897};
 constexpr int kPageSize = 20;
 constexpr int kListWidth = 380;
 
@@ -64,13 +64,13 @@ protected:
     }
 };
 
-QString joined(const QString& a, const QString& b) {
+QString discussionJoined(const QString& a, const QString& b) {
     if (a.isEmpty()) return b;
     if (b.isEmpty()) return a;
     return a + QStringLiteral(" · ") + b;
 }
 
-void clearLayout(QLayout* layout) {
+void clearDiscussionLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) w->deleteLater();
         delete item;
@@ -124,11 +124,11 @@ void DeskCpThreadTile::setSelected(bool selected) {
 }
 
 QString DeskCpThreadTile::titleLine() const {
-    return joined(m_thread.organizationName, m_thread.contextLabel);
+    return discussionJoined(m_thread.organizationName, m_thread.contextLabel);
 }
 
 QString DeskCpThreadTile::referenceLine() const {
-    return joined(m_thread.refNo, m_thread.projectName);
+    return discussionJoined(m_thread.refNo, m_thread.projectName);
 }
 
 QString DeskCpThreadTile::messageLine() const {
@@ -213,7 +213,7 @@ void DeskCpThreadTile::paintEvent(QPaintEvent*) {
     y += 16 + 2;
     qreal x = left;
     if (m_thread.last.isInternal) {
-        kLock.paint(p, QRectF(x, y + 2, 13, 13), 13, c.text3);
+        cp_icon::lock.paint(p, QRectF(x, y + 2, 13, 13), 13, c.text3);
         x += 13 + 3;
     }
     const QFont body = TlTextStyle{12.5, 400, 1.3}.font();
@@ -412,7 +412,7 @@ void DeskCpDiscussionsPage::rebuild() {
         m_pager->setVisible(false);
         if (value.hasError()) {
             m_form = QStringLiteral("error");
-            clearLayout(m_errorHolder->layout());
+            clearDiscussionLayout(m_errorHolder->layout());
             auto* view = new TlErrorState(value.error(), true);
             connect(view, &TlErrorState::retry, this, [this, query] { m_container.invalidate(*portalThreadsProvider(query)); });
             m_errorHolder->layout()->addWidget(view);
@@ -500,7 +500,7 @@ void DeskCpDiscussionsPage::syncTabStop() {
 void DeskCpDiscussionsPage::showThread() {
     if (m_view && m_shownThread == m_selected) return;
     m_shownThread = m_selected;
-    clearLayout(m_threadHolder);
+    clearDiscussionLayout(m_threadHolder);
     if (!m_selected) {
         m_view = new TlEmptyState(tlCatalogue(this).deskCpdPick(), {.icon = TlIcons::forum, .compact = true});
     } else {

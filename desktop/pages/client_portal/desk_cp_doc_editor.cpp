@@ -29,6 +29,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_paper_preview.h"
 #include "desktop/pages/client_portal/desk_cp_quotes_page.h"
@@ -44,7 +45,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kEye{0xe8f4};
 
 // The bar under the form: a top border, the buttons at the end.
 class FooterBar : public QWidget {
@@ -176,7 +176,7 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     }
 
     auto* previewButton = new TlButton(l10n.deskCpvPreview(), TlButtonVariant::outline);
-    previewButton->setLeadingIcon(kEye);
+    previewButton->setLeadingIcon(cp_icon::eye);
     previewButton->setCompact(true);
     connect(previewButton, &TlButton::clicked, this, [this] { preview(); });
     const QString title = !invoice ? l10n.deskCptCreate() : isEdit() ? l10n.deskCpiEditTitle() : l10n.deskCpiCreate();

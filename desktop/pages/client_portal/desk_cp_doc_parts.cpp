@@ -32,7 +32,7 @@ QLocale ungrouped(QLocale locale) {
     return locale;
 }
 
-TlLabel* caption(const QString& text, int width, bool end) {
+TlLabel* docCaption(const QString& text, int width, bool end) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{12, 700, 1.3}, &TlColors::text3);
     if (width > 0) label->setFixedWidth(width);
@@ -138,6 +138,22 @@ TlTone paymentTone(PaymentStatus status) {
     return TlTone::gray;
 }
 
+QCoro::Task<> deskCpQuoteStatusCall(std::shared_ptr<PortalQuotesApi> api, QString id, QuoteStatus status) {
+    co_await api->setStatus(id, status);
+}
+
+QCoro::Task<> deskCpQuoteRemoveCall(std::shared_ptr<PortalQuotesApi> api, QString id) {
+    co_await api->remove(id);
+}
+
+QCoro::Task<> deskCpInvoiceStatusCall(std::shared_ptr<PortalInvoicesApi> api, QString id, InvoiceStatus status) {
+    co_await api->setStatus(id, status);
+}
+
+QCoro::Task<> deskCpInvoiceRemoveCall(std::shared_ptr<PortalInvoicesApi> api, QString id) {
+    co_await api->remove(id);
+}
+
 QWidget* deskCpProjectCell(QWidget* reuse, const std::optional<QString>& project, const std::optional<QString>& service,
                      const std::optional<QString>& requestNumber) {
     auto* cell = reuse;
@@ -181,10 +197,10 @@ DeskCpLineItems::DeskCpLineItems(const QString& currency, const QList<DocumentLi
     auto* captions = new QHBoxLayout;
     captions->setContentsMargins(0, 0, 0, 0);
     captions->setSpacing(8);
-    captions->addWidget(caption(l10n.deskColDescription(), 0, false), 1);
-    captions->addWidget(caption(l10n.deskCptColQty(), 72, false));
-    captions->addWidget(caption(l10n.deskCptColRate(), 122, false));
-    captions->addWidget(caption(l10n.deskFiColAmount(), 110, true));
+    captions->addWidget(docCaption(l10n.deskColDescription(), 0, false), 1);
+    captions->addWidget(docCaption(l10n.deskCptColQty(), 72, false));
+    captions->addWidget(docCaption(l10n.deskCptColRate(), 122, false));
+    captions->addWidget(docCaption(l10n.deskFiColAmount(), 110, true));
     captions->addSpacing(40);
     column->addLayout(captions);
     m_list = new QVBoxLayout;

@@ -6,10 +6,12 @@
 //   connect(lines, &DeskCpLineItems::changed, this, [this](const QList<DocumentLine>& l) { m_lines = l; refresh(); });
 //   lines->reset(request.title);           // one line with the title, quantity 1, no rate
 //   auto* box = new DeskCpTotalsBox(computeTotals(usableLines(m_lines), type, discount, tax), currency, tax);
+#include <QCoroTask>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "core/utils/tl_tone.h"
@@ -56,6 +58,13 @@ QString invoiceStatusName(const AppLocalizations& l10n, InvoiceStatus status);
 TlTone invoiceStatusTone(InvoiceStatus status);
 QString paymentName(const AppLocalizations& l10n, PaymentStatus status);
 TlTone paymentTone(PaymentStatus status);
+
+// The state changes and removals of the list and document pages; each call keeps what it needs in its own
+// frame, so the page may go while it runs.
+QCoro::Task<> deskCpQuoteStatusCall(std::shared_ptr<PortalQuotesApi> api, QString id, QuoteStatus status);
+QCoro::Task<> deskCpQuoteRemoveCall(std::shared_ptr<PortalQuotesApi> api, QString id);
+QCoro::Task<> deskCpInvoiceStatusCall(std::shared_ptr<PortalInvoicesApi> api, QString id, InvoiceStatus status);
+QCoro::Task<> deskCpInvoiceRemoveCall(std::shared_ptr<PortalInvoicesApi> api, QString id);
 
 // The editable lines of a quote or an invoice: description, quantity, rate, the row's amount and its
 // remove button, one row per line, and "Add item". Every change reports the whole list of lines (blank

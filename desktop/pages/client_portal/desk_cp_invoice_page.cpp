@@ -19,6 +19,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_paper_preview.h"
 #include "desktop/pages/client_portal/desk_cp_payment.h"
@@ -33,19 +34,11 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kAttach{0xe226};
-
-QCoro::Task<> statusCall(std::shared_ptr<PortalInvoicesApi> api, QString id, InvoiceStatus status) {
-    co_await api->setStatus(id, status);
-}
 QCoro::Task<> unpaidCall(std::shared_ptr<PortalInvoicesApi> api, QString id) {
     co_await api->recordPayment(id, PaymentStatus::unpaid, 0);
 }
 QCoro::Task<> sendCall(std::shared_ptr<PortalInvoicesApi> api, QString id) {
     co_await api->send(id);
-}
-QCoro::Task<> removeCall(std::shared_ptr<PortalInvoicesApi> api, QString id) {
-    co_await api->remove(id);
 }
 
 }  // namespace
@@ -138,7 +131,7 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
     auto* proofLine = new QHBoxLayout(proof);
     proofLine->setContentsMargins(0, 0, 0, 0);
     if (detail.paymentProofUrl && !detail.paymentProofUrl->isEmpty()) {
-        proofLine->addWidget(deskCpDocButton(l10n.deskCpiViewProof(), TlButtonVariant::ghost, [this] { openProof(); }, kAttach));
+        proofLine->addWidget(deskCpDocButton(l10n.deskCpiViewProof(), TlButtonVariant::ghost, [this] { openProof(); }, cp_icon::attach));
         proofLine->addStretch(1);
     } else {
         auto* none = new TlLabel(l10n.deskCpiNoProof());
@@ -166,7 +159,7 @@ void DeskCpInvoicePage::runAction(QCoro::Task<> work, const QString& success) {
 
 void DeskCpInvoicePage::setStatus(InvoiceStatus status) {
     if (!m_shown || status == m_shown->invoice.status) return;
-    runAction(statusCall(m_container.read(portalInvoicesApiProvider), m_id, status), tlCatalogue(this).deskCptStatusUpdated());
+    runAction(deskCpInvoiceStatusCall(m_container.read(portalInvoicesApiProvider), m_id, status), tlCatalogue(this).deskCptStatusUpdated());
 }
 
 void DeskCpInvoicePage::setPayment(PaymentStatus payment) {
@@ -231,7 +224,7 @@ void DeskCpInvoicePage::remove() {
     Container* container = &m_container;
     const auto api = m_container.read(portalInvoicesApiProvider);
     const QString id = m_id;
-    deskCpConfirmDelete(this, tlCatalogue(this).deskCpiDeleteTitle(), m_shown->invoice.number, [api, id] { return removeCall(api, id); },
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCpiDeleteTitle(), m_shown->invoice.number, [api, id] { return deskCpInvoiceRemoveCall(api, id); },
                         [container] { container->invalidateFamily(&portalInvoicesProvider); }, tlCatalogue(this).deskCpiDeleted(),
                         [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/invoices")); });
 }

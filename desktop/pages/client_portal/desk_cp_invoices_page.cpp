@@ -21,10 +21,11 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_list_frame.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_payment.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
@@ -37,7 +38,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kReceipt{0xe8b0}, kCopy{0xe14d}, kEye{0xe8f4};
+constexpr TlIcon kReceipt{0xe8b0};
 
 QCoro::Task<QByteArray> invoicePdf(std::shared_ptr<PortalInvoicesApi> api, QString id) {
     co_return co_await api->download(id);
@@ -49,9 +50,6 @@ bool mixesCurrencies(const QList<PortalInvoice>& rows) {
     return false;
 }
 
-void go(Container& container, const std::optional<QString>& location) {
-    if (location) container.read(deskRouterProvider)->go(*location);
-}
 
 }  // namespace
 
@@ -86,7 +84,7 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
         auto* create = new TlButton(l10n.deskCpiCreate(), TlButtonVariant::primary);
         create->setLeadingIcon(TlIcons::add);
         create->setCompact(true);
-        connect(create, &TlButton::clicked, this, [this] { go(m_container, QStringLiteral("/client-portal/invoices/create")); });
+        connect(create, &TlButton::clicked, this, [this] { deskCpGo(m_container, QStringLiteral("/client-portal/invoices/create")); });
         header = new DeskFinHeader(l10n.deskInvoices(), l10n.deskCpiSubtitle(), {create});
     }
     m_cards = {new DeskKpiCard(l10n.deskCpiStatInvoiced(), QStringLiteral("—"), &TlColors::text),
@@ -98,7 +96,7 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
     m_table = new TlDataTable<PortalInvoice>;
     m_table->setRowKey([](const PortalInvoice& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskInvoices());
-    m_table->onOpen([this](const PortalInvoice& row) { go(m_container, PortalPaths::invoice(row.id)); });
+    m_table->onOpen([this](const PortalInvoice& row) { deskCpGo(m_container, PortalPaths::invoice(row.id)); });
     m_frame = new DeskCpListFrame({.header = header,
                                    .counters = m_cards,
                                    .filters = {m_paymentChip, m_statusChip},
@@ -189,20 +187,14 @@ void DeskCpInvoicesPage::run(QCoro::Task<> work, const QString& success) {
 }
 
 namespace {
-QCoro::Task<> statusCall(std::shared_ptr<PortalInvoicesApi> api, QString id, InvoiceStatus status) {
-    co_await api->setStatus(id, status);
-}
 QCoro::Task<> paymentCall(std::shared_ptr<PortalInvoicesApi> api, QString id, PaymentStatus status, double paid) {
     co_await api->recordPayment(id, status, paid);
-}
-QCoro::Task<> removeCall(std::shared_ptr<PortalInvoicesApi> api, QString id) {
-    co_await api->remove(id);
 }
 }  // namespace
 
 void DeskCpInvoicesPage::setStatus(const PortalInvoice& row, InvoiceStatus status) {
     if (status == row.status) return;
-    run(statusCall(m_container.read(portalInvoicesApiProvider), row.id, status), tlCatalogue(this).deskCptStatusUpdated());
+    run(deskCpInvoiceStatusCall(m_container.read(portalInvoicesApiProvider), row.id, status), tlCatalogue(this).deskCptStatusUpdated());
 }
 
 void DeskCpInvoicesPage::setPayment(const PortalInvoice& row, PaymentStatus payment) {
@@ -231,7 +223,7 @@ void DeskCpInvoicesPage::remove(const PortalInvoice& row) {
     Container* container = &m_container;
     const auto api = m_container.read(portalInvoicesApiProvider);
     const QString id = row.id;
-    deskCpConfirmDelete(this, tlCatalogue(this).deskCpiDeleteTitle(), row.number, [api, id] { return removeCall(api, id); },
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCpiDeleteTitle(), row.number, [api, id] { return deskCpInvoiceRemoveCall(api, id); },
                         [container] { container->invalidateFamily(&portalInvoicesProvider); }, tlCatalogue(this).deskCpiDeleted());
 }
 
@@ -329,13 +321,13 @@ void DeskCpInvoicesPage::setColumns() {
                         if (!menu) menu = new DeskCpRowMenu(row.number, {});
                         menu->setRowLabel(row.number);
                         const bool unpaid = row.payment == PaymentStatus::unpaid;
-                        menu->setEntries({{kEye, texts->deskCpvMenuOpen(), [self, row] {
-                                               if (self) go(self->m_container, PortalPaths::invoice(row.id));
+                        menu->setEntries({{cp_icon::eye, texts->deskCpvMenuOpen(), [self, row] {
+                                               if (self) deskCpGo(self->m_container, PortalPaths::invoice(row.id));
                                            }},
                                           {TlIcons::download, texts->deskCptMenuDownload(), [self, row] {
                                                if (self) runFor(self, downloadInvoicePdf(self, self->m_container, row.id, row.number), [] {});
                                            }},
-                                          {kCopy, texts->deskCptMenuDuplicate(), [self, row] {
+                                          {cp_icon::copy, texts->deskCptMenuDuplicate(), [self, row] {
                                                if (self) self->duplicate(row);
                                            }},
                                           {TlIcons::deleteIcon, texts->delete_(),

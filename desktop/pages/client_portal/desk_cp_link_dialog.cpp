@@ -14,6 +14,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "features/portal/data/portal_clients_api.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -21,7 +22,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kCopy{0xe14d};
 
 QCoro::Task<ClientSignInLink> createLinkCall(std::shared_ptr<PortalClientsApi> api, QString userId) {
     co_return co_await api->createLink(userId);
@@ -54,7 +54,7 @@ DeskCpLinkDialog::DeskCpLinkDialog(const QString& email, const QString& link, QW
     });
     m_copy = new TlButton(l10n.deskCpcCopyBtn(), TlButtonVariant::primary);
     m_copy->setCompact(true);
-    m_copy->setLeadingIcon(kCopy);
+    m_copy->setLeadingIcon(cp_icon::copy);
     connect(m_copy, &TlButton::clicked, this, [this] { copy(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

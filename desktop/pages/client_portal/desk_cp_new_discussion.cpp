@@ -33,7 +33,7 @@ namespace {
 
 const QString kGeneral = QStringLiteral("project:");
 
-TlLabel* note(const QString& text, qreal size = 12) {
+TlLabel* discussionNote(const QString& text, qreal size = 12) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(TlTextStyle{size, 400, 1.4}, &TlColors::text3);
     label->setWrapping(true);
@@ -107,7 +107,7 @@ DeskCpNewDiscussion::DeskCpNewDiscussion(Container& container, std::optional<QSt
         });
     }
     column->addWidget(m_projectField);
-    m_noProjects = note(l10n.cpdNewNoPortalProjects());
+    m_noProjects = discussionNote(l10n.cpdNewNoPortalProjects());
     m_noProjects->setVisible(false);
     column->addWidget(m_noProjects);
 
@@ -119,7 +119,7 @@ DeskCpNewDiscussion::DeskCpNewDiscussion(Container& container, std::optional<QSt
         if (m_projectId) setAboutKey(value.isEmpty() ? kGeneral : value);
     });
     column->addWidget(m_aboutField);
-    column->addWidget(note(l10n.cpdNewAboutHint()));
+    column->addWidget(discussionNote(l10n.cpdNewAboutHint()));
 
     column->addSpacing(8);
     column->addWidget(cpFieldLabel(l10n.cpdNewNotify()));
@@ -131,7 +131,7 @@ DeskCpNewDiscussion::DeskCpNewDiscussion(Container& container, std::optional<QSt
     m_notifyText = new TlLabel(l10n.cpdNewNotifyPlaceholder());
     m_notifyText->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text2);
     column->addWidget(m_notifyText);
-    column->addWidget(note(l10n.cpdNewNotifyHint()));
+    column->addWidget(discussionNote(l10n.cpdNewNotifyHint()));
 
     column->addSpacing(8);
     column->addWidget(cpFieldLabel(l10n.cpdNewFirstMessage() + QStringLiteral(" *")));

@@ -37,7 +37,7 @@ namespace {
 constexpr TlIcon kUndo{0xe166};
 constexpr TlIcon kCustomizeIcon{0xe99b};  // dashboard_customize
 constexpr qint64 kRefreshMs = 60 * 1000;
-constexpr int kInset = 24;
+constexpr int kOverviewInset = 24;
 
 TlButton* headerButton(const TlIcon& icon, TlButtonVariant variant, QWidget* parent) {
     auto* button = new TlButton(QString(), variant, parent);
@@ -166,7 +166,7 @@ DeskCpOverviewPage::DeskCpOverviewPage(Container& container, QWidget* parent)
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* lines = new QVBoxLayout(content);
-    lines->setContentsMargins(kInset, 0, kInset, kInset);
+    lines->setContentsMargins(kOverviewInset, 0, kOverviewInset, kOverviewInset);
     lines->setSpacing(12);
     auto* banner = new ErrorBanner(content);
     m_banner = banner;
@@ -354,7 +354,7 @@ void DeskCpOverviewPage::showFace(Face face, const std::exception_ptr& error) {
         case Face::loading: {
             auto* inset = new QWidget;
             auto* lines = new QVBoxLayout(inset);
-            lines->setContentsMargins(kInset, 0, kInset, 0);
+            lines->setContentsMargins(kOverviewInset, 0, kOverviewInset, 0);
             lines->addWidget(new TlSkeletonList(6, inset));
             lines->addStretch(1);
             m_body->showState(inset);

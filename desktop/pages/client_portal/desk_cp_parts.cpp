@@ -5,13 +5,17 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/state/container.h"
+#include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
+#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
+#include "features/portal/data/portal_paths.h"
 
 namespace tallowen {
 
@@ -151,6 +155,17 @@ void DeskCpItemStack::showFailure(const std::exception_ptr& error, DeskCpMissing
 
 DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColorRole role) {
     return new DeskKpiCard(caption, value, role);
+}
+
+std::optional<QString> deskCpWorkspaceLocation(const QString& id, const QString& tab) {
+    if (!PortalPaths::isOpenable(id)) return std::nullopt;
+    QString location = kCpClientsPath + u'/' + Routes::segment(id);
+    if (!tab.isEmpty()) location += QStringLiteral("?tab=") + tab;
+    return location;
+}
+
+void deskCpGo(Container& container, const std::optional<QString>& location) {
+    if (location) container.read(deskRouterProvider)->go(*location);
 }
 
 }  // namespace tallowen

@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_tones.h"
@@ -13,6 +14,7 @@ class QWidget;
 
 namespace tallowen {
 
+class Container;
 class DeskKpiCard;
 class TlLabel;
 
@@ -67,5 +69,13 @@ DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColor
 // A frameless scroll area over `content` that lets the surface under it show (a dialog's, a page's);
 // it scrolls up and down only.
 QScrollArea* deskCpScrollArea(QWidget* content);
+
+// The clients page's location.
+inline const QString kCpClientsPath = QStringLiteral("/client-portal/clients");
+// One client's workspace ("/client-portal/clients/<id>", with "?tab=<tab>" when a tab is named); none for an
+// id that cannot stand in a location.
+std::optional<QString> deskCpWorkspaceLocation(const QString& id, const QString& tab = QString());
+// Goes to `location` when there is one.
+void deskCpGo(Container& container, const std::optional<QString>& location);
 
 }  // namespace tallowen

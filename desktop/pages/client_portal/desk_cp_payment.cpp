@@ -24,6 +24,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "features/portal/application/portal_quotes.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "l10n/gen/app_localizations.h"
@@ -32,7 +33,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kUpload{0xf09b};
 
 QCoro::Task<QList<PickedFile>> pickProof(Container& container, QPointer<QWidget> context) {
     if (DesktopFilePicker picker = container.read(desktopFilePickerProvider)) co_return co_await picker();
@@ -117,7 +117,7 @@ DeskCpPaymentForm::DeskCpPaymentForm(Container& container, const RecordPaymentAr
     proofLine->setContentsMargins(0, 0, 0, 0);
     proofLine->setSpacing(8);
     auto* choose = new TlButton(l10n.deskCpiProofUpload(), TlButtonVariant::outline);
-    choose->setLeadingIcon(kUpload);
+    choose->setLeadingIcon(cp_icon::upload);
     choose->setMinimumButtonHeight(40);
     connect(choose, &TlButton::clicked, this, [this] { pick(); });
     proofLine->addWidget(choose);

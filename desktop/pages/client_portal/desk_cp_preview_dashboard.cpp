@@ -19,6 +19,7 @@
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_swatch.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_preview_tabs.h"
 #include "desktop/pages/client_portal/desk_cp_projects_page.h"
@@ -28,15 +29,14 @@ namespace tallowen {
 
 namespace {
 
-constexpr qreal kGap = 16;
+constexpr qreal kDashboardGap = 16;
 constexpr qreal kRow = 40;
-const QString kDash = QStringLiteral("\u2014");
 
 const QStringList kDefaultFields{QStringLiteral("status"), QStringLiteral("progress"), QStringLiteral("phase"),
                                  QStringLiteral("nextMilestone"), QStringLiteral("expectedCompletion")};
 
 qreal boxHeight(int h) {
-    return h * kRow + (h - 1) * kGap;
+    return h * kRow + (h - 1) * kDashboardGap;
 }
 
 PreviewLayoutWidget entry(const char* type, int x, int y, int w, int h, bool hidden = false) {
@@ -50,12 +50,6 @@ PreviewLayoutWidget entry(const char* type, int x, int y, int w, int h, bool hid
     return e;
 }
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
-    return l;
-}
-
 // A title with its subtitle under it, filling the width, and a muted trailing text at the right.
 QWidget* row(const QString& title, const std::optional<QString>& subtitle, const std::optional<QString>& trailing) {
     auto* line = new QWidget;
@@ -64,16 +58,16 @@ QWidget* row(const QString& title, const std::optional<QString>& subtitle, const
     layout->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    TlLabel* head = label(title, 13, 600, &TlColors::text);
+    TlLabel* head = deskCpPreviewLabel(title, 13, 600, &TlColors::text);
     head->setWrapping(true);
     texts->addWidget(head);
     if (subtitle) {
-        TlLabel* sub = label(*subtitle, 12, 400, &TlColors::text3);
+        TlLabel* sub = deskCpPreviewLabel(*subtitle, 12, 400, &TlColors::text3);
         sub->setWrapping(true);
         texts->addWidget(sub);
     }
     layout->addLayout(texts, 1);
-    if (trailing) layout->addWidget(label(*trailing, 12, 400, &TlColors::text3), 0, Qt::AlignTop);
+    if (trailing) layout->addWidget(deskCpPreviewLabel(*trailing, 12, 400, &TlColors::text3), 0, Qt::AlignTop);
     return line;
 }
 
@@ -83,11 +77,11 @@ QWidget* tile(const QString& caption, const QString& value, const std::optional<
     column->setContentsMargins(16, 10, 16, 10);
     column->setSpacing(2);
     column->addStretch(1);
-    column->addWidget(label(caption, 12, 500, &TlColors::text3));
-    TlLabel* figure = label(value, 26, 800, &TlColors::text);
+    column->addWidget(deskCpPreviewLabel(caption, 12, 500, &TlColors::text3));
+    TlLabel* figure = deskCpPreviewLabel(value, 26, 800, &TlColors::text);
     figure->setTabular(true);
     column->addWidget(figure);
-    if (hint) column->addWidget(label(*hint, 11.5, 400, &TlColors::text3));
+    if (hint) column->addWidget(deskCpPreviewLabel(*hint, 11.5, 400, &TlColors::text3));
     column->addStretch(1);
     box->setAccessibleName(caption + u' ' + value);
     return box;
@@ -99,13 +93,13 @@ QWidget* card(const QString& title, const std::optional<QString>& hint, const QL
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 10);
     column->setSpacing(8);
-    column->addWidget(label(title, 14, 700, &TlColors::text));
+    column->addWidget(deskCpPreviewLabel(title, 14, 700, &TlColors::text));
     auto* content = new QWidget;
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(2);
     if (hint) {
-        TlLabel* text = label(*hint, 12.5, 400, &TlColors::text3);
+        TlLabel* text = deskCpPreviewLabel(*hint, 12.5, 400, &TlColors::text3);
         text->setWrapping(true);
         list->addWidget(text);
     }
@@ -133,7 +127,7 @@ QWidget* projectBox(const AppLocalizations& l10n, const QLocale& locale, const P
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    TlLabel* name = label(project.name, 13.5, 700, &TlColors::text);
+    TlLabel* name = deskCpPreviewLabel(project.name, 13.5, 700, &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(name, 1);
     if (fields.contains(u"status")) head->addWidget(new TlPill(deskCpProjectStatusName(l10n, project.status)));
@@ -144,19 +138,19 @@ QWidget* projectBox(const AppLocalizations& l10n, const QLocale& locale, const P
         line->setContentsMargins(0, space, 0, space);
         line->setSpacing(8);
         line->addWidget(bar(project.progress, 6), 1, Qt::AlignVCenter);
-        line->addWidget(label(percent(locale, project.progress), 12, 500, &TlColors::text3));
+        line->addWidget(deskCpPreviewLabel(percent(locale, project.progress), 12, 500, &TlColors::text3));
         column->addLayout(line);
     }
     const auto detail = [&](const QString& caption, const QString& value) {
         auto* line = new QHBoxLayout;
         line->setSpacing(10);
-        line->addWidget(label(caption, 12, 400, &TlColors::text3));
+        line->addWidget(deskCpPreviewLabel(caption, 12, 400, &TlColors::text3));
         line->addStretch(1);
-        line->addWidget(label(value, 12, 600, &TlColors::text));
+        line->addWidget(deskCpPreviewLabel(value, 12, 600, &TlColors::text));
         column->addLayout(line);
     };
-    if (fields.contains(u"phase")) detail(l10n.deskCpjCurrentPhase(), project.phase.value_or(kDash));
-    if (fields.contains(u"nextMilestone")) detail(l10n.deskCpdNextMilestone(), nextMilestone.value_or(kDash));
+    if (fields.contains(u"phase")) detail(l10n.deskCpjCurrentPhase(), project.phase.value_or(kCpDash));
+    if (fields.contains(u"nextMilestone")) detail(l10n.deskCpdNextMilestone(), nextMilestone.value_or(kCpDash));
     if (fields.contains(u"expectedCompletion"))
         detail(l10n.deskCpdExpected(), formatTableDay(project.expectedCompletion, locale));
     if (fields.contains(u"openItems"))
@@ -193,8 +187,8 @@ QWidget* byStatusChart(const AppLocalizations& l10n, const TlColors& c, const QL
         line->setSpacing(8);
         auto* dot = new TlSwatch(kind.color, 10, 5);
         line->addWidget(dot);
-        line->addWidget(label(deskCpProjectStatusName(l10n, kind.status), 12.5, 500, &TlColors::text));
-        line->addWidget(label(QString::number(n), 12.5, 400, &TlColors::text3));
+        line->addWidget(deskCpPreviewLabel(deskCpProjectStatusName(l10n, kind.status), 12.5, 500, &TlColors::text));
+        line->addWidget(deskCpPreviewLabel(QString::number(n), 12.5, 400, &TlColors::text3));
         line->addStretch(1);
         legend->addLayout(line);
     }
@@ -214,11 +208,11 @@ QWidget* progressLine(const QLocale& locale, const PreviewProject& project) {
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(10);
-    TlLabel* name = label(project.name, 12.5, 500, &TlColors::text);
+    TlLabel* name = deskCpPreviewLabel(project.name, 12.5, 500, &TlColors::text);
     name->setFixedWidth(120);
     layout->addWidget(name);
     layout->addWidget(bar(project.progress, 10), 1, Qt::AlignVCenter);
-    layout->addWidget(label(percent(locale, project.progress), 12, 400, &TlColors::text3));
+    layout->addWidget(deskCpPreviewLabel(percent(locale, project.progress), 12, 400, &TlColors::text3));
     return line;
 }
 
@@ -243,7 +237,7 @@ QWidget* body(const QWidget* context, const PreviewLayoutWidget& widget, const C
             rows.append(row(item.refNo + QStringLiteral(" · ") + item.title, item.projectName,
                             item.due ? std::optional(l10n.deskCpoDueOn(formatTableDay(item.due, locale))) : std::nullopt));
         if (!d.waiting.isEmpty()) {
-            TlLabel* heading = label(l10n.deskCpqWaitingOn(), 12, 700, &TlColors::text3);
+            TlLabel* heading = deskCpPreviewLabel(l10n.deskCpqWaitingOn(), 12, 700, &TlColors::text3);
             heading->setContentsMargins(0, 8, 0, 2);
             rows.append(heading);
             for (const PreviewWaitingItem& item : d.waiting)
@@ -307,6 +301,12 @@ QWidget* body(const QWidget* context, const PreviewLayoutWidget& widget, const C
 
 }  // namespace
 
+TlLabel* deskCpPreviewLabel(const QString& text, qreal size, int weight, TlColorRole color) {
+    auto* l = new TlLabel(text);
+    l->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
+    return l;
+}
+
 DeskCpPreviewBox::DeskCpPreviewBox(QWidget* parent) : QWidget(parent) {}
 
 void DeskCpPreviewBox::paintEvent(QPaintEvent*) {
@@ -355,12 +355,12 @@ DeskCpPreviewDashboard::DeskCpPreviewDashboard(const ClientPreview& preview, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    TlLabel* greeting = label(l10n.deskCpqWelcome(firstName(preview.userName)), 24, 800, &TlColors::text);
+    TlLabel* greeting = deskCpPreviewLabel(l10n.deskCpqWelcome(firstName(preview.userName)), 24, 800, &TlColors::text);
     greeting->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(greeting);
     const QList<PreviewLayoutWidget> widgets = shownWidgets(preview);
     if (widgets.isEmpty()) {
-        TlLabel* none = label(l10n.deskCpdNoWidgets(), 13, 400, &TlColors::text3);
+        TlLabel* none = deskCpPreviewLabel(l10n.deskCpdNoWidgets(), 13, 400, &TlColors::text3);
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 40, 0, 40);
         column->addWidget(none);
@@ -407,15 +407,15 @@ DeskCpPreviewPlacement DeskCpPreviewDashboard::place(const QList<PreviewLayoutWi
         for (const PreviewLayoutWidget& w : widgets) {
             const qreal h = boxHeight(w.h);
             placement.boxes.append(QRectF(0, top, width, h));
-            top += h + kGap;
+            top += h + kDashboardGap;
         }
         placement.height = top;
         return placement;
     }
-    const qreal column = (width - 11 * kGap) / 12;
+    const qreal column = (width - 11 * kDashboardGap) / 12;
     int rows = 0;
     for (const PreviewLayoutWidget& w : widgets) {
-        placement.boxes.append(QRectF(w.x * (column + kGap), w.y * (kRow + kGap), w.w * column + (w.w - 1) * kGap,
+        placement.boxes.append(QRectF(w.x * (column + kDashboardGap), w.y * (kRow + kDashboardGap), w.w * column + (w.w - 1) * kDashboardGap,
                                       boxHeight(w.h)));
         rows = std::max(rows, w.y + w.h);
     }

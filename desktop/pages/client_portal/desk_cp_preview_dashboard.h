@@ -7,9 +7,15 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/theme/tl_colors.h"
 #include "features/portal/data/portal_preview_api.h"
 
 namespace tallowen {
+
+class TlLabel;
+
+// A label of the preview in a fixed style (line height 1.35).
+TlLabel* deskCpPreviewLabel(const QString& text, qreal size, int weight, TlColorRole color);
 
 // Where the dashboard's boxes go at one width: one rectangle per shown box in drawing order, and the
 // height of the whole. `grid` is false for the single column of narrow widths.

@@ -44,9 +44,9 @@ constexpr TlIcon kBusiness{0xe0af}, kVisibility{0xe8f4};
 const QColor kDefaultBrand(0x16, 0x77, 0xFF);
 constexpr int kLogoHeight = 28;
 
-constexpr DeskCpPreviewTab kTabs[] = {DeskCpPreviewTab::dashboard, DeskCpPreviewTab::projects,
-                                      DeskCpPreviewTab::discussions, DeskCpPreviewTab::approvals,
-                                      DeskCpPreviewTab::changeRequests};
+constexpr DeskCpPreviewTab kPreviewTabs[] = {DeskCpPreviewTab::dashboard, DeskCpPreviewTab::projects,
+                                             DeskCpPreviewTab::discussions, DeskCpPreviewTab::approvals,
+                                             DeskCpPreviewTab::changeRequests};
 
 QString tabName(const AppLocalizations& l10n, DeskCpPreviewTab tab) {
     switch (tab) {
@@ -59,7 +59,7 @@ QString tabName(const AppLocalizations& l10n, DeskCpPreviewTab tab) {
     return {};
 }
 
-QString roleName(const AppLocalizations& l10n, ClientRole role) {
+QString previewRoleName(const AppLocalizations& l10n, ClientRole role) {
     switch (role) {
     case ClientRole::admin: return l10n.deskCpcRoleAdmin();
     case ClientRole::member: return l10n.deskCpcRoleMember();
@@ -68,17 +68,11 @@ QString roleName(const AppLocalizations& l10n, ClientRole role) {
     return {};
 }
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
-    return l;
-}
-
 QString userLabel(const AppLocalizations& l10n, const PreviewUser& user) {
-    return user.name + QStringLiteral(" · ") + roleName(l10n, user.role);
+    return user.name + QStringLiteral(" · ") + previewRoleName(l10n, user.role);
 }
 
-void clearLayout(QLayout* layout) {
+void clearPreviewLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -175,7 +169,7 @@ DeskCpPreviewFrame::DeskCpPreviewFrame(QWidget* parent) : QWidget(parent) {
     top->setSpacing(10);
     m_logo = new Logo;
     top->addWidget(m_logo);
-    m_title = label(QString(), 16, 700, &TlColors::text);
+    m_title = deskCpPreviewLabel(QString(), 16, 700, &TlColors::text);
     top->addWidget(m_title);
     top->addStretch(1);
     m_avatar = new Avatar;
@@ -186,7 +180,7 @@ DeskCpPreviewFrame::DeskCpPreviewFrame(QWidget* parent) : QWidget(parent) {
     m_bodyHolder = new QVBoxLayout;
     m_bodyHolder->setContentsMargins(20, 20, 20, 16);
     column->addLayout(m_bodyHolder, 1);
-    m_footer = label(QString(), 11.5, 400, &TlColors::text3);
+    m_footer = deskCpPreviewLabel(QString(), 11.5, 400, &TlColors::text3);
     m_footer->setAlignment(Qt::AlignRight);
     m_footer->setContentsMargins(20, 0, 20, 12);
     column->addWidget(m_footer);
@@ -370,7 +364,7 @@ void DeskCpPreviewPage::rebuild() {
     const auto showState = [this](const QString& form, QWidget* view) {
         if (form == m_form && m_stateView) return void(delete view);
         m_form = form;
-        clearLayout(m_stateHolder);
+        clearPreviewLayout(m_stateHolder);
         m_stateView = view;
         m_stateHolder->addWidget(view, 1);
         m_stack->setCurrentIndex(0);
@@ -446,7 +440,7 @@ void DeskCpPreviewPage::rebuild() {
     }
     m_userChip->setLabel(userLabel(l10n, user));
     m_userChip->setChildren(userChoices);
-    m_rolePill->setLabel(roleName(l10n, preview ? preview->role : user.role));
+    m_rolePill->setLabel(previewRoleName(l10n, preview ? preview->role : user.role));
 
     m_frame->setBranding(branding(l10n.deskCpqTitle(), settingsValue.valueOrNull()));
     m_frame->setUserName(user.name);
@@ -463,7 +457,7 @@ void DeskCpPreviewPage::buildContent() {
     column->setSpacing(14);
     auto* menus = new QHBoxLayout;
     menus->setSpacing(8);
-    menus->addWidget(label(l10n.deskCpqPreviewAs(), 13, 500, &TlColors::text3));
+    menus->addWidget(deskCpPreviewLabel(l10n.deskCpqPreviewAs(), 13, 500, &TlColors::text3));
     m_clientChip = new DeskMenuChip(l10n.deskColClient(), kBusiness, false, {});
     m_clientChip->setAccessibleName(l10n.deskColClient());
     menus->addWidget(m_clientChip);
@@ -477,7 +471,7 @@ void DeskCpPreviewPage::buildContent() {
     sides->setSpacing(20);
     m_frame = new DeskCpPreviewFrame;
     QList<TlTabBar::Tab> tabs;
-    for (DeskCpPreviewTab tab : kTabs) tabs.append({int(tab), tabName(l10n, tab)});
+    for (DeskCpPreviewTab tab : kPreviewTabs) tabs.append({int(tab), tabName(l10n, tab)});
     m_frame->tabBar()->setTabs(tabs);
     m_frame->tabBar()->setCurrent(int(m_tab));
     connect(m_frame->tabBar(), &TlTabBar::changed, this, [this](const QVariant& v) { selectTab(DeskCpPreviewTab(v.toInt())); });
@@ -555,13 +549,13 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
     m_panelPreview = shown;
     const AppLocalizations& l10n = tlCatalogue(this);
     QLayout* panels = m_panels->layout();
-    clearLayout(panels);
+    clearPreviewLayout(panels);
 
     auto* hidden = new QWidget;
     auto* hiddenColumn = new QVBoxLayout(hidden);
     hiddenColumn->setContentsMargins(0, 0, 0, 0);
     hiddenColumn->setSpacing(8);
-    TlLabel* note = label(l10n.deskCpqHiddenDesc(), 12.5, 400, &TlColors::text3);
+    TlLabel* note = deskCpPreviewLabel(l10n.deskCpqHiddenDesc(), 12.5, 400, &TlColors::text3);
     note->setWrapping(true);
     hiddenColumn->addWidget(note);
     if (preview) {
@@ -573,9 +567,9 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
             auto* row = new QWidget;
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 6, 0, 6);
-            line->addWidget(label(name, 13, 400, &TlColors::text));
+            line->addWidget(deskCpPreviewLabel(name, 13, 400, &TlColors::text));
             line->addStretch(1);
-            line->addWidget(label(QString::number(count), 13, 700, &TlColors::text));
+            line->addWidget(deskCpPreviewLabel(QString::number(count), 13, 700, &TlColors::text));
             hiddenColumn->addWidget(row);
             auto* divider = new QFrame;
             divider->setFixedHeight(1);
@@ -608,7 +602,7 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
         auto* mark = new TlGlyph(allowed ? TlIcons::check : TlIcons::remove, 16, allowed ? &TlColors::greenText : &TlColors::text3);
         mark->setAccessibleName(allowed ? l10n.deskCpsAllowed() : l10n.deskCpsNotAllowed());
         line->addWidget(mark, 0, Qt::AlignTop);
-        TlLabel* words = label(off ? l10n.deskCpqManageUsersOff() : text, 12.5, 400, &TlColors::text);
+        TlLabel* words = deskCpPreviewLabel(off ? l10n.deskCpqManageUsersOff() : text, 12.5, 400, &TlColors::text);
         words->setWrapping(true);
         line->addWidget(words, 1);
         if (!allowed) {

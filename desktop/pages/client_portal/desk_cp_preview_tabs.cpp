@@ -23,6 +23,7 @@
 #include "core/widgets/tl_swatch.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_discussions_page.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_projects_page.h"
 #include "features/portal/application/portal_discussions.h"
 #include "features/portal/presentation/portal_status_pills.h"
@@ -32,18 +33,10 @@ namespace tallowen {
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
-const QString kDot = QStringLiteral(" · ");
 constexpr TlIcon kTypeIcon{0xe152};  // filter list
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
-    return l;
-}
-
 TlLabel* wrapped(const QString& text, qreal size, int weight, TlColorRole color) {
-    TlLabel* l = label(text, size, weight, color);
+    TlLabel* l = deskCpPreviewLabel(text, size, weight, color);
     l->setWrapping(true);
     return l;
 }
@@ -112,7 +105,7 @@ public:
         column->setSpacing(4);
         auto* head = new QHBoxLayout;
         head->setSpacing(6);
-        head->addWidget(label(m.author, 12.5, 700, &TlColors::text));
+        head->addWidget(deskCpPreviewLabel(m.author, 12.5, 700, &TlColors::text));
         if (!m.isClient) head->addWidget(new TlPill(l10n.deskRqColTeam()));
         if (m.clientOnly) head->addWidget(new TlPill(l10n.deskCpqClientOnly()));
         head->addStretch(1);
@@ -129,8 +122,8 @@ public:
         for (const QString& name : m.attachments)
             column->addWidget(wrapped(QStringLiteral("\U0001F4CE ") + name, 12, 400, &TlColors::text3));
         QString when = formatTableDay(m.at, locale);
-        if (m.edited) when += kDot + l10n.editedLabel();
-        column->addWidget(label(when, 11, 400, &TlColors::text3));
+        if (m.edited) when += kCpDot + l10n.editedLabel();
+        column->addWidget(deskCpPreviewLabel(when, 11, 400, &TlColors::text3));
     }
 
 protected:
@@ -153,7 +146,7 @@ DeskCpPreviewSection::DeskCpPreviewSection(const QString& title, const std::opti
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(6);
-    TlLabel* heading = label(title, 15, 700, &TlColors::text);
+    TlLabel* heading = deskCpPreviewLabel(title, 15, 700, &TlColors::text);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(heading);
     if (rows.isEmpty() && emptyText) {
@@ -194,7 +187,7 @@ QWidget* deskCpPreviewProjectCard(const AppLocalizations& l10n, const QLocale& l
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    TlLabel* name = label(p.name, 14, 700, &TlColors::text);
+    TlLabel* name = deskCpPreviewLabel(p.name, 14, 700, &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(name, 1);
     QList<QWidget*> parts{name};
@@ -205,7 +198,7 @@ QWidget* deskCpPreviewProjectCard(const AppLocalizations& l10n, const QLocale& l
     auto* bar = new TlProgressBar(std::clamp(p.progress / 100, 0.0, 1.0), 6);
     column->addWidget(bar);
     parts.append(bar);
-    QStringList lines{l10n.deskCpqProgress(std::lround(p.progress)) + kDot +
+    QStringList lines{l10n.deskCpqProgress(std::lround(p.progress)) + kCpDot +
                           (p.expectedCompletion ? l10n.deskCpqExpected(formatTableDay(p.expectedCompletion, locale))
                                                 : l10n.notSet()),
                       l10n.deskCpqSharedCounts(p.milestones, p.tasks, p.files)};
@@ -245,8 +238,8 @@ QWidget* deskCpPreviewApprovals(const AppLocalizations& l10n, const QLocale& loc
         layout->setSpacing(10);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(wrapped(a.refNo + kDot + a.title, 13, 600, &TlColors::text));
-        texts->addWidget(wrapped(parts.join(kDot), 12, 400, a.isOverdue ? &TlColors::redText : &TlColors::text3));
+        texts->addWidget(wrapped(a.refNo + kCpDot + a.title, 13, 600, &TlColors::text));
+        texts->addWidget(wrapped(parts.join(kCpDot), 12, 400, a.isOverdue ? &TlColors::redText : &TlColors::text3));
         layout->addLayout(texts, 1);
         layout->addWidget(approvalStatusPill(l10n, a.status), 0, Qt::AlignVCenter);
         rows.append(row);
@@ -260,8 +253,8 @@ QWidget* deskCpPreviewChangeRequests(const AppLocalizations& l10n, const QLocale
     for (const PreviewChangeRequest& r : requests) {
         const bool estimated = r.estimateHours || r.estimateCost;
         const QString estimate =
-            estimated ? l10n.deskCpqEstimate(r.estimateHours ? number(locale, *r.estimateHours) : kDash,
-                                             r.estimateCost ? number(locale, *r.estimateCost) : kDash)
+            estimated ? l10n.deskCpqEstimate(r.estimateHours ? number(locale, *r.estimateHours) : kCpDash,
+                                             r.estimateCost ? number(locale, *r.estimateCost) : kCpDash)
                       : l10n.deskCpqNoEstimate();
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
@@ -269,8 +262,8 @@ QWidget* deskCpPreviewChangeRequests(const AppLocalizations& l10n, const QLocale
         layout->setSpacing(8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(wrapped(r.refNo + kDot + r.title, 13, 600, &TlColors::text));
-        texts->addWidget(wrapped(r.projectName + kDot + estimate, 12, 400, &TlColors::text3));
+        texts->addWidget(wrapped(r.refNo + kCpDot + r.title, 13, 600, &TlColors::text));
+        texts->addWidget(wrapped(r.projectName + kCpDot + estimate, 12, 400, &TlColors::text3));
         layout->addLayout(texts, 1);
         if (r.needsReply) layout->addWidget(new TlPill(l10n.deskCpqNeedsReply()), 0, Qt::AlignVCenter);
         layout->addWidget(priorityPill(l10n, r.priority), 0, Qt::AlignVCenter);
@@ -324,7 +317,7 @@ void DeskCpPreviewProjectDetail::rebuild() {
     QList<QWidget*> milestones;
     for (const PreviewProjectMilestone& m : detail->milestones) {
         QString sub = formatTableDay(m.target, locale);
-        if (m.dateMoved) sub += kDot + l10n.deskCpqDateMoved();
+        if (m.dateMoved) sub += kCpDot + l10n.deskCpqDateMoved();
         milestones.append(deskCpPreviewLine(m.name, sub, new TlPill(milestoneStatus(l10n, m.status))));
     }
     m_column->addWidget(new DeskCpPreviewSection(l10n.deskCpmTab(), l10n.deskCpqNoMilestones(), milestones));
@@ -339,8 +332,8 @@ void DeskCpPreviewProjectDetail::rebuild() {
     QList<QWidget*> files;
     for (const PreviewProjectFile& f : detail->files) {
         QString sub = l10n.deskCpqFileMeta(f.version, f.size);
-        if (f.fromClient) sub += kDot + l10n.deskCpqUploadedByClient();
-        files.append(deskCpPreviewLine(f.name, sub, label(formatTableDay(f.uploadedAt, locale), 12, 400, &TlColors::text3)));
+        if (f.fromClient) sub += kCpDot + l10n.deskCpqUploadedByClient();
+        files.append(deskCpPreviewLine(f.name, sub, deskCpPreviewLabel(formatTableDay(f.uploadedAt, locale), 12, 400, &TlColors::text3)));
     }
     m_column->addWidget(new DeskCpPreviewSection(l10n.deskCpsSharedFiles(), l10n.deskCpqNoFiles(), files));
     m_column->addStretch(1);
@@ -472,14 +465,14 @@ void DeskCpPreviewDiscussions::fillRows() {
     }
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_shown.isEmpty()) {
-        TlLabel* none = label(l10n.deskCpdEmptyFiltered(), 12.5, 400, &TlColors::text3);
+        TlLabel* none = deskCpPreviewLabel(l10n.deskCpdEmptyFiltered(), 12.5, 400, &TlColors::text3);
         none->setContentsMargins(0, 8, 0, 4);
         rows->addWidget(none);
         return;
     }
     for (const PreviewThread& t : m_shown) {
         const QString id = t.id;
-        rows->addWidget(deskCpPreviewLine(t.refNo + kDot + t.contextLabel, t.projectName, t.unread ? new UnreadDot : nullptr,
+        rows->addWidget(deskCpPreviewLine(t.refNo + kCpDot + t.contextLabel, t.projectName, t.unread ? new UnreadDot : nullptr,
                                           [this, id] { QMetaObject::invokeMethod(this, [this, id] { openThread(id); }, Qt::QueuedConnection); }));
     }
 }
@@ -496,8 +489,8 @@ void DeskCpPreviewDiscussions::showThread(const PreviewThread& thread) {
         QMetaObject::invokeMethod(this, [this] { openThread(std::nullopt); }, Qt::QueuedConnection);
     });
     column->addWidget(back, 0, Qt::AlignLeft);
-    column->addWidget(wrapped(thread.refNo + kDot + thread.contextLabel, 15, 700, &TlColors::text));
-    if (thread.messages.isEmpty()) column->addWidget(label(l10n.deskCpdNoMessages(), 12.5, 400, &TlColors::text3));
+    column->addWidget(wrapped(thread.refNo + kCpDot + thread.contextLabel, 15, 700, &TlColors::text));
+    if (thread.messages.isEmpty()) column->addWidget(deskCpPreviewLabel(l10n.deskCpdNoMessages(), 12.5, 400, &TlColors::text3));
     for (const PreviewMessage& m : thread.messages) column->addWidget(new Bubble(l10n, locale, m));
     column->addWidget(wrapped(m_mayComment ? l10n.deskCpqComposerCan() : l10n.deskCpqComposerRead(), 12, 400, &TlColors::text3));
     auto* box = new DeskCpPreviewBox;

@@ -30,6 +30,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/portal/application/portal_workspace.h"
@@ -41,7 +42,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kUpload{0xf09b}, kHistory{0xe889}, kAttach{0xe226};
 
 QCoro::Task<> patchCall(std::shared_ptr<PortalProjectWorkspaceApi> api, QString fileId, JsonMap changes) {
     co_await api->patchFile(fileId, changes);
@@ -77,9 +77,9 @@ QList<TlComboOption> categoryOptions(const AppLocalizations& l10n) {
 }
 
 // A line over a smaller one (the file name over "From the client", the uploader over the day).
-class TwoLineCell : public QWidget {
+class FileTwoLineCell : public QWidget {
 public:
-    TwoLineCell() {
+    FileTwoLineCell() {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
@@ -141,9 +141,9 @@ private:
 };
 
 // The row's client-visibility switch.
-class VisibleCell : public QWidget {
+class FileVisibleCell : public QWidget {
 public:
-    VisibleCell() {
+    FileVisibleCell() {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_switch = new TlSwitch;
@@ -171,7 +171,7 @@ private:
     std::function<bool(const PortalFile&, bool)> m_turn;
 };
 
-QString dayOf(const std::optional<QDateTime>& at, const QLocale& locale) {
+QString fileDayOf(const std::optional<QDateTime>& at, const QLocale& locale) {
     return at ? formatSkeleton(at->toLocalTime(), "yMMMd", locale) : QString();
 }
 
@@ -223,7 +223,7 @@ DeskCpProjectFiles::DeskCpProjectFiles(Container& container, const PortalProject
     toolbar->addStretch(1);
     m_uploadButton = new TlButton(l10n.deskFilesUpload(), TlButtonVariant::primary);
     m_uploadButton->setCompact(true);
-    m_uploadButton->setLeadingIcon(kUpload);
+    m_uploadButton->setLeadingIcon(cp_icon::upload);
     connect(m_uploadButton, &TlButton::clicked, this, [this] { upload(); });
     toolbar->addWidget(m_uploadButton);
     column->addWidget(m_toolbar);
@@ -366,8 +366,8 @@ void DeskCpProjectFiles::setColumns() {
     QList<TlColumn<PortalFile>> columns;
     columns.append({.key = "file", .label = l10n.deskCpaTypeFile(),
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
-                        auto* cell = dynamic_cast<TwoLineCell*>(reuse);
-                        if (!cell) cell = new TwoLineCell;
+                        auto* cell = dynamic_cast<FileTwoLineCell*>(reuse);
+                        if (!cell) cell = new FileTwoLineCell;
                         cell->set(f.name, 600, f.fromClient ? tlCatalogue(self).deskCprFromClient() : QString(),
                                   &TlColors::primaryText);
                         return cell;
@@ -386,9 +386,9 @@ void DeskCpProjectFiles::setColumns() {
                     .width = 200});
     columns.append({.key = "uploaded", .label = l10n.deskCpfColUploaded(),
                     .cell = [locale](const PortalFile& f, QWidget* reuse) -> QWidget* {
-                        auto* cell = dynamic_cast<TwoLineCell*>(reuse);
-                        if (!cell) cell = new TwoLineCell;
-                        cell->set(f.uploadedBy, 400, dayOf(f.uploadedAt, locale), &TlColors::text3);
+                        auto* cell = dynamic_cast<FileTwoLineCell*>(reuse);
+                        if (!cell) cell = new FileTwoLineCell;
+                        cell->set(f.uploadedBy, 400, fileDayOf(f.uploadedAt, locale), &TlColors::text3);
                         return cell;
                     },
                     .width = 190});
@@ -401,8 +401,8 @@ void DeskCpProjectFiles::setColumns() {
                     .width = 170});
     columns.append({.key = "visible", .label = l10n.deskCpmColVisible(),
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
-                        auto* cell = dynamic_cast<VisibleCell*>(reuse);
-                        if (!cell) cell = new VisibleCell;
+                        auto* cell = dynamic_cast<FileVisibleCell*>(reuse);
+                        if (!cell) cell = new FileVisibleCell;
                         cell->set(tlCatalogue(self), f, self && !self->m_busy, [self](const PortalFile& file, bool visible) {
                             if (!self || self->m_busy || visible == file.clientVisible) return false;
                             self->setClientVisible(file, visible);
@@ -419,10 +419,10 @@ void DeskCpProjectFiles::setColumns() {
                             {TlIcons::download, t.deskFilesDownload(), [self, id] {
                                  if (self) self->download(id);
                              }},
-                            {kUpload, t.deskCpfNewVersion(), [self, f] {
+                            {cp_icon::upload, t.deskCpfNewVersion(), [self, f] {
                                  if (self) self->upload(f);
                              }},
-                            {kHistory, t.deskCpfHistory(), [self, f] {
+                            {cp_icon::history, t.deskCpfHistory(), [self, f] {
                                  if (self) self->showHistory(f);
                              }}};
                         return cpRowMenuCell(reuse, f.name, entries);
@@ -459,7 +459,7 @@ DeskCpUploadDialog::DeskCpUploadDialog(Container& container, const PortalProject
     column->setSpacing(12);
 
     m_chooseButton = new TlButton(l10n.deskCpfChoose(), TlButtonVariant::outline);
-    m_chooseButton->setLeadingIcon(kAttach);
+    m_chooseButton->setLeadingIcon(cp_icon::attach);
     m_chooseButton->setMinimumButtonHeight(44);
     m_chooseButton->setExpand(true);
     connect(m_chooseButton, &TlButton::clicked, this, [this] { choose(); });
@@ -661,7 +661,7 @@ AsyncValueViewBase* DeskCpHistoryDialog::view() const {
 QString DeskCpHistoryDialog::subtitle(const AppLocalizations& l10n, const PortalFileVersion& version) {
     QStringList parts;
     if (!version.uploadedBy.isEmpty()) parts.append(version.uploadedBy);
-    if (version.uploadedAt) parts.append(dayOf(version.uploadedAt, QLocale(l10n.localeName())));
+    if (version.uploadedAt) parts.append(fileDayOf(version.uploadedAt, QLocale(l10n.localeName())));
     if (version.approvalRef && !version.approvalRef->isEmpty()) parts.append(l10n.deskCpfCovered(*version.approvalRef));
     return parts.join(QStringLiteral(" · "));
 }

@@ -33,6 +33,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_project_tasks.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
@@ -46,16 +47,14 @@ namespace tallowen {
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
-constexpr TlIcon kLock{0xe897};
 const QString kTaskPrefix = QStringLiteral("task:");
 const QString kFilePrefix = QStringLiteral("file:");
 
-QDate dayOf(const QString& text) {
+QDate milestoneDayOf(const QString& text) {
     return text.isEmpty() ? QDate() : QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
-TlLabel* line(qreal size, int weight, TlColorRole color) {
+TlLabel* milestoneLine(qreal size, int weight, TlColorRole color) {
     auto* label = new TlLabel;
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setFixedStyle(TlTextStyle{size, weight, 1.3}, color);
@@ -64,25 +63,25 @@ TlLabel* line(qreal size, int weight, TlColorRole color) {
 
 // The milestone column: the name (after a lock while the client does not see it), the description, the
 // linked counts and the internal note, each line only when it has something to say.
-class MilestoneCell : public QWidget {
+class MilestoneSummaryCell : public QWidget {
 public:
-    MilestoneCell() {
+    MilestoneSummaryCell() {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
         column->addStretch(1);
         auto* first = new QHBoxLayout;
         first->setSpacing(4);
-        m_lock = new TlGlyph(kLock, 13, &TlColors::text3, 0);
+        m_lock = new TlGlyph(cp_icon::lock, 13, &TlColors::text3, 0);
         first->addWidget(m_lock, 0, Qt::AlignVCenter);
-        m_name = line(13, 600, &TlColors::text);
+        m_name = milestoneLine(13, 600, &TlColors::text);
         first->addWidget(m_name, 1);
         column->addLayout(first);
-        m_description = line(12, 400, &TlColors::text3);
+        m_description = milestoneLine(12, 400, &TlColors::text3);
         column->addWidget(m_description);
-        m_counts = line(11.5, 400, &TlColors::text3);
+        m_counts = milestoneLine(11.5, 400, &TlColors::text3);
         column->addWidget(m_counts);
-        m_note = line(11.5, 400, &TlColors::amberText);
+        m_note = milestoneLine(11.5, 400, &TlColors::amberText);
         column->addWidget(m_note);
         column->addStretch(1);
     }
@@ -160,9 +159,9 @@ private:
 };
 
 // A read-only row's green eye, or the switch of a row that can change.
-class VisibleCell : public QWidget {
+class MilestoneVisibleCell : public QWidget {
 public:
-    VisibleCell() {
+    MilestoneVisibleCell() {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_eye = new TlGlyph(TlIcons::visibility, 18, &TlColors::green, 0);
@@ -213,8 +212,8 @@ QString deskCpMilestoneStatusName(const AppLocalizations& l10n, MilestoneStatus 
 }
 
 QString deskCpMilestoneTarget(const QString& dateText, const QString& localeName) {
-    const QDate day = dayOf(dateText);
-    return day.isValid() ? formatDateSkeleton(day, "yMMMd", QLocale(localeName)) : kDash;
+    const QDate day = milestoneDayOf(dateText);
+    return day.isValid() ? formatDateSkeleton(day, "yMMMd", QLocale(localeName)) : kCpDash;
 }
 
 void deskCpRefreshMilestones(Container& container, const QString& projectId) {
@@ -402,8 +401,8 @@ void DeskCpProjectMilestones::updateColumns() {
         columns.append({.key = QString::fromLatin1(key), .label = label, .cell = std::move(cell), .width = width});
     };
     add("milestone", l10n.deskCpmColMilestone(), 360, [texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
-        auto* cell = dynamic_cast<MilestoneCell*>(reuse);
-        if (!cell) cell = new MilestoneCell;
+        auto* cell = dynamic_cast<MilestoneSummaryCell*>(reuse);
+        if (!cell) cell = new MilestoneSummaryCell;
         cell->set(m, *texts);
         return cell;
     });
@@ -419,12 +418,12 @@ void DeskCpProjectMilestones::updateColumns() {
         return deskFinTextCell(reuse, deskCpMilestoneTarget(m.targetDate, texts->localeName()), 13, 400, &TlColors::text);
     });
     add("completed", l10n.deskCppStatusCompleted(), 130, [texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
-        const QString at = m.completedAt ? formatSkeleton(m.completedAt->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kDash;
+        const QString at = m.completedAt ? formatSkeleton(m.completedAt->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kCpDash;
         return deskFinTextCell(reuse, at, 13, 400, &TlColors::text);
     });
     add("visible", l10n.deskCpmColVisible(), 130, [self, texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
-        auto* cell = dynamic_cast<VisibleCell*>(reuse);
-        if (!cell) cell = new VisibleCell;
+        auto* cell = dynamic_cast<MilestoneVisibleCell*>(reuse);
+        if (!cell) cell = new MilestoneVisibleCell;
         cell->set(m, texts->deskCpmColVisible() + u' ' + m.name, self && !self->isBusy(), [self, m](bool on) {
             if (self) self->setMilestoneVisible(m, on);
         });
@@ -579,7 +578,7 @@ MilestoneForm DeskCpMilestoneDialog::body() const {
 }
 
 bool DeskCpMilestoneDialog::isValid() const {
-    return !m_name->text().trimmed().isEmpty() && dayOf(m_date).isValid();
+    return !m_name->text().trimmed().isEmpty() && milestoneDayOf(m_date).isValid();
 }
 
 void DeskCpMilestoneDialog::setDate(const QString& dateText) {
@@ -628,7 +627,7 @@ void DeskCpMilestoneDialog::pickDate() {
     if (m_busy) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QDate day = dayOf(m_date);
+    const QDate day = milestoneDayOf(m_date);
     const QDateTime current = day.isValid() ? QDateTime(day, QTime(12, 0)) : now;
     const DateSheetBounds bounds{QDate(2000, 1, 1), QDate(2100, 1, 1)};
     runFor(this, showDateSheet(this, current, now, l10n.deskCpmTargetDate(), bounds),

@@ -61,7 +61,7 @@ ClientOverviewEdit editOf(const ClientProjectOverview& o) {
                               .status = o.status};
 }
 
-QWidget* column(const QList<QWidget*>& widgets, int spacing) {
+QWidget* overviewColumn(const QList<QWidget*>& widgets, int spacing) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -230,12 +230,12 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
         setContact(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     });
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjContact(),
-                                      column({m_contact, deskCpLabel(l10n.deskCpjContactHint(), 12, 400, &TlColors::text3, true)}, 6)));
+                                      overviewColumn({m_contact, deskCpLabel(l10n.deskCpjContactHint(), 12, 400, &TlColors::text3, true)}, 6)));
 
     auto* summary = new DeskCpNotesEditor(m_draft.clientSummary, false);
     connect(summary, &DeskCpNotesEditor::changed, this, [this](const QString& html) { setSummary(html); });
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjSummary(),
-                                      column({summary, deskCpLabel(l10n.deskCpjSummaryHint(), 12, 400, &TlColors::text3, true)}, 6)));
+                                      overviewColumn({summary, deskCpLabel(l10n.deskCpjSummaryHint(), 12, 400, &TlColors::text3, true)}, 6)));
 
     m_uploads = new TlSwitchRow(l10n.deskCpjUploads(), l10n.deskCpjUploadsHint());
     m_uploads->setValue(m_draft.allowClientUploads);

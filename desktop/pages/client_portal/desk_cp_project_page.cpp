@@ -24,6 +24,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_discussions_page.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_project_access.h"
 #include "desktop/pages/client_portal/desk_cp_project_files.h"
@@ -39,14 +40,13 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kEye{0xe8f4}, kWarning{0xe002}, kArrowBack{0xe5c4};
 const QString kProjectsPath = QStringLiteral("/client-portal/projects");
 
-constexpr DeskCpProjectTab kTabs[] = {DeskCpProjectTab::overview, DeskCpProjectTab::milestones,
-                                      DeskCpProjectTab::tasks,    DeskCpProjectTab::files,
-                                      DeskCpProjectTab::discussions, DeskCpProjectTab::access};
+constexpr DeskCpProjectTab kProjectTabs[] = {DeskCpProjectTab::overview, DeskCpProjectTab::milestones,
+                                             DeskCpProjectTab::tasks,    DeskCpProjectTab::files,
+                                             DeskCpProjectTab::discussions, DeskCpProjectTab::access};
 
-QString tabLabel(const AppLocalizations& l10n, DeskCpProjectTab tab) {
+QString projectTabLabel(const AppLocalizations& l10n, DeskCpProjectTab tab) {
     switch (tab) {
     case DeskCpProjectTab::overview: return l10n.deskOverview();
     case DeskCpProjectTab::milestones: return l10n.deskCpmTab();
@@ -131,7 +131,7 @@ protected:
         p.fillPath(path, c.amberSoft);
         p.setPen(QPen(c.border, 1));
         p.drawPath(path);
-        kWarning.paint(p, QRectF(m_icon->geometry()), 20, c.amberText);
+        cp_icon::warning.paint(p, QRectF(m_icon->geometry()), 20, c.amberText);
     }
 
 private:
@@ -236,11 +236,11 @@ void DeskCpProjectPage::buildContent() {
 
     auto* back = new TlButton(l10n.deskProjects(), TlButtonVariant::ghost);
     back->setCompact(true);
-    back->setLeadingIcon(kArrowBack);
+    back->setLeadingIcon(cp_icon::back);
     connect(back, &TlButton::clicked, this, [this] { go(kProjectsPath); });
     m_preview = new TlButton(l10n.deskCpjPreviewAs(), TlButtonVariant::outline);
     m_preview->setCompact(true);
-    m_preview->setLeadingIcon(kEye);
+    m_preview->setLeadingIcon(cp_icon::eye);
     connect(m_preview, &TlButton::clicked, this, [this] {
         if (Routes::isSafeId(m_id)) go(QStringLiteral("/client-portal/preview?project=") + Routes::segment(m_id));
     });
@@ -262,7 +262,7 @@ void DeskCpProjectPage::buildContent() {
     body->setContentsMargins(24, 0, 24, 0);
     body->setSpacing(12);
     QList<TlTabBar::Tab> tabs;
-    for (DeskCpProjectTab tab : kTabs) tabs.append({int(tab), tabLabel(l10n, tab)});
+    for (DeskCpProjectTab tab : kProjectTabs) tabs.append({int(tab), projectTabLabel(l10n, tab)});
     m_tabs = new TlTabBar(tabs, int(m_tab));
     connect(m_tabs, &TlTabBar::changed, this, [this](const QVariant& value) { selectTab(DeskCpProjectTab(value.toInt())); });
     body->addWidget(m_tabs);

@@ -36,6 +36,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/application/portal_workspace.h"
@@ -46,7 +47,6 @@ namespace tallowen {
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
 
 // The name a notice gives a task: its client-facing title, else its own.
 QString shownName(const PortalTask& task) {
@@ -71,7 +71,7 @@ public:
         const bool someone = name && !name->isEmpty();
         m_avatar->setVisible(someone);
         if (someone) m_avatar->setName(*name);
-        m_name->setText(someone ? *name : kDash);
+        m_name->setText(someone ? *name : kCpDash);
     }
 
 private:
@@ -79,9 +79,9 @@ private:
     TlLabel* m_name;
 };
 
-class TwoLineCell : public QWidget {
+class TaskTwoLineCell : public QWidget {
 public:
-    TwoLineCell() {
+    TaskTwoLineCell() {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
@@ -108,9 +108,9 @@ private:
     TlLabel* m_detail;
 };
 
-class SwitchCell : public QWidget {
+class TaskSwitchCell : public QWidget {
 public:
-    SwitchCell() {
+    TaskSwitchCell() {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_switch = new TlSwitch;
@@ -136,16 +136,16 @@ private:
 
 QWidget* deskCpTwoLineCell(QWidget* reuse, const QString& title, const QString& detail, TlColorRole detailColor,
                            int titleWeight) {
-    auto* cell = dynamic_cast<TwoLineCell*>(reuse);
-    if (!cell) cell = new TwoLineCell;
+    auto* cell = dynamic_cast<TaskTwoLineCell*>(reuse);
+    if (!cell) cell = new TaskTwoLineCell;
     cell->set(title, detail, detailColor, titleWeight);
     return cell;
 }
 
 QWidget* deskCpSwitchCell(QWidget* reuse, bool value, bool enabled, const QString& accessibleName,
                           std::function<void(bool)> onChange) {
-    auto* cell = dynamic_cast<SwitchCell*>(reuse);
-    if (!cell) cell = new SwitchCell;
+    auto* cell = dynamic_cast<TaskSwitchCell*>(reuse);
+    if (!cell) cell = new TaskSwitchCell;
     cell->set(value, enabled, accessibleName, std::move(onChange));
     return cell;
 }
@@ -312,7 +312,7 @@ QString deskCpTaskStatus(const AppLocalizations& l10n, const QString& status) {
 }
 
 QString deskCpTaskHours(const std::optional<double>& hours, const QString& localeName) {
-    if (!hours || !std::isfinite(*hours)) return kDash;
+    if (!hours || !std::isfinite(*hours)) return kCpDash;
     // Hundredths at most; a whole or tenth figure keeps one digit after the mark.
     const double hundredths = std::round(*hours * 100);
     const int digits = std::fmod(std::fabs(hundredths), 10) == 0 ? 1 : 2;
@@ -464,7 +464,7 @@ void DeskCpProjectTasks::updateColumns() {
         return deskFinTextCell(reuse, deskCpTaskStatus(*texts, t.status), 13, 400, &TlColors::text);
     });
     add("due", l10n.deskFiColDue(), 130, [texts](const PortalTask& t, QWidget* reuse) -> QWidget* {
-        const QString due = t.dueDate ? formatSkeleton(t.dueDate->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kDash;
+        const QString due = t.dueDate ? formatSkeleton(t.dueDate->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kCpDash;
         return deskFinTextCell(reuse, due, 13, 400, &TlColors::text);
     });
     add("assignee", l10n.deskCptkColAssignee(), 160, [](const PortalTask& t, QWidget* reuse) -> QWidget* {

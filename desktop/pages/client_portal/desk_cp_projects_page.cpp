@@ -12,7 +12,6 @@
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
-#include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_combo_field.h"
@@ -26,6 +25,7 @@
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
@@ -38,20 +38,12 @@ namespace tallowen {
 
 namespace {
 
-using Row = PortalProject;
 
-constexpr TlIcon kWorkspaces{0xe1a0};
-const QString kDash = QStringLiteral("\u2014");
-
-std::optional<QString> workspaceLocation(const QString& organizationId) {
-    if (!PortalPaths::isOpenable(organizationId)) return std::nullopt;
-    return QStringLiteral("/client-portal/clients/") + Routes::segment(organizationId);
-}
 
 // The next milestone: its name over its day (muted), or a muted dash.
-class MilestoneCell : public QWidget {
+class NextMilestoneCell : public QWidget {
 public:
-    MilestoneCell() {
+    NextMilestoneCell() {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
@@ -67,7 +59,7 @@ public:
     }
     void set(const std::optional<UpcomingMilestone>& milestone, const QLocale& locale) {
         m_name->setFixedStyle(TlTextStyle{13, 400, 1.3}, milestone ? &TlColors::text : &TlColors::text3);
-        m_name->setText(milestone ? milestone->name : kDash);
+        m_name->setText(milestone ? milestone->name : kCpDash);
         const bool dated = milestone && milestone->date;
         m_day->setVisible(dated);
         if (dated) m_day->setText(formatSkeleton(milestone->date->toLocalTime(), "yMMMd", locale));
@@ -79,9 +71,9 @@ private:
 };
 
 // The portal switch of a row. The holder keeps the tooltip, so it shows also while the switch is disabled.
-class SwitchCell : public QWidget {
+class ProjectSwitchCell : public QWidget {
 public:
-    SwitchCell() {
+    ProjectSwitchCell() {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_switch = new TlSwitch;
@@ -214,10 +206,10 @@ DeskCpProjectsPage::DeskCpProjectsPage(Container& container, QWidget* parent) : 
     auto* top = new QVBoxLayout;
     top->setContentsMargins(24, 4, 24, 12);
     top->setSpacing(14);
-    m_counters = {deskCpKpiCard(l10n.deskCppStatEnabled(), kDash, &TlColors::text),
-                  deskCpKpiCard(l10n.deskCppStatApproval(), kDash, &TlColors::amberText),
-                  deskCpKpiCard(l10n.deskCpvStatOpenCr(), kDash, &TlColors::text),
-                  deskCpKpiCard(l10n.deskCpoWDelayed(), kDash, &TlColors::amberText)};
+    m_counters = {deskCpKpiCard(l10n.deskCppStatEnabled(), kCpDash, &TlColors::text),
+                  deskCpKpiCard(l10n.deskCppStatApproval(), kCpDash, &TlColors::amberText),
+                  deskCpKpiCard(l10n.deskCpvStatOpenCr(), kCpDash, &TlColors::text),
+                  deskCpKpiCard(l10n.deskCpoWDelayed(), kCpDash, &TlColors::amberText)};
     top->addWidget(deskFinKpiRow(m_counters));
 
     auto* filters = new QHBoxLayout;
@@ -253,12 +245,12 @@ DeskCpProjectsPage::DeskCpProjectsPage(Container& container, QWidget* parent) : 
     top->addLayout(filters);
     column->addLayout(top);
 
-    m_table = new TlDataTable<Row>;
-    m_table->setRowKey([](const Row& row) { return row.id; });
+    m_table = new TlDataTable<PortalProject>;
+    m_table->setRowKey([](const PortalProject& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskCpPortalProjects());
     m_table->setRowHeight(56);
     m_table->setSortEnabled(true);
-    m_table->onOpen([this](const Row& row) {
+    m_table->onOpen([this](const PortalProject& row) {
         if (const auto location = PortalPaths::project(row.id)) m_container.read(deskRouterProvider)->go(*location);
     });
     connect(m_table, &TlDataTableBase::sortRequested, this,
@@ -376,7 +368,7 @@ void DeskCpProjectsPage::rebuild() {
         m_counters[2]->setValue(QString::number(s.openChangeRequests));
         m_counters[3]->setValue(QString::number(s.delayedMilestones));
     } else {
-        for (DeskKpiCard* card : m_counters) card->setValue(kDash);
+        for (DeskKpiCard* card : m_counters) card->setValue(kCpDash);
     }
     if (!page) {
         if (value.hasError())
@@ -398,19 +390,19 @@ void DeskCpProjectsPage::rebuild() {
     const QString statusHeader = l10n.deskCppColStatus();
     const QString phaseHeader = l10n.phase();
 
-    QList<TlColumn<Row>> columns;
+    QList<TlColumn<PortalProject>> columns;
     columns.append({.key = "project", .label = l10n.project(),
-                    .cell = [](const Row& r, QWidget* reuse) { return deskFinNameCell(reuse, r.color, r.name); },
+                    .cell = [](const PortalProject& r, QWidget* reuse) { return deskFinNameCell(reuse, r.color, r.name); },
                     .width = 240, .sortable = true, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         if (r.organizationName)
                             return deskFinTextCell(reuse, *r.organizationName, 13, 400, &TlColors::text);
                         return deskFinTextCell(reuse, tlCatalogue(self).deskNoClient(), 13, 400, &TlColors::text3);
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = statusHeader,
-                    .cell = [self, statusItems, statusHeader](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self, statusItems, statusHeader](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         auto* pick = dynamic_cast<DeskCpPick*>(reuse);
                         if (!pick) pick = new DeskCpPick;
                         const bool busy = self && self->isBusy(r, "status");
@@ -424,7 +416,7 @@ void DeskCpProjectsPage::rebuild() {
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "phase", .label = phaseHeader,
-                    .cell = [self, phaseItems, phaseHeader](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self, phaseItems, phaseHeader](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         auto* pick = dynamic_cast<DeskCpPick*>(reuse);
                         if (!pick) pick = new DeskCpPick;
                         const bool busy = self && self->isBusy(r, "phase");
@@ -437,29 +429,29 @@ void DeskCpProjectsPage::rebuild() {
                     },
                     .width = 160, .sortable = true, .resizable = true});
     columns.append({.key = "progress", .label = l10n.deskCpjProgress(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         const QColor color = colorFromHex(r.color.value_or(QString()), TlContext::tl(self).primary);
                         return deskFinBarCell(reuse, r.progress, color);
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "next_milestone", .label = l10n.deskCppColMilestone(),
-                    .cell = [locale](const Row& r, QWidget* reuse) -> QWidget* {
-                        auto* cell = dynamic_cast<MilestoneCell*>(reuse);
-                        if (!cell) cell = new MilestoneCell;
+                    .cell = [locale](const PortalProject& r, QWidget* reuse) -> QWidget* {
+                        auto* cell = dynamic_cast<NextMilestoneCell*>(reuse);
+                        if (!cell) cell = new NextMilestoneCell;
                         cell->set(r.nextMilestone, locale);
                         return cell;
                     },
                     .width = 190, .sortable = true, .resizable = true});
     columns.append({.key = "users", .label = l10n.deskCppColUsers(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, tlCatalogue(self).deskCppActiveUsers(r.activeClientUsers), 13, 400,
                                                &TlColors::text);
                     },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = "portal", .label = l10n.deskCppColPortal(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
-                        auto* cell = dynamic_cast<SwitchCell*>(reuse);
-                        if (!cell) cell = new SwitchCell;
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
+                        auto* cell = dynamic_cast<ProjectSwitchCell*>(reuse);
+                        if (!cell) cell = new ProjectSwitchCell;
                         const AppLocalizations& words = tlCatalogue(self);
                         const bool first = needsClientFirst(r);
                         const QString tip = first ? words.deskCppLinkFirst()
@@ -473,15 +465,15 @@ void DeskCpProjectsPage::rebuild() {
                     },
                     .width = 90, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),
-                    .cell = [self](const Row& r, QWidget* reuse) -> QWidget* {
+                    .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         const std::optional<QString> location =
-                            r.organizationId ? workspaceLocation(*r.organizationId) : std::nullopt;
+                            r.organizationId ? deskCpWorkspaceLocation(*r.organizationId) : std::nullopt;
                         std::function<void()> open;
                         if (location)
                             open = [self, location] {
                                 if (self) self->m_container.read(deskRouterProvider)->go(*location);
                             };
-                        const QList<DeskCpMenuEntry> entries{{kWorkspaces, tlCatalogue(self).deskCppOpenClient(), open}};
+                        const QList<DeskCpMenuEntry> entries{{cp_icon::workspaces, tlCatalogue(self).deskCppOpenClient(), open}};
                         return cpRowMenuCell(reuse, r.name, entries);
                     },
                     .width = 56, .minWidth = 56});

@@ -25,18 +25,6 @@
 
 namespace tallowen {
 
-namespace {
-
-QCoro::Task<> statusCall(std::shared_ptr<PortalQuotesApi> api, QString id, QuoteStatus status) {
-    co_await api->setStatus(id, status);
-}
-
-QCoro::Task<> removeCall(std::shared_ptr<PortalQuotesApi> api, QString id) {
-    co_await api->remove(id);
-}
-
-}  // namespace
-
 DeskCpQuotePage::DeskCpQuotePage(Container& container, QString id, QWidget* parent)
     : QWidget(parent), m_container(container), m_id(std::move(id)) {
     auto* layout = new QVBoxLayout(this);
@@ -99,7 +87,7 @@ void DeskCpQuotePage::setStatus(QuoteStatus status) {
     if (!m_shown || status == m_shown->quote.status) return;
     Container* container = &m_container;
     const QString id = m_id;
-    deskCpRun(this, statusCall(m_container.read(portalQuotesApiProvider), id, status),
+    deskCpRun(this, deskCpQuoteStatusCall(m_container.read(portalQuotesApiProvider), id, status),
               [container, id] {
                   container->invalidate(*portalQuoteProvider(id));
                   container->invalidateFamily(&portalQuotesProvider);
@@ -143,7 +131,7 @@ void DeskCpQuotePage::remove() {
     Container* container = &m_container;
     const auto api = m_container.read(portalQuotesApiProvider);
     const QString id = m_id;
-    deskCpConfirmDelete(this, tlCatalogue(this).deskCptDeleteTitle(), m_shown->quote.number, [api, id] { return removeCall(api, id); },
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCptDeleteTitle(), m_shown->quote.number, [api, id] { return deskCpQuoteRemoveCall(api, id); },
                         [container] { container->invalidateFamily(&portalQuotesProvider); }, tlCatalogue(this).deskCptDeleted(),
                         [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes")); });
 }

@@ -21,10 +21,11 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_doc_page.h"
 #include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_list_frame.h"
+#include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/portal/application/portal_quotes.h"
@@ -36,22 +37,10 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kRequestQuote{0xf1b6}, kCopy{0xe14d}, kEye{0xe8f4};
+constexpr TlIcon kRequestQuote{0xf1b6};
 
 QCoro::Task<QByteArray> quotePdf(std::shared_ptr<PortalQuotesApi> api, QString id) {
     co_return co_await api->download(id);
-}
-
-void go(Container& container, const std::optional<QString>& location) {
-    if (location) container.read(deskRouterProvider)->go(*location);
-}
-
-QCoro::Task<> statusCall(std::shared_ptr<PortalQuotesApi> api, QString id, QuoteStatus status) {
-    co_await api->setStatus(id, status);
-}
-
-QCoro::Task<> removeCall(std::shared_ptr<PortalQuotesApi> api, QString id) {
-    co_await api->remove(id);
 }
 
 }  // namespace
@@ -86,7 +75,7 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
     auto* create = new TlButton(l10n.deskCptCreate(), TlButtonVariant::primary);
     create->setLeadingIcon(TlIcons::add);
     create->setCompact(true);
-    connect(create, &TlButton::clicked, this, [this] { go(m_container, QStringLiteral("/client-portal/quotes/create")); });
+    connect(create, &TlButton::clicked, this, [this] { deskCpGo(m_container, QStringLiteral("/client-portal/quotes/create")); });
     m_cards = {new DeskKpiCard(l10n.deskCptStatQuoted(), QStringLiteral("—"), &TlColors::text),
                new DeskKpiCard(l10n.deskCptStatAccepted(), QStringLiteral("—"), &TlColors::greenText),
                new DeskKpiCard(l10n.deskFiStPending(), QStringLiteral("—"), &TlColors::amberText)};
@@ -95,7 +84,7 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
     m_table = new TlDataTable<PortalQuote>;
     m_table->setRowKey([](const PortalQuote& row) { return row.id; });
     m_table->setAccessibleName(l10n.deskQuotes());
-    m_table->onOpen([this](const PortalQuote& row) { go(m_container, PortalPaths::quote(row.id)); });
+    m_table->onOpen([this](const PortalQuote& row) { deskCpGo(m_container, PortalPaths::quote(row.id)); });
     m_frame = new DeskCpListFrame({.header = new DeskFinHeader(l10n.deskQuotes(), l10n.deskCptSubtitle(), {create}),
                                    .counters = m_cards,
                                    .filters = {m_statusChip},
@@ -167,7 +156,7 @@ void DeskCpQuotesPage::setStatus(const PortalQuote& row, QuoteStatus status) {
     if (status == row.status) return;
     Container* container = &m_container;
     const QString id = row.id;
-    deskCpRun(this, statusCall(m_container.read(portalQuotesApiProvider), id, status),
+    deskCpRun(this, deskCpQuoteStatusCall(m_container.read(portalQuotesApiProvider), id, status),
               [container, id] {
                   container->invalidateFamily(&portalQuotesProvider);
                   container->invalidate(*portalQuoteProvider(id));
@@ -185,7 +174,7 @@ void DeskCpQuotesPage::remove(const PortalQuote& row) {
     Container* container = &m_container;
     const auto api = m_container.read(portalQuotesApiProvider);
     const QString id = row.id;
-    deskCpConfirmDelete(this, tlCatalogue(this).deskCptDeleteTitle(), row.number, [api, id] { return removeCall(api, id); },
+    deskCpConfirmDelete(this, tlCatalogue(this).deskCptDeleteTitle(), row.number, [api, id] { return deskCpQuoteRemoveCall(api, id); },
                         [container] { container->invalidateFamily(&portalQuotesProvider); }, tlCatalogue(this).deskCptDeleted());
 }
 
@@ -247,13 +236,13 @@ void DeskCpQuotesPage::setColumns() {
                         auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
                         if (!menu) menu = new DeskCpRowMenu(row.number, {});
                         menu->setRowLabel(row.number);
-                        menu->setEntries({{kEye, texts->deskCpvMenuOpen(), [self, row] {
-                                               if (self) go(self->m_container, PortalPaths::quote(row.id));
+                        menu->setEntries({{cp_icon::eye, texts->deskCpvMenuOpen(), [self, row] {
+                                               if (self) deskCpGo(self->m_container, PortalPaths::quote(row.id));
                                            }},
                                           {TlIcons::download, texts->deskCptMenuDownload(), [self, row] {
                                                if (self) runFor(self, downloadQuotePdf(self, self->m_container, row.id, row.number), [] {});
                                            }},
-                                          {kCopy, texts->deskCptMenuDuplicate(), [self, row] {
+                                          {cp_icon::copy, texts->deskCptMenuDuplicate(), [self, row] {
                                                if (self) self->duplicate(row);
                                            }},
                                           {TlIcons::deleteIcon, texts->delete_(), [self, row] {

@@ -13,8 +13,7 @@
 
 namespace tallowen {
 
-DeskCpRequestList::DeskCpRequestList(Container& container, const QList<std::pair<QString, QString>>& statuses,
-                                     QWidget* parent)
+DeskCpRequestList::DeskCpRequestList(Container& container, const StatusOptions& statuses, QWidget* parent)
     : QWidget(parent), m_container(container) {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_statusChip = new DeskCpMultiChip(l10n.status(), statuses, m_statuses);

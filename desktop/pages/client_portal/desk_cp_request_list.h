@@ -20,6 +20,9 @@ class StateWatcher;
 class DeskCpRequestList : public QWidget {
     Q_OBJECT
 public:
+    // What the status filter offers: (wire text, name) of each status.
+    using StatusOptions = QList<std::pair<QString, QString>>;
+
     // A change of the filters, search or sort, applied with the page back at 1.
     void changed(const std::function<void()>& change);
     void setPage(int page);
@@ -31,7 +34,7 @@ public:
 
 protected:
     // The status filter offers `statuses` as (wire text, name); the client filter the client organizations.
-    DeskCpRequestList(Container& container, const QList<std::pair<QString, QString>>& statuses, QWidget* parent);
+    DeskCpRequestList(Container& container, const StatusOptions& statuses, QWidget* parent);
     // Puts up the frame of `parts` with the status and client filters before its own, and starts watching.
     void start(DeskCpListFrame::Parts parts);
     bool event(QEvent* event) override;

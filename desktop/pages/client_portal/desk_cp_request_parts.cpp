@@ -182,6 +182,11 @@ QWidget* cpPillCell(QWidget* reuse, TlPill* pill) {
     return holder;
 }
 
+bool cpRequestClosed(ChangeRequestStatus status) {
+    return status == ChangeRequestStatus::completed || status == ChangeRequestStatus::rejected ||
+           status == ChangeRequestStatus::cancelled;
+}
+
 void cpClearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) delete widget;

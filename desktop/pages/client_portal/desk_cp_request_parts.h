@@ -15,6 +15,7 @@
 
 #include "core/theme/tl_icon.h"
 #include "core/widgets/tl_button.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "features/portal/data/portal_approvals_api.h"
 #include "features/portal/data/portal_change_requests_api.h"
 
@@ -31,12 +32,6 @@ class TlButton;
 class TlLabel;
 class TlPill;
 struct DeskCpMenuEntry;
-
-namespace cp_icon {
-inline constexpr TlIcon swap{0xe8d4}, eye{0xe8f4}, link{0xe157}, cancel{0xe5c9}, send{0xe163}, back{0xe5c4};
-inline constexpr TlIcon info{0xe88e}, searchOff{0xea76}, person{0xe7fd}, shield{0xe9e0}, quote{0xf1b6};
-inline constexpr TlIcon receipt{0xe8b0}, folder{0xe2c7}, checklist{0xe6b1}, forum{0xe0bf}, calendar{0xe935};
-}  // namespace cp_icon
 
 // Loading rows, the error view, the not-found view or the content (kept, never rebuilt).
 class DeskCpBody : public QStackedWidget {
@@ -98,6 +93,9 @@ QCoro::Task<bool> cpConfirmDestructive(QWidget* context, QString confirm, QStrin
 // Asks so, then runs `act`; true once it went through, false when declined.
 QCoro::Task<bool> cpConfirmThen(QWidget* context, QString confirm, QString title, QString message,
                                 std::function<QCoro::Task<>()> act);
+
+// Whether a change request is over: completed, rejected or cancelled.
+bool cpRequestClosed(ChangeRequestStatus status);
 
 // Deletes what a layout holds, nested layouts included.
 void cpClearLayout(QLayout* layout);

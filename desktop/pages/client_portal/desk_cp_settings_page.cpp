@@ -33,7 +33,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr int kInset = 24;
+constexpr int kSettingsInset = 24;
 constexpr int kNavWidth = 244;
 constexpr int kContentWidth = 820;
 constexpr qint64 kLogoLimit = 2 * 1024 * 1024;  // a logo must be smaller than this
@@ -123,13 +123,13 @@ DeskCpSettingsPage::DeskCpSettingsPage(Container& container, QWidget* parent)
 
     m_columns = new QWidget;
     auto* row = new QHBoxLayout(m_columns);
-    row->setContentsMargins(kInset, 0, 0, 0);
+    row->setContentsMargins(kSettingsInset, 0, 0, 0);
     row->setSpacing(16);
 
     auto* nav = new QWidget(m_columns);
     nav->setFixedWidth(kNavWidth);
     auto* navColumn = new QVBoxLayout(nav);
-    navColumn->setContentsMargins(0, 0, 0, kInset);
+    navColumn->setContentsMargins(0, 0, 0, kSettingsInset);
     navColumn->setSpacing(2);
     for (const SectionInfo& info : kSections) {
         auto* item = new DeskCpsNavItem(info.icon, nav);
@@ -156,7 +156,7 @@ DeskCpSettingsPage::DeskCpSettingsPage(Container& container, QWidget* parent)
     m_scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     auto* contentRow = new QHBoxLayout(content);
-    contentRow->setContentsMargins(0, 0, kInset, kInset);
+    contentRow->setContentsMargins(0, 0, kSettingsInset, kSettingsInset);
     m_sectionHost = new QWidget(content);
     m_sectionHost->setMaximumWidth(kContentWidth);
     auto* sections = new QVBoxLayout(m_sectionHost);
@@ -172,7 +172,7 @@ DeskCpSettingsPage::DeskCpSettingsPage(Container& container, QWidget* parent)
 
     m_saveBar = new SaveBar(right);
     auto* bar = new QHBoxLayout(m_saveBar);
-    bar->setContentsMargins(0, 12, kInset, 12);
+    bar->setContentsMargins(0, 12, kSettingsInset, 12);
     bar->setSpacing(8);
     m_saveButton = new TlButton(QString(), TlButtonVariant::primary, m_saveBar);
     m_saveButton->setCompact(true);
@@ -323,7 +323,7 @@ void DeskCpSettingsPage::rebuild() {
             m_face = Face::loading;
             auto* inset = new QWidget;
             auto* lines = new QVBoxLayout(inset);
-            lines->setContentsMargins(kInset, 0, kInset, 0);
+            lines->setContentsMargins(kSettingsInset, 0, kSettingsInset, 0);
             lines->addWidget(new TlSkeletonList(6, inset));
             lines->addStretch(1);
             m_body->showState(inset);

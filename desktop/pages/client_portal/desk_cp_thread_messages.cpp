@@ -32,7 +32,7 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kAddReaction{0xe1d3};
-constexpr int kGap = 10;        // below each message
+constexpr int kMessageGap = 10;  // below each message
 constexpr int kOverscan = 400;  // pixels above and below the view that keep their boxes
 
 // An emoji drawn once in the installed colour-emoji font and kept: colour glyphs are pictures that cost
@@ -472,13 +472,13 @@ void DeskCpThreadMessages::relayout() {
     }
     m_tops.resize(m_messages.size() + 1);
     m_tops[0] = 0;
-    for (int i = 0; i < m_messages.size(); ++i) m_tops[i + 1] = m_tops[i] + heightOf(i) + kGap;
+    for (int i = 0; i < m_messages.size(); ++i) m_tops[i + 1] = m_tops[i] + heightOf(i) + kMessageGap;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
     placeBoxes();
 }
 
-int DeskCpThreadMessages::contentHeight() const { return std::max(0, m_tops.last() - (m_messages.isEmpty() ? 0 : kGap)); }
+int DeskCpThreadMessages::contentHeight() const { return std::max(0, m_tops.last() - (m_messages.isEmpty() ? 0 : kMessageGap)); }
 
 QWidget* DeskCpThreadMessages::makeBox(const ThreadMessage& message) {
     auto* box = new MessageBox(m_container, message, message.isDeleted ? nullptr : reactionsOf(message.id), viewport());
@@ -523,7 +523,7 @@ void DeskCpThreadMessages::placeBoxes() {
             }
         }
         if (moved) {
-            for (int i = 0; i < m_messages.size(); ++i) m_tops[i + 1] = m_tops[i] + heightOf(i) + kGap;
+            for (int i = 0; i < m_messages.size(); ++i) m_tops[i + 1] = m_tops[i] + heightOf(i) + kMessageGap;
             verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
         }
         if (!moved) break;

@@ -30,6 +30,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_request_parts.h"
@@ -41,9 +42,7 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kGroup{0xe7ef}, kLink{0xe157}, kFolderShared{0xe2c9}, kForward{0xf187}, kPersonAdd{0xe7fe},
-    kPersonOff{0xe510};
-const QString kDash = QStringLiteral("\u2014");
+constexpr TlIcon kFolderShared{0xe2c9}, kForwardToInbox{0xf187}, kPersonOff{0xe510};
 
 QCoro::Task<> reactivateCall(std::shared_ptr<PortalClientsApi> api, QString id) {
     co_await api->reactivateUser(id);
@@ -151,7 +150,7 @@ QList<DeskCpMenuEntry> deskCpUserMenu(QWidget* screen, Container& container, con
                         if (place) tlOpenDeskDialog(place, new DeskCpAssignDialog(*store, row, onSaved));
                     }});
     if (row.status == ClientUserStatus::invited) {
-        entries.append({kForward, l10n.deskResendInvitation(), [place, store, api, row, failed] {
+        entries.append({kForwardToInbox, l10n.deskResendInvitation(), [place, store, api, row, failed] {
                             if (!place) return;
                             runFor(place, resendCall(api, row.id),
                                    [place, store](const InvitationResend& answer) {
@@ -170,12 +169,12 @@ QList<DeskCpMenuEntry> deskCpUserMenu(QWidget* screen, Container& container, con
                                    failed);
                         }});
     }
-    DeskCpMenuEntry link{kLink, l10n.deskCpcCreateLink(), {}};
+    DeskCpMenuEntry link{cp_icon::link, l10n.deskCpcCreateLink(), {}};
     if (row.status != ClientUserStatus::deactivated && createLink)
         link.action = [createLink, id = row.id] { createLink(id); };
     entries.append(link);
     if (row.status == ClientUserStatus::deactivated) {
-        entries.append({kPersonAdd, l10n.deskCpuReactivate(), [place, api, row, succeeded, failed] {
+        entries.append({cp_icon::personAdd, l10n.deskCpuReactivate(), [place, api, row, succeeded, failed] {
                             if (!place) return;
                             runFor(place, reactivateCall(api, row.id),
                                    [place, succeeded, name = row.name] {
@@ -289,10 +288,10 @@ void DeskCpUsersTable::updateColumns() {
         return deskFinTextCell(reuse, u.email, 13, 400, &TlColors::text3);
     });
     add("job_title", l10n.deskColJobTitle(), 150, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, u.jobTitle.value_or(kDash), 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, u.jobTitle.value_or(kCpDash), 13, 400, &TlColors::text);
     });
     add("phone", l10n.deskCpcColPhone(), 140, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, u.phone.value_or(kDash), 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, u.phone.value_or(kCpDash), 13, 400, &TlColors::text);
     });
     add("role", l10n.deskPmColRole(), 110, [texts = &l10n](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskFinTextCell(reuse, deskCpRoleLabel(*texts, u.role), 13, 400, &TlColors::text);
@@ -348,7 +347,7 @@ void DeskCpUsersTable::rebuild() {
     }
     const AppLocalizations& l10n = tlCatalogue(this);
     m_table->setEmptyView(new TlEmptyState(m_filtered ? l10n.deskCpcEmptyFiltered() : l10n.deskCpcEmptyUsers(),
-                                           {.icon = kGroup, .compact = true}));
+                                           {.icon = cp_icon::group, .compact = true}));
     m_table->setSort(m_sort);
     m_table->setRows(page->items);
     m_pager->setValues(m_query.page, m_query.limit, page->total);

@@ -25,6 +25,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/desk_cp_add_client.h"
 #include "desktop/pages/client_portal/desk_cp_clients_page.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_link_dialog.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_user_actions.h"
@@ -37,16 +38,13 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kArrowBack{0xe5c4}, kPersonAdd{0xe7fe};
-const QString kDash = QStringLiteral("\u2014");
-const QString kClientsPath = QStringLiteral("/client-portal/clients");
 
-constexpr DeskCpWorkspaceTab kTabs[] = {DeskCpWorkspaceTab::overview,  DeskCpWorkspaceTab::users,
-                                        DeskCpWorkspaceTab::projects,  DeskCpWorkspaceTab::approvals,
-                                        DeskCpWorkspaceTab::changes,   DeskCpWorkspaceTab::billing,
-                                        DeskCpWorkspaceTab::activity};
+constexpr DeskCpWorkspaceTab kWorkspaceTabs[] = {DeskCpWorkspaceTab::overview,  DeskCpWorkspaceTab::users,
+                                                 DeskCpWorkspaceTab::projects,  DeskCpWorkspaceTab::approvals,
+                                                 DeskCpWorkspaceTab::changes,   DeskCpWorkspaceTab::billing,
+                                                 DeskCpWorkspaceTab::activity};
 
-QString tabLabel(const AppLocalizations& l10n, DeskCpWorkspaceTab tab) {
+QString workspaceTabLabel(const AppLocalizations& l10n, DeskCpWorkspaceTab tab) {
     switch (tab) {
     case DeskCpWorkspaceTab::overview: return l10n.deskOverview();
     case DeskCpWorkspaceTab::users: return l10n.deskCpvTabUsers();
@@ -59,23 +57,17 @@ QString tabLabel(const AppLocalizations& l10n, DeskCpWorkspaceTab tab) {
     return {};
 }
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
-    return l;
-}
-
 // A rail line: the label on the left, the value (one or more lines) on the right, top-aligned.
-QWidget* line(const QString& name, const QStringList& values, TlColorRole color = &TlColors::text) {
+QWidget* railLine(const QString& name, const QStringList& values, TlColorRole color = &TlColors::text) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(10);
-    layout->addWidget(label(name, 12.5, 400, &TlColors::text3), 0, Qt::AlignTop);
+    layout->addWidget(deskCpLabel(name, 12.5, 400, &TlColors::text3), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     for (const QString& value : values) {
-        TlLabel* v = label(value, 12.5, 600, color);
+        TlLabel* v = deskCpLabel(value, 12.5, 600, color);
         v->setAlignment(Qt::AlignRight | Qt::AlignTop);
         v->setWrapping(true);
         column->addWidget(v);
@@ -84,7 +76,7 @@ QWidget* line(const QString& name, const QStringList& values, TlColorRole color 
     return row;
 }
 
-QWidget* stack(const QList<QWidget*>& lines) {
+QWidget* railStack(const QList<QWidget*>& lines) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +115,7 @@ DeskCpWorkspaceUsers::DeskCpWorkspaceUsers(Container& container, ClientOrganizat
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* intro = new QHBoxLayout;
-    TlLabel* body = label(l10n.deskCpvUsersBody(m_organization.name), 12.5, 400, &TlColors::text3);
+    TlLabel* body = deskCpLabel(l10n.deskCpvUsersBody(m_organization.name), 12.5, 400, &TlColors::text3);
     body->setWrapping(true);
     intro->addWidget(body, 1);
     auto* invite = new TlButton(l10n.deskCpvInviteBtn(), TlButtonVariant::primary);
@@ -277,7 +269,7 @@ void DeskCpWorkspacePage::showFailure(const std::exception_ptr& error) {
     m_body->showFailure(
         error,
         {.title = l10n.deskCpvNotFound(), .message = l10n.deskCpvNotFoundBody(), .actionLabel = l10n.deskCpvBackToClients(),
-         .onAction = [this] { m_container.read(deskRouterProvider)->go(kClientsPath); }},
+         .onAction = [this] { m_container.read(deskRouterProvider)->go(kCpClientsPath); }},
         [this] { m_container.invalidate(*portalClientWorkspaceProvider(m_id)); });
 }
 
@@ -304,8 +296,8 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         column->setSpacing(12);
         auto* back = new TlButton(l10n.deskClients(), TlButtonVariant::ghost);
         back->setCompact(true);
-        back->setLeadingIcon(kArrowBack);
-        connect(back, &TlButton::clicked, this, [this] { m_container.read(deskRouterProvider)->go(kClientsPath); });
+        back->setLeadingIcon(cp_icon::back);
+        connect(back, &TlButton::clicked, this, [this] { m_container.read(deskRouterProvider)->go(kCpClientsPath); });
         column->addWidget(back, 0, Qt::AlignLeft);
         m_header = new QWidget;
         new QHBoxLayout(m_header);
@@ -322,7 +314,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         auto* main = new QVBoxLayout;
         main->setSpacing(14);
         QList<TlTabBar::Tab> tabs;
-        for (DeskCpWorkspaceTab tab : kTabs) tabs.append({int(tab), tabLabel(l10n, tab)});
+        for (DeskCpWorkspaceTab tab : kWorkspaceTabs) tabs.append({int(tab), workspaceTabLabel(l10n, tab)});
         m_tabs = new TlTabBar(tabs, int(m_tab));
         connect(m_tabs, &TlTabBar::changed, this, [this](const QVariant& value) { selectTab(DeskCpWorkspaceTab(value.toInt())); });
         main->addWidget(m_tabs);
@@ -345,14 +337,14 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     headerRow->addWidget(new TlAvatar(o.name, 44));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    TlLabel* name = label(o.name, 20, 800, &TlColors::text);
+    TlLabel* name = deskCpLabel(o.name, 20, 800, &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setAccessibleDescription(QStringLiteral("heading"));
     titles->addWidget(name);
     auto* sub = new QHBoxLayout;
     sub->setSpacing(8);
     sub->addWidget(accessPill(l10n, o.access));
-    sub->addWidget(label(l10n.deskCpcUsersSummary(o.activeUsers, o.totalUsers), 12.5, 400, &TlColors::text3));
+    sub->addWidget(deskCpLabel(l10n.deskCpcUsersSummary(o.activeUsers, o.totalUsers), 12.5, 400, &TlColors::text3));
     sub->addStretch(1);
     titles->addLayout(sub);
     headerRow->addLayout(titles, 1);
@@ -367,22 +359,23 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     const QLocale locale = tlLocale(this);
     QStringList balances;
     for (const OutstandingAmount& amount : o.outstanding) balances.append(deskCpBalanceText(amount.amount, amount.currency, locale));
-    if (balances.isEmpty()) balances.append(kDash);
+    if (balances.isEmpty()) balances.append(kCpDash);
     rail->addWidget(new DeskFinCard(l10n.deskCpvOrganization(),
-                                    stack({line(l10n.deskCpcColContact(), {o.contactName.value_or(kDash)}),
-                                           line(l10n.deskColEmail(), {o.contactEmail.value_or(kDash)}),
-                                           line(l10n.deskCpvStatProjects(), {count(o.portalProjects)}),
-                                           line(l10n.deskCpvBalance(), balances)})));
+                                    railStack({railLine(l10n.deskCpcColContact(), {o.contactName.value_or(kCpDash)}),
+                                               railLine(l10n.deskColEmail(), {o.contactEmail.value_or(kCpDash)}),
+                                               railLine(l10n.deskCpvStatProjects(), {count(o.portalProjects)}),
+                                               railLine(l10n.deskCpvBalance(), balances)})));
     rail->addWidget(new DeskFinCard(l10n.deskCpcColAccess(),
-                                    stack({line(l10n.deskSpActive(), {count(o.activeUsers)}, &TlColors::greenText),
-                                           line(l10n.deskCpcAccessInvited(), {count(o.invitedUsers)}, &TlColors::amberText),
-                                           line(l10n.deskCpcAccessDeactivated(), {count(o.deactivatedUsers)})})));
+                                    railStack({railLine(l10n.deskSpActive(), {count(o.activeUsers)}, &TlColors::greenText),
+                                               railLine(l10n.deskCpcAccessInvited(), {count(o.invitedUsers)},
+                                                        &TlColors::amberText),
+                                               railLine(l10n.deskCpcAccessDeactivated(), {count(o.deactivatedUsers)})})));
     auto* inviteButton = new TlButton(l10n.deskCpvInviteUser(), TlButtonVariant::ghost);
     inviteButton->setCompact(true);
-    inviteButton->setLeadingIcon(kPersonAdd);
+    inviteButton->setLeadingIcon(cp_icon::personAdd);
     connect(inviteButton, &TlButton::clicked, this, [this] { invite(); });
     rail->addWidget(new DeskFinCard(l10n.deskCpvQuickActions(), inviteButton));
-    TlLabel* hint = label(l10n.deskCpvRailHint(), 11.5, 400, &TlColors::text3);
+    TlLabel* hint = deskCpLabel(l10n.deskCpvRailHint(), 11.5, 400, &TlColors::text3);
     hint->setWrapping(true);
     rail->addWidget(hint);
     rail->addStretch(1);

@@ -27,6 +27,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cp_invoices_page.h"
 #include "desktop/pages/client_portal/desk_cp_parts.h"
 #include "desktop/pages/client_portal/desk_cp_projects_page.h"
@@ -42,9 +43,8 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kClock{0xe8b5}, kFactCheck{0xf0c5}, kSwap{0xe8d4}, kForum{0xe0bf}, kHistory{0xe889},
-    kPublished{0xf232}, kCheckCircle{0xe86c}, kRemoveCircle{0xe15d}, kWarning{0xe002}, kFolder{0xe2c7};
-const QString kDash = QStringLiteral("\u2014");
+constexpr TlIcon kClock{0xe8b5}, kFactCheck{0xf0c5}, kSwap{0xe8d4}, kForum{0xe0bf}, kPublished{0xf232},
+    kRemoveCircle{0xe15d}, kFolder{0xe2c7};
 
 void goTo(Container& container, const std::optional<QString>& location) {
     if (location) container.read(deskRouterProvider)->go(*location);
@@ -272,7 +272,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const TlColors& c = TlContext::tl(this);
         QPainter p(this);
-        (m_on ? kCheckCircle : kRemoveCircle).paint(p, QRectF(0, (height() - 18) / 2.0, 18, 18), 18, m_on ? c.green : c.text3);
+        (m_on ? TlIcons::checkCircle : kRemoveCircle).paint(p, QRectF(0, (height() - 18) / 2.0, 18, 18), 18, m_on ? c.green : c.text3);
     }
 
 private:
@@ -307,7 +307,7 @@ protected:
         p.fillPath(shape, c.amberSoft);
         p.setPen(QPen(c.amber, 1));
         p.drawPath(shape);
-        kWarning.paint(p, QRectF(m_icon->geometry()), 22, c.amberText);
+        cp_icon::warning.paint(p, QRectF(m_icon->geometry()), 22, c.amberText);
     }
 
 private:
@@ -409,12 +409,12 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                                            return deskCpPillCell(reuse, deskCpProjectStatusName(*texts, r.status), TlTone::gray);
                                        }),
                     col<PortalProject>("phase", l10n.phase(), 130,
-                                       text<PortalProject>([](const PortalProject& r) { return r.phase.value_or(kDash); })),
+                                       text<PortalProject>([](const PortalProject& r) { return r.phase.value_or(kCpDash); })),
                     col<PortalProject>("progress", l10n.deskPsProgress(), 110,
                                        text<PortalProject>([](const PortalProject& r) { return QString::number(r.progress) + u'%'; })),
                     col<PortalProject>("milestone", l10n.deskCppColMilestone(), 220,
                                        [](const PortalProject& r, QWidget* reuse) -> QWidget* {
-                                           const QString value = !r.nextMilestone ? kDash
+                                           const QString value = !r.nextMilestone ? kCpDash
                                                                  : r.nextMilestone->name + QStringLiteral(" \u00B7 ") +
                                                                        formatTableDay(r.nextMilestone->date, tlLocale(reuse));
                                            return deskFinTextCell(reuse, value, 13, 400, &TlColors::text);
@@ -488,7 +488,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
         row->addStretch(1);
         auto* full = new TlButton(tlCatalogue(above).deskCplOpenFullLog(), TlButtonVariant::ghost);
         full->setCompact(true);
-        full->setLeadingIcon(kHistory);
+        full->setLeadingIcon(cp_icon::history);
         QObject::connect(full, &TlButton::clicked, full, [store, id] {
             store->read(deskRouterProvider)->go(QStringLiteral("/client-portal/audit-log?organization_id=") +
                                                 QString::fromLatin1(QUrl::toPercentEncoding(id)));
@@ -506,7 +506,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                     col<R>("event", l10n.deskCplColEvent(), 320, text<R>([](const R& r) { return r.event; })),
                     col<R>("target", l10n.deskCplColTarget(), 300, text<R>([](const R& r) { return r.target; }))};
             },
-            [](const AuditEntry& r) { return r.id; }, kHistory, [store] { store->invalidateFamily(&portalAuditProvider); },
+            [](const AuditEntry& r) { return r.id; }, cp_icon::history, [store] { store->invalidateFamily(&portalAuditProvider); },
             {}, above);
     }
     }

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/desk_cp_glyphs.h"
 #include "desktop/pages/client_portal/desk_cpo_charts.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/portal/data/portal_paths.h"
@@ -32,10 +33,9 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kBack{0xe5c4};     // arrow_back
-constexpr TlIcon kForward{0xe5c8};  // arrow_forward
+constexpr TlIcon kArrowForward{0xe5c8};  // arrow_forward
 constexpr TlIcon kWidth{0xe8ec};    // view_column: the columns a card spans
 
-const QString kDot = QStringLiteral(" · ");
 
 const TlTextStyle kRowTitle{13.5, 500, 1.3, 0, {}, false};
 const TlTextStyle kRowTitleUnread{13.5, 700, 1.3, 0, {}, false};
@@ -56,8 +56,8 @@ QString dateText(const QDateTime& at, const QLocale& locale) {
     return formatSkeleton(at, "yMMMd", locale);
 }
 
-QString joined(const QString& a, const QString& b) {
-    return a + kDot + b;
+QString cardJoined(const QString& a, const QString& b) {
+    return a + kCpDot + b;
 }
 
 template <class T>
@@ -97,7 +97,7 @@ const PipelineStatus kPipeline[] = {
     {"cancelled", &AppLocalizations::deskCpoCrCancelled, &TlColors::text3},
 };
 
-QWidget* column(QWidget* parent, int spacing, Qt::Alignment alignment = {}) {
+QWidget* cardColumn(QWidget* parent, int spacing, Qt::Alignment alignment = {}) {
     auto* widget = new QWidget(parent);
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -199,7 +199,7 @@ CpoKpi cpoKpi(const AppLocalizations& l10n, PortalWidget widget, const OverviewW
                 for (const OutstandingAmount& amount : kpi->byCurrency)
                     amounts.push_back(cpoMoney(amount.currency, locale, amount.amount));
                 return {kpi->count, kpi->count < 1 ? &TlColors::greenText : &TlColors::redText,
-                        amounts.isEmpty() ? l10n.deskCpoNoneOverdue() : amounts.join(kDot)};
+                        amounts.isEmpty() ? l10n.deskCpoNoneOverdue() : amounts.join(kCpDot)};
             }
             break;
         default:
@@ -219,7 +219,7 @@ QList<CpoRow> cpoRows(const AppLocalizations& l10n, PortalWidget widget, const O
         case PortalWidget::pendingApprovals:
             if (const auto* items = dataAs<QList<OverviewApproval>>(data)) {
                 for (const OverviewApproval& a : *items) {
-                    CpoRow row{joined(a.refNo, a.title), joined(a.organization, a.approver)};
+                    CpoRow row{cardJoined(a.refNo, a.title), cardJoined(a.organization, a.approver)};
                     if (a.due) {
                         const QString day = dateText(*a.due, locale);
                         row.trailing = a.isOverdue ? T::dangerChip : T::chip;
@@ -234,7 +234,7 @@ QList<CpoRow> cpoRows(const AppLocalizations& l10n, PortalWidget widget, const O
             if (const auto* items = dataAs<QList<OverviewChangeRequest>>(data)) {
                 for (const OverviewChangeRequest& r : *items) {
                     const ChangeRequestPriority priority = parseChangeRequestPriority(r.priority);
-                    CpoRow row{joined(r.crNo, r.title), joined(r.organization, relative(r.submittedAt))};
+                    CpoRow row{cardJoined(r.crNo, r.title), cardJoined(r.organization, relative(r.submittedAt))};
                     row.trailing = priority == ChangeRequestPriority::high ? T::dangerChip : T::chip;
                     row.trailingText = priorityName(l10n, priority);
                     row.location = PortalPaths::changeRequest(r.id);
@@ -248,7 +248,7 @@ QList<CpoRow> cpoRows(const AppLocalizations& l10n, PortalWidget widget, const O
                     QStringList parts;
                     for (const QString& part : {m.project, m.organization.value_or(QString())})
                         if (!part.isEmpty()) parts.push_back(part);
-                    CpoRow row{m.name, parts.join(kDot)};
+                    CpoRow row{m.name, parts.join(kCpDot)};
                     if (m.target) {
                         row.trailing = m.isLate ? T::dangerChip : T::chip;
                         row.trailingText = dateText(*m.target, locale);
@@ -261,7 +261,7 @@ QList<CpoRow> cpoRows(const AppLocalizations& l10n, PortalWidget widget, const O
         case PortalWidget::latestDiscussions:
             if (const auto* items = dataAs<QList<OverviewDiscussion>>(data)) {
                 for (const OverviewDiscussion& d : *items) {
-                    CpoRow row{joined(d.organization, d.context), d.lastText, T::muted, relative(d.lastAt), d.unread,
+                    CpoRow row{cardJoined(d.organization, d.context), d.lastText, T::muted, relative(d.lastAt), d.unread,
                                PortalPaths::discussion(d.id)};
                     rows.push_back(row);
                 }
@@ -279,7 +279,7 @@ QList<CpoRow> cpoRows(const AppLocalizations& l10n, PortalWidget widget, const O
         case PortalWidget::needsAttention:
             if (const auto* items = dataAs<QList<OverviewAttentionItem>>(data)) {
                 for (const OverviewAttentionItem& item : *items) {
-                    CpoRow row{item.label, joined(attentionText(l10n, item.kind), item.detail)};
+                    CpoRow row{item.label, cardJoined(attentionText(l10n, item.kind), item.detail)};
                     if (item.at) {
                         row.trailing = T::muted;
                         row.trailingText = dateText(*item.at, locale);
@@ -456,7 +456,7 @@ DeskCpoEditBar::DeskCpoEditBar(PortalWidget widget, std::function<void(CpoLayout
         return b;
     };
     m_earlier = button(kBack);
-    m_later = button(kForward);
+    m_later = button(kArrowForward);
     m_width = button(kWidth);
     m_hide = button(TlIcons::visibilityOff);
     deskBindTexts(this, [this](const AppLocalizations& l10n) {
@@ -611,7 +611,7 @@ void DeskCpoWidgetCard::updateBody(const std::optional<OverviewWidgetResult>& en
             errorLabel()->setText(*entry->error);
             return;
         }
-        QWidget* box = column(this, 8, Qt::AlignCenter);
+        QWidget* box = cardColumn(this, 8, Qt::AlignCenter);
         auto* text = new TlLabel(*entry->error, box);
         text->setFixedStyle(kErrorText, &TlColors::text3);
         text->setWrapping(true, 3);
@@ -640,7 +640,7 @@ void DeskCpoWidgetCard::updateBody(const std::optional<OverviewWidgetResult>& en
     if (isKpi(m_widget)) {
         const CpoKpi kpi = cpoKpi(l10n, m_widget, data, locale);
         if (m_body != Body::kpi) {
-            QWidget* box = column(this, 2, Qt::AlignLeft | Qt::AlignVCenter);
+            QWidget* box = cardColumn(this, 2, Qt::AlignLeft | Qt::AlignVCenter);
             auto* value = new TlCountUp(QString(), box);
             value->setObjectName(QStringLiteral("cpo-kpi-value"));
             auto* sub = new TlLabel(QString(), box);

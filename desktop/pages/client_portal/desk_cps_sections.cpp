@@ -68,7 +68,7 @@ TlLabel* styledLabel(const TlTextStyle& style, TlColorRole color, bool wrap, QWi
 }
 
 // A caption over a control: 12.5, semi-bold, in the second text colour.
-TlLabel* caption(QWidget* parent = nullptr) {
+TlLabel* sectionCaption(QWidget* parent = nullptr) {
     return styledLabel(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2, false, parent);
 }
 
@@ -354,7 +354,7 @@ public:
         m_card = makeCard(false);
         QVBoxLayout* rows = m_card.rows;
 
-        m_logoCaption = caption();
+        m_logoCaption = sectionCaption();
         rows->addWidget(m_logoCaption);
         rows->addSpacing(6);
         auto* logoRow = new QHBoxLayout;
@@ -390,7 +390,7 @@ public:
         rows->addWidget(page.field(QStringLiteral("portal_title"), l10n.deskCpsPortalTitle(), l10n.deskCpsPortalTitleHint()));
         rows->addSpacing(14);
 
-        m_colorCaption = caption();
+        m_colorCaption = sectionCaption();
         rows->addWidget(m_colorCaption);
         rows->addSpacing(6);
         auto* colorRow = new QHBoxLayout;
@@ -413,7 +413,7 @@ public:
         rows->addLayout(colorRow);
         rows->addSpacing(14);
 
-        m_themeCaption = caption();
+        m_themeCaption = sectionCaption();
         rows->addWidget(m_themeCaption);
         rows->addSpacing(6);
         m_theme = new TlSegmented({{QStringLiteral("light"), QString()}, {QStringLiteral("dark"), QString()}},
