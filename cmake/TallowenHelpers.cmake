@@ -121,11 +121,6 @@ set(TALLOWEN_UNITY_SPLIT
   desktop/pages/project/task_list=2 desktop/pages/projects=2 desktop/pages/reporting=3
   desktop/pages/reporting/analytics=2 desktop/pages/settings=2 desktop/shell=2
 )
-# TEMPORARY: folders whose files still define the same file-local names and so stay one file a unit until
-# they are renamed. Remove an entry (and, once empty, this list) when its folder is clash-free.
-set(TALLOWEN_UNITY_PENDING
-  desktop/pages/client_portal
-)
 
 function(tallowen_unity_libraries)
   if(NOT TALLOWEN_UNITY_BUILD)
@@ -147,10 +142,6 @@ function(tallowen_unity_libraries)
       cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE relative)
       cmake_path(GET relative PARENT_PATH folder)
       cmake_path(GET relative FILENAME name)
-      if(folder IN_LIST TALLOWEN_UNITY_PENDING)
-        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        continue()
-      endif()
       set(group "${folder}")
       foreach(split IN LISTS TALLOWEN_UNITY_SPLIT)
         if(split MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL folder)
