@@ -9,8 +9,10 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QVariantAnimation;
@@ -18,6 +20,7 @@ class QVariantAnimation;
 namespace tallowen {
 
 class SummaryCountUp;
+class TlLabel;
 
 // What a tile of the grid stands for.
 enum class SummaryTileKind { done, open, late, ghost };
@@ -106,6 +109,9 @@ public:
     const SummaryHeroColors& colors() const { return m_colors; }
 
 protected:
+    // A frame of the loop is due: repaints the view (or only what the loop moved in it).
+    virtual void loopFrame() { update(); }
+
     SummaryHeroColors m_colors;
 
 private:
@@ -125,8 +131,9 @@ private:
 // breath, each disc) is drawn from pictures per pixel ratio and colours, and only the stars, pulse and dots
 // move over them frame by frame.
 //
-// The loop repaints it at the faces' rate (kLoopFrameMs); the entrance and the burst, which sweep the rings
-// over the card within a second, repaint on every tick.
+// The loop repaints it at the faces' rate (kLoopFrameMs), and only where a picture moved or changed since the
+// frame on screen (its old and its new place); the entrance and the burst, which sweep the rings over the card
+// within a second, repaint all of it on every tick.
 class SummaryOrbitView : public SummaryHeroView {
     Q_OBJECT
 public:
@@ -134,6 +141,7 @@ public:
     static constexpr int kCountWidth = 64;
 
     explicit SummaryOrbitView(int completed = 0, QWidget* parent = nullptr);
+    ~SummaryOrbitView() override;
     void setCounts(int open, int overdue, qreal doneFraction);
     // The sun's fill and its shaded rim.
     void setSunColors(const QColor& fill, const QColor& shade);
@@ -145,6 +153,12 @@ public:
 
     // One whole frame at `size`.
     void paintOrbit(QPainter& p, const QSizeF& size) const;
+    // What the next frame at pixel ratio `dpr` repaints: the places of what moved or changed since the frame on
+    // screen (painted by paintRegion), or the whole view when that frame is not known or the motion is more than
+    // the loop.
+    QRegion frameRegion(qreal dpr);
+    // The frame now within `region`, as a paint event of that region paints it (the bench paints with it).
+    void paintRegion(QPainter& p, const QRegion& region);
     static void paintLayer(QPainter& p, const QSizeF& size, bool front, int open, int overdue, qreal doneFraction,
                            const SummaryHeroColors& colors, const SummaryMotionValues& m,
                            const QColor& backdrop = QColor());
@@ -152,8 +166,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void loopFrame() override;
 
 private:
+    struct Frames;
+    // Whether the frame now is the loop's alone (after the entrance, no burst, no bump, on the backdrop).
+    bool loopOnly() const;
+
+    std::unique_ptr<Frames> m_frames;
     int m_open = 0;
     int m_overdue = 0;
     qreal m_fraction = 0;
@@ -171,6 +191,10 @@ public:
     qreal doneFraction() const { return m_fraction; }
     // Whether the knob is drawn now (done share above 0 after the entrance).
     bool hasKnob() const;
+    // One-line labels that stand over the dial (its percent): hidden but keeping their room in their layouts,
+    // and drawn in the dial's own paint where they stand, so a frame of its loop repaints the dial alone. A new
+    // text of theirs is shown on the next paint (a count's steps repaint the dial).
+    void setCaptions(const QList<TlLabel*>& captions);
     void paintDial(QPainter& p, const QSizeF& size) const;
     QSize sizeHint() const override { return {360, 186}; }
 
@@ -180,7 +204,9 @@ protected:
 
 private:
     const QImage& glow() const;
+    void paintCaptions(QPainter& p) const;
 
+    QList<QPointer<TlLabel>> m_captions;
     qreal m_fraction = 0;
     mutable QImage m_glow;
     mutable QColor m_glowColor;

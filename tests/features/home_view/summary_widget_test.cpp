@@ -342,8 +342,7 @@ TEST_F(SummaryFaceTest, TheOrbitPaintsOnceAFrameOfItsLoopAndOnceATickOfABurst) {
 }
 
 // The tiles and the dial stand on the face's flat colour, which they paint first: their loop repaints them 30
-// times a second, and nothing beneath them (the face, the card). The dial's percent stands over it and
-// repaints with it; the tiles have nothing over them.
+// times a second, and nothing beneath or over them (the face, the card, the dial's percent, which it paints).
 TEST_F(SummaryFaceTest, TheTilesAndTheDialPaintOnceAFrameOfTheirLoopAndNothingBeneathThem) {
     theme->setReduceMotion(false);
     for (SummaryStyle style : {SummaryStyle::tiles, SummaryStyle::dial}) {
@@ -374,9 +373,48 @@ TEST_F(SummaryFaceTest, TheTilesAndTheDialPaintOnceAFrameOfTheirLoopAndNothingBe
         EXPECT_LE(all.paints.value(hero), 31);
         EXPECT_EQ(all.paints.value(card), 0);
         EXPECT_EQ(all.paints.value(card->face()), 0);
-        if (style == SummaryStyle::tiles) EXPECT_EQ(all.paints.value(hero), all.total());
+        EXPECT_EQ(all.paints.value(hero), all.total());
         delete card;
     }
+}
+
+// The dial paints its percent and its "done / all" where their labels stand, as the labels paint themselves, and
+// the labels keep their places as the figures grow.
+TEST_F(SummaryFaceTest, TheDialPaintsItsPercentAsItsLabelsWouldWhereTheyStand) {
+    SummaryInputs in = inputs(SummaryStyle::dial);
+    in.tasks = 11;
+    in.completed = 1;  // 9 %
+    SummaryPulseCard* card = show(in, 420);
+    auto* dial = card->face()->findChild<SummaryDialView*>();
+    ASSERT_TRUE(dial);
+    in.tasks = in.completed = 1200;  // 100 %, "1200 / 1200"
+    card->setInputs(in);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QList<TlLabel*> captions;
+    for (TlLabel* label : dial->parentWidget()->findChildren<TlLabel*>())
+        if (!label->isVisibleTo(card)) captions << label;
+    ASSERT_EQ(captions.size(), 3);  // the count, its sign and the line under them
+    QStringList texts;
+    for (TlLabel* caption : captions) {
+        texts << caption->text();
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+        EXPECT_FALSE(caption->isCut()) << caption->text().toStdString();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << texts.join(u',').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("1200 / 1200"))) << texts.join(u',').toStdString();
+    const QImage painted = dial->grab().toImage();
+    // The dial alone, with the labels painted over it by themselves.
+    dial->setCaptions({});
+    QImage expected = dial->grab().toImage();
+    EXPECT_NE(expected, painted);
+    {
+        QPainter p(&expected);
+        for (TlLabel* caption : captions) {
+            const QPoint at = dial->mapFrom(dial->window(), caption->mapTo(dial->window(), QPoint(0, 0)));
+            caption->render(&p, at, QRegion(), QWidget::RenderFlags());
+        }
+    }
+    EXPECT_EQ(expected, painted);
 }
 
 const StateProvider<HomePeriod> faceTestPeriod([](Ref) { return HomePeriod::week; });
@@ -465,6 +503,63 @@ TEST(SummaryOrbitPulse, ItsStepsAreDrawnOnceAndEachCopyIsTheWholeRing) {
             EXPECT_GE(peaks[degree], median * 2 / 3) << degree;
             EXPECT_LE(peaks[degree], median * 4 / 3 + 2) << degree;
         }
+    }
+}
+
+// The loop's frames repaint the orbit only where something moved, and what they leave on the screen is the
+// frame painted whole: through a stretch of the loop, a jump of it, a burst and the frames after.
+TEST(SummaryOrbitFrames, RepaintingWhatMovedLeavesTheWholeFrame) {
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        SummaryOrbitView orbit(7);
+        orbit.resize(360, 176);
+        orbit.setColors({QColor(0x3b, 0x82, 0xf6), QColor(Qt::white), QColor(0xf0, 0x6a, 0x6a), 0.42});
+        orbit.setSunColors(QColor(0x3b, 0x82, 0xf6), QColor(0x25, 0x63, 0xeb));
+        orbit.setBackdrop(QColor(0x11, 0x18, 0x27));
+        orbit.setCounts(14, 9, 0.4);
+        const auto image = [&] {
+            QImage out(int(360 * dpr), int(176 * dpr), QImage::Format_ARGB32_Premultiplied);
+            out.setDevicePixelRatio(dpr);
+            out.fill(Qt::magenta);
+            return out;
+        };
+        QImage screen = image();
+        const auto frame = [&](const SummaryMotionValues& m) {
+            orbit.setMotion(m);
+            const QRegion region = orbit.frameRegion(dpr);
+            QPainter p(&screen);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipRegion(region);
+            orbit.paintRegion(p, region);
+            return region;
+        };
+        const auto whole = [&] {
+            QImage out = image();
+            QPainter p(&out);
+            p.setRenderHint(QPainter::Antialiasing);
+            orbit.paintOrbit(p, QSizeF(360, 176));
+            return out;
+        };
+        qreal area = 0;
+        int partial = 0;
+        const auto step = [&](const SummaryMotionValues& m, int index) {
+            const QRegion region = frame(m);
+            if (region != QRegion(orbit.rect())) {
+                ++partial;
+                for (const QRect& r : region) area += r.width() * r.height();
+            }
+            ASSERT_EQ(screen, whole()) << index;
+        };
+        int index = 0;
+        // 10 s of the loop at 30 frames a second, a jump a third of the way round, a burst and the frames after.
+        for (int ms = 0; ms < 10000; ms += SummaryHeroView::kLoopFrameMs) step({ms / 48000.0, 1, 0, false}, index++);
+        step({0.55, 1, 0, false}, index++);
+        for (int tick = 0; tick <= 6; ++tick) step({0.56, 1, tick / 6.0, tick < 6}, index++);
+        for (int ms = 0; ms < 1000; ms += SummaryHeroView::kLoopFrameMs)
+            step({0.56 + ms / 48000.0, 1, 1, false}, index++);
+        // Most frames repaint a part of the orbit, on average well under what the whole would take.
+        EXPECT_GT(partial, index * 3 / 4);
+        EXPECT_LT(area / partial, 0.6 * 360 * 176);
     }
 }
 
