@@ -15,11 +15,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
-#include <cmath>
 #include <ctime>
 
 #include "core/theme/tl_theme.h"
-#include "features/home/presentation/summary_card_state.h"
 #include "features/home/presentation/summary_painters.h"
 #include "features/home/presentation/summary_widget.h"
 #include "bench/support/idle_time.h"
@@ -41,11 +39,10 @@ SummaryHeroColors benchColors() {
     return {QColor(0x3b, 0x82, 0xf6), QColor(Qt::white), QColor(0xf0, 0x6a, 0x6a), 0.42};
 }
 
-// One frame per iteration; the loop moves on a 60 Hz tick of the 48 s round (or by `frameMs`), a burst runs
-// (unless `burst` is false: the frames between bursts). The image is cleared first unless the hero paints every
-// pixel (`opaque`).
+// One frame per iteration; the loop moves on a 60 Hz tick of the 48 s round, a burst runs (unless `burst` is
+// false: the frames between bursts). The image is cleared first unless the hero paints every pixel (`opaque`).
 template <class Paint>
-void frames(benchmark::State& state, Paint paint, bool burst = true, bool opaque = false, qreal frameMs = 1000.0 / 60) {
+void frames(benchmark::State& state, Paint paint, bool burst = true, bool opaque = false) {
     QImage image = frameImage();
     // One round first, every fourth frame of it.
     for (int warm = 0; warm < 2880; warm += 4) {
@@ -58,16 +55,15 @@ void frames(benchmark::State& state, Paint paint, bool burst = true, bool opaque
         if (!opaque) image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        const qreal loop = std::fmod(frame++ * frameMs / SummaryMotion::kLoopMs, 1.0);
+        const qreal loop = (frame++ % 2880) / 2880.0;
         paint(p, SummaryMotionValues{loop, 1, burst ? 0.5 : 0.0, burst});
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
-// The orbit as the card paints it: on the card's colour, with the sun and its count between the layers; in a
-// burst (OrbitFrame, all of it a frame) and between bursts (OrbitLoopFrame, the frame the loop paints 30 times
-// a second: what moved since the frame before).
+// The whole orbit as the card paints it: on the card's colour, with the sun and its count between the layers;
+// in a burst (OrbitFrame) and between bursts (OrbitLoopFrame, the frame the loop paints 30 times a second).
 void orbitFrames(benchmark::State& state, bool burst) {
     SummaryOrbitView orbit(7);
     orbit.resize(kWidth, kHeight);
@@ -79,9 +75,9 @@ void orbitFrames(benchmark::State& state, bool burst) {
         state,
         [&orbit](QPainter& p, const SummaryMotionValues& m) {
             orbit.setMotion(m);
-            orbit.paintRegion(p, orbit.frameRegion(2));
+            orbit.paintOrbit(p, QSizeF(kWidth, kHeight));
         },
-        burst, true, burst ? 1000.0 / 60 : qreal(SummaryHeroView::kLoopFrameMs));
+        burst, true);
 }
 void OrbitFrame(benchmark::State& state) {
     orbitFrames(state, true);

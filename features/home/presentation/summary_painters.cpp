@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPaintEvent>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QVariantAnimation>
@@ -12,9 +11,6 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <optional>
-#include <tuple>
-#include <vector>
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_motion.h"
@@ -149,59 +145,8 @@ qreal devicePlace(qreal logical, qreal dpr, int& half) {
     return whole / dpr;
 }
 
-// ---- a frame as a list of copies
-//
-// A frame of the orbit's loop is made of pictures copied in order (and the count over the sun). While a frame is
-// listed, the copies are kept instead of made: the view compares the list with the one on screen and repaints
-// only where a copy moved or changed, from the list.
-struct FrameCopy {
-    QPointF at;
-    QImage image;  // (null for the text; shared, so the cache may drop its own meanwhile)
-    QRect bounds;  // the logical pixels it touches
-    qint64 what = 0;  // what it shows: the picture, or the text, its font and colour
-    QString text;
-    QFont font;
-    QColor color;
-};
-
-struct FrameList {
-    qreal dpr = 1;  // the pixel ratio it was listed at
-    QList<FrameCopy> copies;
-    bool complete = true;  // false: a part was drawn directly, so the list cannot stand for the frame
-};
-
-FrameList* listing = nullptr;
-
-// Copies `image` with its corner at `at`, or lists the copy while a frame is listed.
-void copyPicture(QPainter& p, const QPointF& at, const QImage& image) {
-    if (!listing) {
-        p.drawImage(at, image);
-        return;
-    }
-    const QRectF place(at, image.deviceIndependentSize());
-    listing->copies.append({at, image, place.toAlignedRect(), image.cacheKey(), {}, {}, {}});
-}
-
-// Draws what cannot be listed (a part too large for the caches): while a frame is listed it is marked as such.
-void drawUnlisted(QPainter& p, const std::function<void(QPainter&)>& draw) {
-    if (listing) {
-        listing->complete = false;
-        return;
-    }
-    draw(p);
-}
-
-// Text with its baseline starting at `at`, without the shapes' smoothing, as a label draws its glyphs.
-void drawTextAt(QPainter& p, const QPointF& at, const QString& text, const QFont& font, const QColor& color) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(font);
-    p.setPen(color);
-    p.drawText(at, text);
-    p.restore();
-}
-
-// One line of text as a one-line label paints it in `area` (its contents), aligned as the label is.
+// One line of text as a one-line label paints it in `area` (its contents), aligned as the label is: without the
+// shapes' smoothing, as a label draws its glyphs.
 void paintLabelLine(QPainter& p, const QRectF& area, Qt::Alignment alignment, const TlTextStyle& style,
                     const QString& text) {
     const QFont font = style.font();
@@ -214,102 +159,12 @@ void paintLabelLine(QPainter& p, const QRectF& area, Qt::Alignment alignment, co
     const qreal left = alignment & Qt::AlignHCenter ? area.center().x() - advance / 2
                        : alignment & Qt::AlignRight ? area.right() - advance
                                                     : area.left();
-    const QPointF baseline(left, top + (lineHeight - (fm.ascent() + fm.descent())) / 2 + fm.ascent());
-    if (listing) {
-        const QRect bounds = fm.boundingRect(text).translated(baseline).adjusted(-2, -2, 2, 2).toAlignedRect();
-        const qint64 what = qint64(qHash(text, qHash(font.key(), size_t(style.color.rgba()))));
-        listing->copies.append({baseline, {}, bounds, what, text, font, style.color});
-        return;
-    }
-    drawTextAt(p, baseline, text, font, style.color);
-}
-
-// The places where two lists of a frame differ: where a copy of either is not made alike (the same picture or
-// text at the same place) by the other.
-QList<QRect> changedPlaces(const FrameList& a, const FrameList& b) {
-    struct Key {
-        qint64 what, x, y;
-        const FrameCopy* copy;
-        bool operator<(const Key& o) const { return std::tie(what, x, y) < std::tie(o.what, o.x, o.y); }
-        bool sameAs(const Key& o) const { return what == o.what && x == o.x && y == o.y; }
-    };
-    const auto keys = [](const FrameList& list) {
-        std::vector<Key> out;
-        out.reserve(size_t(list.copies.size()));
-        for (const FrameCopy& copy : list.copies) out.push_back({copy.what, fixed(copy.at.x()), fixed(copy.at.y()), &copy});
-        std::sort(out.begin(), out.end());
-        return out;
-    };
-    const std::vector<Key> ka = keys(a), kb = keys(b);
-    QList<QRect> places;
-    size_t i = 0, j = 0;
-    while (i < ka.size() || j < kb.size()) {
-        if (i < ka.size() && j < kb.size() && ka[i].sameAs(kb[j])) {
-            ++i;
-            ++j;
-        } else if (j >= kb.size() || (i < ka.size() && ka[i] < kb[j])) {
-            places.append(ka[i++].copy->bounds);
-        } else {
-            places.append(kb[j++].copy->bounds);
-        }
-    }
-    return places;
-}
-
-// The rectangles of whole cells of 8 pixels that cover `places` within `size`: each row's runs of cells, a run
-// joined with the same run of the rows below. They do not overlap.
-QList<QRect> cellRuns(const QList<QRect>& places, const QSize& size) {
-    constexpr int kCell = 8;
-    const int columns = (size.width() + kCell - 1) / kCell;
-    const int rows = (size.height() + kCell - 1) / kCell;
-    if (columns <= 0 || rows <= 0) return {};
-    std::vector<char> cells(size_t(columns) * size_t(rows), 0);
-    for (const QRect& place : places) {
-        const QRect r = place & QRect(QPoint(0, 0), size);
-        if (r.isEmpty()) continue;
-        for (int row = r.top() / kCell; row <= r.bottom() / kCell; ++row)
-            std::fill_n(cells.begin() + row * columns + r.left() / kCell, r.right() / kCell - r.left() / kCell + 1, 1);
-    }
-    QList<QRect> runs;
-    QList<qsizetype> open;  // the runs that reach the row above, by index
-    for (int row = 0; row < rows; ++row) {
-        QList<qsizetype> reaching;
-        const char* line = cells.data() + row * columns;
-        for (int column = 0; column < columns;) {
-            if (!line[column]) {
-                ++column;
-                continue;
-            }
-            const int from = column;
-            while (column < columns && line[column]) ++column;
-            const QRect run(from * kCell, row * kCell, (column - from) * kCell, kCell);
-            const auto above = std::find_if(open.begin(), open.end(), [&](qsizetype k) {
-                return runs[k].left() == run.left() && runs[k].right() == run.right();
-            });
-            if (above != open.end()) {
-                runs[*above].setBottom(run.bottom());
-                reaching.append(*above);
-            } else {
-                runs.append(run);
-                reaching.append(runs.size() - 1);
-            }
-        }
-        open = std::move(reaching);
-    }
-    for (QRect& run : runs) run &= QRect(QPoint(0, 0), size);
-    return runs;
-}
-
-// Makes the copies of a listed frame that touch `within` (all of them for an invalid rectangle), in order.
-void replay(QPainter& p, const FrameList& frame, const QRect& within = QRect()) {
-    for (const FrameCopy& copy : frame.copies) {
-        if (within.isValid() && !copy.bounds.intersects(within)) continue;
-        if (copy.image.isNull()) {
-            drawTextAt(p, copy.at, copy.text, copy.font, copy.color);
-        } else {
-            p.drawImage(copy.at, copy.image);
-        }
-    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(font);
+    p.setPen(style.color);
+    p.drawText(QPointF(left, top + (lineHeight - (fm.ascent() + fm.descent())) / 2 + fm.ascent()), text);
+    p.restore();
 }
 
 // A disc of `radius` in `color`, blitted at `centre` with `opacity`: the disc is drawn once per radius (to a
@@ -345,7 +200,7 @@ void blitDisc(QPainter& p, const QPointF& centre, qreal radius, const QColor& co
         ip.setBrush(withOpacity(color, haloed ? opacity : strength / 255.0));
         ip.drawEllipse(at, r, r);
     });
-    copyPicture(p, corner, disc);
+    p.drawImage(corner, disc);
 }
 
 // A thin ring as a pen of `width` strokes it, laid as rings one device pixel wide side by side: the raster
@@ -397,7 +252,7 @@ struct PiecedPicture {
         return out;
     }
     void draw(QPainter& p, const QPointF& corner, qreal dpr) const {
-        for (const Piece& piece : pieces) copyPicture(p, corner + QPointF(piece.at) / dpr, piece.image);
+        for (const Piece& piece : pieces) p.drawImage(corner + QPointF(piece.at) / dpr, piece.image);
     }
 };
 
@@ -481,7 +336,7 @@ void summaryPaintPulseRing(QPainter& p, const QPointF& centre, qreal pulse, cons
         const qsizetype cost = made->cost;
         if (!piecedPictures().insert(key, made, cost)) {
             // Larger than the whole cache (the cache has deleted it): drawn for this frame only.
-            drawUnlisted(p, [&](QPainter& q) { paintThinRing(q, centre, radius, kPulseWidth, shown); });
+            paintThinRing(p, centre, radius, kPulseWidth, shown);
             return;
         }
         frame = made;
@@ -698,7 +553,7 @@ void SummaryHeroView::loopTicked() {
         if (frame == m_loopFrame) return;
         m_loopFrame = frame;
     }
-    loopFrame();
+    update();
 }
 
 void SummaryHeroView::setColors(const SummaryHeroColors& colors) {
@@ -747,9 +602,7 @@ void paintSun(QPainter& p, const QPointF& c, qreal r, const QColor& fill, const 
 }  // namespace
 
 SummaryOrbitView::SummaryOrbitView(int completed, QWidget* parent)
-    : SummaryHeroView(parent),
-      m_frames(std::make_unique<Frames>()),
-      m_count(new SummaryCountUp(completed, TlTextStyle{30, 800, 1.0, 0, {}, true}, this)) {
+    : SummaryHeroView(parent), m_count(new SummaryCountUp(completed, TlTextStyle{30, 800, 1.0, 0, {}, true}, this)) {
     setFixedHeight(176);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // The count is painted here, over the sun; the label only counts.
@@ -786,120 +639,10 @@ void SummaryOrbitView::setBump(std::function<qreal()> scale) {
     m_bump = std::move(scale);
 }
 
-// What the loop's frames know of the screen.
-struct SummaryOrbitView::Frames {
-    FrameList shown;  // the frame on screen, when `known`
-    bool known = false;
-    std::optional<FrameList> next;  // the frame a repaint was asked for, over the places asked
-    QList<QRect> asked;  // those places, as non-overlapping cells
-    QList<QRect> askedPlaces;
-    QRegion askedRegion;
-    QRegion stale;  // where the screen shows an older frame than `shown`
-};
-
-SummaryOrbitView::~SummaryOrbitView() = default;
-
-bool SummaryOrbitView::loopOnly() const {
-    const SummaryMotionValues m = motion();
-    return m.intro >= 1 && !m.burstRunning && backdrop().isValid() && (!m_bump || m_bump() == 1);
-}
-
-namespace {
-
-FrameList listOrbit(const SummaryOrbitView& orbit, qreal dpr) {
-    // A painter on a pixel of that ratio: the painters read the ratio and keep their state on it.
-    static QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    device.setDevicePixelRatio(dpr);
-    QPainter p(&device);
-    p.setRenderHint(QPainter::Antialiasing);
-    FrameList list;
-    list.dpr = dpr;
-    listing = &list;
-    orbit.paintOrbit(p, QSizeF(orbit.size()));
-    listing = nullptr;
-    return list;
-}
-
-}  // namespace
-
-QRegion SummaryOrbitView::frameRegion(qreal dpr) {
-    Frames& f = *m_frames;
-    const QRegion all(rect());
-    if (!f.known || f.shown.dpr != dpr || !loopOnly()) {
-        f.next.reset();
-        return all;
-    }
-    FrameList next = listOrbit(*this, dpr);
-    if (!next.complete) {
-        f.next.reset();
-        return all;
-    }
-    if (f.askedPlaces.size() > 4096) {
-        // Asked over and over with no paint (a window not shown on the screen): all of it, once it paints.
-        f.askedPlaces.clear();
-        f.next.reset();
-        f.known = false;
-        return all;
-    }
-    f.askedPlaces += changedPlaces(f.shown, next);
-    for (const QRect& r : f.stale) f.askedPlaces.append(r);
-    f.asked = cellRuns(f.askedPlaces, size());
-    f.askedRegion = QRegion();
-    f.askedRegion.setRects(f.asked.constData(), int(f.asked.size()));
-    f.next = std::move(next);
-    return f.askedRegion;
-}
-
-void SummaryOrbitView::loopFrame() {
-    const QRegion region = frameRegion(devicePixelRatioF());
-    if (!region.isEmpty()) update(region);
-}
-
-void SummaryOrbitView::paintRegion(QPainter& p, const QRegion& region) {
-    Frames& f = *m_frames;
-    const bool whole = QRegion(rect()).subtracted(region).isEmpty();
-    const qreal dpr = deviceRatio(p);
-    // A repaint of the places asked for paints the frame listed then; any other, the frame now.
-    std::optional<FrameList> frame;
-    if (!whole && f.next && f.next->dpr == dpr) {
-        frame = std::move(f.next);
-    } else if (loopOnly()) {
-        frame = listOrbit(*this, dpr);
-    }
-    const bool asked = !whole && frame && region == f.askedRegion;
-    f.next.reset();
-    f.askedPlaces.clear();
-    if (!frame || !frame->complete || (!whole && f.known && f.shown.dpr != dpr)) {
-        // More than the loop moves (or what cannot be listed): drawn as it is, and the next frame repaints all.
-        paintOrbit(p, QSizeF(size()));
-        f.known = false;
-        return;
-    }
-    if (whole) {
-        replay(p, *frame);
-        f.known = true;
-        f.stale = QRegion();
-    } else {
-        for (const QRect& r : asked ? f.asked : QList<QRect>(region.begin(), region.end())) {
-            p.setClipRect(r);
-            replay(p, *frame, r);
-        }
-        p.setClipping(false);
-        if (asked) {
-            f.stale = QRegion();  // (the places asked held every change and what was stale)
-        } else if (f.known) {
-            // Beyond the region the screen still shows the frame before.
-            for (const QRect& r : changedPlaces(f.shown, *frame)) f.stale += r;
-            f.stale -= region;
-        }
-    }
-    f.shown = std::move(*frame);
-}
-
-void SummaryOrbitView::paintEvent(QPaintEvent* event) {
+void SummaryOrbitView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paintRegion(p, event->region());
+    paintOrbit(p, QSizeF(size()));
 }
 
 void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
@@ -926,7 +669,7 @@ void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
         const qreal steps = m.burstRunning ? 2 : 8;
         const qreal r = std::round(36 * scale * steps) / steps;
         const PictureKey key{Picture::sun, {fixed(r), rgba(m_sunFill), rgba(m_sunShade), fixed(dpr)}};
-        copyPicture(p, corner, picture(key, box.size(), dpr, [&](QPainter& q) {
+        p.drawImage(corner, picture(key, box.size(), dpr, [&](QPainter& q) {
             paintSun(q, QPointF(half, half), r, m_sunFill, m_sunShade);
         }));
     } else {
@@ -1007,7 +750,7 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
         const PictureKey key{Picture::orbitBase, {fixed(w) * 65536 + fixed(h), rgba(colors.foreground),
                                                   rgba(colors.accent) * 4096 + fixed(colors.glowOpacity),
                                                   rgba(backdrop), fixed(radius), fixed(dpr)}};
-        copyPicture(p, QPointF(0, 0), picture(key, size, dpr, still, backdrop));
+        p.drawImage(QPointF(0, 0), picture(key, size, dpr, still, backdrop));
     } else if (m.intro >= 1) {
         // The back layer's glow and upper halves, or the front's track, arc and lower halves.
         const QRectF halves = front ? QRectF(-outer, 0, 2 * outer, 0.3 * outer) : QRectF(-outer, -0.3 * outer, 2 * outer, 0.3 * outer);
@@ -1038,7 +781,7 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
         if (lines) {
             lines->draw(p, box.topLeft(), dpr);
         } else {
-            drawUnlisted(p, still);  // larger than the whole cache
+            still(p);  // larger than the whole cache
         }
     } else {
         still(p);
@@ -1127,6 +870,7 @@ void SummaryDialView::paintEvent(QPaintEvent*) {
     paintDial(p, QSizeF(size()));
     paintCaptions(p);
 }
+
 
 void SummaryDialView::paintDial(QPainter& p, const QSizeF& size) const {
     const SummaryMotionValues m = motion();

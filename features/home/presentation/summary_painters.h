@@ -9,10 +9,8 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
-#include <QRegion>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QPainter;
 class QVariantAnimation;
@@ -109,9 +107,6 @@ public:
     const SummaryHeroColors& colors() const { return m_colors; }
 
 protected:
-    // A frame of the loop is due: repaints the view (or only what the loop moved in it).
-    virtual void loopFrame() { update(); }
-
     SummaryHeroColors m_colors;
 
 private:
@@ -131,9 +126,8 @@ private:
 // breath, each disc) is drawn from pictures per pixel ratio and colours, and only the stars, pulse and dots
 // move over them frame by frame.
 //
-// The loop repaints it at the faces' rate (kLoopFrameMs), and only where a picture moved or changed since the
-// frame on screen (its old and its new place); the entrance and the burst, which sweep the rings over the card
-// within a second, repaint all of it on every tick.
+// The loop repaints it at the faces' rate (kLoopFrameMs); the entrance and the burst, which sweep the rings
+// over the card within a second, repaint on every tick.
 class SummaryOrbitView : public SummaryHeroView {
     Q_OBJECT
 public:
@@ -141,7 +135,6 @@ public:
     static constexpr int kCountWidth = 64;
 
     explicit SummaryOrbitView(int completed = 0, QWidget* parent = nullptr);
-    ~SummaryOrbitView() override;
     void setCounts(int open, int overdue, qreal doneFraction);
     // The sun's fill and its shaded rim.
     void setSunColors(const QColor& fill, const QColor& shade);
@@ -153,12 +146,6 @@ public:
 
     // One whole frame at `size`.
     void paintOrbit(QPainter& p, const QSizeF& size) const;
-    // What the next frame at pixel ratio `dpr` repaints: the places of what moved or changed since the frame on
-    // screen (painted by paintRegion), or the whole view when that frame is not known or the motion is more than
-    // the loop.
-    QRegion frameRegion(qreal dpr);
-    // The frame now within `region`, as a paint event of that region paints it (the bench paints with it).
-    void paintRegion(QPainter& p, const QRegion& region);
     static void paintLayer(QPainter& p, const QSizeF& size, bool front, int open, int overdue, qreal doneFraction,
                            const SummaryHeroColors& colors, const SummaryMotionValues& m,
                            const QColor& backdrop = QColor());
@@ -166,14 +153,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void loopFrame() override;
 
 private:
-    struct Frames;
-    // Whether the frame now is the loop's alone (after the entrance, no burst, no bump, on the backdrop).
-    bool loopOnly() const;
-
-    std::unique_ptr<Frames> m_frames;
     int m_open = 0;
     int m_overdue = 0;
     qreal m_fraction = 0;

@@ -506,63 +506,6 @@ TEST(SummaryOrbitPulse, ItsStepsAreDrawnOnceAndEachCopyIsTheWholeRing) {
     }
 }
 
-// The loop's frames repaint the orbit only where something moved, and what they leave on the screen is the
-// frame painted whole: through a stretch of the loop, a jump of it, a burst and the frames after.
-TEST(SummaryOrbitFrames, RepaintingWhatMovedLeavesTheWholeFrame) {
-    for (const qreal dpr : {1.0, 2.0}) {
-        SCOPED_TRACE(dpr);
-        SummaryOrbitView orbit(7);
-        orbit.resize(360, 176);
-        orbit.setColors({QColor(0x3b, 0x82, 0xf6), QColor(Qt::white), QColor(0xf0, 0x6a, 0x6a), 0.42});
-        orbit.setSunColors(QColor(0x3b, 0x82, 0xf6), QColor(0x25, 0x63, 0xeb));
-        orbit.setBackdrop(QColor(0x11, 0x18, 0x27));
-        orbit.setCounts(14, 9, 0.4);
-        const auto image = [&] {
-            QImage out(int(360 * dpr), int(176 * dpr), QImage::Format_ARGB32_Premultiplied);
-            out.setDevicePixelRatio(dpr);
-            out.fill(Qt::magenta);
-            return out;
-        };
-        QImage screen = image();
-        const auto frame = [&](const SummaryMotionValues& m) {
-            orbit.setMotion(m);
-            const QRegion region = orbit.frameRegion(dpr);
-            QPainter p(&screen);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setClipRegion(region);
-            orbit.paintRegion(p, region);
-            return region;
-        };
-        const auto whole = [&] {
-            QImage out = image();
-            QPainter p(&out);
-            p.setRenderHint(QPainter::Antialiasing);
-            orbit.paintOrbit(p, QSizeF(360, 176));
-            return out;
-        };
-        qreal area = 0;
-        int partial = 0;
-        const auto step = [&](const SummaryMotionValues& m, int index) {
-            const QRegion region = frame(m);
-            if (region != QRegion(orbit.rect())) {
-                ++partial;
-                for (const QRect& r : region) area += r.width() * r.height();
-            }
-            ASSERT_EQ(screen, whole()) << index;
-        };
-        int index = 0;
-        // 10 s of the loop at 30 frames a second, a jump a third of the way round, a burst and the frames after.
-        for (int ms = 0; ms < 10000; ms += SummaryHeroView::kLoopFrameMs) step({ms / 48000.0, 1, 0, false}, index++);
-        step({0.55, 1, 0, false}, index++);
-        for (int tick = 0; tick <= 6; ++tick) step({0.56, 1, tick / 6.0, tick < 6}, index++);
-        for (int ms = 0; ms < 1000; ms += SummaryHeroView::kLoopFrameMs)
-            step({0.56 + ms / 48000.0, 1, 1, false}, index++);
-        // Most frames repaint a part of the orbit, on average well under what the whole would take.
-        EXPECT_GT(partial, index * 3 / 4);
-        EXPECT_LT(area / partial, 0.6 * 360 * 176);
-    }
-}
-
 TEST_F(SummaryFaceTest, AFlightLandsOnTheSunAndTheOrbitDrawsItsBump) {
     theme->setReduceMotion(false);
     SummaryPulseCard* card = show(inputs(SummaryStyle::orbit), 420);
