@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -139,10 +140,15 @@ bool SummaryMotion::eventFilter(QObject* watched, QEvent* event) {
     // and while another window is active.
     if (watched == m_card) {
         switch (event->type()) {
-        case QEvent::Show:
+        case QEvent::Show: {
             watchWindow();
+            // Shown while another window is active (the card hidden, it heard nothing of the change): still until
+            // its window is active again.
+            const QWidget* active = QApplication::activeWindow();
+            m_inactive = active && active != m_card->window();
             syncLoop();
             break;
+        }
         case QEvent::Hide:
             syncLoop();
             break;

@@ -15,6 +15,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_shadow.h"
+#include "core/widgets/tl_label.h"
 #include "features/home/presentation/summary_card_state.h"
 
 namespace tallowen {
@@ -142,6 +143,28 @@ qreal devicePlace(qreal logical, qreal dpr, int& half) {
         half = 0;
     }
     return whole / dpr;
+}
+
+// One line of text as a one-line label paints it in `area` (its contents), aligned as the label is: without the
+// shapes' smoothing, as a label draws its glyphs.
+void paintLabelLine(QPainter& p, const QRectF& area, Qt::Alignment alignment, const TlTextStyle& style,
+                    const QString& text) {
+    const QFont font = style.font();
+    const QFontMetricsF fm(font);
+    const qreal lineHeight = style.lineHeight();
+    const qreal advance = fm.horizontalAdvance(text);
+    const qreal top = alignment & Qt::AlignVCenter ? area.center().y() - lineHeight / 2
+                      : alignment & Qt::AlignBottom ? area.bottom() - lineHeight
+                                                    : area.top();
+    const qreal left = alignment & Qt::AlignHCenter ? area.center().x() - advance / 2
+                       : alignment & Qt::AlignRight ? area.right() - advance
+                                                    : area.left();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(font);
+    p.setPen(style.color);
+    p.drawText(QPointF(left, top + (lineHeight - (fm.ascent() + fm.descent())) / 2 + fm.ascent()), text);
+    p.restore();
 }
 
 // A disc of `radius` in `color`, blitted at `centre` with `opacity`: the disc is drawn once per radius (to a
@@ -656,18 +679,10 @@ void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
     // The count, laid out as a centred label of its width. Its glyphs come from the font engine's own cache
     // of pictures; drawn here, on the sun, they are blended as a label's are.
     const TlTextStyle style = m_count->resolvedStyle();
-    const QFont font = style.font();
-    const QFontMetricsF fm(font);
-    const qreal lineHeight = style.lineHeight();
-    const QPointF labelAt = corner + QPointF(int(kSunBox - kCountWidth) / 2, int(kSunBox - std::ceil(lineHeight)) / 2);
-    const QString text = QString::number(m_count->shownValue());
-    const qreal top = labelAt.y() + std::ceil(lineHeight) / 2 - lineHeight / 2;
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(font);
-    p.setPen(style.color);
-    p.drawText(QPointF(labelAt.x() + kCountWidth / 2.0 - fm.horizontalAdvance(text) / 2,
-                       top + (lineHeight - (fm.ascent() + fm.descent())) / 2 + fm.ascent()),
-               text);
+    const qreal lineHeight = std::ceil(style.lineHeight());
+    const QPointF labelAt = corner + QPointF(int(kSunBox - kCountWidth) / 2, int(kSunBox - lineHeight) / 2);
+    paintLabelLine(p, QRectF(labelAt, QSizeF(kCountWidth, lineHeight)), Qt::AlignCenter, style,
+                   QString::number(m_count->shownValue()));
     p.restore();
     paintLayer(p, size, true, m_open, m_overdue, m_fraction, m_colors, m);
 }
@@ -821,12 +836,41 @@ void SummaryDialView::changeEvent(QEvent* event) {
     SummaryHeroView::changeEvent(event);
 }
 
+void SummaryDialView::setCaptions(const QList<TlLabel*>& captions) {
+    m_captions.clear();
+    for (TlLabel* caption : captions) {
+        QSizePolicy policy = caption->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        caption->setSizePolicy(policy);
+        caption->hide();
+        if (auto* count = qobject_cast<SummaryCountUp*>(caption))
+            connect(count->controller(), &QVariantAnimation::valueChanged, this, [this] { update(); });
+        m_captions.append(caption);
+    }
+    update();
+}
+
+void SummaryDialView::paintCaptions(QPainter& p) const {
+    for (const QPointer<TlLabel>& caption : m_captions) {
+        if (!caption) continue;
+        const auto* count = qobject_cast<const SummaryCountUp*>(caption.data());
+        const QString text = count ? QString::number(count->shownValue()) : caption->text();
+        const QPoint at = mapFrom(window(), caption->mapTo(window(), QPoint(0, 0)));
+        const TlTextStyle style = caption->resolvedStyle();
+        const QRectF area = QRectF(caption->contentsRect()).translated(at);
+        paintLabelLine(p, area, caption->alignment(), style,
+                       QFontMetricsF(style.font()).elidedText(text, Qt::ElideRight, area.width() + 0.5));
+    }
+}
+
 void SummaryDialView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (const QColor fill = backdrop(); fill.isValid()) p.fillRect(rect(), fill);
     p.setRenderHint(QPainter::Antialiasing);
     paintDial(p, QSizeF(size()));
+    paintCaptions(p);
 }
+
 
 void SummaryDialView::paintDial(QPainter& p, const QSizeF& size) const {
     const SummaryMotionValues m = motion();

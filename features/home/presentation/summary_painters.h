@@ -18,6 +18,7 @@ class QVariantAnimation;
 namespace tallowen {
 
 class SummaryCountUp;
+class TlLabel;
 
 // What a tile of the grid stands for.
 enum class SummaryTileKind { done, open, late, ghost };
@@ -171,6 +172,10 @@ public:
     qreal doneFraction() const { return m_fraction; }
     // Whether the knob is drawn now (done share above 0 after the entrance).
     bool hasKnob() const;
+    // One-line labels that stand over the dial (its percent): hidden but keeping their room in their layouts,
+    // and drawn in the dial's own paint where they stand, so a frame of its loop repaints the dial alone. A new
+    // text of theirs is shown on the next paint (a count's steps repaint the dial).
+    void setCaptions(const QList<TlLabel*>& captions);
     void paintDial(QPainter& p, const QSizeF& size) const;
     QSize sizeHint() const override { return {360, 186}; }
 
@@ -180,7 +185,9 @@ protected:
 
 private:
     const QImage& glow() const;
+    void paintCaptions(QPainter& p) const;
 
+    QList<QPointer<TlLabel>> m_captions;
     qreal m_fraction = 0;
     mutable QImage m_glow;
     mutable QColor m_glowColor;

@@ -321,9 +321,8 @@ void SummaryFace::keepShadowRoom(const TlColors& colors) {
                             std::min(m_shadowRoom.right(), 12), std::min(m_shadowRoom.bottom(), 16));
 }
 
-QWidget* SummaryFace::percentRow(int percent, qreal size) {
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
+QHBoxLayout* SummaryFace::percentRow(int percent, qreal size) {
+    auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(2);
     m_percent = new SummaryCountUp(percent, TlTextStyle{size, 800, 1.0, -1.0, {}, true});
@@ -334,12 +333,14 @@ QWidget* SummaryFace::percentRow(int percent, qreal size) {
     line->addWidget(m_percent, 0, Qt::AlignBottom);
     line->addWidget(sign, 0, Qt::AlignBottom);
     line->addStretch(1);
-    return row;
+    return line;
 }
 
 void SummaryFace::buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
                                  const TlColors& colors) {
-    headColumn->addWidget(percentRow(figures.percent, 56));
+    auto* row = new QWidget;
+    row->setLayout(percentRow(figures.percent, 56));
+    headColumn->addWidget(row);
     headColumn->addSpacing(12);
     m_tiles = new SummaryTilesView;
     m_tiles->setColors(heroColors);
@@ -391,21 +392,21 @@ void SummaryFace::buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& f
     auto* stack = new QGridLayout(stage);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(m_dial, 0, 0);
-    auto* centre = new QWidget;
-    centre->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* centreColumn = new QVBoxLayout(centre);
+    // The percent and the "done / all" over the dial's middle: laid out on the dial, which paints them, so its
+    // loop's frames repaint nothing over it.
+    auto* centreColumn = new QVBoxLayout(m_dial);
     centreColumn->setContentsMargins(0, 44, 0, 0);
     centreColumn->setSpacing(2);
-    auto* percent = percentRow(figures.percent, 50);
-    static_cast<QHBoxLayout*>(percent->layout())->insertStretch(0, 1);
-    centreColumn->addWidget(percent);
+    QHBoxLayout* percent = percentRow(figures.percent, 50);
+    percent->insertStretch(0, 1);
+    centreColumn->addLayout(percent);
     m_ofTotal = new TlLabel(QStringLiteral("%1 / %2").arg(m_in.completed).arg(figures.total));
     m_ofTotal->setFixedStyle(TlTextStyle{13, 600, 1.2, 0, {}, true});
     m_ofTotal->setColorOverride(m_palette.ink2);
     m_ofTotal->setAlignment(Qt::AlignHCenter);
     centreColumn->addWidget(m_ofTotal);
     centreColumn->addStretch(1);
-    stack->addWidget(centre, 0, 0);
+    m_dial->setCaptions(m_dial->findChildren<TlLabel*>(Qt::FindDirectChildrenOnly));
     auto* target = new TaskFlightTarget(QString::fromLatin1(kHomeDoneFlightTarget), stage);
     headColumn->addWidget(target);
     m_tapTarget = target;
@@ -590,7 +591,10 @@ void SummaryFace::setInputs(const SummaryInputs& inputs) {
     if (m_ofTotal) m_ofTotal->setText(QStringLiteral("%1 / %2").arg(inputs.completed).arg(figures.total));
     if (m_tiles) m_tiles->setCounts(inputs.completed, figures.open, inputs.overdue, inputs.completed);
     if (m_orbit) m_orbit->setCounts(figures.open, inputs.overdue, figures.fraction);
-    if (m_dial) m_dial->setDoneFraction(figures.fraction);
+    if (m_dial) {
+        m_dial->setDoneFraction(figures.fraction);
+        m_dial->update();  // the texts it paints over itself
+    }
     if (m_statItems.size() == 3) {
         m_statItems[0]->setValue(inputs.completed, inputs.completedLabel);
         m_statItems[1]->setValue(inputs.tasks, inputs.tasksLabel);

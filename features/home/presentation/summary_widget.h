@@ -19,6 +19,7 @@
 #include "features/home/data/home_api.h"
 
 class QGridLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 class QAbstractButton;
 
@@ -147,7 +148,7 @@ private:
     void buildAnimated();
     void keepShadowRoom(const TlColors& colors);
     // The big "42%" of the tiles and dial heads.
-    QWidget* percentRow(int percent, qreal size);
+    QHBoxLayout* percentRow(int percent, qreal size);
     void buildTilesHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,
                         const TlColors& colors);
     void buildOrbitHead(QVBoxLayout* headColumn, const SummaryFigures& figures, const SummaryHeroColors& heroColors,

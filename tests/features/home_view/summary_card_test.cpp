@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <cmath>
@@ -162,6 +163,32 @@ TEST_F(SummaryMotionTest, LoopPerStyleAndBurstOnlyWhenCompletedRises) {
 
     motion.update(SummaryStyle::classic, 4);
     EXPECT_FALSE(running(motion.loop()));
+}
+
+// A card shown while another window is active (it was hidden when its window lost the focus) stays still until
+// its window is active again.
+TEST_F(SummaryMotionTest, ACardShownWhileAnotherWindowIsActiveWaitsForItsWindow) {
+    QWidget window;
+    new TlTheme(&window);
+    auto* inner = new QWidget(&window);
+    inner->resize(200, 100);
+    inner->hide();
+    window.resize(360, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    SummaryMotion motion(inner, SummaryStyle::orbit, 1);
+    motion.dependenciesChanged();
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    inner->show();
+    EXPECT_FALSE(running(motion.loop()));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(running(motion.loop()));
 }
 
 TEST_F(SummaryMotionTest, SwipeThresholdsDirectionAndWrap) {

@@ -342,8 +342,7 @@ TEST_F(SummaryFaceTest, TheOrbitPaintsOnceAFrameOfItsLoopAndOnceATickOfABurst) {
 }
 
 // The tiles and the dial stand on the face's flat colour, which they paint first: their loop repaints them 30
-// times a second, and nothing beneath them (the face, the card). The dial's percent stands over it and
-// repaints with it; the tiles have nothing over them.
+// times a second, and nothing beneath or over them (the face, the card, the dial's percent, which it paints).
 TEST_F(SummaryFaceTest, TheTilesAndTheDialPaintOnceAFrameOfTheirLoopAndNothingBeneathThem) {
     theme->setReduceMotion(false);
     for (SummaryStyle style : {SummaryStyle::tiles, SummaryStyle::dial}) {
@@ -374,9 +373,48 @@ TEST_F(SummaryFaceTest, TheTilesAndTheDialPaintOnceAFrameOfTheirLoopAndNothingBe
         EXPECT_LE(all.paints.value(hero), 31);
         EXPECT_EQ(all.paints.value(card), 0);
         EXPECT_EQ(all.paints.value(card->face()), 0);
-        if (style == SummaryStyle::tiles) EXPECT_EQ(all.paints.value(hero), all.total());
+        EXPECT_EQ(all.paints.value(hero), all.total());
         delete card;
     }
+}
+
+// The dial paints its percent and its "done / all" where their labels stand, as the labels paint themselves, and
+// the labels keep their places as the figures grow.
+TEST_F(SummaryFaceTest, TheDialPaintsItsPercentAsItsLabelsWouldWhereTheyStand) {
+    SummaryInputs in = inputs(SummaryStyle::dial);
+    in.tasks = 11;
+    in.completed = 1;  // 9 %
+    SummaryPulseCard* card = show(in, 420);
+    auto* dial = card->face()->findChild<SummaryDialView*>();
+    ASSERT_TRUE(dial);
+    in.tasks = in.completed = 1200;  // 100 %, "1200 / 1200"
+    card->setInputs(in);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QList<TlLabel*> captions;
+    for (TlLabel* label : dial->parentWidget()->findChildren<TlLabel*>())
+        if (!label->isVisibleTo(card)) captions << label;
+    ASSERT_EQ(captions.size(), 3);  // the count, its sign and the line under them
+    QStringList texts;
+    for (TlLabel* caption : captions) {
+        texts << caption->text();
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+        EXPECT_FALSE(caption->isCut()) << caption->text().toStdString();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << texts.join(u',').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("1200 / 1200"))) << texts.join(u',').toStdString();
+    const QImage painted = dial->grab().toImage();
+    // The dial alone, with the labels painted over it by themselves.
+    dial->setCaptions({});
+    QImage expected = dial->grab().toImage();
+    EXPECT_NE(expected, painted);
+    {
+        QPainter p(&expected);
+        for (TlLabel* caption : captions) {
+            const QPoint at = dial->mapFrom(dial->window(), caption->mapTo(dial->window(), QPoint(0, 0)));
+            caption->render(&p, at, QRegion(), QWidget::RenderFlags());
+        }
+    }
+    EXPECT_EQ(expected, painted);
 }
 
 const StateProvider<HomePeriod> faceTestPeriod([](Ref) { return HomePeriod::week; });
