@@ -723,3 +723,5 @@ QCoro::Task<bool> showAddClientDialog(QWidget* context, Container& container,
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_add_client.cpp"

@@ -617,3 +617,5 @@ void DeskCpApprovalForm::save(bool send) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_approval_form.cpp"

@@ -442,3 +442,5 @@ void DeskCpReviseDialog::submit() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_approval_page.cpp"

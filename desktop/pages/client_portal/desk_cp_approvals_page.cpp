@@ -228,3 +228,5 @@ void DeskCpApprovalsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_approvals_page.cpp"

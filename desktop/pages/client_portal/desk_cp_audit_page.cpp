@@ -526,3 +526,5 @@ void DeskCpAuditPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_audit_page.cpp"

@@ -815,3 +815,5 @@ QStringList DeskCpChangeRequestPage::shownTexts() const {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_change_request_page.cpp"

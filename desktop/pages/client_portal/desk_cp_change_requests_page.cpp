@@ -197,3 +197,5 @@ QList<DeskCpMenuEntry> DeskCpChangeRequestsPage::menuEntries(const PortalChangeR
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_change_requests_page.cpp"

@@ -404,3 +404,5 @@ DeskCpItemSoonPage::DeskCpItemSoonPage(Container& container, QWidget* parent) : 
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_clients_page.cpp"

@@ -230,3 +230,5 @@ void DeskCpConvertDialog::submit() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_convert_dialog.cpp"

@@ -521,3 +521,5 @@ void DeskCpDiscussionsPage::startDiscussion() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_discussions_page.cpp"

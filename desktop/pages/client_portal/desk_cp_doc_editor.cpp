@@ -569,3 +569,5 @@ void DeskCpDocEditor::finishCreate(bool sent, const CreatedDocument& created) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_doc_editor.cpp"

@@ -265,3 +265,5 @@ void DeskCpDocFrame::showBody(QWidget* header, QWidget* left, QWidget* right, in
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_doc_page.cpp"

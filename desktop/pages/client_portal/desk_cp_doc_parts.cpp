@@ -470,3 +470,5 @@ void DeskCpTotalsBox::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_doc_parts.cpp"

@@ -242,3 +242,5 @@ void DeskCpInvoicePage::openProof() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_invoice_page.cpp"

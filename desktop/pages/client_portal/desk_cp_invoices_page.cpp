@@ -355,3 +355,5 @@ void DeskCpInvoicesPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_invoices_page.cpp"

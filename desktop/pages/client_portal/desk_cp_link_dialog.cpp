@@ -80,3 +80,5 @@ void deskCpCreateLink(QWidget* context, Container& container, const QString& use
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_link_dialog.cpp"

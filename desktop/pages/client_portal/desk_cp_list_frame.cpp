@@ -108,3 +108,5 @@ void DeskCpListFrame::showLoading() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_list_frame.cpp"

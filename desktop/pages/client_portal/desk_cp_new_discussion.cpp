@@ -323,3 +323,5 @@ void DeskCpNewDiscussion::submit() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_new_discussion.cpp"

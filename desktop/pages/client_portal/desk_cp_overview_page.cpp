@@ -423,3 +423,5 @@ void DeskCpOverviewPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_overview_page.cpp"

@@ -230,3 +230,5 @@ QCoro::Task<> showPaperPreview(QWidget* context, PaperDoc doc) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_paper_preview.cpp"

@@ -169,3 +169,5 @@ void deskCpGo(Container& container, const std::optional<QString>& location) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_parts.cpp"

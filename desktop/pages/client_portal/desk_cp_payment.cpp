@@ -259,3 +259,5 @@ void DeskCpPaidInput::commit() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_payment.cpp"

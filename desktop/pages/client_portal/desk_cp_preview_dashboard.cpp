@@ -431,3 +431,5 @@ QString DeskCpPreviewDashboard::firstName(const QString& name) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_preview_dashboard.cpp"

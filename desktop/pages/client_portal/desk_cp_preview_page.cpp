@@ -617,3 +617,5 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_preview_page.cpp"

@@ -503,3 +503,5 @@ void DeskCpPreviewDiscussions::showThread(const PreviewThread& thread) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_preview_tabs.cpp"

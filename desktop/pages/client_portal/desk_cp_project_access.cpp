@@ -307,3 +307,5 @@ void DeskCpProjectAccess::remove(const ProjectAccessUser& user) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_project_access.cpp"

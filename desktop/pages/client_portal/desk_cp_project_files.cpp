@@ -703,3 +703,5 @@ void DeskCpHistoryDialog::fill(QWidget* list, const QList<PortalFileVersion>& ve
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_project_files.cpp"

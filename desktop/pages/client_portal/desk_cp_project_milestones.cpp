@@ -696,3 +696,5 @@ void DeskCpCompleteDialog::submit() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_project_milestones.cpp"

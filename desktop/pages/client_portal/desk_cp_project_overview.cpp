@@ -560,3 +560,5 @@ void DeskCpProjectOverview::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_project_overview.cpp"

@@ -337,3 +337,5 @@ void DeskCpProjectPage::setPortal(bool enabled) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_project_page.cpp"

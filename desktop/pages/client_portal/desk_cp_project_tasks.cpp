@@ -659,3 +659,5 @@ void DeskCpTaskDialog::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_project_tasks.cpp"

@@ -484,3 +484,5 @@ void DeskCpProjectsPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_projects_page.cpp"

@@ -137,3 +137,5 @@ void DeskCpQuotePage::remove() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_quote_page.cpp"

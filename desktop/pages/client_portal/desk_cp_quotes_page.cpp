@@ -268,3 +268,5 @@ void DeskCpQuotesPage::rebuild() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_quotes_page.cpp"

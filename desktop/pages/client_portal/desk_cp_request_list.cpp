@@ -60,3 +60,5 @@ bool DeskCpRequestList::event(QEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_request_list.cpp"

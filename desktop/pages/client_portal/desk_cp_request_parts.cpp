@@ -280,3 +280,5 @@ QCoro::Task<bool> cpConfirmThen(QWidget* context, QString confirm, QString title
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_request_parts.cpp"

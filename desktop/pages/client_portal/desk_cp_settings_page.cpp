@@ -562,3 +562,5 @@ void DeskCpSettingsPage::typePhone(const QString& typed) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_settings_page.cpp"

@@ -571,3 +571,5 @@ bool DeskCpThreadMessages::viewportEvent(QEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_thread_messages.cpp"

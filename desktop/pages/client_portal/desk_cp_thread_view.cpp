@@ -359,3 +359,5 @@ void DeskCpThreadView::send() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_thread_view.cpp"

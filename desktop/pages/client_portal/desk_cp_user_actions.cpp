@@ -586,3 +586,5 @@ void DeskCpAssignDialog::save() {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_user_actions.cpp"

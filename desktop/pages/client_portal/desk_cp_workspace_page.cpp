@@ -416,3 +416,5 @@ void DeskCpWorkspacePage::buildTab(const ClientWorkspace& workspace) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_workspace_page.cpp"

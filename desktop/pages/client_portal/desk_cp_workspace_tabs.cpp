@@ -545,3 +545,5 @@ DeskCpWorkspaceBilling::DeskCpWorkspaceBilling(Container& container, const Clien
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cp_workspace_tabs.cpp"

@@ -752,3 +752,5 @@ void DeskCpoWidgetCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cpo_cards.cpp"

@@ -200,3 +200,5 @@ void DeskCpoBars::setBars(const QList<CpoCount>& bars) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cpo_charts.cpp"

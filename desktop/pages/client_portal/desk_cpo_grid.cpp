@@ -338,3 +338,5 @@ bool DeskCpoSlotGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cpo_grid.cpp"

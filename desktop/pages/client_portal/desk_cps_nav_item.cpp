@@ -58,3 +58,5 @@ void DeskCpsNavItem::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace tallowen
+
+#include "moc_desk_cps_nav_item.cpp"
