@@ -1,16 +1,16 @@
 # Registers the test cases of one GoogleTest program with ctest, when ctest reads the test files (add_app_test
 # writes the call). The program's cases are listed once per build of it (--gtest_list_tests, as
-# gtest_discover_tests does) into two scripts beside it:
+# gtest_discover_tests does) into scripts beside it:
 # - <program>_cases.cmake: one ctest test per case, named Suite.Case as gtest_discover_tests names them, each
 #   its own process;
-# - <program>_batches.cmake: the cases in batches of consecutive cases (TALLOWEN_TEST_BATCH of them), one ctest
-#   test per batch named <program>/<n> (<program> when there is one batch; the file name holds the size), which tests/support/run_cases.py
-#   runs in one process of the program: the start and end of a sanitized program (the dynamic loader and the
-#   leak check, about a second of processor time) are paid once per batch. Each case keeps its time-out and is
-#   named when it fails; a crash or a time-out ends only its case.
+# - <program>_batches_<size>.cmake: batches of up to <size> consecutive cases, one ctest test per batch named
+#   <program>/<n> (<program> when there is one batch), which tests/support/run_cases.py runs in one process of
+#   the program: the start and end of a sanitized program (the dynamic loader, the application object, the
+#   leak check: 0.1-0.5 CPU-seconds) are paid once per batch. Each case keeps its own time-out and is named
+#   when it fails; a crash or a time-out ends only its case.
 # ctest runs the batches, unless it was asked for tests by name (-R, -E: the names are the cases') or the
 # environment says otherwise: TALLOWEN_TEST_CASES=1 runs every case in a process of its own, =0 runs batches;
-# TALLOWEN_TEST_BATCH=<n> sets the size of the batches.
+# TALLOWEN_TEST_BATCH=<size> sets the size of the batches for the run.
 
 # Whether this ctest run selects tests by name: ctest reads this file itself, so its command line is ours.
 function(_tallowen_ctest_selects_by_name out)
