@@ -12,6 +12,8 @@
 # environment says otherwise: TALLOWEN_TEST_CASES=1 runs every case in a process of its own, =0 runs batches;
 # TALLOWEN_TEST_BATCH=<size> sets the size of the batches for the run.
 
+set(_TALLOWEN_TEST_CASES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
+
 # Whether this ctest run selects tests by name: ctest reads this file itself, so its command line is ours.
 function(_tallowen_ctest_selects_by_name out)
   set(${out} FALSE PARENT_SCOPE)
@@ -117,8 +119,12 @@ function(_tallowen_list_cases)
   file(WRITE "${_T_CASES_SCRIPT}" "${cases}")
 
   # Consecutive cases in the program's own order, so a batch runs as a part of the whole program does.
+  # As many batches as the size asks for, of equal sizes: 25 cases make batches of 13 and 12, not 24 and 1.
   list(LENGTH filters count)
   math(EXPR batches "(${count} + ${_T_BATCH} - 1) / ${_T_BATCH}")
+  if(batches GREATER 0)
+    math(EXPR _T_BATCH "(${count} + ${batches} - 1) / ${batches}")
+  endif()
   set(script "")
   set(index 0)
   set(batch 1)
@@ -165,7 +171,8 @@ function(tallowen_add_cases)
   endif()
   string(REGEX REPLACE "\\.cmake$" "_${_T_BATCH}.cmake" _T_BATCHES_SCRIPT "${_T_BATCHES_SCRIPT}")
   if(NOT EXISTS "${_T_BATCHES_SCRIPT}" OR NOT "${_T_BATCHES_SCRIPT}" IS_NEWER_THAN "${_T_EXECUTABLE}"
-     OR NOT "${_T_BATCHES_SCRIPT}" IS_NEWER_THAN "${_T_INCLUDER}")
+     OR NOT "${_T_BATCHES_SCRIPT}" IS_NEWER_THAN "${_T_INCLUDER}"
+     OR NOT "${_T_BATCHES_SCRIPT}" IS_NEWER_THAN "${_TALLOWEN_TEST_CASES_SCRIPT}")
     _tallowen_list_cases()
   endif()
   set(mode "$ENV{TALLOWEN_TEST_CASES}")

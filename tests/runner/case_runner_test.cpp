@@ -18,13 +18,15 @@ struct Batch {
 };
 
 // Runs the cases (names within the suite Probe) as ctest runs a batch, the cases of `bad` failing.
-Batch runBatch(const QStringList& cases, const QString& bad, const QString& timeout = QStringLiteral("30")) {
+Batch runBatch(const QStringList& cases, const QString& bad, const QString& timeout = QStringLiteral("30"),
+               const QString& end = {}) {
     QStringList arguments{qEnvironmentVariable("TALLOWEN_RUN_CASES"), timeout,
                           QCoreApplication::applicationDirPath() + QStringLiteral("/runner_probe")};
     for (const QString& name : cases) arguments << QStringLiteral("Probe.") + name;
     QProcess runner;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TALLOWEN_PROBE_BAD"), bad);
+    environment.insert(QStringLiteral("TALLOWEN_PROBE_END"), end);
     runner.setProcessEnvironment(environment);
     runner.setProcessChannelMode(QProcess::MergedChannels);
     runner.start(qEnvironmentVariable("TALLOWEN_PYTHON"), arguments);
@@ -87,6 +89,28 @@ TEST_F(CaseRunnerTest, ALeakFoundAtTheEndOfTheProgramIsTracedToItsCase) {
     EXPECT_FALSE(batch.output.contains("[  FAILED  ] Probe.Last")) << output;
 }
 
+TEST_F(CaseRunnerTest, AFailureAtTheEndThatNoCaseGivesOnItsOwn) {
+    struct Case {
+        const char* report;
+        int status;
+        const char* verdict;
+    };
+    const Case table[] = {
+        // Leaks that need the cases together are leaks all the same.
+        {"ERROR: LeakSanitizer: detected memory leaks", 1, "every case passes on its own"},
+        // The checker breaking down is no verdict: each case then has had a leak check of its own.
+        {"LeakSanitizer has encountered a fatal error.", 0, "the leak check broke down in the batch"},
+    };
+    for (const Case& c : table) {
+        const Batch batch = runBatch({"First", "EndsBadlyWithOthers", "Last"}, {}, QStringLiteral("30"),
+                                     QString::fromLatin1(c.report));
+        const std::string output = batch.output.toStdString();
+        EXPECT_EQ(batch.status, c.status) << c.report << "\n" << output;
+        EXPECT_TRUE(batch.output.contains(c.report)) << output;
+        EXPECT_TRUE(batch.output.contains(c.verdict)) << output;
+    }
+}
+
 TEST_F(CaseRunnerTest, ExitStatusOfPassingAndSkippedBatches) {
     struct Case {
         QStringList cases;
@@ -98,11 +122,15 @@ TEST_F(CaseRunnerTest, ExitStatusOfPassingAndSkippedBatches) {
         {{"First", "Skips"}, 0, "2 cases: 1 passed, 1 skipped, 0 failed"},
         {{"Skips"}, 77, "1 cases: 0 passed, 1 skipped, 0 failed"},  // ctest's SKIP_RETURN_CODE
         {{"First", "Missing"}, 1, "[  FAILED  ] Probe.Missing (not run)"},
+        // The exit status a failed case gives its program is no failure of the program's own.
+        {{"Fails", "Last"}, 1, "2 cases: 1 passed, 0 skipped, 1 failed\n[  FAILED  ] Probe.Fails (failed)\n"},
     };
     for (const Case& c : table) {
-        const Batch batch = runBatch(c.cases, QStringLiteral("Skips"));
-        EXPECT_EQ(batch.status, c.status) << c.cases.join(',').toStdString() << "\n" << batch.output.toStdString();
-        EXPECT_TRUE(batch.output.contains(c.summary)) << batch.output.toStdString();
+        const Batch batch = runBatch(c.cases, QStringLiteral("Skips,Fails"));
+        const std::string output = batch.output.toStdString();
+        EXPECT_EQ(batch.status, c.status) << c.cases.join(',').toStdString() << "\n" << output;
+        EXPECT_TRUE(batch.output.contains(c.summary)) << output;
+        EXPECT_FALSE(batch.output.contains("on its own")) << output;
     }
 }
 

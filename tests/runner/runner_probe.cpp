@@ -48,6 +48,24 @@ TEST(Probe, Skips) {
     if (bad("Skips")) GTEST_SKIP() << "skipped";
 }
 
+// The end of a program that ran more than one case reports what the variable TALLOWEN_PROBE_END says, as the
+// leak check does, and fails: a report that no case gives on its own.
+int casesToRun = 0;
+
+void reportAtTheEnd() {
+    const QByteArray report = qgetenv("TALLOWEN_PROBE_END");
+    if (casesToRun < 2 || report.isEmpty()) return;
+    std::fprintf(stderr, "==1==%s\n", report.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+TEST(Probe, EndsBadlyWithOthers) {
+    casesToRun = ::testing::UnitTest::GetInstance()->test_to_run_count();
+    static const bool registered = std::atexit(reportAtTheEnd) == 0;
+    EXPECT_TRUE(registered);
+}
+
 TEST(Probe, Last) {
     std::printf("output of the last case\n");
 }

@@ -147,6 +147,8 @@ def main():
     problems = []  # (what, output) printed before the summary
     remaining = list(cases)
     outside = False  # the program failed outside its cases: at its start, between cases or at its end
+    # ... only because the leak check itself broke down (no verdict, not a leak)
+    checker_broke = True
     while remaining:
         run = Run(program, remaining, timeout)
         for case in run.started:
@@ -165,8 +167,14 @@ def main():
             for case in remaining:
                 results[case] = "not run"
             break
-        if run.current is None and run.status != 0:
+        # A failed case makes the program's exit status 1 by itself; a sanitizer's report after the cases
+        # (the leak check) or a failure with every case passed is the program's own.
+        case_failed = any(run.results[case] not in ("passed", "skipped") for case in run.started)
+        if run.current is None and run.status != 0 and (not case_failed or b"Sanitizer" in b"".join(run.after)):
             outside = True
+            after = b"".join(run.after)
+            checker_broke = checker_broke and b"LeakSanitizer has encountered a fatal error" in after and \
+                b"detected memory leaks" not in after
             problems.append(("the program failed after its case %s had ended (%s)" %
                              (run.started[-1], run.describe_status()), run.after))
 
@@ -186,7 +194,11 @@ def main():
                     results[case] = "failed on its own"
                     out(b"".join(alone.output.get(case, alone.before) + alone.after))
                     out(b"[  FAILED  ] %s (on its own: %s)\n" % (case.encode(), alone.describe_status().encode()))
-            if not alone_failed:
+            if not alone_failed and checker_broke:
+                # Each case has now had a leak check of its own, as in a process per case.
+                out(b"[ batch ] the leak check broke down in the batch and found nothing in any case on its own\n")
+                outside = False
+            elif not alone_failed:
                 out(b"[ batch ] every case passes on its own: the failure needs the cases run together\n")
 
     for what, lines in problems:
