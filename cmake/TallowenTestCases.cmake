@@ -169,6 +169,13 @@ function(tallowen_add_cases)
   if("$ENV{TALLOWEN_TEST_BATCH}" MATCHES "^[1-9][0-9]*$")
     set(_T_BATCH "$ENV{TALLOWEN_TEST_BATCH}")
   endif()
+  # The size is that of a program with the default time-out of 60 s; one given longer has slower cases (screens
+  # against the stand-in, several seconds each), which gain little from sharing a process and would make a batch
+  # that runs for minutes on its own at the end of a run: its batches are as much shorter.
+  math(EXPR _T_BATCH "${_T_BATCH} * 60 / ${_T_TIMEOUT}")
+  if(_T_BATCH LESS 1)
+    set(_T_BATCH 1)
+  endif()
   string(REGEX REPLACE "\\.cmake$" "_${_T_BATCH}.cmake" _T_BATCHES_SCRIPT "${_T_BATCHES_SCRIPT}")
   if(NOT EXISTS "${_T_BATCHES_SCRIPT}" OR NOT "${_T_BATCHES_SCRIPT}" IS_NEWER_THAN "${_T_EXECUTABLE}"
      OR NOT "${_T_BATCHES_SCRIPT}" IS_NEWER_THAN "${_T_INCLUDER}"
