@@ -42,7 +42,9 @@ function(add_feature area)
 endfunction()
 
 # add_app_test(<name> LABEL <label> SOURCES ... LIBS ... [WIDGETS] [TIMEOUT s] [FIXTURES ...] [ENV ...])
-# One GoogleTest executable; every test case becomes a CTest test with the label and a hard time-out.
+# One GoogleTest executable. Its test cases are registered with CTest under the label, each with a hard time-out
+# of TIMEOUT seconds (60 by default), in batches of TALLOWEN_TEST_BATCH consecutive cases that each run in one
+# process of the program, or one test per case when ctest selects tests by name (cmake/TallowenTestCases.cmake).
 # The test main runs a QCoreApplication, or a QApplication (offscreen) with WIDGETS: model tests
 # never link QtWidgets, which proves their logic runs without a display.
 function(add_app_test name)
@@ -60,7 +62,7 @@ function(add_app_test name)
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   # Not position-independent: a sanitized test program carries about a million pointers in its
-  # instrumentation data, which a PIE relocates at every start (once per test case).
+  # instrumentation data, which a PIE relocates at every start.
   target_link_options(${name} PRIVATE -no-pie)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tests_support GTest::gtest GTest::gmock)
   tallowen_target_defaults(${name})
@@ -71,23 +73,26 @@ function(add_app_test name)
     target_link_libraries(${name} PRIVATE tests_main_core)
     tallowen_use_pch(${name} test)
   endif()
-  set(props LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
   set(env "QT_QPA_PLATFORM=offscreen;TALLOWEN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures" ${T_ENV})
-  if(T_FIXTURES)
-    list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
-  endif()
   # Each test program that needs the stand-in leases one of its own from the run's hub, found through the
   # fixture's state folder (tests/support/standin_lease.h): they run side by side like the others.
   if("standin" IN_LIST T_FIXTURES)
     list(APPEND env "TALLOWEN_STANDIN_STATE=${TALLOWEN_STANDIN_STATE}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
-  # ENVIRONMENT is a list, which the discovery script would split into stray properties: a script
-  # that ctest includes after discovery sets it on the discovered tests.
-  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
-  file(WRITE "${env_script}" "if(${name}_TESTS)\n"
-       "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
+  # The cases are listed when ctest first runs after a build of the program, by the script this writes.
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  set(includer "${base}_include.cmake")
+  string(JOIN "\n" script
+    "include([==[${PROJECT_SOURCE_DIR}/cmake/TallowenTestCases.cmake]==])"
+    "tallowen_add_cases(PROGRAM ${name} EXECUTABLE [==[$<TARGET_FILE:${name}>]==]"
+    "  WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] LABEL [==[${T_LABEL}]==] TIMEOUT ${T_TIMEOUT}"
+    "  BATCH ${TALLOWEN_TEST_BATCH} PYTHON [==[${TALLOWEN_PYTHON}]==]"
+    "  RUNNER [==[${PROJECT_SOURCE_DIR}/tests/support/run_cases.py]==]"
+    "  CASES_SCRIPT [==[${base}_cases.cmake]==] BATCHES_SCRIPT [==[${base}_batches.cmake]==]"
+    "  INCLUDER [==[${includer}]==] ENVIRONMENT [==[${env}]==] FIXTURES [==[${T_FIXTURES}]==])"
+    "")
+  file(GENERATE OUTPUT "${includer}" CONTENT "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${includer}")
 endfunction()
 
 # Unity builds of the libraries (TALLOWEN_UNITY_BUILD). Each listed target compiles the sources of one folder

@@ -118,6 +118,10 @@ add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 # tallowen_unity_libraries). Switch them off to see a compiler message against its own file.
 option(TALLOWEN_UNITY_BUILD "Compile test programs in batches and the listed libraries by folder (unity build)" ON)
 
+# Test cases that ctest runs in one process of their program (cmake/TallowenTestCases.cmake): a sanitized test
+# program costs 0.1-0.5 CPU-seconds to start and end, which one process per case paid 2,800 times a run.
+set(TALLOWEN_TEST_BATCH 24 CACHE STRING "Test cases of a program that ctest runs in one process")
+
 # Linking: Debian's lld when it is there; it links the large test programs several times faster than ld.bfd.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" TALLOWEN_HAS_LLD)

@@ -7,7 +7,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QtGlobal>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -47,11 +50,31 @@ void* watchLease(void* arg) {
     std::_Exit(1);
 }
 
+// The parent of process `pid`, or 0.
+long parentOf(long pid) {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() : 0;
+}
+
+// The ctest run that started this program: its parent, or its parent's parent when the batch runner
+// (tests/support/run_cases.py, which names it) stands between them.
+long ctestPid() {
+    const long parent = static_cast<long>(::getppid());
+    bool parsed = false;
+    const long named = qEnvironmentVariable("TALLOWEN_CTEST_PID").toLong(&parsed);
+    if (parsed && named > 0 && parentOf(parent) == named) return named;
+    return parent;
+}
+
 }  // namespace
 
 StandinLease StandinLease::take(const QString& stateDir) {
     StandinLease lease;
-    const QString portFile = QStringLiteral("%1/run-%2/port").arg(stateDir).arg(::getppid());
+    const QString portFile = QStringLiteral("%1/run-%2/port").arg(stateDir).arg(ctestPid());
     QFile file(portFile);
     if (!file.open(QIODevice::ReadOnly)) {
         lease.error_ = QStringLiteral("the fixture \"standin\" started no stand-in hub for this ctest run (no %1); "

@@ -195,21 +195,23 @@ TEST_F(OrgSettingsPagesTest, CurrencyTilesFollowTheChoiceAndASaveReloadsTheFinan
     EXPECT_EQ(page->tiles(), (QList<std::pair<QString, QString>>{{"GBP", "0.5000"}, {"JPY", "1,234"}, {"USD", "1.50"}}));
     EXPECT_FALSE(page->showsAdminNote());
 
+    // The finance pages' base is read from the same configuration, before the save and again after it.
+    std::vector<Subscription> subs;
+    subs.push_back(container->listen(financeBaseCurrencyProvider, [](const auto*, const auto&) {}));
+    EXPECT_EQ(test::waitFor(container->future(financeBaseCurrencyProvider)), "EUR");
+
     page->choose(QStringLiteral("GBP"));
     ASSERT_TRUE(spinUntil([&] { return lastQuery("GET", "/api/v1/settings/currency-rates") == "base=GBP"; }, 3000));
     EXPECT_TRUE(page->saveButton()->isEnabled());
     EXPECT_EQ(page->saveButton()->text(), "Save changes");
-    // From the save on, the service holds the new base: the reads that follow it see it, whenever they come.
+    // What the service reads back once the save is through; the reload the save starts may ask at once.
     transport->on("GET", kConfig, FakeReply::json(200, R"({"done": true, "body": {"base_currency": "gbp"}})"));
-    const int readsBefore = transport->count("GET", kConfig);
+    const int reads = transport->count("GET", kConfig);
     page->save();
     ASSERT_TRUE(spinUntil([&] { return transport->count("PUT", kConfig) == 1; }, 3000));
     EXPECT_EQ(lastBody("PUT", kConfig), R"({"base_currency":"GBP"})");
     ASSERT_TRUE(spinUntil([&] { return notice() == "Base currency set to GBP"; }, 3000));
-    // The save reads the configuration again, and the finance pages' base comes from it.
-    ASSERT_TRUE(spinUntil([&] { return transport->count("GET", kConfig) > readsBefore; }, 3000));
-    std::vector<Subscription> subs;
-    subs.push_back(container->listen(financeBaseCurrencyProvider, [](const auto*, const auto&) {}));
+    ASSERT_TRUE(spinUntil([&] { return transport->count("GET", kConfig) > reads; }, 3000));
     EXPECT_EQ(test::waitFor(container->future(financeBaseCurrencyProvider)), "GBP");
 }
 
