@@ -524,8 +524,11 @@ void TlDataTableBase::scrollContentsBy(int dx, int) {
 }
 
 void TlDataTableBase::relayout() {
+    ++m_relayouts;
+    // The bars first: the viewport they leave is what the columns fill and the rows are placed in. When a bar
+    // shows or goes, the table is laid out again at the new size, and that layout is the one that counts.
+    if (updateScrollBars()) return;
     updateWidths();
-    updateScrollBars();
     const QRect area = viewport()->geometry();
     m_header->setGeometry(area.left(), area.top() - int(tl_table::kLineHeight), area.width(),
                           int(tl_table::kLineHeight));
@@ -544,7 +547,7 @@ void TlDataTableBase::relayout() {
     updateRows();
 }
 
-void TlDataTableBase::updateScrollBars() {
+bool TlDataTableBase::updateScrollBars() {
     double total = leadingWidth();
     for (const TlColumnSpec& c : m_columns) total += widthOf(c.key);
     const int viewW = viewport()->width();
@@ -557,6 +560,22 @@ void TlDataTableBase::updateScrollBars() {
     verticalScrollBar()->setRange(0, qMax(0, int(std::ceil(m_layout.height())) - viewH));
     verticalScrollBar()->setPageStep(viewH);
     verticalScrollBar()->setSingleStep(int(m_layout.rowHeight));
+    // The scroll area shows a bar whose range now scrolls (and hides one that no longer does) only on the next
+    // turn, and the rows placed now would all be placed again at the narrower viewport then: the bars are
+    // laid out at once. A bar that shows can make the other one needed, hence the bound on the depth.
+    const auto misplaced = [](const QScrollBar* bar, Qt::ScrollBarPolicy policy, const QAbstractScrollArea* area) {
+        return policy == Qt::ScrollBarAsNeeded && bar->isVisibleTo(area) != (bar->maximum() > bar->minimum());
+    };
+    if (m_barLayouts >= 2 || (!misplaced(verticalScrollBar(), verticalScrollBarPolicy(), this) &&
+                              !misplaced(horizontalScrollBar(), horizontalScrollBarPolicy(), this)))
+        return false;
+    const int before = m_relayouts;
+    ++m_barLayouts;
+    QEvent request(QEvent::LayoutRequest);
+    QAbstractScrollArea::event(&request);
+    --m_barLayouts;
+    // A shown viewport that changed size was laid out again inside (its resize event arrives at once).
+    return m_relayouts != before;
 }
 
 QRect TlDataTableBase::entryRect(int entry) const {

@@ -179,7 +179,8 @@ private:
     void relayout();
     void updateWidths();
     void updateRows();
-    void updateScrollBars();
+    // Sets the bars' ranges and shows or hides them; true when that laid the table out again.
+    bool updateScrollBars();
     void refreshRows();
     void bindRow(TlTableRow* row, int flat);
     void orderTabStops();
@@ -228,6 +229,8 @@ private:
     QVariantAnimation* m_entrance;
     bool m_entranceStarted = false;
     bool m_tabStopsStale = false;  // a row was bound since the Tab order was last set
+    int m_relayouts = 0;           // layouts begun, to tell whether showing a bar laid the table out
+    int m_barLayouts = 0;          // bars being laid out, one inside the other
     std::optional<int> m_draggedRow;
     std::optional<std::pair<int, bool>> m_rowMark;
     QPointer<QWidget> m_floating;

@@ -625,9 +625,19 @@ void DeskCalendarPage::rebuildToolbar() {
 }
 
 void DeskCalendarPage::setBody(QWidget* body) {
-    if (m_body) m_body->deleteLater();
+    if (m_body) {
+        // Out of the layout at once, so the new grid is laid out alone.
+        m_body->hide();
+        m_body->deleteLater();
+    }
     m_body = body;
     m_bodyArea->layout()->addWidget(body);
+    if (!m_bodyArea->isVisible()) return;
+    // Shown now rather than by the layout on the next turn. Every widget that shows asks for its repaint on a
+    // later turn: those of the grid's cells and chips are taken now into the frame already due, which paints
+    // them, or that frame would paint the whole grid and the next one paint it all again.
+    body->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void DeskCalendarPage::rebuild() {

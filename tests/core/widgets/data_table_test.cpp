@@ -93,6 +93,41 @@ TEST_F(DataTableTest, ColumnsFillTheWidthOrScroll) {
     EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
 }
 
+// Rows that come to need the vertical bar are placed once, beside the bar, in the turn they arrive; rows that no
+// longer need it fill the width at once too. The scroll area alone would show or hide the bar a turn later
+// and every row would be placed again.
+TEST_F(DataTableTest, RowsArePlacedBesideTheBarTheyNeedInTheirOwnTurn) {
+    table->setRows(tasks(3));
+    show();
+    settle();
+    const int wide = table->viewport()->width();
+    ASSERT_FALSE(table->verticalScrollBar()->isVisible());
+    const auto places = [this] {
+        QList<QRect> rects;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (TlTableRow* w = rowWidget(row)) rects.append(w->geometry());
+        return rects;
+    };
+    table->setRows(tasks(200));
+    EXPECT_TRUE(table->verticalScrollBar()->isVisible());
+    EXPECT_LT(table->viewport()->width(), wide);
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(1), table->viewport()->width() - 200);
+    const QList<QRect> placed = places();
+    ASSERT_FALSE(placed.isEmpty());
+    EXPECT_EQ(placed.first().width(), table->viewport()->width());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(places(), placed);
+
+    table->setRows(tasks(2));
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible());
+    EXPECT_EQ(table->viewport()->width(), wide);
+    ASSERT_NE(rowWidget(0), nullptr);
+    EXPECT_EQ(rowWidget(0)->width(), wide);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowWidget(0)->width(), wide);
+}
+
 // A text the column cuts short ends in an ellipsis and shows whole on hover; one that fits has no tooltip,
 // and neither has a widget cell or the space past the last column.
 TEST_F(DataTableTest, ACutTextShowsWholeOnHover) {

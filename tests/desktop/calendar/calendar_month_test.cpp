@@ -1,5 +1,5 @@
-// The month grid over a scripted month: a crowded day shows what fits and lists the rest behind its more
-// button, and the grid stays as it is when only a filter's options arrive.
+// The month grid over a scripted month: a crowded day is painted once as its tasks arrive, shows what fits and
+// lists the rest behind its more button, and the grid stays as it is when only a filter's options arrive.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -57,14 +57,30 @@ TEST(CalendarMonthGrid, ACrowdedDayListsItsHiddenTasksAndTheGridStaysWhenOptions
     window.resize(1280, 800);
     auto* page = new DeskCalendarPage(container, &window);
     page->resize(window.size());
+    const QString cellName = QStringLiteral("day:") + day.toString(Qt::ISODate);
+    // The paints of the crowded day once its tasks are in: one frame paints the grid they arrive in.
+    struct CrowdedPaints : QObject {
+        QString name;
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->objectName() == name &&
+                watched->findChild<TlTextButton*>(QStringLiteral("more")))
+                ++count;
+            return false;
+        }
+    } paints;
+    paints.name = cellName;
+    qApp->installEventFilter(&paints);
     window.show();
 
-    const QString cellName = QStringLiteral("day:") + day.toString(Qt::ISODate);
     const auto more = [&]() -> TlTextButton* {
         QWidget* cell = page->body() ? page->body()->findChild<QWidget*>(cellName) : nullptr;
         return cell ? cell->findChild<TlTextButton*>(QStringLiteral("more")) : nullptr;
     };
-    ASSERT_TRUE(test::waitUntil([&] { return more() != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return more() != nullptr && paints.count > 0; }));
+    for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(paints.count, 1);
     QWidget* cell = page->body()->findChild<QWidget*>(cellName);
     const int chips = int(cell->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size()) - 1;
     ASSERT_GT(chips, 0);
