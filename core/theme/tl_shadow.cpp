@@ -2,7 +2,10 @@
 
 #include <QPainter>
 #include <QPixmapCache>
+#include <QVarLengthArray>
+#include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace tallowen {
@@ -101,18 +104,69 @@ QPixmap renderShadow(QSizeF shape, qreal radius, qreal sigma, int margin, const 
     return pm;
 }
 
+// The parts of a cached shadow's key.
+struct ShadowKeyParts {
+    QLatin1String kind;
+    qreal width, height, radius, sigma;
+    QRgb rgba;
+    qreal dpr;
+    bool operator==(const ShadowKeyParts&) const = default;
+};
+
 QString cacheKey(const char* kind, QSizeF size, qreal radius, qreal sigma, const QColor& color, qreal dpr) {
-    return QStringLiteral("tl-shadow/%1/%2x%3/%4/%5/%6/%7")
-        .arg(QLatin1String(kind))
-        .arg(size.width(), 0, 'f', 1)
-        .arg(size.height(), 0, 'f', 1)
-        .arg(radius, 0, 'f', 2)
-        .arg(sigma, 0, 'f', 2)
-        .arg(color.rgba(), 8, 16, QLatin1Char('0'))
-        .arg(dpr, 0, 'f', 2);
+    // Writing out a key costs more than blitting a small shadow: the last few are kept, as a screen paints
+    // the same few shadows over and over.
+    static std::array<std::pair<ShadowKeyParts, QString>, 8> recent;
+    static size_t next = 0;
+    const ShadowKeyParts parts{QLatin1String(kind), size.width(), size.height(), radius, sigma, color.rgba(), dpr};
+    for (const auto& [known, text] : recent) {
+        if (!text.isEmpty() && known == parts) return text;
+    }
+    QString text = QStringLiteral("tl-shadow/%1/%2x%3/%4/%5/%6/%7")
+                       .arg(QLatin1String(kind))
+                       .arg(size.width(), 0, 'f', 1)
+                       .arg(size.height(), 0, 'f', 1)
+                       .arg(radius, 0, 'f', 2)
+                       .arg(sigma, 0, 'f', 2)
+                       .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+                       .arg(dpr, 0, 'f', 2);
+    recent[next] = {parts, text};
+    next = (next + 1) % recent.size();
+    return text;
 }
 
-void paintBlurred(QPainter& p, const QRectF& rect, qreal radius, qreal sigmaLogical, const QColor& color) {
+// The parts of `piece` outside `hole` (at most four bands: above, below, then left and right beside it).
+QVarLengthArray<QRect, 4> partsAroundHole(const QRect& piece, const QRect& hole) {
+    const QRect cut = piece & hole;
+    if (cut.isEmpty()) return {piece};
+    QVarLengthArray<QRect, 4> parts;
+    if (cut.top() > piece.top()) parts.append(QRect(piece.left(), piece.top(), piece.width(), cut.top() - piece.top()));
+    if (cut.bottom() < piece.bottom())
+        parts.append(QRect(piece.left(), cut.bottom() + 1, piece.width(), piece.bottom() - cut.bottom()));
+    if (cut.left() > piece.left()) parts.append(QRect(piece.left(), cut.top(), cut.left() - piece.left(), cut.height()));
+    if (cut.right() < piece.right())
+        parts.append(QRect(cut.right() + 1, cut.top(), piece.right() - cut.right(), cut.height()));
+    return parts;
+}
+
+// `covered` (logical) as the device pixels it holds whole, counted from the target's corner; empty when the
+// painter cannot leave them out without changing a pixel (see tlPaintShadows).
+QRect wholeCoveredPixels(const QPainter& p, const QRectF& target, const QRectF& covered, qreal dpr) {
+    if (covered.isEmpty()) return {};
+    const QPointF origin = p.deviceTransform().map(target.topLeft());
+    const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-3; };
+    if (!whole(origin.x()) || !whole(origin.y())) return {};
+    const QRectF from = covered.translated(-target.topLeft());
+    const int left = int(std::ceil(from.left() * dpr - 1e-3));
+    const int top = int(std::ceil(from.top() * dpr - 1e-3));
+    const int right = int(std::floor(from.right() * dpr + 1e-3));
+    const int bottom = int(std::floor(from.bottom() * dpr + 1e-3));
+    if (right <= left || bottom <= top) return {};
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void paintBlurred(QPainter& p, const QRectF& rect, qreal radius, qreal sigmaLogical, const QColor& color,
+                  const QRectF& covered) {
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const qreal sigma = sigmaLogical * dpr;
     const int margin = int(std::ceil(3 * sigma));
@@ -121,6 +175,13 @@ void paintBlurred(QPainter& p, const QRectF& rect, qreal radius, qreal sigmaLogi
     const int k = int(std::ceil(r)) + 2 * margin;  // corner slice, device pixels
     const QSizeF device(rect.width() * dpr, rect.height() * dpr);
     const QRectF target = rect.adjusted(-marginLogical, -marginLogical, marginLogical, marginLogical);
+    // Every piece is blitted or filled at whole device pixels from the target's corner, so a piece cut around
+    // the covered pixels leaves the rest as it was.
+    const QRect hole = wholeCoveredPixels(p, target, covered, dpr);
+    const auto blit = [&](const QPixmap& from, int x, int y, const QRect& source) {
+        for (const QRect& part : partsAroundHole(QRect(QPoint(x, y), source.size()), hole))
+            p.drawPixmap(target.topLeft() + QPointF(part.topLeft()) / dpr, from, part.translated(source.topLeft() - QPoint(x, y)));
+    };
 
     if (device.width() < 2 * k - 2 * margin + 2 || device.height() < 2 * k - 2 * margin + 2) {
         // Too small for nine slices: one pixmap of the exact size.
@@ -131,7 +192,11 @@ void paintBlurred(QPainter& p, const QRectF& rect, qreal radius, qreal sigmaLogi
             pm = renderShadow(shape, r, sigma, margin, color, dpr);
             QPixmapCache::insert(key, pm);
         }
-        p.drawPixmap(target, pm, QRectF(QPointF(0, 0), QSizeF(pm.size())));
+        if (hole.isEmpty() || QSizeF(pm.size()) != target.size() * dpr) {
+            p.drawPixmap(target, pm, QRectF(QPointF(0, 0), QSizeF(pm.size())));
+        } else {
+            blit(pm, 0, 0, pm.rect());
+        }
         return;
     }
 
@@ -155,9 +220,6 @@ void paintBlurred(QPainter& p, const QRectF& rect, qreal radius, qreal sigmaLogi
     // In device pixels from the target's corner.
     const int w = qMax(2 * k, int(std::lround(target.width() * dpr)));
     const int h = qMax(2 * k, int(std::lround(target.height() * dpr)));
-    const auto blit = [&](const QPixmap& from, int x, int y, const QRect& source) {
-        p.drawPixmap(target.topLeft() + QPointF(x, y) / dpr, from, source);
-    };
     blit(wide, 0, 0, QRect(0, 0, k, k));
     blit(wide, w - k, 0, QRect(k + kLength, 0, k, k));
     blit(wide, 0, h - k, QRect(0, k + 1, k, k));
@@ -172,15 +234,22 @@ void paintBlurred(QPainter& p, const QRectF& rect, qreal radius, qreal sigmaLogi
         blit(tall, 0, y, QRect(0, k, k, length));
         blit(tall, w - k, y, QRect(k + 1, k, k, length));
     }
-    if (w > 2 * k && h > 2 * k)
-        p.fillRect(QRectF(target.topLeft() + QPointF(k, k) / dpr, QSizeF(w - 2 * k, h - 2 * k) / dpr), color);
+    if (w > 2 * k && h > 2 * k) {
+        for (const QRect& part : partsAroundHole(QRect(k, k, w - 2 * k, h - 2 * k), hole))
+            p.fillRect(QRectF(target.topLeft() + QPointF(part.topLeft()) / dpr, QSizeF(part.size()) / dpr), color);
+    }
 }
 
 }  // namespace
 
 void tlPaintShadows(QPainter& p, const QRectF& box, qreal radius, const TlShadowList& shadows,
-                    qreal opacity) {
+                    qreal opacity, const QRectF& covered) {
     if (shadows.isEmpty() || opacity <= 0) return;
+    // What is under the covered rectangle shows only where the caller's fill lets it through. A piece drawn
+    // through a scale (more device pixels than points) is filtered at its edges: cut there, it would show.
+    const bool leaveCovered = !covered.isEmpty() && p.opacity() >= 1 &&
+                              p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                              p.deviceTransform().type() <= QTransform::TxTranslate;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -196,7 +265,7 @@ void tlPaintShadows(QPainter& p, const QRectF& box, qreal radius, const TlShadow
             p.setBrush(s.color);
             p.drawRoundedRect(rect, r, r);
         } else {
-            paintBlurred(p, rect, r, sigma, s.color);
+            paintBlurred(p, rect, r, sigma, s.color, leaveCovered ? covered : QRectF());
         }
     }
     p.restore();

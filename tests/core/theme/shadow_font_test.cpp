@@ -81,6 +81,57 @@ TEST(Shadows, BlurSpreadsEvenlyPastTheEdgesAndToEachSide) {
     EXPECT_GT(qAlpha(spread.pixel(16, 10)), 0);
 }
 
+// A box that covers its shadow's middle leaves it out: nothing is painted under the covered rectangle, the ring
+// around it is what the whole shadow paints there, and once the box is filled the picture is the same. At a part
+// of a pixel, at less than full opacity or at two device pixels a point, the covered rectangle is ignored (the
+// fill would not hide all of it, or the pieces cut around it would be filtered differently at their edges).
+TEST(Shadows, ACoveredMiddleIsLeftOutWithoutChangingThePicture) {
+    const TlShadowList shadows = {{QColor(16, 24, 40, 10), {0, 1}, 2, 0}, {QColor(16, 24, 40, 15), {0, 1}, 3, 0}};
+    struct Case {
+        const char* name;
+        QRectF box;
+        qreal opacity;
+        bool leftOut;
+        qreal dpr = 1;
+    };
+    const Case cases[] = {
+        {"wide box", QRectF(20, 12, 700, 90), 1, true},
+        {"small box, one pixmap", QRectF(20, 12, 30, 30), 1, true},
+        {"at half a pixel", QRectF(20.5, 12, 700, 90), 1, false},
+        {"half opaque", QRectF(20, 12, 700, 90), 0.5, false},
+        {"at two pixels a point", QRectF(20, 12, 700, 90), 1, false, 2},
+    };
+    for (const Case& c : cases) {
+        const QRectF covered = c.box.adjusted(6, 6, -6, -6);
+        const auto paint = [&](const QRectF& leave, bool fill) {
+            QImage image = canvas(QSize(760, 130) * c.dpr);
+            image.setDevicePixelRatio(c.dpr);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setOpacity(c.opacity);
+            tlPaintShadows(p, c.box, 12, shadows, 1, leave);
+            if (fill) p.fillRect(covered, QColor(250, 250, 250));
+            return image;
+        };
+        const QImage whole = paint({}, false);
+        const QImage cut = paint(covered, false);
+        const QPoint middle = (covered.center() * c.dpr).toPoint();
+        EXPECT_NE(whole.pixel(middle), qRgb(255, 255, 255)) << c.name;
+        EXPECT_EQ(cut.pixel(middle) == qRgb(255, 255, 255), c.leftOut) << c.name;
+        // Outside the covered rectangle both paint the same.
+        QImage ring = cut;
+        QImage wholeRing = whole;
+        {
+            QPainter p(&ring);
+            p.fillRect(covered, Qt::black);
+            QPainter q(&wholeRing);
+            q.fillRect(covered, Qt::black);
+        }
+        EXPECT_EQ(ring, wholeRing) << c.name;
+        EXPECT_EQ(paint(covered, true), paint({}, true)) << c.name;
+    }
+}
+
 TEST(Shadows, ShadowWithoutBlurIsASolidShape) {
     QImage image = canvas(QSize(60, 60));
     {

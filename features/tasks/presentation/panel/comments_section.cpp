@@ -196,7 +196,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const TlColors& colors = TlTheme::of(this).colors();
         const QRectF r = QRectF(rect()).adjusted(4, 2, -4, -6);
-        tlPaintShadows(p, r, 12, colors.shadowSm);
+        // The box covers its shadow but for a ring along its edge: the inside, clear of the round corners, is
+        // left out of the shadow.
+        const QRectF covered = colors.surface.alpha() == 255 ? r.adjusted(6, 6, -6, -6) : QRectF();
+        tlPaintShadows(p, r, 12, colors.shadowSm, 1, covered);
         p.fillPath(shape(), colors.surface);
         if (hasFocus()) tlPaintFocusMark(p, this, shape());
     }
@@ -509,11 +512,14 @@ CommentBubble::CommentBubble(Container& container, TaskKey key, TaskComment comm
     files->setSpacing(6);
     inside->addWidget(m_files);
     column->addWidget(m_box);
+    // Files and reactions stand hidden until a comment has some.
+    m_files->hide();
 
     m_reactions = new QWidget(this);
     auto* wrap = new TlWrapLayout(m_reactions, 6, 6);
     wrap->setContentsMargins(4, 0, 0, 0);
     column->addWidget(m_reactions);
+    m_reactions->hide();
     bind(std::move(comment), std::move(memberNames));
 }
 
@@ -556,8 +562,7 @@ void CommentBubble::bind(TaskComment comment, QStringList memberNames) {
 }
 
 void CommentBubble::showFiles() {
-    if (m_filesMade && m_shownFiles == m_comment->attachments) return;
-    m_filesMade = true;
+    if (m_shownFiles == m_comment->attachments) return;
     m_shownFiles = m_comment->attachments;
     qDeleteAll(m_files->findChildren<FileRow*>(Qt::FindDirectChildrenOnly));
     const AppLocalizations& l10n = tlCatalogue(this);
@@ -580,8 +585,7 @@ void CommentBubble::showReactions() {
     // Reactions, in the order the service sent them; unknown kinds are left out.
     const QList<CommentReactionEntry> reactions = m_comment->isDeleted ? QList<CommentReactionEntry>() : m_comment->reactions;
     const std::optional<ReactionType> mine = reactions.isEmpty() ? std::nullopt : myReaction();
-    if (m_reactionsMade && m_shownReactions == reactions && m_shownMine == mine) return;
-    m_reactionsMade = true;
+    if (m_shownReactions == reactions && m_shownMine == mine) return;
     m_shownReactions = reactions;
     m_shownMine = mine;
     // A chip that holds the focus hands it to the bubble's box before it goes.
@@ -990,11 +994,12 @@ void CommentsSection::placeRows(bool fillAhead) {
     }
 }
 
-void CommentsSection::scheduleFill(bool afterFrame) {
+void CommentsSection::scheduleFill(bool afterFrame, bool viewChanged) {
     if (afterFrame) {
-        // The rows in view changed: the step comes after the frame that shows them, so that it never delays it.
+        // The step comes after the frame that shows the change, so that it never delays it; when rows in view
+        // were just given their bubbles, a step due at once (after the frame before) waits for this frame too.
         m_fillAfterPaint = true;
-        if (!m_fill->isActive()) m_fill->start(kFillFallbackMs);
+        if (!m_fill->isActive() || (viewChanged && m_fill->interval() < kFillFallbackMs)) m_fill->start(kFillFallbackMs);
         return;
     }
     m_fillAfterPaint = false;
@@ -1107,7 +1112,7 @@ bool CommentsSection::placeRowsOnce(bool fillAhead) {
         while (done < ahead.size() && (done == 0 || spent.elapsed() < kFillStepMs)) give(ahead[done++]);
     }
     if (done < ahead.size() || (!fillAhead && spareNext < spare.size())) {
-        scheduleFill(!fillAhead);
+        scheduleFill(!fillAhead, !now.isEmpty());
     } else {
         // Everything within reach has its bubble: the spares left are not needed (dropped in an idle step).
         for (int k = spareNext; k < spare.size(); ++k) {

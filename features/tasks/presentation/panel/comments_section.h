@@ -160,13 +160,11 @@ private:
     CommentText* m_text;
     QWidget* m_files;
     QWidget* m_reactions;
-    // What the files and reactions shown were made from.
+    // What the files and reactions shown were made from (none before the first comment: both stand hidden).
     QList<CommentAttachment> m_shownFiles;
     QList<CommentReactionEntry> m_shownReactions;
     std::optional<ReactionType> m_shownMine;
     bool m_hasText = false;
-    bool m_filesMade = false;
-    bool m_reactionsMade = false;
     std::shared_ptr<char> m_busy = std::make_shared<char>();
     qreal m_highlight = 0;
     bool m_flashPending = false;
@@ -213,8 +211,8 @@ private:
     // One pass of it: whether it moved the view.
     bool placeRowsOnce(bool fillAhead);
     // One step of filling the pages around the view, once the events waiting are done (with `afterFrame`,
-    // once the frame of a change of the rows in view has painted).
-    void scheduleFill(bool afterFrame);
+    // once the frame of a change has painted; with `viewChanged` as well, a step already due waits for it).
+    void scheduleFill(bool afterFrame, bool viewChanged);
     int estimatedHeight(const Row& row, int width) const;
     // The rows' height at a width: their known heights at the width they were placed at, estimates otherwise.
     int rowsHeight(int width) const;
