@@ -24,6 +24,17 @@ protected:
         l->setMinimumSize(120, 40);
         return l;
     }
+    // A card for live dots, and a dot on it at `x`.
+    QWidget* dotCard() {
+        auto* card = add(new QWidget);
+        card->setMinimumSize(200, 80);
+        return card;
+    }
+    static TlLiveDot* dotAt(QWidget* card, int x) {
+        auto* dot = new TlLiveDot(8, card);
+        dot->setGeometry(x, 30, 8, 8);
+        return dot;
+    }
 };
 
 TEST(FadeIn, DelayTable) {
@@ -212,12 +223,9 @@ TEST_F(MotionWidgetTest, LiveDotPulsesAndStandsStillWithReducedMotion) {
 TEST_F(MotionWidgetTest, DotsShareOneBeatAndRepaintOnlyTheirGlows) {
     test::FakeClock clock;
     tlSetClock(window.get(), &clock);
-    auto* card = add(new QWidget);
-    card->setMinimumSize(200, 80);
-    auto* first = new TlLiveDot(8, card);
-    first->setGeometry(20, 30, 8, 8);
-    auto* second = new TlLiveDot(8, card);
-    second->setGeometry(120, 30, 8, 8);
+    QWidget* card = dotCard();
+    auto* first = dotAt(card, 20);
+    auto* second = dotAt(card, 120);
     for (TlLiveDot* dot : {first, second}) dot->setBackdrop(QColor(30, 30, 30));
     show();
     settle();
@@ -273,14 +281,11 @@ TEST_F(MotionWidgetTest, DotsShareOneBeatAndRepaintOnlyTheirGlows) {
 TEST_F(MotionWidgetTest, DotsShownAtOtherMomentsPulseTogetherAndTheBeatSleepsWhileTheyRest) {
     test::FakeClock clock;
     tlSetClock(window.get(), &clock);
-    auto* card = add(new QWidget);
-    card->setMinimumSize(200, 80);
-    auto* first = new TlLiveDot(8, card);
-    first->setGeometry(20, 30, 8, 8);
+    QWidget* card = dotCard();
+    auto* first = dotAt(card, 20);
     show();
     clock.advance(700);
-    auto* second = new TlLiveDot(8, card);
-    second->setGeometry(120, 30, 8, 8);
+    auto* second = dotAt(card, 120);
     second->show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(first->isPulsing() && second->isPulsing());
