@@ -360,9 +360,19 @@ public:
         applyMask();
         update();
     }
+    // Three bands of rectangles around the glow's round: every pixel the glow paints, and beyond it no further
+    // than a quarter of its radius (the corners of the square stay out). A round's region holds a rectangle
+    // for every other line, and a step pays for each one: in the clip of its paint and in the copies of the
+    // frame to the screen.
     void applyMask() {
-        if (m_backdrop.isValid()) setMask(QRegion(rect(), QRegion::Ellipse));
-        else clearMask();
+        if (!m_backdrop.isValid()) {
+            clearMask();
+            return;
+        }
+        const int radius = width() / 2;
+        const int band = qRound(radius * 2.0 / 3);
+        const int half = int(std::ceil(std::sqrt(qreal(radius * radius - band * band))));
+        setMask(QRegion(0, radius - band, width(), 2 * band) + QRegion(radius - half, 0, 2 * half, height()));
     }
     int step = 0;
 
@@ -401,8 +411,9 @@ qreal TlLiveDot::glowOpacity(qreal cycle) {
 }
 qreal TlLiveDot::cycle() const {
     if (!isPulsing()) return m_from;
-    const qreal run = qreal(tlClock(this).elapsedMs() - m_since) / TlDurations::liveDot;
-    return run + m_from - std::floor(run + m_from);
+    // Every dot of a clock is at one point of its cycle, so they all rest at once and the beat sleeps meanwhile.
+    const qint64 at = tlClock(this).elapsedMs() % TlDurations::liveDot;
+    return qreal(at < 0 ? at + TlDurations::liveDot : at) / TlDurations::liveDot;
 }
 bool TlLiveDot::isPulsing() const {
     return m_tick.isActive();
@@ -426,9 +437,7 @@ void TlLiveDot::sync() {
             m_tick = {};
         }
     } else if (!isPulsing()) {
-        Clock& clock = tlClock(this);
-        m_since = clock.elapsedMs();
-        m_tick = TlDotBeat::join(clock, [this] { return updateGlow(); });
+        m_tick = TlDotBeat::join(tlClock(this), [this] { return updateGlow(); });
     }
     updateGlow();
 }

@@ -120,12 +120,14 @@ public:
 //
 // The glow steps on the dot beat of the window's clock (tlClock), 16 times a cycle, not on every frame of the
 // animation driver, and only while the dot is shown in a window that is not minimised: a dot that runs for hours
-// wakes the program 10 times a second while its glow shows and once while it rests, with every other dot. Each
-// step copies a frame drawn once. It is a sibling just above the dot, as large as the glow grows, and paints the dot too. Told the
-// colour beneath (a flat fill of the parent there), it paints that colour inside its round and is opaque,
-// so a step repaints the glow's own pixels and nothing under or over it (not the dot, not a card's shadow
-// beneath); without, it is painted over the parent, which then repaints beneath it. Its parent must leave
-// it room.
+// wakes the program 10 times a second while its glow shows and once while it rests, with every other dot. Every
+// dot of a clock is at the same point of its cycle, whenever it was shown, so their glows rest together and the
+// beat sleeps meanwhile. Each step copies a frame drawn once. It is a sibling just above the dot, as large as the
+// glow grows, and paints the dot too. Told the colour beneath (a flat fill of the parent there), it paints that
+// colour inside its round, widened to three bands of rectangles, and is opaque, so a step repaints the glow's own
+// pixels and nothing under or over it (not the dot, not a card's shadow beneath); without, it is painted over
+// the parent, which then repaints beneath it. Its parent must leave it room: flat over the glow's square but
+// its corners.
 class TlLiveDot : public QWidget {
     Q_OBJECT
 public:
@@ -157,8 +159,7 @@ private:
 
     qreal m_size;
     TimerHandle m_tick;
-    qint64 m_since = 0;   // the clock's reading when the cycle was at m_from
-    qreal m_from = 0;     // the cycle where it stands still or started from
+    qreal m_from = 0;  // the cycle where it stands still
     QColor m_backdrop;
     QPointer<Glow> m_glow;
     int m_shownStep = -1;  // the glow's step painted last

@@ -96,9 +96,7 @@ private:
         const bool moving = m_onScreen && !TlTheme::of(this).reduceMotion();
         if (moving == m_tick.isActive()) return;
         if (moving) {
-            Clock& clock = tlClock(this);
-            m_since = clock.elapsedMs();
-            m_tick = TlDotBeat::join(clock, [this] {
+            m_tick = TlDotBeat::join(tlClock(this), [this] {
                 step();
                 return qint64(0);
             });
@@ -111,8 +109,8 @@ private:
         }
     }
     void step() {
-        // Down from full to 35% and back up, each way one sweep.
-        const qreal t = std::fmod(qreal(tlClock(this).elapsedMs() - m_since) / kSweepMs, 2.0);
+        // Down from full to 35% and back up, each way one sweep; every pulse of a clock at one point of its swing.
+        const qreal t = std::fmod(qreal(tlClock(this).elapsedMs()) / kSweepMs, 2.0);
         const qreal swing = t < 1 ? t : 2 - t;
         const qreal shown = std::round((1.0 - 0.65 * swing) * kLevels) / kLevels;
         if (shown == m_shown) return;
@@ -136,7 +134,6 @@ private:
     }
 
     TimerHandle m_tick;
-    qint64 m_since = 0;
     qreal m_shown = 1;
     bool m_onScreen = false;
     QColor m_backdrop;

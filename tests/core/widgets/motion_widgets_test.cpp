@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -21,6 +23,17 @@ protected:
         auto* l = add(new QLabel(text));
         l->setMinimumSize(120, 40);
         return l;
+    }
+    // A card for live dots, and a dot on it at `x`.
+    QWidget* dotCard() {
+        auto* card = add(new QWidget);
+        card->setMinimumSize(200, 80);
+        return card;
+    }
+    static TlLiveDot* dotAt(QWidget* card, int x) {
+        auto* dot = new TlLiveDot(8, card);
+        dot->setGeometry(x, 30, 8, 8);
+        return dot;
     }
 };
 
@@ -178,6 +191,17 @@ TEST_F(MotionWidgetTest, LiveDotPulsesAndStandsStillWithReducedMotion) {
     EXPECT_FALSE(dot->glow()->testAttribute(Qt::WA_OpaquePaintEvent));
     dot->setBackdrop(QColor(20, 20, 20));
     EXPECT_TRUE(dot->glow()->testAttribute(Qt::WA_OpaquePaintEvent));
+    // Opaque over the glow's round, in a region of a few rectangles that leaves the square's corners to the parent.
+    const QRegion mask = dot->glow()->mask();
+    EXPECT_LE(mask.rectCount(), 3);
+    const QRect square = dot->glow()->rect();
+    const QPointF centre = QRectF(square).center();
+    for (int y = 0; y < square.height(); ++y)
+        for (int x = 0; x < square.width(); ++x)
+            if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) <= square.width() / 2.0)
+                EXPECT_TRUE(mask.contains(QPoint(x, y))) << x << "," << y;
+    for (const QPoint corner : {square.topLeft(), square.topRight(), square.bottomLeft(), square.bottomRight()})
+        EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
     // Hidden, the glow goes with it; it stands still where it was.
     dot->hide();
     EXPECT_FALSE(dot->isPulsing());
@@ -199,12 +223,9 @@ TEST_F(MotionWidgetTest, LiveDotPulsesAndStandsStillWithReducedMotion) {
 TEST_F(MotionWidgetTest, DotsShareOneBeatAndRepaintOnlyTheirGlows) {
     test::FakeClock clock;
     tlSetClock(window.get(), &clock);
-    auto* card = add(new QWidget);
-    card->setMinimumSize(200, 80);
-    auto* first = new TlLiveDot(8, card);
-    first->setGeometry(20, 30, 8, 8);
-    auto* second = new TlLiveDot(8, card);
-    second->setGeometry(120, 30, 8, 8);
+    QWidget* card = dotCard();
+    auto* first = dotAt(card, 20);
+    auto* second = dotAt(card, 120);
     for (TlLiveDot* dot : {first, second}) dot->setBackdrop(QColor(30, 30, 30));
     show();
     settle();
@@ -253,6 +274,43 @@ TEST_F(MotionWidgetTest, DotsShareOneBeatAndRepaintOnlyTheirGlows) {
     EXPECT_EQ(clock.activeTimerCount(), 1);
     window.reset();  // before the clock it runs on
     EXPECT_EQ(TlDotBeat::dotsOn(clock), 0);
+}
+
+// Dots shown at other moments (the toolbar's pill at sign-in, a page's card later) pulse together: their glows
+// fade at once, and while they rest the beat sleeps, so a cycle wakes the program on the glow's steps alone.
+TEST_F(MotionWidgetTest, DotsShownAtOtherMomentsPulseTogetherAndTheBeatSleepsWhileTheyRest) {
+    test::FakeClock clock;
+    tlSetClock(window.get(), &clock);
+    QWidget* card = dotCard();
+    auto* first = dotAt(card, 20);
+    show();
+    clock.advance(700);
+    auto* second = dotAt(card, 120);
+    second->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(first->isPulsing() && second->isPulsing());
+    EXPECT_DOUBLE_EQ(second->cycle(), first->cycle());
+
+    // A member of the beat that never changes counts the beat's wake-ups.
+    int wakes = 0;
+    const TimerHandle counter = TlDotBeat::join(clock, [&] {
+        ++wakes;
+        return clock.elapsedMs() + 1'000'000;
+    });
+    clock.advance(TlDurations::liveDot - 700);  // to the start of a cycle
+    wakes = 0;
+    test::PaintCounter firstGlow(first->glow()), secondGlow(second->glow());
+    for (int ms = 0; ms < 2 * TlDurations::liveDot; ms += 20) {
+        clock.advance(20);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(second->cycle(), first->cycle()) << ms;
+    }
+    const int steps = TlDurations::liveDot / TlDotBeat::stepMs;
+    // Per cycle: the steps the glow shows (70%), one that clears it and the wake at the next cycle's start.
+    EXPECT_LE(wakes, 2 * (steps * 7 / 10 + 3));
+    EXPECT_GE(wakes, 2 * (steps * 7 / 10));
+    EXPECT_EQ(firstGlow.count, secondGlow.count);
+    window.reset();  // before the clock it runs on
 }
 
 // While every dot rests the beat waits for the first to move again; a dot that joins moves from the next beat. A
