@@ -397,3 +397,28 @@ TEST(BoardCard, ColumnMeasuresTheCardsInViewAndMakesNoMoreWidgets) {
     const QList<QRectF>& boxes = list->cardBoxes();
     for (qsizetype i = 1; i < boxes.size(); ++i) ASSERT_EQ(boxes.at(i).top(), boxes.at(i - 1).bottom() + 8) << i;
 }
+
+// A column not yet on screen leaves its later estimates for after its first frame, which then holds only the
+// cards it shows; once painted, it estimates the rest in later turns.
+TEST(BoardCard, ALongColumnEstimatesAfterItsFirstFrame) {
+    QWidget window;
+    new TlTheme(&window);
+    window.resize(BoardColumnView::kWidth, 700);
+    auto* column = new BoardColumnView(&window);
+    column->setGeometry(0, 0, BoardColumnView::kWidth, 700);
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 1000; ++i)
+        tasks.append(cardRow([i](TaskItemFields& f) { f.id = QStringLiteral("t%1").arg(i); }));
+    BoardColumnInputs in;
+    in.group = TaskGroup(TaskGroupFields{.id = QStringLiteral("g"), .title = QStringLiteral("To do"), .tasks = tasks});
+    in.cardInputs = [](const TaskItem& row) { return cardInputs(row); };
+    column->setInputs(in);
+    BoardCardList* list = column->list();
+    const qsizetype pending = list->pendingEstimates();
+    ASSERT_GT(pending, 0);
+    for (int turn = 0; turn < 20; ++turn) QApplication::processEvents();
+    EXPECT_EQ(list->pendingEstimates(), pending);
+    window.show();
+    for (int turn = 0; turn < 10000 && list->pendingEstimates() > 0; ++turn) QApplication::processEvents();
+    EXPECT_EQ(list->pendingEstimates(), 0);
+}
