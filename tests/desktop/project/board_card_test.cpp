@@ -42,6 +42,26 @@ BoardCardInputs cardInputs(const TaskItem& row) {
     return in;
 }
 
+// A themed window 700 pixels high holding one column.
+struct ColumnWindow {
+    ColumnWindow() {
+        new TlTheme(&window);
+        window.resize(BoardColumnView::kWidth, 700);
+        column = new BoardColumnView(&window);
+        column->setGeometry(0, 0, BoardColumnView::kWidth, 700);
+    }
+    QWidget window;
+    BoardColumnView* column = nullptr;
+};
+
+// A column "To do" of these tasks, its cards shown as cardInputs gives them.
+BoardColumnInputs columnInputs(const QList<TaskItem>& tasks) {
+    BoardColumnInputs in;
+    in.group = TaskGroup(TaskGroupFields{.id = QStringLiteral("g"), .title = QStringLiteral("To do"), .tasks = tasks});
+    in.cardInputs = [](const TaskItem& row) { return cardInputs(row); };
+    return in;
+}
+
 // Counts the paint events of the cards it watches.
 class CardPaints : public QObject {
 public:
@@ -263,11 +283,9 @@ TEST(BoardCard, EstimatedHeightIsTheMeasuredOne) {
 // A long column estimates its first cards when its rows arrive and the rest in later turns, keeping what the
 // view shows in place; in the end every card has the height it measures.
 TEST(BoardCard, ALongColumnEstimatesItsLaterCardsInLaterTurns) {
-    QWidget window;
-    new TlTheme(&window);
-    window.resize(BoardColumnView::kWidth, 700);
-    auto* column = new BoardColumnView(&window);
-    column->setGeometry(0, 0, BoardColumnView::kWidth, 700);
+    ColumnWindow frame;
+    QWidget& window = frame.window;
+    BoardColumnView* column = frame.column;
     window.show();
     QApplication::processEvents();
     QList<TaskItem> tasks;
@@ -278,10 +296,7 @@ TEST(BoardCard, ALongColumnEstimatesItsLaterCardsInLaterTurns) {
                            : QStringLiteral("Task %1 with a name long enough to wrap onto a second line of the card").arg(i);
         }));
     }
-    BoardColumnInputs in;
-    in.group = TaskGroup(TaskGroupFields{.id = QStringLiteral("g"), .title = QStringLiteral("To do"), .tasks = tasks});
-    in.cardInputs = [](const TaskItem& row) { return cardInputs(row); };
-    column->setInputs(in);
+    column->setInputs(columnInputs(tasks));
     BoardCardList* list = column->list();
     EXPECT_GT(list->pendingEstimates(), 0);
     // Scrolled into the part not yet estimated: the cards there are measured and stay where they are seen.
@@ -313,11 +328,9 @@ TEST(BoardCard, ALongColumnEstimatesItsLaterCardsInLaterTurns) {
 // Estimating the rest of a long column in later turns leaves the cards in view as painted: a repaint of the
 // whole list repainted each of them in every turn.
 TEST(BoardCard, LaterEstimatesDoNotRepaintTheCardsInView) {
-    QWidget window;
-    new TlTheme(&window);
-    window.resize(BoardColumnView::kWidth, 700);
-    auto* column = new BoardColumnView(&window);
-    column->setGeometry(0, 0, BoardColumnView::kWidth, 700);
+    ColumnWindow frame;
+    QWidget& window = frame.window;
+    BoardColumnView* column = frame.column;
     window.show();
     QApplication::processEvents();
     QList<TaskItem> tasks;
@@ -328,10 +341,7 @@ TEST(BoardCard, LaterEstimatesDoNotRepaintTheCardsInView) {
                            : QStringLiteral("Task %1 with a name long enough to wrap onto a second line of the card").arg(i);
         }));
     }
-    BoardColumnInputs in;
-    in.group = TaskGroup(TaskGroupFields{.id = QStringLiteral("g"), .title = QStringLiteral("To do"), .tasks = tasks});
-    in.cardInputs = [](const TaskItem& row) { return cardInputs(row); };
-    column->setInputs(in);
+    column->setInputs(columnInputs(tasks));
     BoardCardList* list = column->list();
     ASSERT_GT(list->pendingEstimates(), 0);
     QApplication::processEvents();  // the first paint
@@ -347,11 +357,9 @@ TEST(BoardCard, LaterEstimatesDoNotRepaintTheCardsInView) {
 // Scrolling a long column: every card that has a widget has the height it measures, and the widgets stay as
 // many as a screenful needs.
 TEST(BoardCard, ColumnMeasuresTheCardsInViewAndMakesNoMoreWidgets) {
-    QWidget window;
-    new TlTheme(&window);
-    window.resize(BoardColumnView::kWidth, 700);
-    auto* column = new BoardColumnView(&window);
-    column->setGeometry(0, 0, BoardColumnView::kWidth, 700);
+    ColumnWindow frame;
+    QWidget& window = frame.window;
+    BoardColumnView* column = frame.column;
     QList<TaskItem> tasks;
     for (int i = 0; i < 2000; ++i) {
         tasks.append(cardRow([i](TaskItemFields& f) {
@@ -361,10 +369,7 @@ TEST(BoardCard, ColumnMeasuresTheCardsInViewAndMakesNoMoreWidgets) {
             if (i % 4 == 0) f.taskKey = QStringLiteral("TLW-%1").arg(i);
         }));
     }
-    BoardColumnInputs in;
-    in.group = TaskGroup(TaskGroupFields{.id = QStringLiteral("g"), .title = QStringLiteral("To do"), .tasks = tasks});
-    in.cardInputs = [](const TaskItem& row) { return cardInputs(row); };
-    column->setInputs(in);
+    column->setInputs(columnInputs(tasks));
     window.show();
     QApplication::processEvents();
     BoardCardList* list = column->list();
@@ -396,4 +401,24 @@ TEST(BoardCard, ColumnMeasuresTheCardsInViewAndMakesNoMoreWidgets) {
     // The boxes follow one another with the gap between them.
     const QList<QRectF>& boxes = list->cardBoxes();
     for (qsizetype i = 1; i < boxes.size(); ++i) ASSERT_EQ(boxes.at(i).top(), boxes.at(i - 1).bottom() + 8) << i;
+}
+
+// A column not yet on screen leaves its later estimates for after its first frame, which then holds only the
+// cards it shows; once painted, it estimates the rest in later turns.
+TEST(BoardCard, ALongColumnEstimatesAfterItsFirstFrame) {
+    ColumnWindow frame;
+    QWidget& window = frame.window;
+    BoardColumnView* column = frame.column;
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 1000; ++i)
+        tasks.append(cardRow([i](TaskItemFields& f) { f.id = QStringLiteral("t%1").arg(i); }));
+    column->setInputs(columnInputs(tasks));
+    BoardCardList* list = column->list();
+    const qsizetype pending = list->pendingEstimates();
+    ASSERT_GT(pending, 0);
+    for (int turn = 0; turn < 20; ++turn) QApplication::processEvents();
+    EXPECT_EQ(list->pendingEstimates(), pending);
+    window.show();
+    for (int turn = 0; turn < 10000 && list->pendingEstimates() > 0; ++turn) QApplication::processEvents();
+    EXPECT_EQ(list->pendingEstimates(), 0);
 }

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QHelpEvent>
+#include <QHash>
+#include <QImage>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -149,6 +151,75 @@ void drawLine(QPainter& p, const BoardCardText& text, const QColor& color) {
     p.setPen(color);
     text.shaped->draw(&p, text.origin);
     if (!text.whole.isEmpty()) tlNoteCutText(p, text.rect, text.whole);
+}
+
+// ---- pictures ----
+//
+// What many cards draw alike (the people's circles, the icons, the progress ring) is drawn once into a small
+// image, at the device pixel ratio and the fraction of a device pixel where it stands, and copied after: a
+// board's first frame paints a few dozen cards, and filling these shapes and setting the initials took most of
+// a card's paint. Kept by what they show, in a cache of a bounded number of pictures.
+
+QHash<QByteArray, QImage>& cardPictures() {
+    static QHash<QByteArray, QImage> cache;
+    return cache;
+}
+
+constexpr qsizetype kMostPictures = 4000;
+constexpr int kPictureSteps = 64;  // a picture's place within a device pixel, in steps of 1/64
+
+// Paints what `draw` draws in `area` (draw(painter, area)) through its picture under `key`; a painter that
+// turns or stretches draws it directly.
+template <class Draw>
+void paintPicture(QPainter& p, const QRectF& area, QByteArray key, Draw draw) {
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0 || !p.device()) {
+        draw(p, area);
+        return;
+    }
+    const qreal dpr = t.m11();
+    const QPointF device = t.map(area.topLeft());
+    qreal wholeX = std::floor(device.x()), wholeY = std::floor(device.y());
+    int fx = qRound((device.x() - wholeX) * kPictureSteps), fy = qRound((device.y() - wholeY) * kPictureSteps);
+    if (fx == kPictureSteps) {
+        wholeX += 1;
+        fx = 0;
+    }
+    if (fy == kPictureSteps) {
+        wholeY += 1;
+        fy = 0;
+    }
+    key += ':' + QByteArray::number(qRound(dpr * 100)) + ':' + QByteArray::number(fx) + ':' + QByteArray::number(fy) + ':' +
+           QByteArray::number(qRound(area.width() * 64)) + 'x' + QByteArray::number(qRound(area.height() * 64));
+    QHash<QByteArray, QImage>& cache = cardPictures();
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        QImage image(int(std::ceil(area.width() * dpr)) + 2, int(std::ceil(area.height() * dpr)) + 2,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setRenderHint(QPainter::Antialiasing);
+            draw(ip, QRectF(QPointF(fx, fy) / (kPictureSteps * dpr), area.size()));
+        }
+        if (cache.size() >= kMostPictures) cache.clear();
+        it = cache.insert(key, image);
+    }
+    // Its corner on the whole device pixel at or before the area's.
+    p.drawImage(area.topLeft() - QPointF(device.x() - wholeX, device.y() - wholeY) / dpr, *it);
+}
+
+QByteArray colourKey(const QColor& color) {
+    return QByteArray::number(color.rgba(), 16);
+}
+
+// An icon of `size` centred in `rect`, as TlIcon::paint draws it.
+void paintIcon(QPainter& p, TlIcon icon, const QRectF& rect, qreal size, const QColor& color) {
+    const QPointF centre = rect.center();
+    const QRectF area(centre.x() - size / 2 - 1, centre.y() - size / 2 - 1, size + 2, size + 2);
+    paintPicture(p, area, "icon:" + QByteArray::number(quint32(icon.codepoint), 16) + ':' + colourKey(color),
+                 [icon, size, &color](QPainter& q, const QRectF& r) { icon.paint(q, r.adjusted(1, 1, -1, -1), size, color); });
 }
 
 }  // namespace
@@ -592,17 +663,24 @@ void BoardCard::paintEvent(QPaintEvent*) {
     // Title.
     if (m_in.priority) {
         const QColor color = taskPriorityColor((*m_in.priority)->value);
-        priorityIcon((*m_in.priority)->value).paint(p, QRectF(l.title.left(), l.title.top() + (l.lineHeight - 14) / 2, 14, 14), 14, color);
+        paintIcon(p, priorityIcon((*m_in.priority)->value), QRectF(l.title.left(), l.title.top() + (l.lineHeight - 14) / 2, 14, 14), 14, color);
     }
     for (const BoardCardText& line : l.nameTexts) drawLine(p, line, c.text);
     // Progress ring.
     if (l.ringRect) {
-        const auto [fill, color] = *ring();
-        const QRectF r = l.ringRect->adjusted(1.25, 1.25, -1.25, -1.25);
-        p.setPen(QPen(tlWithAlpha(c.text3, 0.28), 2.5));  // the track shows on light and dark cards
-        p.drawEllipse(r);
-        p.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(r, 90 * 16, -int(360 * 16 * fill));
+        const auto [fill, shade] = *ring();
+        const QColor color = shade;
+        const int span = -int(360 * 16 * fill);
+        const QColor track = tlWithAlpha(c.text3, 0.28);  // the track shows on light and dark cards
+        paintPicture(p, l.ringRect->adjusted(-1, -1, 1, 1),
+                     "ring:" + QByteArray::number(span) + ':' + colourKey(color) + ':' + colourKey(track),
+                     [span, color, track](QPainter& q, const QRectF& area) {
+                         const QRectF r = area.adjusted(2.25, 2.25, -2.25, -2.25);
+                         q.setPen(QPen(track, 2.5));
+                         q.drawEllipse(r);
+                         q.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap));
+                         q.drawArc(r, 90 * 16, span);
+                     });
     }
     // Footer.
     const auto chipInk = [&](const QRectF& r) {
@@ -612,27 +690,33 @@ void BoardCard::paintEvent(QPaintEvent*) {
     drawLine(p, l.dueText, m_in.row->endDate ? tlToneColors(c, l.due.tone).foreground : c.text3);
     if (m_in.row->subTasksCount > 0) {
         chipInk(l.subChip);
-        kSubtaskIcon.paint(p, QRectF(l.subChip.left() + 4, l.subChip.center().y() - 7, 14, 14), 14, c.text3);
+        paintIcon(p, kSubtaskIcon, QRectF(l.subChip.left() + 4, l.subChip.center().y() - 7, 14, 14), 14, c.text3);
         drawLine(p, l.subCountText, c.text3);
     }
     if (m_in.row->commentsCount > 0) {
-        TlIcons::chatBubbleOutline.paint(p, QRectF(l.commentBox.left(), l.commentBox.center().y() - 6.5, 13, 13), 13, c.text3);
+        paintIcon(p, TlIcons::chatBubbleOutline, QRectF(l.commentBox.left(), l.commentBox.center().y() - 6.5, 13, 13), 13, c.text3);
         drawLine(p, l.commentCountText, c.text3);
     }
     if (m_in.changeAssignees) chipInk(l.assigneeChip);
     if (showsAddAssignee()) {
-        kPersonAddIcon.paint(p, QRectF(l.assigneeChip.center().x() - 8, l.assigneeChip.center().y() - 8, 16, 16), 16, c.text3);
+        paintIcon(p, kPersonAddIcon, QRectF(l.assigneeChip.center().x() - 8, l.assigneeChip.center().y() - 8, 16, 16), 16, c.text3);
     } else {
         const QList<TaskMember>& people = m_in.row->assignees;
         const int shown = int(qMin<qsizetype>(people.size(), 3));
         qreal x = l.assigneeChip.left() + 4;
         const qreal top = l.assigneeChip.center().y() - 11;
         for (int i = 0; i < shown; ++i) {
-            const QRectF circle(x, top, 22, 22);
-            p.setPen(Qt::NoPen);
-            p.setBrush(c.surface);
-            p.drawEllipse(circle.adjusted(-1.5, -1.5, 1.5, 1.5));
-            tlPaintAvatar(p, circle, people.at(i)->name, TlAvatar::colorFor(people.at(i)->name), QImage());
+            // The circle on a ring of the card's colour, which parts it from the one it overlaps.
+            const QString& name = people.at(i)->name;
+            const QColor surface = c.surface;
+            paintPicture(p, QRectF(x - 2.5, top - 2.5, 27, 27), "avatar:" + name.toUtf8() + ':' + colourKey(surface),
+                         [&name, surface](QPainter& q, const QRectF& area) {
+                             const QRectF circle = area.adjusted(2.5, 2.5, -2.5, -2.5);
+                             q.setPen(Qt::NoPen);
+                             q.setBrush(surface);
+                             q.drawEllipse(circle.adjusted(-1.5, -1.5, 1.5, 1.5));
+                             tlPaintAvatar(q, circle, name, TlAvatar::colorFor(name), QImage());
+                         });
             x += 16;
         }
         if (!l.restCircle.isNull()) {
@@ -650,14 +734,14 @@ void BoardCard::paintEvent(QPaintEvent*) {
             for (int i = 0; i < l.subTexts.size(); ++i) {
                 const QRectF r = l.subLines.at(i).second;
                 chipInk(r);
-                kSubtaskIcon.paint(p, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.text3);
+                paintIcon(p, kSubtaskIcon, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.text3);
                 drawLine(p, l.subTexts.at(i).second, c.text3);
                 drawLine(p, l.subTexts.at(i).first, c.text);
             }
         } else if (m_in.subtasks.hasError()) {
             const QRectF r = l.retry;
             chipInk(r);
-            TlIcons::errorOutline.paint(p, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.redText);
+            paintIcon(p, TlIcons::errorOutline, QRectF(r.left() + 4, r.center().y() - 7, 14, 14), 14, c.redText);
             drawLine(p, l.retryText, c.redText);
         } else {
             // A small still ring: the list shows the rows once they are loaded.

@@ -63,6 +63,29 @@ TlTextStyle columnStyle(qreal size, int weight) {
 
 }  // namespace
 
+namespace {
+
+// The lists with cards still to estimate, served in the order they asked, and the estimate they share while
+// some wait (it keeps the advances and words it has looked up from one turn to the next).
+struct EstimateQueue {
+    QList<QPointer<BoardCardList>> waiting;
+    bool queued = false;
+    std::optional<BoardCardEstimate> estimate;
+};
+
+EstimateQueue& estimateQueue() {
+    static EstimateQueue queue;
+    return queue;
+}
+
+BoardCardEstimate& sharedEstimate() {
+    std::optional<BoardCardEstimate>& estimate = estimateQueue().estimate;
+    if (!estimate) estimate.emplace();
+    return *estimate;
+}
+
+}  // namespace
+
 // ---- card list ----
 
 BoardCardList::BoardCardList(QScrollArea* scroll, QWidget* parent) : QWidget(parent), m_scroll(scroll) {
@@ -109,7 +132,6 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
     // as they are made, so opening a board of thousands of cards never holds the window for longer than a
     // frame.
     const AppLocalizations& l10n = tlCatalogue(this);
-    std::optional<BoardCardEstimate> estimate;
     m_heights.clear();
     m_heights.reserve(m_rows.size());
     m_pending.clear();
@@ -144,8 +166,7 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
         if (card) {
             height = BoardCard::heightFor(*card, BoardCard::kWidth, l10n);
         } else {
-            if (!estimate) estimate.emplace();
-            height = estimate->heightFor(measuredInputs(row), BoardCard::kWidth, l10n);
+            height = sharedEstimate().heightFor(measuredInputs(row), BoardCard::kWidth, l10n);
             estimatedSum += height;
             ++estimatedCount;
         }
@@ -157,7 +178,9 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
         else if (m_standIn <= 0) m_standIn = kStandInHeight;
         for (int& height : m_heights)
             if (height < 0) height = m_standIn;
-        queueEstimates();
+        // A list not yet on screen begins after its first frame, which then holds only what it shows.
+        if (m_painted) queueEstimates();
+        else m_estimateOnPaint = true;
     }
     m_measured = std::move(kept);
 
@@ -178,21 +201,6 @@ void BoardCardList::setInputs(const BoardColumnInputs& inputs) {
     }
     relayout();
 }
-
-namespace {
-
-// The lists with cards still to estimate, served in the order they asked.
-struct EstimateQueue {
-    QList<QPointer<BoardCardList>> waiting;
-    bool queued = false;
-};
-
-EstimateQueue& estimateQueue() {
-    static EstimateQueue queue;
-    return queue;
-}
-
-}  // namespace
 
 void BoardCardList::queueEstimates() {
     EstimateQueue& queue = estimateQueue();
@@ -215,11 +223,12 @@ void BoardCardList::estimateTurn() {
         const qint64 share = std::max<qint64>(0, slice - spent.nsecsElapsed()) / std::max<qsizetype>(1, left--);
         if (list && list->pendingEstimates() > 0) list->continueEstimates(spent, spent.nsecsElapsed() + share);
     }
+    if (queue.waiting.isEmpty()) queue.estimate.reset();
 }
 
 void BoardCardList::continueEstimates(const QElapsedTimer& spent, qint64 untilNs) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    BoardCardEstimate estimate;
+    BoardCardEstimate& estimate = sharedEstimate();
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int scrolled = bar->value();
     int above = 0;  // the growth of the cards above the view's top, which the view is kept clear of
@@ -488,6 +497,11 @@ bool BoardCardList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BoardCardList::paintEvent(QPaintEvent*) {
+    m_painted = true;
+    if (m_estimateOnPaint) {
+        m_estimateOnPaint = false;
+        if (pendingEstimates() > 0) queueEstimates();
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const TlColors& c = TlContext::tl(this);

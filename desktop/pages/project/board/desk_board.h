@@ -298,6 +298,9 @@ private:
     TlTween* m_lineOut;
     bool m_hovered = false;
     int m_height = 0;
+    // Whether the list has been painted, and whether its estimates wait for that.
+    bool m_painted = false;
+    bool m_estimateOnPaint = false;
 };
 
 // The header of a column: its colour, title, count, add button and menu.
