@@ -105,7 +105,7 @@ public:
     }
     void setTimers(const QList<DeskRunningTimer>& timers) {
         m_timers = timers;
-        if (m_tick.isActive()) tick();  // another start turns its seconds at a moment of its own
+        if (m_tick.isActive()) followSeconds();  // another start turns its seconds at a moment of its own
         placeFace();
         updateGeometry();
         update();
@@ -117,7 +117,7 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent*) override { tick(); }
+    void showEvent(QShowEvent*) override { followSeconds(); }
     void hideEvent(QHideEvent*) override { m_tick = {}; }
     void resizeEvent(QResizeEvent*) override {
         m_dot->setGeometry(12, (height() - 8) / 2, 8, 8);
@@ -168,7 +168,7 @@ private:
         QColor m_backdrop;
     };
 
-    void tick() {
+    void followSeconds() {  // joins the beat that shows the running seconds
         m_tick = tickTimerClock(
             m_clock, [this] { return m_timers.isEmpty() ? QDateTime() : m_timers.first().startTime; },
             [this] {

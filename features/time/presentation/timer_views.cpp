@@ -240,12 +240,12 @@ void TimerClock::setTimer(const RunningTimer& timer) {
     if (timer == m_timer) return;
     m_timer = timer;
     // Its seconds turn at a moment of their own.
-    if (m_tick.isActive()) tick();
+    if (m_tick.isActive()) followSeconds();
     updateGeometry();
     update();
 }
 
-void TimerClock::tick() {
+void TimerClock::followSeconds() {
     m_tick = tickTimerClock(*m_container.read(clockProvider), [this] { return m_timer->startTime; }, [this] {
         if (sizeHint().width() > width()) updateGeometry();
         update();
@@ -318,7 +318,7 @@ void TimerClock::paintEvent(QPaintEvent*) {
 
 void TimerClock::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    tick();
+    followSeconds();
     update();
 }
 

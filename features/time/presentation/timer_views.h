@@ -75,7 +75,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void tick();
+    void followSeconds();  // joins the beat that shows the running seconds
 
     Container& m_container;
     RunningTimer m_timer;
