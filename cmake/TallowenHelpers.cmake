@@ -41,6 +41,26 @@ function(add_feature area)
   endif()
 endfunction()
 
+# Turns AUTOMOC off for a target none of whose sources (nor the headers of the same name beside them) declares
+# a Qt meta-object: most test and benchmark programs. Each target with AUTOMOC costs a scan of its sources and
+# a unit of its own (mocs_compilation.cpp) at every cold build, about half a CPU-second with the sanitizers.
+function(tallowen_automoc_if_needed target)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path "${source}" ABSOLUTE)
+    get_filename_component(stem "${path}" NAME_WLE)
+    get_filename_component(dir "${path}" DIRECTORY)
+    foreach(file IN ITEMS "${path}" "${dir}/${stem}.h")
+      if(EXISTS "${file}")
+        file(STRINGS "${file}" found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_SIGNALS|signals:|\\.moc\"" LIMIT_COUNT 1)
+        if(found)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # add_app_test(<name> LABEL <label> SOURCES ... LIBS ... [WIDGETS] [TIMEOUT s] [FIXTURES ...] [ENV ...])
 # One GoogleTest executable. Its test cases are registered with CTest under the label, each with a hard time-out
 # of TIMEOUT seconds (60 by default), in batches of TALLOWEN_TEST_BATCH consecutive cases that each run in one
@@ -53,6 +73,7 @@ function(add_app_test name)
     set(T_TIMEOUT 60)
   endif()
   add_executable(${name} ${T_SOURCES})
+  tallowen_automoc_if_needed(${name} ${T_SOURCES})
   # Unity build: the test files of a program are compiled in batches of up to eight per translation unit,
   # so the headers and the template instances they share (providers, QCoro tasks, GoogleTest) are compiled
   # once per batch. File-local names (helpers, fixtures, suites) must be unique within the program. GCC's

@@ -11,6 +11,9 @@
 # ctest runs the batches, unless it was asked for tests by name (-R, -E: the names are the cases') or the
 # environment says otherwise: TALLOWEN_TEST_CASES=1 runs every case in a process of its own, =0 runs batches;
 # TALLOWEN_TEST_BATCH=<size> sets the size of the batches for the run.
+# ctest reads the test files one after another, so it would list the programs one at a time before the first
+# test starts; `cmake -DTALLOWEN_LIST_ONLY=ON -P <program>_include.cmake` lists one program (if its scripts are
+# older than it) and registers nothing, which lets scripts/test list them all side by side first.
 
 set(_TALLOWEN_TEST_CASES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
@@ -162,7 +165,9 @@ function(tallowen_add_cases)
   cmake_parse_arguments(_T "" "PROGRAM;EXECUTABLE;WORKING_DIRECTORY;LABEL;TIMEOUT;BATCH;PYTHON;RUNNER;CASES_SCRIPT;BATCHES_SCRIPT;INCLUDER"
                         "ENVIRONMENT;FIXTURES" ${ARGN})
   if(NOT EXISTS "${_T_EXECUTABLE}")
-    add_test(${_T_PROGRAM}_NOT_BUILT ${_T_PROGRAM}_NOT_BUILT)
+    if(NOT TALLOWEN_LIST_ONLY)
+      add_test(${_T_PROGRAM}_NOT_BUILT ${_T_PROGRAM}_NOT_BUILT)
+    endif()
     return()
   endif()
   # TALLOWEN_TEST_BATCH in the environment sets the batch size of this run (a large one runs each program whole).
@@ -181,6 +186,9 @@ function(tallowen_add_cases)
      OR NOT "${_T_BATCHES_SCRIPT}" IS_NEWER_THAN "${_T_INCLUDER}"
      OR NOT "${_T_BATCHES_SCRIPT}" IS_NEWER_THAN "${_TALLOWEN_TEST_CASES_SCRIPT}")
     _tallowen_list_cases()
+  endif()
+  if(TALLOWEN_LIST_ONLY)
+    return()
   endif()
   set(mode "$ENV{TALLOWEN_TEST_CASES}")
   if(mode STREQUAL "")

@@ -14,7 +14,17 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <cstring>
+
 namespace tallowen::test {
+
+// Whether the program was started to list its cases (--gtest_list_tests) rather than to run them.
+inline bool listsCases(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
+    }
+    return false;
+}
 
 // Runs the leak check (a leak ends the process with a failure) and passes the tests' result on.
 inline int checkLeaksAndFinish(int result) {
