@@ -186,6 +186,11 @@ Reports timeChild(const QString& program, const QStringList& args, const QByteAr
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
+    // Both windows are measured offscreen, whatever display the benchmark itself was started on (the minimal
+    // window, started without one, reported no frame).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
     const auto begin = std::chrono::steady_clock::now().time_since_epoch();
     child.start(program, args);
     Reports reports;
