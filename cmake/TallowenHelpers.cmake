@@ -43,7 +43,7 @@ endfunction()
 
 # Turns AUTOMOC off for a target none of whose sources (nor the headers of the same name beside them) declares
 # a Qt meta-object: most test and benchmark programs. Each target with AUTOMOC costs a scan of its sources and
-# a unit of its own (mocs_compilation.cpp) at every cold build, about half a CPU-second with the sanitizers.
+# a unit of its own (mocs_compilation.cpp) at every cold build, a few tenths of a CPU-second with the sanitizers.
 function(tallowen_automoc_if_needed target)
   foreach(source IN LISTS ARGN)
     get_filename_component(path "${source}" ABSOLUTE)
