@@ -177,7 +177,12 @@ QWidget* cpPillCell(QWidget* reuse, TlPill* pill) {
         row->addStretch(1);
     }
     auto* row = static_cast<QHBoxLayout*>(holder->layout());
-    if (row->count() > 1) delete row->takeAt(0)->widget();
+    if (row->count() > 1) {
+        // The layout's item goes with the pill it held: taken out, it is no longer the layout's to delete.
+        QLayoutItem* old = row->takeAt(0);
+        delete old->widget();
+        delete old;
+    }
     row->insertWidget(0, pill, 0, Qt::AlignVCenter);
     return holder;
 }

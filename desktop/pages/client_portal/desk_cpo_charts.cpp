@@ -103,7 +103,9 @@ void DeskCpoDoughnut::rebuildLegend() {
     auto* column = static_cast<QVBoxLayout*>(m_legendBox->layout());
     // The lines stay; only their texts and colours follow the counts.
     while (m_legend.size() > m_segments.size()) {
-        delete column->takeAt(column->count() - 1)->widget();
+        QLayoutItem* item = column->takeAt(column->count() - 1);
+        delete item->widget();
+        delete item;
         m_legend.removeLast();
     }
     while (m_legend.size() < m_segments.size()) {
