@@ -214,7 +214,8 @@ void DeskCpApprovalsPage::rebuild() {
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
                     .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-                        return cpPillCell(reuse, approvalStatusPill(tlCatalogue(self), r.status));
+                        return tlPillCell(reuse, approvalStatusName(tlCatalogue(self), r.status),
+                                          approvalStatusTone(r.status));
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),

@@ -134,7 +134,7 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .sortable = true, .resizable = true});
     columns.append({.key = "priority", .label = l10n.priority(),
                     .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-                        return cpPillCell(reuse, priorityPill(tlCatalogue(self), r.priority));
+                        return tlPillCell(reuse, priorityName(tlCatalogue(self), r.priority), priorityTone(r.priority));
                     },
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "submitted", .label = l10n.deskCprStSubmitted(),
@@ -149,7 +149,7 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
                     .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-                        return cpPillCell(reuse, crStatusPill(tlCatalogue(self), r.status));
+                        return tlPillCell(reuse, crStatusName(tlCatalogue(self), r.status), crStatusTone(r.status));
                     },
                     .width = 200, .sortable = true, .resizable = true});
     columns.append({.key = "attachments", .label = l10n.deskCpsSharedFiles(),

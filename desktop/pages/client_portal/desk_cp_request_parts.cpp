@@ -168,25 +168,6 @@ QString cpLinkedName(const ApprovalLinkedItem& item) {
     return item.name;
 }
 
-QWidget* cpPillCell(QWidget* reuse, TlPill* pill) {
-    QWidget* holder = reuse;
-    if (!holder || !holder->layout()) {
-        holder = new QWidget;
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-    }
-    auto* row = static_cast<QHBoxLayout*>(holder->layout());
-    if (row->count() > 1) {
-        // The layout's item goes with the pill it held: taken out, it is no longer the layout's to delete.
-        QLayoutItem* old = row->takeAt(0);
-        delete old->widget();
-        delete old;
-    }
-    row->insertWidget(0, pill, 0, Qt::AlignVCenter);
-    return holder;
-}
-
 bool cpRequestClosed(ChangeRequestStatus status) {
     return status == ChangeRequestStatus::completed || status == ChangeRequestStatus::rejected ||
            status == ChangeRequestStatus::cancelled;

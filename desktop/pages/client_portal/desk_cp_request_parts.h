@@ -82,9 +82,6 @@ QString cpLinkedName(const ApprovalLinkedItem& item);
 // A table cell of a title over at most two lines, centred in its row.
 QWidget* cpTitleCell(QWidget* reuse, const QString& title);
 
-// A table cell holding one pill at its start (`reuse` is the cell built before for another row).
-QWidget* cpPillCell(QWidget* reuse, TlPill* pill);
-
 // A table row's more-actions button with the row's label and entries (`reuse` is the one built for another row).
 QWidget* cpRowMenuCell(QWidget* reuse, const QString& rowLabel, const QList<DeskCpMenuEntry>& entries);
 

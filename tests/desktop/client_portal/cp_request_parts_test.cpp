@@ -1,13 +1,18 @@
 // The figures of change-request estimates: how the lists show them, how a typed one reads (either decimal
-// mark, unreadable text refused) and how a stored one fills a field; the tab a location names; a list's pill
-// cell and the overview's doughnut legend reused as their data changes (the leak check at the end of the program
+// mark, unreadable text refused) and how a stored one fills a field; the tab a location names; the lists' pill
+// cells and the overview's doughnut legend reused as their data changes (the leak check at the end of the program
 // finds a layout item left behind).
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLayout>
 #include <memory>
 
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_table_parts.h"
 #include "desktop/pages/client_portal/desk_cpo_charts.h"
 
 #include "desktop/pages/client_portal/desk_cp_change_request_page.h"
@@ -54,16 +59,40 @@ TEST(CpRequestTabs, ATabIsNamedExactly) {
     EXPECT_EQ(DeskCpChangeRequestPage::tabNamed(std::nullopt), Tab::request);
 }
 
-TEST(CpReusedCells, APillCellHoldsOnlyItsNewestPillAndTheStretch) {
-    std::unique_ptr<QWidget> cell(cpPillCell(nullptr, new TlPill(QStringLiteral("Low"))));
-    for (const char* label : {"Medium", "High", "Urgent"}) {
-        QWidget* reused = cpPillCell(cell.get(), new TlPill(QString::fromLatin1(label)));
-        ASSERT_EQ(reused, cell.get());
+// The list's priority cells, bound again when the page's rows change (a cached reply, then the service's): each
+// row keeps one pill, of its full height, with the new label.
+TEST(CpReusedCells, APriorityCellBoundAgainKeepsOnePillOfItsFullHeight) {
+    struct Row {
+        QString id;
+        QString priority;
+    };
+    QWidget window;
+    new TlTheme(&window);
+    auto* column = new QVBoxLayout(&window);
+    auto* table = new TlDataTable<Row>;
+    column->addWidget(table);
+    table->setColumns({{.key = "priority", .label = "Priority",
+                        .cell = [](const Row& r, QWidget* reuse) -> QWidget* { return tlPillCell(reuse, r.priority); },
+                        .width = 110}});
+    table->setRowKey([](const Row& r) { return r.id; });
+    table->setRows({{"a", "Low"}, {"b", "High"}});
+    window.resize(400, 300);
+    window.show();
+    QCoreApplication::processEvents();
+    table->setRows({{"a", "Medium"}, {"b", "Urgent"}});
+    (void)window.grab();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        TlTableRow* line = table->rowWidget(row);
+        ASSERT_NE(line, nullptr);
+        const QList<TlPill*> pills = line->findChildren<TlPill*>();
+        ASSERT_EQ(pills.size(), 1);
+        EXPECT_EQ(pills.first()->label(), row == 0 ? QStringLiteral("Medium") : QStringLiteral("Urgent"));
+        EXPECT_TRUE(pills.first()->isVisible());
+        EXPECT_EQ(pills.first()->height(), pills.first()->sizeHint().height());
     }
-    EXPECT_EQ(cell->layout()->count(), 2);
-    const QList<TlPill*> pills = cell->findChildren<TlPill*>();
-    ASSERT_EQ(pills.size(), 1);
-    EXPECT_EQ(pills.first()->label(), QStringLiteral("Urgent"));
 }
 
 TEST(CpReusedCells, TheDoughnutLegendLosesItsLinesWhenSegmentsGo) {
