@@ -102,7 +102,9 @@ private:
 
 // The settings of the storage client.
 extern const Provider<BlobStorageConfig> storageConfigProvider;
+TALLOWEN_EXTERN_PROVIDER(storageConfigProvider);
 // The storage client: one per scope, on the scope's clock.
 extern const Provider<std::shared_ptr<BlobStorage>> storageDioProvider;
+TALLOWEN_EXTERN_PROVIDER(storageDioProvider);
 
 }  // namespace tallowen

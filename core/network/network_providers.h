@@ -35,16 +35,23 @@ public:
 };
 
 extern const NotifierProvider<TaskWritesSignal> taskWritesSignalProvider;
+TALLOWEN_EXTERN_NOTIFIER(taskWritesSignalProvider);
 extern const NotifierProvider<SessionExpiredSignal> sessionExpiredSignalProvider;
+TALLOWEN_EXTERN_NOTIFIER(sessionExpiredSignalProvider);
 extern const NotifierProvider<IsOffline> isOfflineProvider;
+TALLOWEN_EXTERN_NOTIFIER(isOfflineProvider);
 
 // The client's settings: the service's base address (fixed at build time), time-outs, user agent.
 extern const Provider<HttpClientConfig> httpConfigProvider;
+TALLOWEN_EXTERN_PROVIDER(httpConfigProvider);
 // A replacement transport for both clients (tests); none by default.
 extern const Provider<std::shared_ptr<HttpTransport>> httpAdapterProvider;
+TALLOWEN_EXTERN_PROVIDER(httpAdapterProvider);
 // The cookie jar of both clients and of the realtime socket; in memory unless start-up injects the kept one.
 extern const Provider<std::shared_ptr<CookieJar>> cookieJarProvider;
+TALLOWEN_EXTERN_PROVIDER(cookieJarProvider);
 // The main client. Built once per run from the injected stores; disposing of it closes both clients.
 extern const Provider<std::shared_ptr<HttpClient>> dioProvider;
+TALLOWEN_EXTERN_PROVIDER(dioProvider);
 
 }  // namespace tallowen

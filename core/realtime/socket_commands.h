@@ -69,5 +69,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<SocketCommands>> socketCommandsProvider;
+TALLOWEN_EXTERN_PROVIDER(socketCommandsProvider);
 
 }  // namespace tallowen

@@ -15,6 +15,7 @@ public:
 
 // Not disposed automatically.
 extern const NotifierProvider<AppResumed> appResumedProvider;
+TALLOWEN_EXTERN_NOTIFIER(appResumedProvider);
 
 // Fired when the application is hidden: put away by the system, or none of its windows left on screen
 // (all minimised or closed). A resume after it differs from a mere return of the focus.
@@ -26,5 +27,6 @@ public:
 
 // Not disposed automatically.
 extern const NotifierProvider<AppHidden> appHiddenProvider;
+TALLOWEN_EXTERN_NOTIFIER(appHiddenProvider);
 
 }  // namespace tallowen

@@ -9,5 +9,6 @@ namespace tallowen {
 
 // Not disposed automatically. Values that watch it follow a replaced clock.
 extern const Provider<Clock*> clockProvider;
+TALLOWEN_EXTERN_PROVIDER(clockProvider);
 
 }  // namespace tallowen

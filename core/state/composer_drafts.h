@@ -42,5 +42,6 @@ QString composerTextAfterSend(const QString& current, const QString& sent);
 
 // Kept for the container's life (not reset with the team or the sign-in).
 extern const Provider<std::shared_ptr<ComposerDrafts>> composerDraftsProvider;
+TALLOWEN_EXTERN_PROVIDER(composerDraftsProvider);
 
 }  // namespace tallowen

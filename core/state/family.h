@@ -107,6 +107,7 @@ public:
     using Helper = detail::FamilyBuildOf<P, Arg>;
     using FamilyBuild = typename Helper::Type;
     using Member = P;
+    using Argument = Arg;
 
     template <class F>
         requires(Helper::takesRef && std::constructible_from<FamilyBuild, F> && detail::ByValueBuild<F, Arg>)
@@ -115,22 +116,16 @@ public:
     explicit Family(FamilyBuild create, ProviderOptions options = {})
         requires(!Helper::takesRef)
         : build_(std::move(create)), options_(options) {}
+    // A template, so that a family's code compiled once (below) leaves it out for a family of other members.
+    template <class Q = P>
+        requires(!detail::FamilyBuildOf<Q, Arg>::takesRef)
     Family(ProviderOptions options = {})
-        requires(!Helper::takesRef)
-        : Family([](const Arg& arg) { return std::make_unique<typename P::NotifierType>(arg); }, options) {}
+        : Family([](const Arg& arg) { return std::make_unique<typename Q::NotifierType>(arg); }, options) {}
 
     Family(const Family&) = delete;
     Family& operator=(const Family&) = delete;
 
-    std::shared_ptr<const P> operator()(const Arg& arg) const {
-        if (auto it = members_.find(arg); it != members_.end()) {
-            if (auto member = it->second.lock()) return member;
-        }
-        sweep();
-        auto member = std::make_shared<MemberProvider>(*this, arg);
-        members_[arg] = member;
-        return member;
-    }
+    std::shared_ptr<const P> operator()(const Arg& arg) const;
 
     // Replaces the build of every member in one container.
     template <class F>
@@ -142,34 +137,57 @@ public:
 private:
     class MemberProvider final : public P {
     public:
-        MemberProvider(const Family& family, const Arg& arg)
-            : P(Helper::bind(family.build_, arg), family.options_), arg_(arg) {
-            this->family_ = &family;
-        }
-        std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
-            if (overrideBuild && overrideBuild->type() == typeid(FamilyBuild)) {
-                std::any bound = Helper::bind(std::any_cast<const FamilyBuild&>(*overrideBuild), arg_);
-                return P::createElement(c, &bound);
-            }
-            return P::createElement(c, overrideBuild);
-        }
+        MemberProvider(const Family& family, const Arg& arg);
+        std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override;
 
     private:
         Arg arg_;
     };
 
     // Forgets members that nobody holds any more, once the map has grown well past its live size.
-    void sweep() const {
-        if (members_.size() < sweepAt_) return;
-        std::erase_if(members_, [](const auto& entry) { return entry.second.expired(); });
-        sweepAt_ = members_.size() * 2 + 64;
-    }
+    void sweep() const;
 
     FamilyBuild build_;
     ProviderOptions options_;
     mutable std::unordered_map<Arg, std::weak_ptr<const MemberProvider>, detail::FamilyHash<Arg>> members_;
     mutable std::size_t sweepAt_ = 64;
 };
+
+// Outside the class, so that a family's header can declare them compiled once (TALLOWEN_EXTERN_..._FAMILY below).
+
+template <class P, class Arg>
+std::shared_ptr<const P> Family<P, Arg>::operator()(const Arg& arg) const {
+    if (auto it = members_.find(arg); it != members_.end()) {
+        if (auto member = it->second.lock()) return member;
+    }
+    sweep();
+    auto member = std::make_shared<MemberProvider>(*this, arg);
+    members_[arg] = member;
+    return member;
+}
+
+template <class P, class Arg>
+Family<P, Arg>::MemberProvider::MemberProvider(const Family& family, const Arg& arg)
+    : P(Helper::bind(family.build_, arg), family.options_), arg_(arg) {
+    this->family_ = &family;
+}
+
+template <class P, class Arg>
+std::shared_ptr<ElementBase> Family<P, Arg>::MemberProvider::createElement(Container& c,
+                                                                         const std::any* overrideBuild) const {
+    if (overrideBuild && overrideBuild->type() == typeid(FamilyBuild)) {
+        std::any bound = Helper::bind(std::any_cast<const FamilyBuild&>(*overrideBuild), arg_);
+        return P::createElement(c, &bound);
+    }
+    return P::createElement(c, overrideBuild);
+}
+
+template <class P, class Arg>
+void Family<P, Arg>::sweep() const {
+    if (members_.size() < sweepAt_) return;
+    std::erase_if(members_, [](const auto& entry) { return entry.second.expired(); });
+    sweepAt_ = members_.size() * 2 + 64;
+}
 
 template <class T, class Arg>
 using ProviderFamily = Family<Provider<T>, Arg>;
@@ -181,3 +199,25 @@ template <class N, class Arg>
 using AsyncNotifierProviderFamily = Family<AsyncNotifierProvider<N>, Arg>;
 
 }  // namespace tallowen
+
+// A family's code compiled once ("Compiled once" in providers.h): in the family's header, after it,
+//   TALLOWEN_EXTERN_FUTURE_FAMILY(taskListProvider);
+// and in the library's provider_code.cpp
+//   TALLOWEN_ASYNC_CODE(TaskList);
+//   TALLOWEN_FUTURE_CODE(TaskList);
+//   TALLOWEN_FAMILY_CODE(taskListProvider);
+#define TALLOWEN_FAMILY_CODE_(ext, family)                                                              \
+    ext template class ::tallowen::Family<TALLOWEN_TYPE_OF_(family)::Member, TALLOWEN_TYPE_OF_(family)::Argument>
+#define TALLOWEN_FAMILY_CODE(family) TALLOWEN_FAMILY_CODE_(, family)
+#define TALLOWEN_EXTERN_PROVIDER_FAMILY(family)                                                         \
+    TALLOWEN_PLAIN_CODE_(extern, TALLOWEN_TYPE_OF_(family)::Member::State);                             \
+    TALLOWEN_FAMILY_CODE_(extern, family)
+#define TALLOWEN_EXTERN_FUTURE_FAMILY(family)                                                           \
+    TALLOWEN_FUTURE_CODE_(extern, TALLOWEN_TYPE_OF_(family)::Member::Value);                            \
+    TALLOWEN_FAMILY_CODE_(extern, family)
+#define TALLOWEN_EXTERN_NOTIFIER_FAMILY(family)                                                         \
+    TALLOWEN_NOTIFIER_CODE_(extern, TALLOWEN_TYPE_OF_(family)::Member::NotifierType);                  \
+    TALLOWEN_FAMILY_CODE_(extern, family)
+#define TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(family)                                                   \
+    TALLOWEN_ASYNC_NOTIFIER_CODE_(extern, TALLOWEN_TYPE_OF_(family)::Member::NotifierType);            \
+    TALLOWEN_FAMILY_CODE_(extern, family)

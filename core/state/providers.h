@@ -14,6 +14,8 @@
 //   });
 
 #include <QCoroTask>
+#include <functional>
+#include <type_traits>
 #include <coroutine>
 #include <cstdint>
 #include <memory>
@@ -56,58 +58,76 @@ public:
     bool isAsync() const override { return IsAsyncValue<S>::value; }
 
     // The current state; rethrows the error of a plain build that failed.
-    const S& state() {
-        ensureFresh();
-        if (buildError_) std::rethrow_exception(buildError_);
-        if (!state_) throw std::logic_error("state read before it was built");
-        return *state_;
-    }
+    const S& state();
     bool hasState() const { return state_.has_value(); }
     const S* peek() const { return state_ ? &*state_ : nullptr; }
 
     // Replaces the state; dependents rebuild and listeners hear of it when it differs.
-    void setState(S next) {
-        const bool wasError = std::exchange(buildError_, nullptr) != nullptr;
-        if (!wasError && state_ && detail::statesEqual(*state_, next)) return;
-        state_ = std::move(next);
-        stateChanged();
-    }
-    void setBuildError(std::exception_ptr error) {
-        buildError_ = error;
-        stateChanged();
-    }
+    void setState(S next);
+    void setBuildError(std::exception_ptr error);
 
-    Subscription addListener(std::function<void(const S*, const S&)> callback, bool fireImmediately) {
-        auto slot = std::make_shared<detail::ListenerSlot<S>>();
-        slot->callback = std::move(callback);
-        if (state_) slot->lastSeen = *state_;
-        addListenerSlot(slot);
-        Subscription subscription(slot);
-        if (fireImmediately && state_ && !buildError_) slot->callback(nullptr, *state_);
-        return subscription;
-    }
+    Subscription addListener(std::function<void(const S*, const S&)> callback, bool fireImmediately);
 
 protected:
-    void notifyListeners() override {
-        if (!state_) return;
-        // Copy the slots: a callback may subscribe or cancel.
-        auto current = listenerSlots();
-        for (auto& base : current) {
-            auto* slot = static_cast<detail::ListenerSlot<S>*>(base.get());
-            if (!slot->element || !state_) continue;  // cancelled during this round
-            if (slot->lastSeen && detail::statesEqual(*slot->lastSeen, *state_)) continue;
-            std::optional<S> previous = std::exchange(slot->lastSeen, *state_);
-            try {
-                slot->callback(previous ? &*previous : nullptr, *state_);
-            } catch (const std::exception& e) {
-                container().reportListenerError(e.what());
-            }
-        }
-    }
+    void notifyListeners() override;
 
     std::optional<S> state_;
     std::exception_ptr buildError_;
 };
+
+// The member bodies of the element and provider templates stand outside their classes, so that a provider's
+// header can declare them compiled once in its library ("Compiled once", at the end of this file).
+
+template <class S>
+const S& StateElement<S>::state() {
+    ensureFresh();
+    if (buildError_) std::rethrow_exception(buildError_);
+    if (!state_) throw std::logic_error("state read before it was built");
+    return *state_;
+}
+
+template <class S>
+void StateElement<S>::setState(S next) {
+    const bool wasError = std::exchange(buildError_, nullptr) != nullptr;
+    if (!wasError && state_ && detail::statesEqual(*state_, next)) return;
+    state_ = std::move(next);
+    stateChanged();
+}
+
+template <class S>
+void StateElement<S>::setBuildError(std::exception_ptr error) {
+    buildError_ = error;
+    stateChanged();
+}
+
+template <class S>
+Subscription StateElement<S>::addListener(std::function<void(const S*, const S&)> callback, bool fireImmediately) {
+    auto slot = std::make_shared<detail::ListenerSlot<S>>();
+    slot->callback = std::move(callback);
+    if (state_) slot->lastSeen = *state_;
+    addListenerSlot(slot);
+    Subscription subscription(slot);
+    if (fireImmediately && state_ && !buildError_) slot->callback(nullptr, *state_);
+    return subscription;
+}
+
+template <class S>
+void StateElement<S>::notifyListeners() {
+    if (!state_) return;
+    // Copy the slots: a callback may subscribe or cancel.
+    auto current = listenerSlots();
+    for (auto& base : current) {
+        auto* slot = static_cast<detail::ListenerSlot<S>*>(base.get());
+        if (!slot->element || !state_) continue;  // cancelled during this round
+        if (slot->lastSeen && detail::statesEqual(*slot->lastSeen, *state_)) continue;
+        std::optional<S> previous = std::exchange(slot->lastSeen, *state_);
+        try {
+            slot->callback(previous ? &*previous : nullptr, *state_);
+        } catch (const std::exception& e) {
+            container().reportListenerError(e.what());
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Plain values
@@ -119,17 +139,20 @@ public:
     PlainElement(Container& c, const ProviderBase& p, Build build) : StateElement<T>(c, p), build_(std::move(build)) {}
 
 protected:
-    void performBuild(Ref ref) override {
-        try {
-            this->setState(build_(ref));
-        } catch (...) {
-            this->setBuildError(std::current_exception());
-        }
-    }
+    void performBuild(Ref ref) override;
 
 private:
     Build build_;
 };
+
+template <class T>
+void PlainElement<T>::performBuild(Ref ref) {
+    try {
+        this->setState(build_(ref));
+    } catch (...) {
+        this->setBuildError(std::current_exception());
+    }
+}
 
 // The part every provider kind shares: a recipe (`Build`) that an override may replace in one container,
 // handed to the element that holds the value.
@@ -139,10 +162,7 @@ public:
     using Build = BuildT;
     using ElementType = Element;
 
-    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override {
-        const Build& build = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : build_;
-        return std::make_shared<Element>(c, *this, build);
-    }
+    std::shared_ptr<ElementBase> createElement(Container& c, const std::any* overrideBuild) const override;
     Override overrideWith(Build build) const { return Override{this, std::move(build)}; }
 
 protected:
@@ -151,6 +171,13 @@ protected:
 private:
     Build build_;
 };
+
+template <class BuildT, class Element>
+std::shared_ptr<ElementBase> RecipeProvider<BuildT, Element>::createElement(Container& c,
+                                                                            const std::any* overrideBuild) const {
+    const Build& build = overrideBuild ? std::any_cast<const Build&>(*overrideBuild) : build_;
+    return std::make_shared<Element>(c, *this, build);
+}
 
 template <class T>
 class Provider : public RecipeProvider<std::function<T(Ref)>, PlainElement<T>> {
@@ -208,17 +235,20 @@ public:
     }
 
 protected:
-    void performBuild(Ref) override {
-        try {
-            this->setState(notifier_->build());
-        } catch (...) {
-            this->setBuildError(std::current_exception());
-        }
-    }
+    void performBuild(Ref) override;
 
 private:
     std::unique_ptr<N> notifier_;
 };
+
+template <class N>
+void NotifierElement<N>::performBuild(Ref) {
+    try {
+        this->setState(notifier_->build());
+    } catch (...) {
+        this->setBuildError(std::current_exception());
+    }
+}
 
 template <class N>
 class NotifierProvider : public RecipeProvider<std::function<std::unique_ptr<N>()>, NotifierElement<N>> {
@@ -275,95 +305,121 @@ public:
     struct Completion {
         std::weak_ptr<ElementBase> element;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) {
-            auto locked = std::static_pointer_cast<AsyncElement>(element.lock());
-            if (!locked) {
-                handle.resume();
-                return;
-            }
-            locked->retainWaiter();
-            locked->waiters_.push_back(handle);
-        }
+        void await_suspend(std::coroutine_handle<> handle);
         void await_resume() const noexcept {}
     };
 
     // Starts the build's coroutine; its result is taken only while this build is current.
-    void startBuild(Ref ref, QCoro::Task<T> task) {
-        const AsyncValue<T>* previous = this->peek();
-        AsyncValue<T> loading = AsyncValue<T>::loading();
-        this->setState(previous ? loading.withPreviousValue(*previous) : loading);
-        deliver(std::static_pointer_cast<AsyncElement>(this->shared_from_this()), ref, std::move(task));
-    }
+    void startBuild(Ref ref, QCoro::Task<T> task);
+    void complete(AsyncValue<T> result);
 
-    void complete(AsyncValue<T> result) {
-        const AsyncValue<T>* previous = this->peek();
-        this->setState(previous ? result.withPreviousValue(*previous) : std::move(result));
-        resumeWaiters();
-    }
-
-    // Awaits data (or throws the error) of the current build.
-    static QCoro::Task<T> future(std::weak_ptr<ElementBase> weak) {
-        for (;;) {
-            auto element = std::static_pointer_cast<AsyncElement>(weak.lock());
-            if (!element || element->disposed()) throw CancelledException();
-            const AsyncValue<T>& state = element->state();
-            if (!state.isLoading()) {
-                if (state.hasError()) std::rethrow_exception(state.error());
-                co_return state.value();
-            }
-            element.reset();
-            // A named awaiter: GCC 12 destroys a temporary built inside a co_await expression twice,
-            // which would drop a weak count the awaiter does not own.
-            Completion completion{weak};
-            co_await completion;
-        }
-    }
+    // Awaits data (or throws the error) of the current build. A template, so that the code compiled once
+    // leaves this coroutine to the files that await (few values are awaited).
+    template <class Self = AsyncElement>
+    static QCoro::Task<T> future(std::weak_ptr<ElementBase> weak);
 
 protected:
-    void onDisposed() override { resumeWaiters(); }
+    void onDisposed() override;
 
 private:
-    static QCoro::Task<void> deliver(std::weak_ptr<AsyncElement> weak, Ref ref, QCoro::Task<T> task) {
-        std::optional<AsyncValue<T>> result;
-        try {
-            result = AsyncValue<T>::data(co_await std::move(task));
-        } catch (...) {
-            result = AsyncValue<T>::error(std::current_exception());
-        }
-        auto element = weak.lock();
-        if (element && ref.mounted() && ref.element() == element.get()) element->complete(std::move(*result));
-    }
-
-    void resumeWaiters() {
-        queued_.insert(queued_.end(), waiters_.begin(), waiters_.end());
-        waiters_.clear();
-        if (queued_.empty()) return;
-        if (this->disposed()) {
-            // Disposed (the container may be going): the event loop will not run for us again.
-            for (auto handle : std::exchange(queued_, {})) handle.resume();
-            return;
-        }
-        // Resume on the next turn of the event loop, never inside the change that completed the value;
-        // the value counts as awaited until the waiter has run.
-        std::weak_ptr<ElementBase> weak = this->weak_from_this();
-        QMetaObject::invokeMethod(
-            this->container().scheduler(),
-            [weak] {
-                if (auto element = std::static_pointer_cast<AsyncElement>(weak.lock())) element->resumeQueued();
-            },
-            Qt::QueuedConnection);
-    }
-
-    void resumeQueued() {
-        for (auto handle : std::exchange(queued_, {})) {
-            handle.resume();
-            this->releaseWaiter();
-        }
-    }
+    static QCoro::Task<void> deliver(std::weak_ptr<AsyncElement> weak, Ref ref, QCoro::Task<T> task);
+    void resumeWaiters();
+    void resumeQueued();
 
     std::vector<std::coroutine_handle<>> waiters_;
     std::vector<std::coroutine_handle<>> queued_;  // resumed on the next turn, or at disposal
 };
+
+template <class T>
+void AsyncElement<T>::Completion::await_suspend(std::coroutine_handle<> handle) {
+    auto locked = std::static_pointer_cast<AsyncElement>(element.lock());
+    if (!locked) {
+        handle.resume();
+        return;
+    }
+    locked->retainWaiter();
+    locked->waiters_.push_back(handle);
+}
+
+template <class T>
+void AsyncElement<T>::startBuild(Ref ref, QCoro::Task<T> task) {
+    const AsyncValue<T>* previous = this->peek();
+    AsyncValue<T> loading = AsyncValue<T>::loading();
+    this->setState(previous ? loading.withPreviousValue(*previous) : loading);
+    deliver(std::static_pointer_cast<AsyncElement>(this->shared_from_this()), ref, std::move(task));
+}
+
+template <class T>
+void AsyncElement<T>::complete(AsyncValue<T> result) {
+    const AsyncValue<T>* previous = this->peek();
+    this->setState(previous ? result.withPreviousValue(*previous) : std::move(result));
+    resumeWaiters();
+}
+
+template <class T>
+template <class Self>
+QCoro::Task<T> AsyncElement<T>::future(std::weak_ptr<ElementBase> weak) {
+    for (;;) {
+        auto element = std::static_pointer_cast<Self>(weak.lock());
+        if (!element || element->disposed()) throw CancelledException();
+        const AsyncValue<T>& state = element->state();
+        if (!state.isLoading()) {
+            if (state.hasError()) std::rethrow_exception(state.error());
+            co_return state.value();
+        }
+        element.reset();
+        // A named awaiter: GCC 12 destroys a temporary built inside a co_await expression twice,
+        // which would drop a weak count the awaiter does not own.
+        Completion completion{weak};
+        co_await completion;
+    }
+}
+
+template <class T>
+void AsyncElement<T>::onDisposed() {
+    resumeWaiters();
+}
+
+template <class T>
+QCoro::Task<void> AsyncElement<T>::deliver(std::weak_ptr<AsyncElement> weak, Ref ref, QCoro::Task<T> task) {
+    std::optional<AsyncValue<T>> result;
+    try {
+        result = AsyncValue<T>::data(co_await std::move(task));
+    } catch (...) {
+        result = AsyncValue<T>::error(std::current_exception());
+    }
+    auto element = weak.lock();
+    if (element && ref.mounted() && ref.element() == element.get()) element->complete(std::move(*result));
+}
+
+template <class T>
+void AsyncElement<T>::resumeWaiters() {
+    queued_.insert(queued_.end(), waiters_.begin(), waiters_.end());
+    waiters_.clear();
+    if (queued_.empty()) return;
+    if (this->disposed()) {
+        // Disposed (the container may be going): the event loop will not run for us again.
+        for (auto handle : std::exchange(queued_, {})) handle.resume();
+        return;
+    }
+    // Resume on the next turn of the event loop, never inside the change that completed the value;
+    // the value counts as awaited until the waiter has run.
+    std::weak_ptr<ElementBase> weak = this->weak_from_this();
+    QMetaObject::invokeMethod(
+        this->container().scheduler(),
+        [weak] {
+            if (auto element = std::static_pointer_cast<AsyncElement>(weak.lock())) element->resumeQueued();
+        },
+        Qt::QueuedConnection);
+}
+
+template <class T>
+void AsyncElement<T>::resumeQueued() {
+    for (auto handle : std::exchange(queued_, {})) {
+        handle.resume();
+        this->releaseWaiter();
+    }
+}
 
 template <class T>
 class FutureElement : public AsyncElement<T> {
@@ -372,11 +428,16 @@ public:
     FutureElement(Container& c, const ProviderBase& p, Build build) : AsyncElement<T>(c, p), build_(std::move(build)) {}
 
 protected:
-    void performBuild(Ref ref) override { this->startBuild(ref, build_(ref)); }
+    void performBuild(Ref ref) override;
 
 private:
     Build build_;
 };
+
+template <class T>
+void FutureElement<T>::performBuild(Ref ref) {
+    this->startBuild(ref, build_(ref));
+}
 
 template <class T>
 class FutureProvider : public RecipeProvider<std::function<QCoro::Task<T>(Ref)>, FutureElement<T>> {
@@ -509,11 +570,16 @@ public:
     }
 
 protected:
-    void performBuild(Ref ref) override { this->startBuild(ref, notifier_->build()); }
+    void performBuild(Ref ref) override;
 
 private:
     std::unique_ptr<N> notifier_;
 };
+
+template <class N>
+void AsyncNotifierElement<N>::performBuild(Ref ref) {
+    this->startBuild(ref, notifier_->build());
+}
 
 template <class N>
 class AsyncNotifierProvider : public RecipeProvider<std::function<std::unique_ptr<N>()>, AsyncNotifierElement<N>> {
@@ -625,3 +691,61 @@ auto Container::future(const P& provider) {
 }
 
 }  // namespace tallowen
+
+// ---------------------------------------------------------------------------------------------------
+// Compiled once
+//
+// Each file that reads a provider would otherwise compile the code of its element (its state, its listeners,
+// the coroutines of a loaded value) and of a family's members again. A provider's header declares that code
+// compiled elsewhere, after the provider:
+//   extern const FutureProvider<Project> projectProvider;
+//   TALLOWEN_EXTERN_FUTURE(projectProvider);
+// and one source of its library compiles it, once for each type (the library's provider_code.cpp, split in
+// two or three when long):
+//   TALLOWEN_ASYNC_CODE(Project);
+//   TALLOWEN_FUTURE_CODE(Project);
+// A declaration without that source fails to link; a provider without either still works, and each reader
+// then compiles its code again. The ..._CODE lines stand inside `namespace tallowen`.
+#define TALLOWEN_TYPE_OF_(provider) std::remove_cvref_t<decltype(provider)>
+#define TALLOWEN_STATE_CODE_(ext, ...) ext template class ::tallowen::StateElement<__VA_ARGS__>
+#define TALLOWEN_PLAIN_ONLY_(ext, ...)                                                                  \
+    ext template class ::tallowen::PlainElement<__VA_ARGS__>;                                           \
+    ext template class ::tallowen::RecipeProvider<std::function<__VA_ARGS__(::tallowen::Ref)>,          \
+                                                  ::tallowen::PlainElement<__VA_ARGS__>>
+#define TALLOWEN_PLAIN_CODE_(ext, ...) TALLOWEN_STATE_CODE_(ext, __VA_ARGS__); TALLOWEN_PLAIN_ONLY_(ext, __VA_ARGS__)
+#define TALLOWEN_ASYNC_CODE_(ext, ...)                                                                  \
+    TALLOWEN_STATE_CODE_(ext, ::tallowen::AsyncValue<__VA_ARGS__>);                                     \
+    ext template class ::tallowen::AsyncElement<__VA_ARGS__>
+#define TALLOWEN_FUTURE_ONLY_(ext, ...)                                                                 \
+    ext template class ::tallowen::FutureElement<__VA_ARGS__>;                                          \
+    ext template class ::tallowen::RecipeProvider<std::function<QCoro::Task<__VA_ARGS__>(::tallowen::Ref)>, \
+                                                  ::tallowen::FutureElement<__VA_ARGS__>>
+#define TALLOWEN_FUTURE_CODE_(ext, ...) TALLOWEN_ASYNC_CODE_(ext, __VA_ARGS__); TALLOWEN_FUTURE_ONLY_(ext, __VA_ARGS__)
+#define TALLOWEN_NOTIFIER_ONLY_(ext, ...)                                                               \
+    ext template class ::tallowen::NotifierElement<__VA_ARGS__>;                                        \
+    ext template class ::tallowen::RecipeProvider<std::function<std::unique_ptr<__VA_ARGS__>()>,        \
+                                                  ::tallowen::NotifierElement<__VA_ARGS__>>
+#define TALLOWEN_NOTIFIER_CODE_(ext, ...)                                                               \
+    TALLOWEN_STATE_CODE_(ext, __VA_ARGS__::State); TALLOWEN_NOTIFIER_ONLY_(ext, __VA_ARGS__)
+#define TALLOWEN_ASYNC_NOTIFIER_ONLY_(ext, ...)                                                         \
+    ext template class ::tallowen::AsyncNotifierElement<__VA_ARGS__>;                                   \
+    ext template class ::tallowen::RecipeProvider<std::function<std::unique_ptr<__VA_ARGS__>()>,        \
+                                                  ::tallowen::AsyncNotifierElement<__VA_ARGS__>>
+#define TALLOWEN_ASYNC_NOTIFIER_CODE_(ext, ...)                                                         \
+    TALLOWEN_ASYNC_CODE_(ext, __VA_ARGS__::Value); TALLOWEN_ASYNC_NOTIFIER_ONLY_(ext, __VA_ARGS__)
+
+// In a header, after the provider.
+#define TALLOWEN_EXTERN_PROVIDER(provider) TALLOWEN_PLAIN_CODE_(extern, TALLOWEN_TYPE_OF_(provider)::State)
+#define TALLOWEN_EXTERN_FUTURE(provider) TALLOWEN_FUTURE_CODE_(extern, TALLOWEN_TYPE_OF_(provider)::Value)
+#define TALLOWEN_EXTERN_NOTIFIER(provider) TALLOWEN_NOTIFIER_CODE_(extern, TALLOWEN_TYPE_OF_(provider)::NotifierType)
+#define TALLOWEN_EXTERN_ASYNC_NOTIFIER(provider)                                                        \
+    TALLOWEN_ASYNC_NOTIFIER_CODE_(extern, TALLOWEN_TYPE_OF_(provider)::NotifierType)
+
+// In the library's source, once per type: a kind's own line, and the line of its state, which kinds of the
+// same state type share (a notifier's state and a plain value's; a controller's value and a loaded value's).
+#define TALLOWEN_STATE_CODE(...) TALLOWEN_STATE_CODE_(, __VA_ARGS__)
+#define TALLOWEN_ASYNC_CODE(...) TALLOWEN_ASYNC_CODE_(, __VA_ARGS__)
+#define TALLOWEN_PLAIN_CODE(...) TALLOWEN_PLAIN_ONLY_(, __VA_ARGS__)
+#define TALLOWEN_FUTURE_CODE(...) TALLOWEN_FUTURE_ONLY_(, __VA_ARGS__)
+#define TALLOWEN_NOTIFIER_CODE(...) TALLOWEN_NOTIFIER_ONLY_(, __VA_ARGS__)
+#define TALLOWEN_ASYNC_NOTIFIER_CODE(...) TALLOWEN_ASYNC_NOTIFIER_ONLY_(, __VA_ARGS__)

@@ -16,11 +16,14 @@ class SessionStore;
 // The opened preferences store; start-up injects it. Reading it without the injection fails with
 // "sharedPreferencesProvider not overridden".
 extern const Provider<std::shared_ptr<Preferences>> sharedPreferencesProvider;
+TALLOWEN_EXTERN_PROVIDER(sharedPreferencesProvider);
 // The session store; start-up injects the one it loaded. The default is a new, unloaded store over the
 // system keychain.
 extern const Provider<std::shared_ptr<SessionStore>> sessionStoreProvider;
+TALLOWEN_EXTERN_PROVIDER(sessionStoreProvider);
 // The response cache; start-up injects the one over "http_cache". The default stores nothing.
 extern const Provider<std::shared_ptr<ResponseCache>> responseCacheProvider;
+TALLOWEN_EXTERN_PROVIDER(responseCacheProvider);
 
 // The keychain service name under which the session items are kept.
 inline constexpr const char* kKeychainService = "Tallowen";
@@ -39,6 +42,7 @@ public:
     void set(ThemeMode mode);
 };
 extern const NotifierProvider<ThemeModeController> themeModeProvider;
+TALLOWEN_EXTERN_NOTIFIER(themeModeProvider);
 
 // The chosen interface language, stored as its language code in the preference "locale"; none (follow the
 // system) when absent.
@@ -51,5 +55,6 @@ public:
     static QString languageCode(const QLocale& locale);
 };
 extern const NotifierProvider<LocaleController> localeProvider;
+TALLOWEN_EXTERN_NOTIFIER(localeProvider);
 
 }  // namespace tallowen

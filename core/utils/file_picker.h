@@ -17,6 +17,7 @@ using DesktopFilePicker = std::function<QCoro::Task<QList<PickedFile>>()>;
 
 // The picker; none by default.
 extern const Provider<DesktopFilePicker> desktopFilePickerProvider;
+TALLOWEN_EXTERN_PROVIDER(desktopFilePickerProvider);
 
 // The files a panel answered, in its order: a "file" address becomes its local path.
 QList<PickedFile> pickedFilesOf(const QList<QUrl>& urls);

@@ -38,5 +38,6 @@ private:
 
 // One history for the run (never disposed). Read it without watching: its changes rebuild nothing.
 extern const Provider<std::shared_ptr<DeskHistory>> deskHistoryProvider;
+TALLOWEN_EXTERN_PROVIDER(deskHistoryProvider);
 
 }  // namespace tallowen

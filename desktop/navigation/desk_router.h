@@ -93,5 +93,6 @@ private:
 // The router of the run: made on first read with deskRouteTable() (tests override it), kept for the life of
 // the root scope.
 extern const Provider<std::shared_ptr<DeskRouter>> deskRouterProvider;
+TALLOWEN_EXTERN_PROVIDER(deskRouterProvider);
 
 }  // namespace tallowen

@@ -17,6 +17,7 @@ DeskRouteTable deskRouteTable();
 
 // The table the router is made with; tests put in their own.
 extern const Provider<DeskRouteTable> deskRouteTableProvider;
+TALLOWEN_EXTERN_PROVIDER(deskRouteTableProvider);
 
 // A placeholder for a screen still to be built: the title (a catalogue text) and an icon in a tile.
 DeskScreenBuilder deskInterimScreen(DeskLabel title, TlIcon icon);

@@ -34,6 +34,7 @@ struct DeskGuestProject {
 // Sends one invitation into the project; fails with an AppException.
 using DeskGuestInviter = std::function<QCoro::Task<>(QString projectId, QString email)>;
 extern const Provider<DeskGuestInviter> deskGuestInviterProvider;
+TALLOWEN_EXTERN_PROVIDER(deskGuestInviterProvider);
 
 // Lets the user pick a project (marking `currentId`; only projects managed by `managedBy` when given) and
 // gives the choice, or none.
@@ -41,6 +42,7 @@ using DeskProjectPicker = std::function<void(QWidget* context, Container& contai
                                              std::optional<QString> managedBy,
                                              std::function<void(std::optional<DeskGuestProject>)> done)>;
 extern const Provider<DeskProjectPicker> deskProjectPickerProvider;
+TALLOWEN_EXTERN_PROVIDER(deskProjectPickerProvider);
 
 // Opens the dialog over `context`'s window.
 void showAddGuestDialog(QWidget* context, Container& container, std::optional<QString> managedBy = std::nullopt);

@@ -35,6 +35,7 @@ public:
     bool toggle();
 };
 extern const NotifierProvider<DeskSidebarVisibility> deskSidebarProvider;
+TALLOWEN_EXTERN_NOTIFIER(deskSidebarProvider);
 
 // The open project of a location path: the second segment under "/projects" when it names no page of the
 // projects area ("/projects/3f2a/tasks" gives "3f2a"; "/projects/files" and "/finance/abc" give none).

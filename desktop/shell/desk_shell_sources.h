@@ -48,13 +48,17 @@ struct DeskSavedReport {
 
 // The user's running timers in the service's order (empty while loading or failed).
 extern const Provider<QList<DeskRunningTimer>> deskRunningTimersProvider;
+TALLOWEN_EXTERN_PROVIDER(deskRunningTimersProvider);
 // The unread count to show: 0 when the user's "show unread count" setting is off, and while loading or
 // failed.
 extern const Provider<int> deskUnreadBadgeProvider;
+TALLOWEN_EXTERN_PROVIDER(deskUnreadBadgeProvider);
 // The open project's name and manager once its detail is loaded; none while loading or failed.
 extern const ProviderFamily<std::optional<DeskOpenProject>, QString> deskOpenProjectProvider;
+TALLOWEN_EXTERN_PROVIDER_FAMILY(deskOpenProjectProvider);
 // The user's saved analytics reports (empty while loading or failed); watched only in the reporting area.
 extern const Provider<QList<DeskSavedReport>> deskSavedReportsProvider;
+TALLOWEN_EXTERN_PROVIDER(deskSavedReportsProvider);
 
 // The dialogs and sheets of other areas that the frame opens. Each takes the widget to open over and the
 // root scope.
@@ -77,6 +81,7 @@ struct DeskOpeners {
 };
 
 extern const Provider<DeskOpeners> deskOpenersProvider;
+TALLOWEN_EXTERN_PROVIDER(deskOpenersProvider);
 
 // The opener of a dialog still to be built: an info notice "<label> is coming to the desktop app".
 DeskOpeners::Open deskNotYetOpener(DeskLabel label);

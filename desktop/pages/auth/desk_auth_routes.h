@@ -37,5 +37,6 @@ struct DeskLoginDraftSlot {
     std::optional<LoginScreen::Draft> toLogIn;  // going back: for the log-in form to show
 };
 extern const Provider<std::shared_ptr<DeskLoginDraftSlot>> deskLoginDraftProvider;
+TALLOWEN_EXTERN_PROVIDER(deskLoginDraftProvider);
 
 }  // namespace tallowen

@@ -32,6 +32,7 @@ class TlLabel;
 
 // The card being dragged on the Home page, or none; kept for the application's life.
 extern const StateProvider<std::optional<HomeWidgetId>> homeDraggedWidgetProvider;
+TALLOWEN_EXTERN_NOTIFIER(homeDraggedWidgetProvider);
 
 // The desktop view of each kind for a column; a kind without a builder, or whose builder gives null, shows
 // a bare card with its title and hint.

@@ -11,5 +11,6 @@ namespace tallowen {
 class TlImageCache;
 
 extern const Provider<std::shared_ptr<TlImageCache>> templatePicturesProvider;
+TALLOWEN_EXTERN_PROVIDER(templatePicturesProvider);
 
 }  // namespace tallowen

@@ -45,5 +45,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<AccountActions>> accountActionsProvider;
+TALLOWEN_EXTERN_PROVIDER(accountActionsProvider);
 
 }  // namespace tallowen

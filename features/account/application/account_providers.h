@@ -14,6 +14,7 @@ namespace tallowen {
 // locale of the language the signed-in user's account names (recomputed only when that field changes);
 // otherwise none, and the locale comes from the system.
 extern const Provider<std::optional<QLocale>> appLocaleProvider;
+TALLOWEN_EXTERN_PROVIDER(appLocaleProvider);
 
 // The language the interface shows: that of appLocaleProvider (deprecated codes replaced as the stored
 // choice replaces them), else the one the system's languages give the window; english when the locale is
@@ -22,5 +23,6 @@ AppLanguage currentLanguage(Container& container);
 
 // The service's time zones; loaded on first use, disposed when nothing watches them.
 extern const FutureProvider<QList<TimeZoneOption>> timeZonesProvider;
+TALLOWEN_EXTERN_FUTURE(timeZonesProvider);
 
 }  // namespace tallowen

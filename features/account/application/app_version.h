@@ -12,5 +12,6 @@ std::optional<QString> appVersionText(const QString& version, const QString& bui
 
 // The text for this build. Loaded once and kept for the life of the application, across team switches.
 extern const FutureProvider<std::optional<QString>> appVersionProvider;
+TALLOWEN_EXTERN_FUTURE(appVersionProvider);
 
 }  // namespace tallowen

@@ -40,5 +40,6 @@ private:
 
 // Over the main HTTP client.
 extern const Provider<std::shared_ptr<AccountApi>> accountApiProvider;
+TALLOWEN_EXTERN_PROVIDER(accountApiProvider);
 
 }  // namespace tallowen

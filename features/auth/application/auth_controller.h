@@ -57,10 +57,12 @@ private:
 
 // Not disposed automatically; kept across a team switch.
 extern const AsyncNotifierProvider<AuthController> authControllerProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(authControllerProvider);
 
 // The signed-in user as a plain value: the user the controller's state carries, else the one it returned
 // last; reading it before anybody signed in fails with "currentUserProvider read while signed out".
 extern const Provider<AuthUser> currentUserProvider;
+TALLOWEN_EXTERN_PROVIDER(currentUserProvider);
 
 // False at start; the router keeps the splash page until finish() sets it.
 class SplashIntroDone : public Notifier<bool> {
@@ -69,5 +71,6 @@ public:
     void finish() { setState(true); }
 };
 extern const NotifierProvider<SplashIntroDone> splashIntroDoneProvider;
+TALLOWEN_EXTERN_NOTIFIER(splashIntroDoneProvider);
 
 }  // namespace tallowen

@@ -158,12 +158,17 @@ private:
 
 // Build settings and the system locale, with the service's base address of the HTTP client.
 extern const Provider<SocialSignInSettings> socialSignInSettingsProvider;
+TALLOWEN_EXTERN_PROVIDER(socialSignInSettingsProvider);
 // The browser opener; the application fills it in (the default opens nothing and reports failure).
 extern const Provider<BrowserOpener> browserOpenerProvider;
+TALLOWEN_EXTERN_PROVIDER(browserOpenerProvider);
 // Brings the application's window to the front after a browser sign-in; the application fills it in.
 extern const Provider<std::function<void()>> windowFocusProvider;
+TALLOWEN_EXTERN_PROVIDER(windowFocusProvider);
 // The clock of the sign-in time-outs.
 extern const Provider<Clock*> authClockProvider;
+TALLOWEN_EXTERN_PROVIDER(authClockProvider);
 extern const Provider<std::shared_ptr<SocialSignIn>> socialSignInProvider;
+TALLOWEN_EXTERN_PROVIDER(socialSignInProvider);
 
 }  // namespace tallowen

@@ -28,5 +28,6 @@ private:
 
 // Built on dioProvider.
 extern const Provider<std::shared_ptr<AccountSetupApi>> accountSetupApiProvider;
+TALLOWEN_EXTERN_PROVIDER(accountSetupApiProvider);
 
 }  // namespace tallowen

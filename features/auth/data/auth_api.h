@@ -54,5 +54,6 @@ private:
 
 // Built from dioProvider and sessionStoreProvider.
 extern const Provider<std::shared_ptr<AuthApi>> authApiProvider;
+TALLOWEN_EXTERN_PROVIDER(authApiProvider);
 
 }  // namespace tallowen

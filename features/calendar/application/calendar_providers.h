@@ -10,7 +10,9 @@ namespace tallowen {
 // The active team's projects, for pickers and filters; disposed when nothing watches it, reloaded when the
 // active team changes. A failed request leaves it in error.
 extern const FutureProvider<QList<TeamProjectLookup>> calendarProjectsProvider;
+TALLOWEN_EXTERN_FUTURE(calendarProjectsProvider);
 // The active team's clients (id and name), for filters; disposed when nothing watches it.
 extern const FutureProvider<QList<ClientLookup>> calendarClientsProvider;
+TALLOWEN_EXTERN_FUTURE(calendarClientsProvider);
 
 }  // namespace tallowen

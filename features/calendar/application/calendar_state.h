@@ -105,12 +105,16 @@ public:
 
 // Disposed when nothing watches it: every visit of the calendar starts at today's month without filters.
 extern const NotifierProvider<CalendarController> calendarStateProvider;
+TALLOWEN_EXTERN_NOTIFIER(calendarStateProvider);
 // The range alone, so that what depends on it ignores filter changes.
 extern const Provider<CalendarRange> calendarRangeProvider;
+TALLOWEN_EXTERN_PROVIDER(calendarRangeProvider);
 // The tasks due in the range, as assigned to the member or by the member; refetched only when the range,
 // the direction or the time zone changes.
 extern const FutureProvider<QList<CalendarTask>> calendarTasksProvider;
+TALLOWEN_EXTERN_FUTURE(calendarTasksProvider);
 // The loaded tasks through the filters; loading and errors pass through.
 extern const Provider<AsyncValue<QList<CalendarTask>>> visibleCalendarTasksProvider;
+TALLOWEN_EXTERN_PROVIDER(visibleCalendarTasksProvider);
 
 }  // namespace tallowen

@@ -14,8 +14,10 @@ namespace tallowen {
 // The signed-in member's time off in the calendar's range; an empty list, asking nothing, for a user
 // without a team member id. Disposed when nothing watches it.
 extern const FutureProvider<QList<TimeOffEntry>> calendarTimeOffProvider;
+TALLOWEN_EXTERN_FUTURE(calendarTimeOffProvider);
 // A member's time off from 31 days before today to 366 days after; by team member id.
 extern const FutureProviderFamily<QList<TimeOffEntry>, QString> memberTimeOffProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(memberTimeOffProvider);
 
 class MyTimeOff {
 public:
@@ -35,5 +37,6 @@ private:
 
 // Kept for the life of the application.
 extern const Provider<std::shared_ptr<MyTimeOff>> myTimeOffProvider;
+TALLOWEN_EXTERN_PROVIDER(myTimeOffProvider);
 
 }  // namespace tallowen

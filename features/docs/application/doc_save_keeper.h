@@ -38,6 +38,7 @@ private:
 
 // One keeper for the application; not disposed automatically.
 extern const Provider<std::shared_ptr<DocSaveKeeper>> docSaveKeeperProvider;
+TALLOWEN_EXTERN_PROVIDER(docSaveKeeperProvider);
 
 // Keeps local edits that a reload would replace: creates a page under `parentId` in the project with
 // `title`, then saves `content` into it. The new page as saved.

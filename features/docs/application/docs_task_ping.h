@@ -19,5 +19,6 @@ private:
 
 // By project id; not disposed automatically.
 extern const NotifierProviderFamily<DocsTaskPing, QString> docsTaskPingProvider;
+TALLOWEN_EXTERN_NOTIFIER_FAMILY(docsTaskPingProvider);
 
 }  // namespace tallowen

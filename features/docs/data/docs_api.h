@@ -155,9 +155,11 @@ private:
 
 // Follows the shared HTTP client; not disposed automatically.
 extern const Provider<std::shared_ptr<DocsApi>> docsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(docsApiProvider);
 
 // The pages that mention a task (the task panel's "Mentioned in"), by task id; disposed when nothing
 // watches it. Any failure reads as no page.
 extern const FutureProviderFamily<QList<DocBacklink>, QString> taskBacklinksProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(taskBacklinksProvider);
 
 }  // namespace tallowen

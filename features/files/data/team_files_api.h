@@ -43,8 +43,12 @@ private:
 };
 
 extern const Provider<std::shared_ptr<TeamFilesApi>> teamFilesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(teamFilesApiProvider);
 extern const FutureProviderFamily<TeamFilesPage, TeamFilesQuery> teamFilesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(teamFilesProvider);
 extern const FutureProviderFamily<ProjectFilesPage, ProjectFilesQuery> projectFilesPageProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectFilesPageProvider);
 extern const FutureProvider<QList<Uploader>> uploadersProvider;
+TALLOWEN_EXTERN_FUTURE(uploadersProvider);
 
 }  // namespace tallowen

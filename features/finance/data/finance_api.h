@@ -127,23 +127,41 @@ struct FinanceRangePageKey {
 
 // Kept once created.
 extern const Provider<std::shared_ptr<FinanceApi>> financeApiProvider;
+TALLOWEN_EXTERN_PROVIDER(financeApiProvider);
 // Each disposed when nothing watches it.
 extern const FutureProviderFamily<FinanceRates, QString> financeRatesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(financeRatesProvider);
 extern const FutureProvider<QList<FinancePortfolioRow>> financePortfolioProvider;
+TALLOWEN_EXTERN_FUTURE(financePortfolioProvider);
 extern const FutureProvider<FinanceProfitability> financeProfitabilityProvider;
+TALLOWEN_EXTERN_FUTURE(financeProfitabilityProvider);
 extern const FutureProvider<QList<FinanceBudgetRow>> financeBudgetsProvider;
+TALLOWEN_EXTERN_FUTURE(financeBudgetsProvider);
 extern const FutureProvider<FinanceForecast> financeForecastsProvider;
+TALLOWEN_EXTERN_FUTURE(financeForecastsProvider);
 extern const FutureProviderFamily<FinanceInvoices, FinancePageKey> financeInvoicesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(financeInvoicesProvider);
 extern const FutureProviderFamily<FinanceBillableTime, FinanceRangePageKey> financeBillableTimeProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(financeBillableTimeProvider);
 extern const FutureProviderFamily<FinanceTeamUtilization, FinanceRange> financeUtilizationProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(financeUtilizationProvider);
 extern const FutureProviderFamily<ProjectFinanceData, ProjectFinanceKey> projectFinanceProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectFinanceProvider);
 extern const FutureProviderFamily<ProjectFinanceAccess, QString> projectFinanceAccessProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectFinanceAccessProvider);
 extern const FutureProviderFamily<TaskCostBreakdownData, QString> taskBreakdownProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(taskBreakdownProvider);
 extern const FutureProviderFamily<FinanceFixedCosts, FinancePageKey> financeFixedCostsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(financeFixedCostsProvider);
 extern const FutureProvider<QList<FinanceOption>> financeTeamProjectsProvider;
+TALLOWEN_EXTERN_FUTURE(financeTeamProjectsProvider);
 extern const FutureProviderFamily<FinanceExpenseTasks, QString> financeExpenseTasksProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(financeExpenseTasksProvider);
 extern const FutureProviderFamily<QList<RateCardRole>, QString> projectRateCardProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectRateCardProvider);
 extern const FutureProvider<QList<RateTemplate>> rateCardTemplatesProvider;
+TALLOWEN_EXTERN_FUTURE(rateCardTemplatesProvider);
 extern const FutureProviderFamily<QList<RateTemplateRole>, QString> rateCardTemplateRolesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(rateCardTemplateRolesProvider);
 
 }  // namespace tallowen

@@ -17,5 +17,6 @@ inline constexpr qint64 kGithubActivityQuietMs = 400;
 
 // By task; disposed when no screen watches it.
 extern const FutureProviderFamily<GithubTaskDevelopment, TaskKey> githubTaskDevelopmentProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(githubTaskDevelopmentProvider);
 
 }  // namespace tallowen

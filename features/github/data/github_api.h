@@ -59,7 +59,10 @@ private:
 };
 
 extern const Provider<std::shared_ptr<GithubApi>> githubApiProvider;
+TALLOWEN_EXTERN_PROVIDER(githubApiProvider);
 extern const FutureProviderFamily<GithubProjectRepos, QString> githubProjectReposProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(githubProjectReposProvider);
 extern const FutureProvider<GithubSyncStatus> githubSyncStatusProvider;
+TALLOWEN_EXTERN_FUTURE(githubSyncStatusProvider);
 
 }  // namespace tallowen

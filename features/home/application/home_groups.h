@@ -28,6 +28,8 @@ QList<HomeTask> dueSoon(const QList<HomeTask>& tasks, const QDateTime& now);
 
 // Over the Home task list, computed when the list changes (not at midnight); kept alive.
 extern const Provider<AsyncValue<HomeGroups>> homeGroupsProvider;
+TALLOWEN_EXTERN_PROVIDER(homeGroupsProvider);
 extern const Provider<AsyncValue<QList<HomeTask>>> dueSoonProvider;
+TALLOWEN_EXTERN_PROVIDER(dueSoonProvider);
 
 }  // namespace tallowen

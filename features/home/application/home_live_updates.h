@@ -15,9 +15,11 @@ inline constexpr int kHomeMaxRooms = 40;
 
 // The distinct project ids of the Home task list in ascending text order, the first 40, joined with ",".
 extern const Provider<QString> homeProjectIdsProvider;
+TALLOWEN_EXTERN_PROVIDER(homeProjectIdsProvider);
 
 // Watched for its effect while a Home page is shown; the value means nothing.
 extern const Provider<bool> homeLiveUpdatesProvider;
+TALLOWEN_EXTERN_PROVIDER(homeLiveUpdatesProvider);
 
 // The reload after realtime changes: the Home task list and the values that follow task statuses and
 // due dates.

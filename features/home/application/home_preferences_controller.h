@@ -86,7 +86,9 @@ private:
 
 // Kept for the application's life; rebuilt when the signed-in user changes.
 extern const NotifierProvider<HomePreferencesController> homePreferencesProvider;
+TALLOWEN_EXTERN_NOTIFIER(homePreferencesProvider);
 // Failed saves so far; the Home page shows its notice on every change.
 extern const StateProvider<int> homeLayoutSaveFailuresProvider;
+TALLOWEN_EXTERN_NOTIFIER(homeLayoutSaveFailuresProvider);
 
 }  // namespace tallowen

@@ -44,12 +44,14 @@ private:
 
 // Kept once created; reloads on a team switch.
 extern const AsyncNotifierProvider<HomeTasksController> homeTasksProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(homeTasksProvider);
 
 // Reloads the progress and statistics figures that follow the member's task statuses.
 void refreshHomeProgress(Container& container);
 
 // The desktop my-tasks card's list for its query; disposed when nothing watches it.
 extern const FutureProvider<HomeTaskPage> prioritiesProvider;
+TALLOWEN_EXTERN_FUTURE(prioritiesProvider);
 
 // Pins and unpins tasks; the card's list and the Home task list reload after a change.
 class HomePins {
@@ -63,5 +65,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<HomePins>> homePinsProvider;
+TALLOWEN_EXTERN_PROVIDER(homePinsProvider);
 
 }  // namespace tallowen

@@ -33,10 +33,13 @@ public:
 
 // Disposed when nothing watches it, so the table starts from the default query when opened anew.
 extern const NotifierProvider<MyTasksQueryController> myTasksQueryProvider;
+TALLOWEN_EXTERN_NOTIFIER(myTasksQueryProvider);
 // The page of the current query, for the signed-in user's time zone ("UTC" without one).
 extern const FutureProvider<HomeTaskPage> myTasksPageProvider;
+TALLOWEN_EXTERN_FUTURE(myTasksPageProvider);
 // The filter menus' choices of a view.
 extern const FutureProviderFamily<MyTasksFilterOptions, MyTasksView> myTasksFilterOptionsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(myTasksFilterOptionsProvider);
 
 // The row groups of an unsorted page, in display order.
 enum class DueGroup { overdue, today, upcoming, noDueDate };
@@ -63,13 +66,16 @@ private:
 };
 
 extern const Provider<std::shared_ptr<MyTasksEdits>> myTasksEditsProvider;
+TALLOWEN_EXTERN_PROVIDER(myTasksEditsProvider);
 
 // The desktop assigned-by-me card's page of a query (one value per query), for the signed-in user's time zone.
 // A due-date change from the card invalidates the whole family.
 extern const FutureProviderFamily<HomeTaskPage, MyTasksQuery> deskAssignedByMePageProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(deskAssignedByMePageProvider);
 
 // The five tasks the member gave to others, earliest due first, for the compact Home; reloads on a team
 // switch and when the time zone changes.
 extern const FutureProvider<QList<AssignedTask>> assignedByMeProvider;
+TALLOWEN_EXTERN_FUTURE(assignedByMeProvider);
 
 }  // namespace tallowen

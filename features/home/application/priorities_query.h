@@ -28,5 +28,6 @@ public:
 
 // Disposed when nothing watches it.
 extern const NotifierProvider<PrioritiesQueryController> prioritiesQueryProvider;
+TALLOWEN_EXTERN_NOTIFIER(prioritiesQueryProvider);
 
 }  // namespace tallowen

@@ -30,5 +30,6 @@ public:
 
 // Kept for the application's life.
 extern const NotifierProvider<SummaryStyleController> summaryStyleProvider;
+TALLOWEN_EXTERN_NOTIFIER(summaryStyleProvider);
 
 }  // namespace tallowen

@@ -300,5 +300,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<HomeApi>> homeApiProvider;
+TALLOWEN_EXTERN_PROVIDER(homeApiProvider);
 
 }  // namespace tallowen

@@ -35,10 +35,14 @@ TextSet continueToggled(const TextSet& hidden, ContinueTab tab);
 
 // Only the hidden tabs of the Home preferences, so that other edits of the document rebuild nothing here.
 extern const Provider<TextSet> hiddenContinueTabsProvider;
+TALLOWEN_EXTERN_PROVIDER(hiddenContinueTabsProvider);
 // The rows of the activity, time and tasks tabs: twelve each, let go when the card leaves the screen.
 extern const FutureProvider<QList<ActivityTask>> continueRecentProvider;
+TALLOWEN_EXTERN_FUTURE(continueRecentProvider);
 extern const FutureProvider<QList<ActivityTask>> continueLoggedProvider;
+TALLOWEN_EXTERN_FUTURE(continueLoggedProvider);
 extern const FutureProvider<QList<HomeTask>> continueTasksProvider;
+TALLOWEN_EXTERN_FUTURE(continueTasksProvider);
 
 // What the card's rows and messages lead to; the Home page gives them.
 struct DeskContinueActions {

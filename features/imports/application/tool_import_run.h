@@ -139,7 +139,9 @@ private:
 // The signed-in user and the active team; the watches end when either changes (sign-out, another user, a
 // team switch).
 extern const Provider<std::optional<QString>> importWatchScopeProvider;
+TALLOWEN_EXTERN_PROVIDER(importWatchScopeProvider);
 // The watches of the current user and team; every watch ends when the scope changes.
 extern const Provider<std::shared_ptr<ImportWatches>> importWatchesProvider;
+TALLOWEN_EXTERN_PROVIDER(importWatchesProvider);
 
 }  // namespace tallowen

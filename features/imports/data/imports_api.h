@@ -120,6 +120,7 @@ private:
 };
 
 extern const Provider<std::shared_ptr<ImportsApi>> importsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(importsApiProvider);
 
 // The Jira site as the service wants it: lower case, trimmed, without "http://" or "https://" and without
 // anything from the first "/".

@@ -24,5 +24,6 @@ void postIncomingNotification(const std::shared_ptr<IncomingNotificationStream>&
 // (sign-in, sign-out, a new connection) or the team's values are reset. Listeners follow this value and
 // listen again to each new stream.
 extern const Provider<std::shared_ptr<IncomingNotificationStream>> incomingNotificationsProvider;
+TALLOWEN_EXTERN_PROVIDER(incomingNotificationsProvider);
 
 }  // namespace tallowen

@@ -19,6 +19,7 @@ namespace tallowen {
 // The id of the signed-in user (kept while the sign-in state reloads), none while signed out. The lists,
 // the count and the settings reload when it changes, not on other changes of the user.
 extern const Provider<std::optional<QString>> notificationsUserIdProvider;
+TALLOWEN_EXTERN_PROVIDER(notificationsUserIdProvider);
 
 // One list of notifications. The writes are optimistic: the list and the unread count change at once,
 // and a failed request takes back only its own change (notifications that arrived meanwhile stay) and
@@ -46,6 +47,7 @@ private:
 };
 
 extern const AsyncNotifierProviderFamily<NotificationsController, InboxFilter> notificationsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(notificationsProvider);
 
 // The number of unread notifications; reloads when the application returns to the foreground.
 class UnreadCountController : public AsyncNotifier<int> {
@@ -56,6 +58,7 @@ public:
 };
 
 extern const AsyncNotifierProvider<UnreadCountController> unreadCountProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(unreadCountProvider);
 
 // The list the notifications panel shows; unread at first.
 class InboxFilterController : public Notifier<InboxFilter> {
@@ -65,6 +68,7 @@ public:
 };
 
 extern const NotifierProvider<InboxFilterController> inboxFilterProvider;
+TALLOWEN_EXTERN_NOTIFIER(inboxFilterProvider);
 
 // The member's settings; also reloads after a team switch. All off while signed out.
 class NotificationSettingsController : public AsyncNotifier<NotificationSettings> {
@@ -76,10 +80,12 @@ public:
 };
 
 extern const AsyncNotifierProvider<NotificationSettingsController> notificationSettingsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(notificationSettingsProvider);
 
 // The settings in force: the current (or last) value, else the defaults (pop-ups and the count on). The
 // banner, the desktop notifications and the unread badges read this one.
 extern const Provider<NotificationSettings> effectiveNotificationSettingsProvider;
+TALLOWEN_EXTERN_PROVIDER(effectiveNotificationSettingsProvider);
 
 // Always `notAsked`: the host asks the system for permission when it posts. Kept over a team switch.
 class PushPermissionController : public AsyncNotifier<PushPermission> {
@@ -88,5 +94,6 @@ public:
 };
 
 extern const AsyncNotifierProvider<PushPermissionController> pushPermissionProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(pushPermissionProvider);
 
 }  // namespace tallowen

@@ -35,5 +35,6 @@ private:
 
 // Rebuilt when the shared client changes.
 extern const Provider<std::shared_ptr<NotificationsApi>> notificationsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(notificationsApiProvider);
 
 }  // namespace tallowen

@@ -23,5 +23,6 @@ public:
 };
 
 extern const NotifierProvider<PendingLink> pendingLinkProvider;
+TALLOWEN_EXTERN_NOTIFIER(pendingLinkProvider);
 
 }  // namespace tallowen

@@ -60,5 +60,6 @@ private:
 
 // Over the main HTTP client.
 extern const Provider<std::shared_ptr<InviteApi>> inviteApiProvider;
+TALLOWEN_EXTERN_PROVIDER(inviteApiProvider);
 
 }  // namespace tallowen

@@ -37,5 +37,6 @@ private:
 
 // Over the main HTTP client.
 extern const Provider<std::shared_ptr<LinksApi>> linksApiProvider;
+TALLOWEN_EXTERN_PROVIDER(linksApiProvider);
 
 }  // namespace tallowen

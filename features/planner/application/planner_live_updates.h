@@ -22,9 +22,11 @@ QList<SocketEvent> plannerRefreshEvents();
 // The ids of the loaded timeline projects, each once, in ascending text order, the first 100, joined with
 // ","; empty while they load or when they failed.
 extern const Provider<QString> plannerProjectIdsProvider;
+TALLOWEN_EXTERN_PROVIDER(plannerProjectIdsProvider);
 
 // Watched for its effect by the planner pages. Its refresh invalidates the planner's tasks, capacity,
 // members and projects (never its settings).
 extern const Provider<bool> plannerLiveUpdatesProvider;
+TALLOWEN_EXTERN_PROVIDER(plannerLiveUpdatesProvider);
 
 }  // namespace tallowen

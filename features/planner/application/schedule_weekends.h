@@ -19,5 +19,6 @@ public:
 
 // Not disposed automatically.
 extern const NotifierProvider<PlannerShowWeekends> plannerShowWeekendsProvider;
+TALLOWEN_EXTERN_NOTIFIER(plannerShowWeekendsProvider);
 
 }  // namespace tallowen

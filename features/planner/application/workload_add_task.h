@@ -48,6 +48,7 @@ struct PlannerAddTaskProgress {
 QList<TaskItem> plannerUnassignedOf(const QList<TaskGroup>& groups);
 // A project's unassigned tasks from its default task list (by status, manual order, nothing filtered).
 extern const FutureProviderFamily<QList<TaskItem>, QString> plannerUnassignedProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(plannerUnassignedProvider);
 
 QCoro::Task<> plannerAddTaskSubmit(std::shared_ptr<PlannerApi> api, std::shared_ptr<TaskSocket> socket, AuthUser user,
                                    PlannerAddTaskRequest request, std::shared_ptr<PlannerAddTaskProgress> progress);

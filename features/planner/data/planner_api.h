@@ -37,11 +37,17 @@ private:
 
 // Not disposed automatically.
 extern const Provider<std::shared_ptr<PlannerApi>> plannerApiProvider;
+TALLOWEN_EXTERN_PROVIDER(plannerApiProvider);
 extern const FutureProviderFamily<QList<PlannerTask>, PlannerQuery> plannerTasksProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(plannerTasksProvider);
 extern const FutureProviderFamily<PlannerCapacity, PlannerQuery> plannerCapacityProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(plannerCapacityProvider);
 extern const FutureProvider<QList<PlannerMember>> plannerMembersProvider;
+TALLOWEN_EXTERN_FUTURE(plannerMembersProvider);
 extern const FutureProvider<QList<TimelineProject>> plannerProjectsProvider;
+TALLOWEN_EXTERN_FUTURE(plannerProjectsProvider);
 extern const FutureProvider<PlannerSettings> plannerSettingsProvider;
+TALLOWEN_EXTERN_FUTURE(plannerSettingsProvider);
 
 // The hours given to planner tasks without an estimate: the preference "planner_default_estimate_hours",
 // 2 when it is not stored. `set` shows the new value at once, then stores it.
@@ -55,5 +61,6 @@ public:
 
 // Not disposed automatically; read again when the preference store changes.
 extern const NotifierProvider<PlannerDefaultEstimate> plannerDefaultEstimateProvider;
+TALLOWEN_EXTERN_NOTIFIER(plannerDefaultEstimateProvider);
 
 }  // namespace tallowen

@@ -10,9 +10,13 @@
 namespace tallowen {
 
 extern const FutureProvider<QList<ClientChat>> clientChatsProvider;
+TALLOWEN_EXTERN_FUTURE(clientChatsProvider);
 extern const FutureProviderFamily<QList<ClientChatMessage>, ChatMessagesKey> clientChatMessagesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(clientChatMessagesProvider);
 extern const FutureProvider<QList<PortalRef>> chatClientsProvider;
+TALLOWEN_EXTERN_FUTURE(chatClientsProvider);
 // By client id.
 extern const FutureProviderFamily<QList<PortalRef>, QString> chatClientProjectsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(chatClientProjectsProvider);
 
 }  // namespace tallowen

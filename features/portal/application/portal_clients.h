@@ -13,14 +13,21 @@
 namespace tallowen {
 
 extern const FutureProviderFamily<QList<PickableProject>, PickableProjectsKey> portalPickableProjectsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalPickableProjectsProvider);
 extern const FutureProviderFamily<ClientOrganizationPage, ClientListQuery> portalOrganizationsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalOrganizationsProvider);
 extern const FutureProviderFamily<ClientUserPage, ClientListQuery> portalClientUsersProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalClientUsersProvider);
 // By organization id.
 extern const FutureProviderFamily<ClientWorkspace, QString> portalClientWorkspaceProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalClientWorkspaceProvider);
 extern const FutureProviderFamily<QList<ClientActivityEntry>, QString> portalClientActivityProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalClientActivityProvider);
 
 extern const FutureProviderFamily<PortalProjectPage, PortalProjectQuery> portalProjectsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalProjectsProvider);
 // By project id.
 extern const FutureProviderFamily<PortalProject, QString> portalProjectProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalProjectProvider);
 
 }  // namespace tallowen

@@ -12,14 +12,20 @@
 namespace tallowen {
 
 extern const FutureProviderFamily<ThreadPage, ThreadQuery> portalThreadsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalThreadsProvider);
 // By thread id.
 extern const FutureProviderFamily<PortalThread, QString> portalThreadProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalThreadProvider);
 // By project id.
 extern const FutureProviderFamily<ThreadOptions, QString> portalThreadOptionsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalThreadOptionsProvider);
 
 extern const FutureProvider<QList<PreviewUser>> portalPreviewUsersProvider;
+TALLOWEN_EXTERN_FUTURE(portalPreviewUsersProvider);
 // By client user id.
 extern const FutureProviderFamily<ClientPreview, QString> portalPreviewProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalPreviewProvider);
 extern const FutureProviderFamily<PreviewProjectDetail, PreviewProjectKey> portalPreviewProjectProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalPreviewProjectProvider);
 
 }  // namespace tallowen

@@ -10,7 +10,9 @@
 namespace tallowen {
 
 extern const FutureProvider<OverviewLayout> portalOverviewLayoutProvider;
+TALLOWEN_EXTERN_FUTURE(portalOverviewLayoutProvider);
 // By overview key: the data of the widgets the key names, asked for in the key's order.
 extern const FutureProviderFamily<OverviewData, QString> portalOverviewProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalOverviewProvider);
 
 }  // namespace tallowen

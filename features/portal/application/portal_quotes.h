@@ -10,10 +10,14 @@
 namespace tallowen {
 
 extern const FutureProviderFamily<QuotePage, QuoteQuery> portalQuotesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalQuotesProvider);
 // By quote id.
 extern const FutureProviderFamily<QuoteDetail, QString> portalQuoteProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalQuoteProvider);
 extern const FutureProviderFamily<InvoicePage, InvoiceQuery> portalInvoicesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalInvoicesProvider);
 // By invoice id.
 extern const FutureProviderFamily<InvoiceDetail, QString> portalInvoiceProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalInvoiceProvider);
 
 }  // namespace tallowen

@@ -12,12 +12,18 @@ namespace tallowen {
 
 // By project id.
 extern const FutureProviderFamily<ProjectAccess, QString> portalProjectAccessProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalProjectAccessProvider);
 extern const FutureProviderFamily<ClientProjectOverview, QString> portalProjectOverviewProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalProjectOverviewProvider);
 extern const FutureProviderFamily<QList<PortalMilestone>, QString> portalProjectMilestonesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalProjectMilestonesProvider);
 
 extern const FutureProviderFamily<PortalTaskPage, PortalTaskQuery> portalProjectTasksProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalProjectTasksProvider);
 extern const FutureProviderFamily<QList<PortalFile>, PortalFilesKey> portalProjectFilesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalProjectFilesProvider);
 // By file id.
 extern const FutureProviderFamily<QList<PortalFileVersion>, QString> portalFileVersionsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(portalFileVersionsProvider);
 
 }  // namespace tallowen

@@ -86,5 +86,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<ClientChatsApi>> clientChatsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(clientChatsApiProvider);
 
 }  // namespace tallowen

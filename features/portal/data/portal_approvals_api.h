@@ -192,5 +192,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalApprovalsApi>> portalApprovalsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalApprovalsApiProvider);
 
 }  // namespace tallowen

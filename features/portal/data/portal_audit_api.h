@@ -92,5 +92,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalAuditApi>> portalAuditApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalAuditApiProvider);
 
 }  // namespace tallowen

@@ -213,6 +213,7 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalChangeRequestsApi>> portalChangeRequestsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalChangeRequestsApiProvider);
 
 // The change requests that can still be quoted or invoiced, of one organization or of all; read straight
 // over the shared HTTP client.

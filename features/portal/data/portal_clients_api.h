@@ -266,5 +266,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalClientsApi>> portalClientsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalClientsApiProvider);
 
 }  // namespace tallowen

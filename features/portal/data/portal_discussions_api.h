@@ -173,5 +173,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalDiscussionsApi>> portalDiscussionsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalDiscussionsApiProvider);
 
 }  // namespace tallowen

@@ -157,5 +157,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalInvoicesApi>> portalInvoicesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalInvoicesApiProvider);
 
 }  // namespace tallowen

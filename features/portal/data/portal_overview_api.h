@@ -184,6 +184,7 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalOverviewApi>> portalOverviewApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalOverviewApiProvider);
 
 // The key of a set of widgets: their wire keys sorted by character code and joined by ",", so moving or
 // resizing cards keeps the key while showing or hiding one makes another.

@@ -269,5 +269,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalPreviewApi>> portalPreviewApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalPreviewApiProvider);
 
 }  // namespace tallowen

@@ -119,5 +119,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalProjectsApi>> portalProjectsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalProjectsApiProvider);
 
 }  // namespace tallowen

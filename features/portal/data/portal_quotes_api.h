@@ -164,5 +164,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalQuotesApi>> portalQuotesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalQuotesApiProvider);
 
 }  // namespace tallowen

@@ -141,9 +141,13 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<PortalSettingsApi>> portalSettingsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalSettingsApiProvider);
 // Fetched when first watched, dropped when nothing watches them.
 extern const FutureProvider<JsonMap> portalLegacySettingsProvider;
+TALLOWEN_EXTERN_FUTURE(portalLegacySettingsProvider);
 extern const FutureProvider<PortalSettingsBundle> portalSettingsV2Provider;
+TALLOWEN_EXTERN_FUTURE(portalSettingsV2Provider);
 extern const FutureProvider<QList<PortalRoleDefinition>> portalRolesProvider;
+TALLOWEN_EXTERN_FUTURE(portalRolesProvider);
 
 }  // namespace tallowen

@@ -300,5 +300,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client or the storage client changes.
 extern const Provider<std::shared_ptr<PortalProjectWorkspaceApi>> portalProjectWorkspaceApiProvider;
+TALLOWEN_EXTERN_PROVIDER(portalProjectWorkspaceApiProvider);
 
 }  // namespace tallowen

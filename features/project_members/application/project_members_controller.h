@@ -38,8 +38,10 @@ private:
 // By project id; dropped when nothing watches it. Callers that remove a member invalidate this, the page
 // family and the task domain's member list themselves.
 extern const AsyncNotifierProviderFamily<ProjectMembersController, QString> projectMemberListProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(projectMemberListProvider);
 
 // One page of the member table per query; dropped when nothing watches it.
 extern const FutureProviderFamily<ProjectMemberPage, ProjectMemberPageQuery> projectMembersPageProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectMembersPageProvider);
 
 }  // namespace tallowen

@@ -35,5 +35,6 @@ private:
 
 // Rebuilt when the shared HTTP client is.
 extern const Provider<std::shared_ptr<ProjectMembersApi>> projectMembersApiProvider;
+TALLOWEN_EXTERN_PROVIDER(projectMembersApiProvider);
 
 }  // namespace tallowen

@@ -48,15 +48,20 @@ private:
 
 // By project id; dropped when nothing watches it.
 extern const AsyncNotifierProviderFamily<ProjectUpdatesController, QString> projectUpdatesProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(projectUpdatesProvider);
 // By project id; fetched again whenever that project's thread changes (and keeps it loaded).
 extern const FutureProviderFamily<QList<PinnedUpdate>, QString> pinnedUpdatesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(pinnedUpdatesProvider);
 // By update id.
 extern const FutureProviderFamily<QList<UpdateEdit>, QString> updateHistoryProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(updateHistoryProvider);
 // By project id.
 extern const FutureProviderFamily<QList<UpdatePerson>, QString> updateMentionPeopleProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(updateMentionPeopleProvider);
 // The update conversations of every project; fetched again 300 ms after any project-comment event and
 // whenever a project is marked read.
 extern const FutureProvider<QList<InboxConversation>> inboxConversationsProvider;
+TALLOWEN_EXTERN_FUTURE(inboxConversationsProvider);
 
 // Runs `change` 300 ms after the last of a burst of the six project-comment events ("29" to "32", "85",
 // "86") for as long as the build of `ref` lives. With a project id, an event whose payload names another

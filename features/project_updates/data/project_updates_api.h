@@ -53,5 +53,6 @@ private:
 
 // Kept alive; rebuilt when the HTTP client changes.
 extern const Provider<std::shared_ptr<ProjectUpdatesApi>> projectUpdatesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(projectUpdatesApiProvider);
 
 }  // namespace tallowen

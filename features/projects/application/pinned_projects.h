@@ -35,5 +35,6 @@ private:
 
 // Long-lived.
 extern const NotifierProvider<PinnedProjects> pinnedProjectsProvider;
+TALLOWEN_EXTERN_NOTIFIER(pinnedProjectsProvider);
 
 }  // namespace tallowen

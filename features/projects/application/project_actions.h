@@ -15,9 +15,11 @@ namespace tallowen {
 // ProjectsApi::detail of the project id; the permission rule of the task domain reads it. Dropped when
 // nothing watches it.
 extern const FutureProviderFamily<ProjectDetail, QString> projectDetailProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectDetailProvider);
 // ProjectsApi::raw of the project id, which the settings screen fills its form from and passes back to
 // save. Dropped when nothing watches it.
 extern const FutureProviderFamily<JsonMap, QString> rawProjectProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(rawProjectProvider);
 
 // The writes on one project. Each keeps its value alive until it has ended; a failure reaches the caller
 // and nothing is invalidated or unpinned. Keeps the Ref of the build that made it and reaches the scope only
@@ -40,5 +42,6 @@ private:
 
 // By project id; dropped when nothing uses it and no write runs.
 extern const ProviderFamily<std::shared_ptr<ProjectActions>, QString> projectActionsProvider;
+TALLOWEN_EXTERN_PROVIDER_FAMILY(projectActionsProvider);
 
 }  // namespace tallowen

@@ -37,6 +37,7 @@ public:
 
 // Long-lived.
 extern const NotifierProvider<ProjectListQueryController> projectListQueryProvider;
+TALLOWEN_EXTERN_NOTIFIER(projectListQueryProvider);
 
 // The optional columns shown, in the order they were turned on.
 using ProjectListColumns = OrderedSet<ProjectListColumn>;
@@ -52,6 +53,7 @@ public:
 
 // Long-lived.
 extern const NotifierProvider<ProjectListColumnsController> projectListColumnsProvider;
+TALLOWEN_EXTERN_NOTIFIER(projectListColumnsProvider);
 
 // Favourite marks to show instead of the loaded ones, by project id; empty except while a toggle runs.
 class FavoriteOverrides : public Notifier<QHash<QString, bool>> {
@@ -63,6 +65,7 @@ public:
 
 // Long-lived.
 extern const NotifierProvider<FavoriteOverrides> projectFavoriteOverridesProvider;
+TALLOWEN_EXTERN_NOTIFIER(projectFavoriteOverridesProvider);
 
 // What a project row shows as its favourite state.
 bool shownFavorite(const Project& project, const QHash<QString, bool>& overrides);
@@ -70,14 +73,20 @@ bool shownFavorite(const Project& project, const QHash<QString, bool>& overrides
 // The page of the current query in list view, and in grouped view; each reloads when the query changes
 // and is dropped when nothing watches it.
 extern const FutureProvider<ProjectPage> projectListPageProvider;
+TALLOWEN_EXTERN_FUTURE(projectListPageProvider);
 extern const FutureProvider<ProjectGroupPage> projectGroupPageProvider;
+TALLOWEN_EXTERN_FUTURE(projectGroupPageProvider);
 
 // The lookup lists. Statuses, priorities and healths load once (until a team switch or an
 // invalidation); categories load again whenever a screen watches them after nobody did.
 extern const FutureProvider<QList<ProjectStatus>> projectStatusesProvider;
+TALLOWEN_EXTERN_FUTURE(projectStatusesProvider);
 extern const FutureProvider<QList<ProjectLookup>> projectPrioritiesProvider;
+TALLOWEN_EXTERN_FUTURE(projectPrioritiesProvider);
 extern const FutureProvider<QList<ProjectLookup>> projectCategoriesProvider;
+TALLOWEN_EXTERN_FUTURE(projectCategoriesProvider);
 extern const FutureProvider<QList<ProjectHealthOption>> projectHealthsProvider;
+TALLOWEN_EXTERN_FUTURE(projectHealthsProvider);
 
 // The filter and search of the short project list; all projects and no search.
 class ProjectsQuery : public Notifier<std::pair<ProjectFilter, QString>> {
@@ -87,6 +96,7 @@ public:
 
 // Long-lived.
 extern const NotifierProvider<ProjectsQuery> projectsQueryProvider;
+TALLOWEN_EXTERN_NOTIFIER(projectsQueryProvider);
 
 // The first 20 projects of the active team by name that match the search of ProjectsQuery. Project writes
 // invalidate it.
@@ -97,6 +107,7 @@ public:
 
 // Long-lived.
 extern const AsyncNotifierProvider<ProjectsController> projectsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(projectsProvider);
 
 // Favourite and archive toggles from the list. Both reload the short list and the page of the current
 // view afterwards; a failed reload is left to the page value, which then holds the error. Keeps the Ref of
@@ -117,5 +128,6 @@ private:
 
 // Long-lived.
 extern const Provider<std::shared_ptr<ProjectListActions>> projectListActionsProvider;
+TALLOWEN_EXTERN_PROVIDER(projectListActionsProvider);
 
 }  // namespace tallowen

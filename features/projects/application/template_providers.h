@@ -21,10 +21,15 @@ struct TemplateKey {
 };
 
 extern const FutureProvider<QList<ProjectTemplate>> tallowenTemplatesProvider;
+TALLOWEN_EXTERN_FUTURE(tallowenTemplatesProvider);
 extern const FutureProvider<QList<ProjectTemplate>> libraryTemplatesProvider;
+TALLOWEN_EXTERN_FUTURE(libraryTemplatesProvider);
 extern const FutureProviderFamily<TemplatePreview, TemplateKey> templateDetailProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(templateDetailProvider);
 // By library template id.
 extern const FutureProviderFamily<LibrarySettings, QString> librarySettingsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(librarySettingsProvider);
 extern const FutureProvider<QList<TaskTemplateSummary>> taskTemplatesProvider;
+TALLOWEN_EXTERN_FUTURE(taskTemplatesProvider);
 
 }  // namespace tallowen

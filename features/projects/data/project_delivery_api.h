@@ -105,8 +105,12 @@ private:
 };
 
 extern const Provider<std::shared_ptr<DeliveryConfidenceApi>> deliveryConfidenceApiProvider;
+TALLOWEN_EXTERN_PROVIDER(deliveryConfidenceApiProvider);
 extern const FutureProviderFamily<DeliveryConfidence, QString> deliveryConfidenceProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(deliveryConfidenceProvider);
 extern const Provider<std::shared_ptr<TaskExportApi>> taskExportApiProvider;
+TALLOWEN_EXTERN_PROVIDER(taskExportApiProvider);
 extern const FutureProviderFamily<QList<ExportJob>, QString> taskExportsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(taskExportsProvider);
 
 }  // namespace tallowen

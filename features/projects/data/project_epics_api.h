@@ -73,7 +73,9 @@ private:
 
 // Rebuilt when the shared HTTP client is.
 extern const Provider<std::shared_ptr<ProjectEpicsApi>> projectEpicsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(projectEpicsApiProvider);
 // The epics of a project, by project id.
 extern const FutureProviderFamily<QList<ProjectEpic>, QString> projectEpicsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectEpicsProvider);
 
 }  // namespace tallowen

@@ -62,5 +62,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<ProjectTemplatesApi>> projectTemplatesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(projectTemplatesApiProvider);
 
 }  // namespace tallowen

@@ -96,5 +96,6 @@ private:
 
 // The one ProjectsApi, over the shared HTTP client; rebuilt when the client is.
 extern const Provider<std::shared_ptr<ProjectsApi>> projectsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(projectsApiProvider);
 
 }  // namespace tallowen

@@ -49,5 +49,6 @@ private:
 
 // Rebuilt when the shared HTTP client is.
 extern const Provider<std::shared_ptr<SoftwareIssuesApi>> softwareIssuesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(softwareIssuesApiProvider);
 
 }  // namespace tallowen

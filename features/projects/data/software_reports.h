@@ -220,11 +220,18 @@ struct CustomReportDataKey {
 };
 
 extern const Provider<std::shared_ptr<SoftwareReportsApi>> softwareReportsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(softwareReportsApiProvider);
 extern const FutureProviderFamily<SprintReport, SprintReportKey> sprintReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(sprintReportProvider);
 extern const FutureProviderFamily<CycleTimeReport, QString> cycleReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(cycleReportProvider);
 extern const FutureProviderFamily<FlowReport, QString> flowReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(flowReportProvider);
 extern const FutureProviderFamily<QList<CustomReport>, QString> customReportsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(customReportsProvider);
 extern const FutureProviderFamily<CustomReportData, CustomReportPreviewKey> customReportPreviewProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(customReportPreviewProvider);
 extern const FutureProviderFamily<CustomReportData, CustomReportDataKey> customReportDataProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(customReportDataProvider);
 
 }  // namespace tallowen

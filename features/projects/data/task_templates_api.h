@@ -35,5 +35,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<TaskTemplatesApi>> taskTemplatesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(taskTemplatesApiProvider);
 
 }  // namespace tallowen

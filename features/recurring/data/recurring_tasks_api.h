@@ -99,7 +99,10 @@ private:
 
 // Not disposed automatically.
 extern const Provider<std::shared_ptr<RecurringTasksApi>> recurringTasksApiProvider;
+TALLOWEN_EXTERN_PROVIDER(recurringTasksApiProvider);
 extern const FutureProviderFamily<RecurringPage, RecurringQuery> recurringPageProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(recurringPageProvider);
 extern const FutureProvider<QList<RecurringMember>> recurringMembersProvider;
+TALLOWEN_EXTERN_FUTURE(recurringMembersProvider);
 
 }  // namespace tallowen

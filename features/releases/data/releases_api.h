@@ -96,7 +96,10 @@ struct ReleaseItemsKey {
 
 // Not disposed automatically.
 extern const Provider<std::shared_ptr<ReleasesApi>> releasesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(releasesApiProvider);
 extern const FutureProviderFamily<QList<ProjectRelease>, QString> releasesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(releasesProvider);
 extern const FutureProviderFamily<QList<ReleaseItem>, ReleaseItemsKey> releaseItemsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(releaseItemsProvider);
 
 }  // namespace tallowen

@@ -13,9 +13,12 @@
 namespace tallowen {
 
 extern const FutureProvider<QList<ReportTeam>> analyticsTeamsProvider;
+TALLOWEN_EXTERN_FUTURE(analyticsTeamsProvider);
 // Keyed by the chosen team ids joined with ","; every team asked at once, merged in team order with one
 // record per project id. An empty key gives no projects and sends nothing.
 extern const FutureProviderFamily<QList<ReportTeamProject>, QString> analyticsProjectsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(analyticsProjectsProvider);
 extern const FutureProvider<QList<TeamMemberRow>> analyticsMembersProvider;
+TALLOWEN_EXTERN_FUTURE(analyticsMembersProvider);
 
 }  // namespace tallowen

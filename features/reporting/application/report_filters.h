@@ -21,9 +21,11 @@ public:
 };
 
 extern const NotifierProvider<IncludeArchived> includeArchivedProvider;
+TALLOWEN_EXTERN_NOTIFIER(includeArchivedProvider);
 
 // The teams of the reports, following the include-archived switch.
 extern const FutureProvider<QList<ReportTeam>> reportTeamsProvider;
+TALLOWEN_EXTERN_FUTURE(reportTeamsProvider);
 
 // The one filter record of the time reports.
 class TimeReportFiltersNotifier : public Notifier<TimeReportFilters> {
@@ -39,15 +41,20 @@ public:
 };
 
 extern const NotifierProvider<TimeReportFiltersNotifier> timeReportFiltersProvider;
+TALLOWEN_EXTERN_NOTIFIER(timeReportFiltersProvider);
 
 // The team ids in effect: the chosen ones, or every team of the reports in list order.
 extern const FutureProvider<TextSet> timeReportTeamIdsProvider;
+TALLOWEN_EXTERN_FUTURE(timeReportTeamIdsProvider);
 // The categories of the teams in effect (none asked for when no team is in effect).
 extern const FutureProvider<QList<TimeReportOption>> timeReportCategoriesProvider;
+TALLOWEN_EXTERN_FUTURE(timeReportCategoriesProvider);
 // The category ids in effect: the chosen ones, or every category offered.
 extern const FutureProvider<TextSet> timeReportCategoryIdsProvider;
+TALLOWEN_EXTERN_FUTURE(timeReportCategoryIdsProvider);
 // The projects of the teams and categories in effect; none asked for when no team is in effect, or when
 // no category is and time without a category is left out.
 extern const FutureProvider<QList<TimeReportOption>> timeReportProjectsProvider;
+TALLOWEN_EXTERN_FUTURE(timeReportProjectsProvider);
 
 }  // namespace tallowen

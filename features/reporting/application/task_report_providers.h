@@ -11,7 +11,10 @@
 namespace tallowen {
 
 extern const FutureProviderFamily<AllTasksReport, AllTasksQuery> allTasksReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(allTasksReportProvider);
 extern const FutureProvider<QList<ReportLabel>> reportLabelsProvider;
+TALLOWEN_EXTERN_FUTURE(reportLabelsProvider);
 extern const FutureProviderFamily<ProgressReport, ProgressQuery> progressReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(progressReportProvider);
 
 }  // namespace tallowen

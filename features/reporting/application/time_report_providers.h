@@ -17,6 +17,7 @@ namespace tallowen {
 
 // The common body of the filters in effect, as of the app's clock; none when nothing is chosen.
 extern const FutureProvider<std::optional<TimeReportBody>> timeReportBodyProvider;
+TALLOWEN_EXTERN_FUTURE(timeReportBodyProvider);
 
 // Whether estimate against actual counts man days (true) or working days (false, at start); kept for the
 // whole run.
@@ -27,10 +28,14 @@ public:
 };
 
 extern const NotifierProvider<EstimateInManDays> estimateInManDaysProvider;
+TALLOWEN_EXTERN_NOTIFIER(estimateInManDaysProvider);
 
 extern const FutureProvider<std::optional<QList<EstimateActualRow>>> estimateVsActualProvider;
+TALLOWEN_EXTERN_FUTURE(estimateVsActualProvider);
 extern const FutureProvider<std::optional<Timesheet>> timesheetProvider;
+TALLOWEN_EXTERN_FUTURE(timesheetProvider);
 extern const FutureProvider<std::optional<QList<ProjectTimeRow>>> projectTimesProvider;
+TALLOWEN_EXTERN_FUTURE(projectTimesProvider);
 
 // The extra filters of members time. The three optional sets: none means all members, and no department
 // or practice filter; an empty set means nothing is chosen.
@@ -66,9 +71,11 @@ public:
 };
 
 extern const NotifierProvider<MemberTimeFiltersNotifier> memberTimeFiltersProvider;
+TALLOWEN_EXTERN_NOTIFIER(memberTimeFiltersProvider);
 
 // The team's members (the first 1,000 of the members report, by name) as choices of the members filter.
 extern const FutureProvider<QList<NamedItem>> timeReportMembersProvider;
+TALLOWEN_EXTERN_FUTURE(timeReportMembersProvider);
 
 // The members-time body: the common one with "department_ids" and "practice_ids" (when filtered),
 // "members" (the chosen ids, else every member's), "utilization" and "showOnlyMembersWithTimeLogs"; none
@@ -77,5 +84,6 @@ std::optional<QByteArray> memberTimesBody(const TimeReportBody& body, const Memb
                                           const QList<NamedItem>& members);
 
 extern const FutureProvider<std::optional<MemberTimeReport>> memberTimesProvider;
+TALLOWEN_EXTERN_FUTURE(memberTimesProvider);
 
 }  // namespace tallowen

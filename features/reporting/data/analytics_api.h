@@ -124,16 +124,27 @@ private:
 };
 
 extern const Provider<std::shared_ptr<AnalyticsApi>> analyticsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(analyticsApiProvider);
 extern const FutureProviderFamily<AnalyticsVelocity, AnalyticsFilters> velocityReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(velocityReportProvider);
 extern const FutureProviderFamily<AnalyticsFlow, AnalyticsFilters> cumulativeFlowReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(cumulativeFlowReportProvider);
 extern const FutureProviderFamily<AnalyticsStatusTime, AnalyticsFilters> statusTimeReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(statusTimeReportProvider);
 extern const FutureProviderFamily<AnalyticsHealth, AnalyticsFilters> projectHealthReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectHealthReportProvider);
 extern const FutureProviderFamily<AnalyticsPlannedTasks, AnalyticsFilters> plannedTasksReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(plannedTasksReportProvider);
 extern const FutureProviderFamily<AnalyticsMilestones, AnalyticsFilters> milestonesReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(milestonesReportProvider);
 extern const FutureProviderFamily<AnalyticsUtilization, AnalyticsFilters> utilizationReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(utilizationReportProvider);
 extern const FutureProviderFamily<AnalyticsTimeReport, AnalyticsFilters> timeReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(timeReportProvider);
 extern const FutureProviderFamily<AnalyticsBudget, AnalyticsFilters> budgetReportProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(budgetReportProvider);
 // Every template the user sees, of all kinds. Invalidate it after any change of a template.
 extern const FutureProvider<QList<AnalyticsTemplate>> analyticsTemplatesProvider;
+TALLOWEN_EXTERN_FUTURE(analyticsTemplatesProvider);
 
 }  // namespace tallowen

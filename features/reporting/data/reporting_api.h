@@ -124,5 +124,6 @@ private:
 
 // The one ReportingApi, over the shared HTTP client; kept while the application runs.
 extern const Provider<std::shared_ptr<ReportingApi>> reportingApiProvider;
+TALLOWEN_EXTERN_PROVIDER(reportingApiProvider);
 
 }  // namespace tallowen

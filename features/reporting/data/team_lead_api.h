@@ -137,9 +137,14 @@ private:
 };
 
 extern const Provider<std::shared_ptr<TeamLeadApi>> teamLeadApiProvider;
+TALLOWEN_EXTERN_PROVIDER(teamLeadApiProvider);
 extern const FutureProvider<QList<LedMember>> ledMembersProvider;
+TALLOWEN_EXTERN_FUTURE(ledMembersProvider);
 extern const FutureProviderFamily<LedTimeSummary, LedRange> ledTimeProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(ledTimeProvider);
 extern const FutureProviderFamily<QList<LedPerformanceRow>, LedRange> ledPerformanceProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(ledPerformanceProvider);
 extern const FutureProviderFamily<LedLogPage, LedLogsKey> ledLogsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(ledLogsProvider);
 
 }  // namespace tallowen

@@ -253,10 +253,15 @@ private:
 
 // The one TimeLogsApi, over the shared HTTP client.
 extern const Provider<std::shared_ptr<TimeLogsApi>> timeLogsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(timeLogsApiProvider);
 // The loaded rows, groups and member choices of a query; disposed when no screen watches them.
 extern const FutureProviderFamily<TimeLogsResult<TimeLogRow>, TimeLogsQuery> timeLogsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(timeLogsProvider);
 extern const FutureProviderFamily<TimeLogsResult<TimeLogGroupRow>, TimeLogsQuery> timeLogGroupsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(timeLogGroupsProvider);
 extern const FutureProviderFamily<QList<TimeLogsOption>, TimeLogsQuery> timeLogMembersProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(timeLogMembersProvider);
 extern const FutureProvider<QList<TimeLogsOption>> timeLogProjectsProvider;
+TALLOWEN_EXTERN_FUTURE(timeLogProjectsProvider);
 
 }  // namespace tallowen

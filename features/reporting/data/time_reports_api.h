@@ -50,5 +50,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<TimeReportsApi>> timeReportsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(timeReportsApiProvider);
 
 }  // namespace tallowen

@@ -105,7 +105,10 @@ struct RoadmapTasksKey {
 
 // Not disposed automatically.
 extern const Provider<std::shared_ptr<RoadmapApi>> roadmapApiProvider;
+TALLOWEN_EXTERN_PROVIDER(roadmapApiProvider);
 extern const FutureProviderFamily<QList<RoadmapPhase>, QString> roadmapPhasesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(roadmapPhasesProvider);
 extern const FutureProviderFamily<QList<RoadmapTask>, RoadmapTasksKey> roadmapTasksProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(roadmapTasksProvider);
 
 }  // namespace tallowen

@@ -27,5 +27,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<GlobalSearchApi>> globalSearchApiProvider;
+TALLOWEN_EXTERN_PROVIDER(globalSearchApiProvider);
 
 }  // namespace tallowen

@@ -163,14 +163,23 @@ private:
 };
 
 extern const Provider<std::shared_ptr<AdminCenterApi>> adminCenterApiProvider;
+TALLOWEN_EXTERN_PROVIDER(adminCenterApiProvider);
 // Disposed when nothing watches them.
 extern const FutureProvider<OrgProfile> organizationProvider;
+TALLOWEN_EXTERN_FUTURE(organizationProvider);
 extern const FutureProvider<QList<OrgAdmin>> orgAdminsProvider;
+TALLOWEN_EXTERN_FUTURE(orgAdminsProvider);
 extern const FutureProviderFamily<AdminPage<OrgUserRow>, AdminListQuery> orgUsersProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(orgUsersProvider);
 extern const FutureProviderFamily<AdminPage<OrgTeamRow>, AdminListQuery> orgTeamsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(orgTeamsProvider);
 extern const FutureProviderFamily<AdminPage<OrgProjectRow>, AdminListQuery> orgProjectsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(orgProjectsProvider);
 extern const FutureProvider<WorkSchedule> workScheduleProvider;
+TALLOWEN_EXTERN_FUTURE(workScheduleProvider);
 extern const FutureProvider<HolidaySettings> holidaySettingsProvider;
+TALLOWEN_EXTERN_FUTURE(holidaySettingsProvider);
 extern const FutureProvider<QList<HolidayCountry>> countriesProvider;
+TALLOWEN_EXTERN_FUTURE(countriesProvider);
 
 }  // namespace tallowen

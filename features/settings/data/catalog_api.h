@@ -81,7 +81,9 @@ private:
 };
 
 extern const Provider<std::shared_ptr<CatalogApi>> catalogApiProvider;
+TALLOWEN_EXTERN_PROVIDER(catalogApiProvider);
 // One value per page; disposed when nothing watches it. After any change the whole family is invalidated.
 extern const FutureProviderFamily<CatalogPage, CatalogQuery> catalogProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(catalogProvider);
 
 }  // namespace tallowen

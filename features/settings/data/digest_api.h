@@ -65,7 +65,9 @@ private:
 };
 
 extern const Provider<std::shared_ptr<DigestApi>> digestApiProvider;
+TALLOWEN_EXTERN_PROVIDER(digestApiProvider);
 // Loaded on first use; disposed when nothing watches it.
 extern const FutureProvider<DigestPrefs> digestPrefsProvider;
+TALLOWEN_EXTERN_FUTURE(digestPrefsProvider);
 
 }  // namespace tallowen

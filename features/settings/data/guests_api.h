@@ -63,7 +63,9 @@ private:
 };
 
 extern const Provider<std::shared_ptr<GuestsApi>> guestsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(guestsApiProvider);
 // One value per page; disposed when nothing watches it.
 extern const FutureProviderFamily<GuestPage, GuestQuery> guestsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(guestsProvider);
 
 }  // namespace tallowen

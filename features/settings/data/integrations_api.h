@@ -94,10 +94,15 @@ private:
 };
 
 extern const Provider<std::shared_ptr<IntegrationsApi>> integrationsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(integrationsApiProvider);
 // Disposed when nothing watches them.
 extern const FutureProvider<SlackStatus> slackStatusProvider;
+TALLOWEN_EXTERN_FUTURE(slackStatusProvider);
 extern const FutureProvider<GithubStatus> githubStatusProvider;
+TALLOWEN_EXTERN_FUTURE(githubStatusProvider);
 extern const FutureProvider<QList<SlackChannelConfig>> slackChannelsProvider;
+TALLOWEN_EXTERN_FUTURE(slackChannelsProvider);
 extern const FutureProviderFamily<QList<SlackChannelConfig>, QString> slackProjectChannelsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(slackProjectChannelsProvider);
 
 }  // namespace tallowen

@@ -115,9 +115,13 @@ private:
 OrgAuditExportResult orgAuditExportResultOf(const HttpResponse& reply);
 
 extern const Provider<std::shared_ptr<OrgAuditApi>> orgAuditApiProvider;
+TALLOWEN_EXTERN_PROVIDER(orgAuditApiProvider);
 // Disposed when nothing watches them.
 extern const FutureProviderFamily<OrgAuditPage, OrgAuditQuery> orgAuditProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(orgAuditProvider);
 extern const FutureProviderFamily<OrgAuditSummary, OrgAuditQuery> orgAuditSummaryProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(orgAuditSummaryProvider);
 extern const FutureProvider<OrgAuditRetention> auditRetentionProvider;
+TALLOWEN_EXTERN_FUTURE(auditRetentionProvider);
 
 }  // namespace tallowen

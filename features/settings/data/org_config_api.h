@@ -54,10 +54,13 @@ private:
 };
 
 extern const Provider<std::shared_ptr<OrgConfigApi>> orgConfigApiProvider;
+TALLOWEN_EXTERN_PROVIDER(orgConfigApiProvider);
 // Disposed when nothing watches it.
 extern const FutureProvider<OrgConfig> orgConfigProvider;
+TALLOWEN_EXTERN_FUTURE(orgConfigProvider);
 // The finance pages' base currency: the configuration's, "USD" when the service stores none.
 extern const FutureProvider<QString> financeBaseCurrencyProvider;
+TALLOWEN_EXTERN_FUTURE(financeBaseCurrencyProvider);
 // The rates of a currency (the key, upper case) against the others.
 inline const FutureProviderFamily<FinanceRates, QString>& currencyRatesProvider = financeRatesProvider;
 using CurrencyRates = FinanceRates;

@@ -90,8 +90,11 @@ private:
 
 // Kept once created.
 extern const Provider<std::shared_ptr<RateCardsApi>> rateCardsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(rateCardsApiProvider);
 // Disposed when nothing watches them.
 extern const FutureProviderFamily<RateCardList, RateCardQuery> rateCardsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(rateCardsProvider);
 extern const FutureProviderFamily<RateCardDetail, QString> rateCardProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(rateCardProvider);
 
 }  // namespace tallowen

@@ -89,8 +89,11 @@ private:
 using TeamListRow = Team;
 
 extern const Provider<std::shared_ptr<TeamsSettingsApi>> teamsSettingsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(teamsSettingsApiProvider);
 // Disposed when nothing watches them.
 extern const FutureProvider<QList<HierarchyMember>> teamHierarchyProvider;
+TALLOWEN_EXTERN_FUTURE(teamHierarchyProvider);
 extern const FutureProvider<QList<Team>> teamsSettingsProvider;
+TALLOWEN_EXTERN_FUTURE(teamsSettingsProvider);
 
 }  // namespace tallowen

@@ -69,7 +69,9 @@ private:
 
 // Not disposed automatically.
 extern const Provider<std::shared_ptr<SprintsApi>> sprintsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(sprintsApiProvider);
 // The sprints of a project, by project id.
 extern const FutureProviderFamily<QList<Sprint>, QString> sprintsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(sprintsProvider);
 
 }  // namespace tallowen

@@ -37,10 +37,14 @@ private:
 
 // The time the rules read (the process's clock unless a test brings its own).
 extern const Provider<Clock*> surveyClockProvider;
+TALLOWEN_EXTERN_PROVIDER(surveyClockProvider);
 extern const Provider<std::shared_ptr<SurveyPromptRules>> surveyPromptRulesProvider;
+TALLOWEN_EXTERN_PROVIDER(surveyPromptRulesProvider);
 // The service's status; loaded when first read, disposed when nobody reads it.
 extern const FutureProvider<SurveyStatus> surveyStatusProvider;
+TALLOWEN_EXTERN_FUTURE(surveyStatusProvider);
 // Whether the survey may open by itself: the build setting TALLOWEN_SURVEY_PROMPT (off as shipped).
 extern const Provider<bool> surveyPromptEnabledProvider;
+TALLOWEN_EXTERN_PROVIDER(surveyPromptEnabledProvider);
 
 }  // namespace tallowen

@@ -65,5 +65,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<SurveyApi>> surveyApiProvider;
+TALLOWEN_EXTERN_PROVIDER(surveyApiProvider);
 
 }  // namespace tallowen

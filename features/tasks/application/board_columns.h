@@ -40,8 +40,10 @@ private:
 
 // By project id; disposed when nothing watches it (a running operation keeps it).
 extern const ProviderFamily<std::shared_ptr<const BoardColumns>, QString> boardColumnsProvider;
+TALLOWEN_EXTERN_PROVIDER_FAMILY(boardColumnsProvider);
 
 // The status categories the status editors choose from (to do, doing, done); kept until invalidated.
 extern const FutureProvider<QList<StatusCategory>> statusCategoriesProvider;
+TALLOWEN_EXTERN_FUTURE(statusCategoriesProvider);
 
 }  // namespace tallowen

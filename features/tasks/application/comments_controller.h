@@ -42,5 +42,6 @@ private:
 
 // By (project id, task id); disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<CommentsController, TaskKey> commentsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(commentsProvider);
 
 }  // namespace tallowen

@@ -43,5 +43,6 @@ private:
 
 // By project id; disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<CustomColumnsController, QString> customColumnsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(customColumnsProvider);
 
 }  // namespace tallowen

@@ -28,6 +28,7 @@ inline constexpr qint64 kLiveRefreshQuietMs = 600;
 // watches it is built and again after every reconnection, left ("21" {"type": "leave", "id"}) when the last
 // one goes. Watched for its effect only.
 extern const ProviderFamily<bool, QString> projectRoomProvider;
+TALLOWEN_EXTERN_PROVIDER_FAMILY(projectRoomProvider);
 
 // Runs `change` 600 ms after the last of a burst of the project's change announcements, for as long as the
 // build of `ref` lives (a change never runs after it). Call it inside a build.
@@ -40,15 +41,21 @@ void listenForTaskUpdates(const Ref& ref, const QString& projectId, const QStrin
 
 // A project's task options, by project id; each reloads when the HTTP client is rebuilt.
 extern const FutureProviderFamily<QList<TaskLabel>, QString> projectLabelsProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectLabelsProvider);
 // Without members whose invitation is pending.
 extern const FutureProviderFamily<QList<TaskMember>, QString> projectMembersProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectMembersProvider);
 extern const FutureProviderFamily<QList<PhaseOption>, QString> projectPhasesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectPhasesProvider);
 extern const FutureProviderFamily<QList<StatusOption>, QString> taskStatusesProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(taskStatusesProvider);
 // The team's priorities: one value, not disposed automatically (a team switch reloads it).
 extern const FutureProvider<QList<PriorityOption>> taskPrioritiesProvider;
+TALLOWEN_EXTERN_FUTURE(taskPrioritiesProvider);
 
 // What the signed-in user may do in the project, by project id: nothing at all while the project's detail
 // has no value (loading or failed), else ProjectPermissions::resolve of the detail and the user.
 extern const ProviderFamily<ProjectPermissions, QString> projectPermissionsProvider;
+TALLOWEN_EXTERN_PROVIDER_FAMILY(projectPermissionsProvider);
 
 }  // namespace tallowen

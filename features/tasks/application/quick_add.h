@@ -32,10 +32,12 @@ using QuickAdd = std::function<QCoro::Task<QuickAddResult>(QuickAddRequest)>;
 
 // The operation; kept for the life of the scope.
 extern const Provider<QuickAdd> quickAddProvider;
+TALLOWEN_EXTERN_PROVIDER(quickAddProvider);
 
 // The home page's list of the user's tasks, which task creations and edits make stale: none until the home
 // page's values exist; start-up points it at that list. Only ever invalidated from here.
 extern const Provider<const ProviderBase*> homeTasksTargetProvider;
+TALLOWEN_EXTERN_PROVIDER(homeTasksTargetProvider);
 // Invalidates the home page's task list, when there is one.
 void invalidateHomeTasks(const Ref& ref);
 

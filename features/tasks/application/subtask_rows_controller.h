@@ -56,5 +56,6 @@ private:
 
 // By (parent id, project id); disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<SubtaskRowsController, SubtaskRowsKey> subtaskRowsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(subtaskRowsProvider);
 
 }  // namespace tallowen

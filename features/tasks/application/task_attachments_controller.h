@@ -58,6 +58,7 @@ private:
 
 // By (project id, task id); disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<TaskAttachmentsController, TaskKey> taskAttachmentsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(taskAttachmentsProvider);
 
 struct ProjectFiles {
     QList<TaskAttachment> items;
@@ -79,5 +80,6 @@ private:
 
 // By project id; disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<ProjectFilesController, QString> projectFilesProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(projectFilesProvider);
 
 }  // namespace tallowen

@@ -53,6 +53,7 @@ private:
 
 // By project id; disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<TaskColumnsController, QString> taskColumnsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(taskColumnsProvider);
 
 class TaskColumnOrderController : public Notifier<QList<QString>> {
 public:
@@ -69,6 +70,7 @@ private:
 
 // By project id; disposed when nothing watches it.
 extern const NotifierProviderFamily<TaskColumnOrderController, QString> taskColumnOrderProvider;
+TALLOWEN_EXTERN_NOTIFIER_FAMILY(taskColumnOrderProvider);
 
 // The column ids to show, in order: the stored ids still offered, in stored order; then every other
 // offered id right after the nearest id before it (in the offered order) that is already placed, or first

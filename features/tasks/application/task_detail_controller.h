@@ -100,8 +100,10 @@ private:
 
 // By (project id, task id); disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<TaskDetailController, TaskDetailKey> taskDetailProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(taskDetailProvider);
 
 // A recurring schedule by its id; loaded once, reloaded only when invalidated (after a save).
 extern const FutureProviderFamily<RecurringSchedule, QString> recurringScheduleProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(recurringScheduleProvider);
 
 }  // namespace tallowen

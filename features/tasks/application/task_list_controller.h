@@ -85,5 +85,6 @@ private:
 
 // By project id; disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<TaskListController, QString> taskListProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(taskListProvider);
 
 }  // namespace tallowen

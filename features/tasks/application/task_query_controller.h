@@ -28,5 +28,6 @@ private:
 
 // By project id.
 extern const NotifierProviderFamily<TaskQueryController, QString> taskQueryProvider;
+TALLOWEN_EXTERN_NOTIFIER_FAMILY(taskQueryProvider);
 
 }  // namespace tallowen

@@ -69,10 +69,14 @@ private:
 
 // By (project id, task id), like the task panel's own value.
 extern const AsyncNotifierProviderFamily<SubtasksController, TaskDetailKey> subtasksProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(subtasksProvider);
 // By task id.
 extern const AsyncNotifierProviderFamily<DependenciesController, QString> dependenciesProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(dependenciesProvider);
 extern const AsyncNotifierProviderFamily<SubscribersController, QString> subscribersProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(subscribersProvider);
 // By (project id, task id); follows the project's change announcements.
 extern const FutureProviderFamily<TaskActivity, TaskDetailKey> taskActivityProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(taskActivityProvider);
 
 }  // namespace tallowen

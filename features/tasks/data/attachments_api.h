@@ -52,5 +52,6 @@ private:
 
 // Rebuilt when either client is.
 extern const Provider<std::shared_ptr<AttachmentsApi>> attachmentsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(attachmentsApiProvider);
 
 }  // namespace tallowen

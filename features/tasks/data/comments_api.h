@@ -49,5 +49,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<CommentsApi>> commentsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(commentsApiProvider);
 
 }  // namespace tallowen

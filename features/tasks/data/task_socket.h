@@ -124,5 +124,6 @@ private:
 
 // The one TaskSocket over the one SocketCommands; kept for the life of the scope.
 extern const Provider<std::shared_ptr<TaskSocket>> taskSocketProvider;
+TALLOWEN_EXTERN_PROVIDER(taskSocketProvider);
 
 }  // namespace tallowen

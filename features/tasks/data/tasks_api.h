@@ -137,5 +137,6 @@ private:
 
 // The one TasksApi, over the shared HTTP client; rebuilt when the client is.
 extern const Provider<std::shared_ptr<TasksApi>> tasksApiProvider;
+TALLOWEN_EXTERN_PROVIDER(tasksApiProvider);
 
 }  // namespace tallowen

@@ -31,15 +31,22 @@ public:
 };
 
 extern const NotifierProvider<MyTeamQueryController> myTeamQueryProvider;
+TALLOWEN_EXTERN_NOTIFIER(myTeamQueryProvider);
 // The page of the current query.
 extern const FutureProvider<MemberPage> myTeamPageProvider;
+TALLOWEN_EXTERN_FUTURE(myTeamPageProvider);
 // By member id.
 extern const FutureProviderFamily<TeamMemberDetail, QString> memberDetailProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(memberDetailProvider);
 // The members whose role is "Team Lead", in the service's order.
 extern const FutureProvider<QList<TeamMemberRow>> teamLeadsProvider;
+TALLOWEN_EXTERN_FUTURE(teamLeadsProvider);
 extern const FutureProvider<QList<NamedItem>> departmentsProvider;
+TALLOWEN_EXTERN_FUTURE(departmentsProvider);
 extern const FutureProvider<QList<NamedItem>> practicesProvider;
+TALLOWEN_EXTERN_FUTURE(practicesProvider);
 extern const FutureProvider<QList<NamedItem>> jobTitlesProvider;
+TALLOWEN_EXTERN_FUTURE(jobTitlesProvider);
 
 // The failure of a change over several members: which member failed and why. Members before it keep
 // their change, members after it were not touched.
@@ -96,5 +103,6 @@ private:
 
 // One MyTeamActions bound to the scope; not disposed automatically.
 extern const Provider<std::shared_ptr<MyTeamActions>> myTeamActionsProvider;
+TALLOWEN_EXTERN_PROVIDER(myTeamActionsProvider);
 
 }  // namespace tallowen

@@ -17,10 +17,12 @@ class TeamDataReset;
 // The team id of the signed-in user as the sign-in controller holds it (its current or last user); none
 // while no user is known. Values that belong to a team watch it and reload when it changes.
 extern const Provider<std::optional<QString>> activeTeamIdProvider;
+TALLOWEN_EXTERN_PROVIDER(activeTeamIdProvider);
 
 // The reset that observes the root scope; TeamDataReset::instance() unless start-up or a test puts
 // another one in.
 extern const Provider<TeamDataReset*> teamDataResetProvider;
+TALLOWEN_EXTERN_PROVIDER(teamDataResetProvider);
 
 // The user's teams in the service's order; reloads whenever the active team id changes.
 class TeamsController : public AsyncNotifier<QList<Team>> {
@@ -41,6 +43,7 @@ public:
 
 // Not disposed automatically; kept over a team switch.
 extern const AsyncNotifierProvider<TeamsController> teamsProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(teamsProvider);
 
 // The pending invitations of the signed-in user.
 class TeamInvitesController : public AsyncNotifier<QList<TeamInvite>> {
@@ -56,5 +59,6 @@ public:
 
 // Not disposed automatically.
 extern const AsyncNotifierProvider<TeamInvitesController> teamInvitesProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(teamInvitesProvider);
 
 }  // namespace tallowen

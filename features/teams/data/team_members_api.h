@@ -54,5 +54,6 @@ private:
 
 // The one TeamMembersApi, over the shared HTTP client.
 extern const Provider<std::shared_ptr<TeamMembersApi>> teamMembersApiProvider;
+TALLOWEN_EXTERN_PROVIDER(teamMembersApiProvider);
 
 }  // namespace tallowen

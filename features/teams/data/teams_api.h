@@ -35,5 +35,6 @@ private:
 
 // The one TeamsApi, over the shared HTTP client.
 extern const Provider<std::shared_ptr<TeamsApi>> teamsApiProvider;
+TALLOWEN_EXTERN_PROVIDER(teamsApiProvider);
 
 }  // namespace tallowen

@@ -35,5 +35,6 @@ public:
 
 // Kept for the life of the scope; not a family.
 extern const AsyncNotifierProvider<RunningTimersController> runningTimersProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(runningTimersProvider);
 
 }  // namespace tallowen

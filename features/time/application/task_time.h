@@ -44,6 +44,7 @@ private:
 
 // By (project id, task id); disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<TaskTimeController, TaskKey> taskTimeProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(taskTimeProvider);
 
 // The time logged on the task itself (its sub-tasks' seconds are not counted).
 std::chrono::seconds totalLogged(const TaskTimeLogs& logs);
@@ -63,12 +64,16 @@ private:
 };
 
 extern const Provider<std::shared_ptr<MyTimeEntry>> myTimeEntryProvider;
+TALLOWEN_EXTERN_PROVIDER(myTimeEntryProvider);
 
 // The user's own values; each disposed when nothing watches it.
 extern const FutureProvider<MyTimeSummary> myTimeSummaryProvider;
+TALLOWEN_EXTERN_FUTURE(myTimeSummaryProvider);
 extern const FutureProvider<QList<WeekDayTime>> myWeekProvider;
+TALLOWEN_EXTERN_FUTURE(myWeekProvider);
 // At most 100, as the service gives them.
 extern const FutureProvider<QList<RecentTimeLog>> recentTimeLogsProvider;
+TALLOWEN_EXTERN_FUTURE(recentTimeLogsProvider);
 
 // The signed-in user logged time (an entry, a stopped timer): the figures that count it load again, the
 // user's summary, week and recent logs, and the Home's focus time.
@@ -89,5 +94,6 @@ struct LoggableTasksKey {
 
 // The tasks of a project the user can log time on, found by a search text (blank: all).
 extern const FutureProviderFamily<QList<LoggableTask>, LoggableTasksKey> loggableTasksProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(loggableTasksProvider);
 
 }  // namespace tallowen

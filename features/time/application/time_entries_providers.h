@@ -13,12 +13,19 @@ namespace tallowen {
 
 // Each disposed when nothing watches it.
 extern const FutureProviderFamily<TimeEntriesGroups, TimeEntriesQuery> timeEntriesGroupedProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(timeEntriesGroupedProvider);
 extern const FutureProviderFamily<TimeEntriesPage, TimeEntriesQuery> timeEntriesFlatProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(timeEntriesFlatProvider);
 extern const FutureProviderFamily<TimeEntriesSummary, TimeEntriesQuery> timeEntriesSummaryProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(timeEntriesSummaryProvider);
 extern const FutureProvider<TimeEntriesContext> timeEntriesContextProvider;
+TALLOWEN_EXTERN_FUTURE(timeEntriesContextProvider);
 extern const FutureProvider<QList<QString>> timeEntriesStatusNamesProvider;
+TALLOWEN_EXTERN_FUTURE(timeEntriesStatusNamesProvider);
 extern const FutureProvider<QList<NamedItem>> timeEntriesClientsProvider;
+TALLOWEN_EXTERN_FUTURE(timeEntriesClientsProvider);
 extern const FutureProvider<QList<NamedItem>> timeEntriesPeopleProvider;
+TALLOWEN_EXTERN_FUTURE(timeEntriesPeopleProvider);
 
 // Invalidates the grouped, flat and summary values of every query.
 void invalidateTimeEntries(Container& container);

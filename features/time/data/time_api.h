@@ -64,5 +64,6 @@ private:
 
 // Rebuilt when the HTTP client, the socket commands or the clock are.
 extern const Provider<std::shared_ptr<TimeApi>> timeApiProvider;
+TALLOWEN_EXTERN_PROVIDER(timeApiProvider);
 
 }  // namespace tallowen

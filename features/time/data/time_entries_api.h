@@ -51,5 +51,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<TimeEntriesApi>> timeEntriesApiProvider;
+TALLOWEN_EXTERN_PROVIDER(timeEntriesApiProvider);
 
 }  // namespace tallowen

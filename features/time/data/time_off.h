@@ -100,5 +100,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<TimeOffApi>> timeOffApiProvider;
+TALLOWEN_EXTERN_PROVIDER(timeOffApiProvider);
 
 }  // namespace tallowen

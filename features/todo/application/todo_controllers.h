@@ -33,6 +33,7 @@ private:
 
 // Not disposed automatically; discarding it loads the list again.
 extern const AsyncNotifierProvider<TodoController> todosProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(todosProvider);
 
 class TodoPeriodController : public AsyncNotifier<QList<Todo>> {
 public:
@@ -60,5 +61,6 @@ private:
 
 // One per period; dropped when nothing watches it.
 extern const AsyncNotifierProviderFamily<TodoPeriodController, TodoPeriod> todoPeriodProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(todoPeriodProvider);
 
 }  // namespace tallowen

@@ -34,5 +34,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<TodoApi>> todoApiProvider;
+TALLOWEN_EXTERN_PROVIDER(todoApiProvider);
 
 }  // namespace tallowen

@@ -25,8 +25,10 @@ public:
 
 // Kept across a team switch (desktop/app/kept_values.h).
 extern const AsyncNotifierProvider<CurrentReleaseController> currentReleaseProvider;
+TALLOWEN_EXTERN_ASYNC_NOTIFIER(currentReleaseProvider);
 
 // A release by id; none when the service has no such release. Disposed when nobody watches it.
 extern const FutureProviderFamily<std::optional<Release>, QString> releaseByIdProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(releaseByIdProvider);
 
 }  // namespace tallowen

@@ -29,5 +29,6 @@ private:
 };
 
 extern const Provider<std::shared_ptr<WhatsNewApi>> whatsNewApiProvider;
+TALLOWEN_EXTERN_PROVIDER(whatsNewApiProvider);
 
 }  // namespace tallowen

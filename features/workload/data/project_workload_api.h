@@ -78,7 +78,9 @@ private:
 
 // Not disposed automatically.
 extern const Provider<std::shared_ptr<ProjectWorkloadApi>> projectWorkloadApiProvider;
+TALLOWEN_EXTERN_PROVIDER(projectWorkloadApiProvider);
 // Keeps the project's room joined and loads again 600 ms after the project's last announcement.
 extern const FutureProviderFamily<QList<WorkloadMember>, WorkloadQuery> projectWorkloadProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectWorkloadProvider);
 
 }  // namespace tallowen

@@ -40,6 +40,7 @@ private:
     QHash<QString, std::optional<QString>> m_drafts;
 };
 extern const Provider<std::shared_ptr<DescriptionDrafts>> descriptionDraftsProvider;
+TALLOWEN_EXTERN_PROVIDER(descriptionDraftsProvider);
 
 // The words of the lines: the non-empty pieces between runs of white space.
 int descriptionWordCount(const QList<DocLine>& lines);

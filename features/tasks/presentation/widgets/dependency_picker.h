@@ -33,6 +33,7 @@ struct DependencySearchKey {
 
 // The tasks a search finds; one value per query, dropped when no picker shows it any more.
 extern const FutureProviderFamily<QList<TaskRef>, DependencySearchKey> dependencySearchProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(dependencySearchProvider);
 
 class DependencyPicker : public QWidget {
     Q_OBJECT

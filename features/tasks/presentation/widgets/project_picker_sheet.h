@@ -31,6 +31,7 @@ class TlSearchField;
 // The first page of 20 projects by name for a search text (trimmed; empty: no search), archived ones
 // dropped. Disposed when no sheet watches it.
 extern const FutureProviderFamily<QList<Project>, QString> projectPickerSearchProvider;
+TALLOWEN_EXTERN_FUTURE_FAMILY(projectPickerSearchProvider);
 
 // The projects managed by `managedBy` (all of them without one), in the given order.
 QList<Project> projectsManagedBy(const QList<Project>& projects, const std::optional<QString>& managedBy);

@@ -1,0 +1,15 @@
+// The code of this library's providers, compiled here once for the files that read them (their headers
+// declare it compiled elsewhere: "Compiled once" in core/state/providers.h). A provider added to a header with
+// its TALLOWEN_EXTERN_... line gets its type's lines here.
+
+#include "features/workload/data/project_workload_api.h"
+
+namespace tallowen {
+
+TALLOWEN_STATE_CODE(std::shared_ptr<ProjectWorkloadApi>);
+TALLOWEN_PLAIN_CODE(std::shared_ptr<ProjectWorkloadApi>);
+TALLOWEN_ASYNC_CODE(QList<WorkloadMember>);
+TALLOWEN_FUTURE_CODE(QList<WorkloadMember>);
+TALLOWEN_FAMILY_CODE(projectWorkloadProvider);
+
+}  // namespace tallowen
