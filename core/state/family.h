@@ -209,15 +209,11 @@ using AsyncNotifierProviderFamily = Family<AsyncNotifierProvider<N>, Arg>;
 #define TALLOWEN_FAMILY_CODE_(ext, family)                                                              \
     ext template class ::tallowen::Family<TALLOWEN_TYPE_OF_(family)::Member, TALLOWEN_TYPE_OF_(family)::Argument>
 #define TALLOWEN_FAMILY_CODE(family) TALLOWEN_FAMILY_CODE_(, family)
-#define TALLOWEN_EXTERN_PROVIDER_FAMILY(family)                                                         \
-    TALLOWEN_PLAIN_CODE_(extern, TALLOWEN_TYPE_OF_(family)::Member::State);                             \
+// The member's code (its kind's TALLOWEN_EXTERN_..._OF_) and the family's own.
+#define TALLOWEN_EXTERN_FAMILY_(kind, family)                                                           \
+    TALLOWEN_EXTERN_##kind##_OF_(TALLOWEN_TYPE_OF_(family)::Member);                                    \
     TALLOWEN_FAMILY_CODE_(extern, family)
-#define TALLOWEN_EXTERN_FUTURE_FAMILY(family)                                                           \
-    TALLOWEN_FUTURE_CODE_(extern, TALLOWEN_TYPE_OF_(family)::Member::Value);                            \
-    TALLOWEN_FAMILY_CODE_(extern, family)
-#define TALLOWEN_EXTERN_NOTIFIER_FAMILY(family)                                                         \
-    TALLOWEN_NOTIFIER_CODE_(extern, TALLOWEN_TYPE_OF_(family)::Member::NotifierType);                  \
-    TALLOWEN_FAMILY_CODE_(extern, family)
-#define TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(family)                                                   \
-    TALLOWEN_ASYNC_NOTIFIER_CODE_(extern, TALLOWEN_TYPE_OF_(family)::Member::NotifierType);            \
-    TALLOWEN_FAMILY_CODE_(extern, family)
+#define TALLOWEN_EXTERN_PROVIDER_FAMILY(family) TALLOWEN_EXTERN_FAMILY_(PROVIDER, family)
+#define TALLOWEN_EXTERN_FUTURE_FAMILY(family) TALLOWEN_EXTERN_FAMILY_(FUTURE, family)
+#define TALLOWEN_EXTERN_NOTIFIER_FAMILY(family) TALLOWEN_EXTERN_FAMILY_(NOTIFIER, family)
+#define TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(family) TALLOWEN_EXTERN_FAMILY_(ASYNC_NOTIFIER, family)

@@ -734,12 +734,15 @@ auto Container::future(const P& provider) {
 #define TALLOWEN_ASYNC_NOTIFIER_CODE_(ext, ...)                                                         \
     TALLOWEN_ASYNC_CODE_(ext, __VA_ARGS__::Value); TALLOWEN_ASYNC_NOTIFIER_ONLY_(ext, __VA_ARGS__)
 
-// In a header, after the provider.
-#define TALLOWEN_EXTERN_PROVIDER(provider) TALLOWEN_PLAIN_CODE_(extern, TALLOWEN_TYPE_OF_(provider)::State)
-#define TALLOWEN_EXTERN_FUTURE(provider) TALLOWEN_FUTURE_CODE_(extern, TALLOWEN_TYPE_OF_(provider)::Value)
-#define TALLOWEN_EXTERN_NOTIFIER(provider) TALLOWEN_NOTIFIER_CODE_(extern, TALLOWEN_TYPE_OF_(provider)::NotifierType)
-#define TALLOWEN_EXTERN_ASYNC_NOTIFIER(provider)                                                        \
-    TALLOWEN_ASYNC_NOTIFIER_CODE_(extern, TALLOWEN_TYPE_OF_(provider)::NotifierType)
+// In a header, after the provider. The ..._OF_ forms take the provider's type (a family's member's, in family.h).
+#define TALLOWEN_EXTERN_PROVIDER_OF_(P) TALLOWEN_PLAIN_CODE_(extern, P::State)
+#define TALLOWEN_EXTERN_FUTURE_OF_(P) TALLOWEN_FUTURE_CODE_(extern, P::Value)
+#define TALLOWEN_EXTERN_NOTIFIER_OF_(P) TALLOWEN_NOTIFIER_CODE_(extern, P::NotifierType)
+#define TALLOWEN_EXTERN_ASYNC_NOTIFIER_OF_(P) TALLOWEN_ASYNC_NOTIFIER_CODE_(extern, P::NotifierType)
+#define TALLOWEN_EXTERN_PROVIDER(provider) TALLOWEN_EXTERN_PROVIDER_OF_(TALLOWEN_TYPE_OF_(provider))
+#define TALLOWEN_EXTERN_FUTURE(provider) TALLOWEN_EXTERN_FUTURE_OF_(TALLOWEN_TYPE_OF_(provider))
+#define TALLOWEN_EXTERN_NOTIFIER(provider) TALLOWEN_EXTERN_NOTIFIER_OF_(TALLOWEN_TYPE_OF_(provider))
+#define TALLOWEN_EXTERN_ASYNC_NOTIFIER(provider) TALLOWEN_EXTERN_ASYNC_NOTIFIER_OF_(TALLOWEN_TYPE_OF_(provider))
 
 // In the library's source, once per type: a kind's own line, and the line of its state, which kinds of the
 // same state type share (a notifier's state and a plain value's; a controller's value and a loaded value's).
