@@ -342,7 +342,14 @@ void HomeAfterSignIn(benchmark::State& state) {
         }
         (void)session->render();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        test::waitFor(std::move(login));
+        // A sign-in that failed (the stand-in unreachable on a loaded machine) is this line's error, not the end
+        // of the program and of the other lines' figures.
+        try {
+            test::waitFor(std::move(login));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
         if (!home) {
             state.SkipWithError("the Home page did not load");
             return;
