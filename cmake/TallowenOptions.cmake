@@ -146,5 +146,9 @@ if(TALLOWEN_SANITIZE)
   # difference across sections"), so it stays off.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-fno-sanitize=function)
+    # The tests run with the check of stack use after return off (detect_stack_use_after_return=0 in
+    # scripts/test). Clang would still compile, into each function with a local, a test of that option and
+    # the fake stack's path: code no run executes, about 3 % of a unit's compile time.
+    add_compile_options(-fsanitize-address-use-after-return=never)
   endif()
 endif()
