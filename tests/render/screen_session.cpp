@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QtPlugin>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,9 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secret_store.h"
+
+// The quick PNG writer (tests/render/png_writer.h) for every program that saves screens.
+Q_IMPORT_PLUGIN(PngWriterPlugin)
 
 namespace tallowen::render {
 
