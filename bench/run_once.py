@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Runs a benchmark program once for CI and passes its output and exit status on.
+
+usage: run_once.py PROGRAM [ARGUMENT...]
+
+The sanitized build checks every program for leaks when it ends. That check stops the program's threads
+through a tracer of its own, which now and then breaks down ("LeakSanitizer has encountered a fatal error",
+often after "Tracer caught signal 11") without having looked at anything: that is no leak and no fault of the
+benchmark, but it fails the program. When that is the only failure, the benchmark runs once more and that
+run's verdict stands. A leak found, a failed line or any other failure is reported as it is.
+"""
+
+import os
+import subprocess
+import sys
+
+BROKE = b"LeakSanitizer has encountered a fatal error"
+LEAKS = b"detected memory leaks"
+
+
+def run(argv):
+    done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    sys.stdout.buffer.write(done.stdout)
+    sys.stdout.buffer.flush()
+    return done.returncode, done.stdout
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.stderr.write(__doc__)
+        return 2
+    argv = sys.argv[1:]
+    # A program that finds the run's hub of stand-ins looks for ctest as its parent's parent.
+    os.environ["TALLOWEN_CTEST_PID"] = str(os.getppid())
+    status, output = run(argv)
+    if status != 0 and BROKE in output and LEAKS not in output:
+        sys.stdout.write("\n[ once ] the leak check broke down without a verdict: running the benchmark again\n")
+        sys.stdout.flush()
+        status, _ = run(argv)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
