@@ -134,5 +134,38 @@ TEST_F(CaseRunnerTest, ExitStatusOfPassingAndSkippedBatches) {
     }
 }
 
+// The benchmarks' runner (bench/run_once.py) runs a program again only when its leak check broke down
+// without a verdict; a leak found and a pass stand as they are.
+TEST(BenchRunOnce, RunsAgainOnlyWhenTheLeakCheckBrokeDown) {
+    if (qEnvironmentVariable("TALLOWEN_RUN_ONCE").isEmpty()) GTEST_SKIP() << "needs TALLOWEN_RUN_ONCE";
+    struct Case {
+        const char* report;  // what the probe's end says ("" passes)
+        int status;
+        int runs;
+    };
+    const Case table[] = {
+        {"", 0, 1},
+        {"ERROR: LeakSanitizer: detected memory leaks", 1, 1},
+        // Broken twice here, so the second run's failure stands.
+        {"LeakSanitizer has encountered a fatal error.", 1, 2},
+    };
+    for (const Case& c : table) {
+        QProcess runner;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TALLOWEN_PROBE_END"), QString::fromLatin1(c.report));
+        runner.setProcessEnvironment(environment);
+        runner.setProcessChannelMode(QProcess::MergedChannels);
+        runner.start(qEnvironmentVariable("TALLOWEN_PYTHON"),
+                     {qEnvironmentVariable("TALLOWEN_RUN_ONCE"),
+                      QCoreApplication::applicationDirPath() + QStringLiteral("/runner_probe"),
+                      QStringLiteral("--gtest_filter=Probe.First:Probe.EndsBadlyWithOthers:Probe.Last")});
+        ASSERT_TRUE(runner.waitForFinished(120000));
+        const QByteArray output = runner.readAll();
+        EXPECT_EQ(runner.exitCode(), c.status) << c.report << "\n" << output.toStdString();
+        EXPECT_EQ(output.count("output of the last case"), c.runs) << output.toStdString();
+        EXPECT_EQ(output.contains("running the benchmark again"), c.runs == 2) << output.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace tallowen::test
