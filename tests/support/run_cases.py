@@ -32,6 +32,12 @@ STATUS = {b"       OK ": "passed", b"  FAILED  ": "failed", b"  SKIPPED ": "skip
 child = None
 
 
+def leak_check_broke_down(output):
+    """Whether a sanitized program's output shows LeakSanitizer's check breaking down (its tracer crashing)
+    without a verdict: no leak found, nothing looked at."""
+    return b"LeakSanitizer has encountered a fatal error" in output and b"detected memory leaks" not in output
+
+
 def out(data):
     sys.stdout.buffer.write(data)
     sys.stdout.buffer.flush()
@@ -173,8 +179,7 @@ def main():
         if run.current is None and run.status != 0 and (not case_failed or b"Sanitizer" in b"".join(run.after)):
             outside = True
             after = b"".join(run.after)
-            checker_broke = checker_broke and b"LeakSanitizer has encountered a fatal error" in after and \
-                b"detected memory leaks" not in after
+            checker_broke = checker_broke and leak_check_broke_down(after)
             problems.append(("the program failed after its case %s had ended (%s)" %
                              (run.started[-1], run.describe_status()), run.after))
 

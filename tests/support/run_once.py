@@ -7,15 +7,15 @@ The sanitized build checks every program for leaks when it ends. That check stop
 through a tracer of its own, which now and then breaks down ("LeakSanitizer has encountered a fatal error",
 often after "Tracer caught signal 11") without having looked at anything: that is no leak and no fault of the
 benchmark, but it fails the program. When that is the only failure, the benchmark runs once more and that
-run's verdict stands. A leak found, a failed line or any other failure is reported as it is.
+run's verdict stands. A leak found, a failed line or any other failure is reported as it is. The test batches
+have the same rule (run_cases.py, beside this script).
 """
 
 import os
 import subprocess
 import sys
 
-BROKE = b"LeakSanitizer has encountered a fatal error"
-LEAKS = b"detected memory leaks"
+from run_cases import leak_check_broke_down
 
 
 def run(argv):
@@ -33,7 +33,7 @@ def main():
     # A program that finds the run's hub of stand-ins looks for ctest as its parent's parent.
     os.environ["TALLOWEN_CTEST_PID"] = str(os.getppid())
     status, output = run(argv)
-    if status != 0 and BROKE in output and LEAKS not in output:
+    if status != 0 and leak_check_broke_down(output):
         sys.stdout.write("\n[ once ] the leak check broke down without a verdict: running the benchmark again\n")
         sys.stdout.flush()
         status, _ = run(argv)
