@@ -124,9 +124,12 @@ TEST_F(CaseRunnerTest, ExitStatusOfPassingAndSkippedBatches) {
         {{"First", "Missing"}, 1, "[  FAILED  ] Probe.Missing (not run)"},
         // The exit status a failed case gives its program is no failure of the program's own.
         {{"Fails", "Last"}, 1, "2 cases: 1 passed, 0 skipped, 1 failed\n[  FAILED  ] Probe.Fails (failed)\n"},
+        // Another program's case lines in a case's output are that case's output, not cases of the batch.
+        {{"QuotesAnotherProgram", "Last"}, 1,
+         "2 cases: 1 passed, 0 skipped, 1 failed\n[  FAILED  ] Probe.QuotesAnotherProgram (failed)\n"},
     };
     for (const Case& c : table) {
-        const Batch batch = runBatch(c.cases, QStringLiteral("Skips,Fails"));
+        const Batch batch = runBatch(c.cases, QStringLiteral("Skips,Fails,QuotesAnotherProgram"));
         const std::string output = batch.output.toStdString();
         EXPECT_EQ(batch.status, c.status) << c.cases.join(',').toStdString() << "\n" << output;
         EXPECT_TRUE(batch.output.contains(c.summary)) << output;
@@ -134,7 +137,7 @@ TEST_F(CaseRunnerTest, ExitStatusOfPassingAndSkippedBatches) {
     }
 }
 
-// The benchmarks' runner (bench/run_once.py) runs a program again only when its leak check broke down
+// The benchmarks' runner (tests/support/run_once.py) runs a program again only when its leak check broke down
 // without a verdict; a leak found and a pass stand as they are.
 TEST(BenchRunOnce, RunsAgainOnlyWhenTheLeakCheckBrokeDown) {
     if (qEnvironmentVariable("TALLOWEN_RUN_ONCE").isEmpty()) GTEST_SKIP() << "needs TALLOWEN_RUN_ONCE";

@@ -27,6 +27,12 @@ TEST(Probe, Fails) {
     EXPECT_FALSE(bad("Fails")) << "the failure's message";
 }
 
+// Quotes the output of a program it ran, as the runners' own tests do when they fail.
+TEST(Probe, QuotesAnotherProgram) {
+    std::printf("[ RUN      ] Other.Case\n[  FAILED  ] Other.Case (0 ms)\n");
+    EXPECT_FALSE(bad("QuotesAnotherProgram")) << "the quoting case's failure";
+}
+
 TEST(Probe, Crashes) {
     if (bad("Crashes")) {
         std::fprintf(stderr, "about to crash\n");

@@ -56,6 +56,7 @@ class Run:
     """One process of the program over some of the batch's cases."""
 
     def __init__(self, program, cases, timeout):
+        self.cases = set(cases)  # a case's output may quote another program's lines, whose cases are none of these
         self.results = {}  # case -> "passed" | "failed" | "skipped" | "crashed" | "timed out"
         self.output = {}  # case -> its lines
         self.before = []  # the program's output before its first case
@@ -68,7 +69,7 @@ class Run:
 
     def _line(self, line, now):
         run = RUN.search(line)
-        if run:
+        if run and run.group(1).decode() in self.cases:
             self.current = run.group(1).decode()
             self.started.append(self.current)
             self.output[self.current] = (self.before if len(self.started) == 1 else []) + [line]
