@@ -176,7 +176,7 @@ QWidget* fieldsSample(QWidget* page, const FieldsSample& sample) {
     return cell;
 }
 
-void buildFields(QWidget* page) {
+void buildTaskFields(QWidget* page) {
     QVBoxLayout* column = pageColumn(page);
     auto* row = new QHBoxLayout;
     row->setSpacing(24);
@@ -205,7 +205,7 @@ void buildFields(QWidget* page) {
 }  // namespace
 
 QList<Page> fieldPages() {
-    return {{QStringLiteral("taskFields"), buildFields}};
+    return {{QStringLiteral("taskFields"), buildTaskFields}};
 }
 
 }  // namespace tallowen::gallery

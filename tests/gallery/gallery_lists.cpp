@@ -33,12 +33,6 @@
 namespace tallowen::gallery {
 namespace {
 
-TlLabel* caption(const QString& text) {
-    auto* label = new TlLabel(text);
-    label->setStyleRole(&TlTextTheme::labelMedium);
-    return label;
-}
-
 // An open menu shown inside the page for the picture, under its anchor.
 void showOpen(QVBoxLayout* column, QWidget* menu, int width) {
     menu->setWindowFlags(Qt::Widget);

@@ -496,9 +496,14 @@ QVBoxLayout* pageColumn(QWidget* page) {
     return column;
 }
 
-TlLabel* wrappedCaption(const QString& text) {
+TlLabel* caption(const QString& text) {
     auto* label = new TlLabel(text);
     label->setStyleRole(&TlTextTheme::labelMedium);
+    return label;
+}
+
+TlLabel* wrappedCaption(const QString& text) {
+    TlLabel* label = caption(text);
     label->setWrapping(true);
     return label;
 }

@@ -22,7 +22,8 @@ const QList<Page>& pages();
 
 // The column every page of the kit lays its sections out in.
 QVBoxLayout* pageColumn(QWidget* page);
-// A wrapping caption over a sample, and a titled cell of a page's grid.
+// A caption over a sample (one line, or wrapping), and a titled cell of a page's grid.
+TlLabel* caption(const QString& text);
 TlLabel* wrappedCaption(const QString& text);
 QWidget* titledCell(const QString& title, QWidget* content);
 // A control shown with its focus mark: made in a window of its own that has the focus from the keyboard

@@ -103,7 +103,7 @@ TlFilePreview* framedPreview(QVBoxLayout* column, const QString& name, int heigh
     return preview;
 }
 
-void caption(QVBoxLayout* column, const QString& text) {
+void addCaption(QVBoxLayout* column, const QString& text) {
     auto* label = new TlLabel(text);
     label->setStyleRole(&TlTextTheme::labelMedium);
     column->addWidget(label);
@@ -111,30 +111,30 @@ void caption(QVBoxLayout* column, const QString& text) {
 
 void buildPreviewStill(QWidget* page) {
     auto* column = pageColumn(page);
-    caption(column, "TlFilePreview: a picture (fitted, pan and zoom)");
+    addCaption(column, "TlFilePreview: a picture (fitted, pan and zoom)");
     framedPreview(column, "diagram.png", 470)->presentFile(samplePicture());
-    caption(column, "TlFilePreview: a PDF document, paged (560 high)");
+    addCaption(column, "TlFilePreview: a PDF document, paged (560 high)");
     framedPreview(column, "Quarterly Report.PDF")->presentFile(sampleDocument());
 }
 
 void buildPreviewMedia(QWidget* page) {
     TlMediaView::setAudioOutput(QStringLiteral("null"));
     auto* column = pageColumn(page);
-    caption(column, "TlFilePreview: audio (140 high) with play, seek, time and volume");
+    addCaption(column, "TlFilePreview: audio (140 high) with play, seek, time and volume");
     framedPreview(column, "tone.wav")->presentFile(sampleSound());
-    caption(column, "TlFilePreview: video (480 high, black until frames arrive)");
+    addCaption(column, "TlFilePreview: video (480 high, black until frames arrive)");
     framedPreview(column, "clip.ogg")->presentFile(sampleSound());
 }
 
 void buildPreviewOther(QWidget* page) {
     auto* column = pageColumn(page);
-    caption(column, "TlFilePreview: another kind offers the browser once the address is known");
+    addCaption(column, "TlFilePreview: another kind offers the browser once the address is known");
     framedPreview(column, "archive.tar.gz")->presentUrl(QUrl("https://files.example/archive.tar.gz"));
-    caption(column, "no address: the message alone");
+    addCaption(column, "no address: the message alone");
     framedPreview(column, "photo.png")->presentUrl(std::nullopt);
-    caption(column, "resolving the address");
+    addCaption(column, "resolving the address");
     framedPreview(column, "slides.pdf");
-    caption(column, "sound or video without the media library (libmpv): the message says why");
+    addCaption(column, "sound or video without the media library (libmpv): the message says why");
     TlMpvLibrary::setFileName(QStringLiteral("libmpv-not-installed.so.2"));
     framedPreview(column, "tone.wav")->presentUrl(QUrl("https://files.example/tone.wav"));
     TlMpvLibrary::setFileName(QStringLiteral("libmpv.so.2"));
@@ -183,7 +183,7 @@ struct ResumeWhenStopped {
 
 void buildAttachments(QWidget* page) {
     auto* column = pageColumn(page);
-    caption(column, "DraftAttachmentBar: uploading, ready, failed, with the shared note");
+    addCaption(column, "DraftAttachmentBar: uploading, ready, failed, with the shared note");
     // One draft for the run; uploads of "draft..." files wait until they are stopped.
     static DraftAttachments* files = nullptr;
     if (!files) {
@@ -217,7 +217,7 @@ void buildAttachments(QWidget* page) {
     bar->setFixedWidth(560);
     column->addWidget(bar);
     column->addSpacing(16);
-    caption(column, "DeskPortalAttachment: stored, removed from the project");
+    addCaption(column, "DeskPortalAttachment: stored, removed from the project");
     auto* sent = new QHBoxLayout;
     sent->addWidget(new DeskPortalAttachment(galleryScope(), "Statement of work.pdf", 1'572'864, QStringLiteral("f1")));
     sent->addWidget(new DeskPortalAttachment(galleryScope(), "old-logo.png", 18'432, std::nullopt));

@@ -61,12 +61,6 @@ TlTone toneOf(const QString& status) {
     return TlTone::gray;
 }
 
-TlLabel* caption(const QString& text) {
-    auto* label = new TlLabel(text);
-    label->setStyleRole(&TlTextTheme::labelMedium);
-    return label;
-}
-
 QList<TlColumn<Task>> taskColumns(const AppLocalizations& l10n) {
     return {
         {.key = "name", .label = l10n.deskInsColName(), .text = [](const Task& t) { return t.name; }, .width = 260,
