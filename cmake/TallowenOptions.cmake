@@ -136,6 +136,11 @@ option(TALLOWEN_LINE_TABLES_ONLY "Debug information of lines only (-g1)" OFF)
 if(TALLOWEN_LINE_TABLES_ONLY)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  # The tests' and benchmarks' own code goes without: GoogleTest names a failed check by the file and line its
+  # macro wrote, and a sanitizer's report names a test's functions by their symbols; the lines that report is
+  # read for are the application's, in the libraries, which keep them. About an eighth less compile time for a
+  # test program. tests/ and bench/ add these options to every target of theirs.
+  set(TALLOWEN_TEST_CODE_OPTIONS -g0)
 endif()
 
 if(TALLOWEN_SANITIZE)

@@ -5,7 +5,7 @@
 #   core        core, feature models, benchmarks        QtCore, QtNetwork, QCoro, the standard library,
 #                                                       nlohmann::json
 #   ui          core_ui, feature views, App              core + QtGui, QtWidgets
-#   test        model tests and their support            core + GoogleTest
+#   test        model tests and their support            core + GoogleTest, QtTest
 #   test_ui     widget tests                             test + QtGui, QtWidgets
 #
 # tallowen_use_pch(<target> <kind>) gives a target its kind's header; add_feature, add_app_test and
@@ -32,9 +32,11 @@ set(TALLOWEN_PCH_CORE
 set(TALLOWEN_PCH_UI
   <QtGui/QColor> <QtGui/QFont> <QtGui/QPainter> <QtGui/QPainterPath> <QtWidgets/QApplication>
   <QtWidgets/QBoxLayout> <QtWidgets/QLabel> <QtWidgets/QWidget> <QtCore/QVariantAnimation>)
-# QtTest stays out: its headers change with QT_GUI_LIB, which only some tests define.
+# QtTest's headers depend on QT_GUI_LIB, which the widget tests define and the model tests do not; each kind's
+# header is built with its own kind's definitions, so both can hold them.
 set(TALLOWEN_PCH_TEST
-  <gtest/gtest.h> <QtCore/QCoreApplication> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>)
+  <gtest/gtest.h> <QtCore/QCoreApplication> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>
+  <QtTest/QTest> <QtTest/QSignalSpy>)
 
 set(_tl_pch_stub "${CMAKE_BINARY_DIR}/generated/pch_stub.cpp")
 file(CONFIGURE OUTPUT "${_tl_pch_stub}" CONTENT "// The owner of a shared precompiled header compiles nothing else.\n")
@@ -61,6 +63,7 @@ function(_tallowen_pch_owner kind)
   endif()
   if(kind MATCHES "test")
     list(APPEND headers ${TALLOWEN_PCH_TEST})
+    target_compile_options(${owner} PRIVATE ${TALLOWEN_TEST_CODE_OPTIONS})
   endif()
   target_precompile_headers(${owner} PRIVATE ${headers})
 endfunction()
