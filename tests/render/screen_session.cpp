@@ -328,7 +328,9 @@ void ScreenSession::settle() {
         } else if (!quiet.isValid()) {
             // Draw a frame as a display would: the window is never shown on a screen, so nothing else
             // paints it, and animations that start after the first frame (page transitions) wait for it.
-            (void)render();
+            // Into the one buffer: a new picture a frame was a fresh mapping of a few megabytes whose
+            // every page faulted in as it was filled, half the page faults of a screen test.
+            renderInto(frame_);
             quiet.start();
         } else if (quiet.elapsed() >= options_.settleMs) {
             return;
@@ -343,12 +345,18 @@ void ScreenSession::settle() {
 }
 
 QImage ScreenSession::render() const {
-    const QSize size = options_.size;
-    QImage image(size * options_.scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image;
+    renderInto(image);
+    return image;
+}
+
+void ScreenSession::renderInto(QImage& image) const {
+    const QSize pixels = options_.size * options_.scale;
+    if (image.size() != pixels || image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(options_.scale);
     image.fill(TlTheme::of(app_).colors().background);
     window_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 struct OwnStandin::Process {

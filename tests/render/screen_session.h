@@ -95,6 +95,8 @@ public:
 
 private:
     explicit ScreenSession(SessionOptions options);
+    // Paints the window into `image`, which is made anew only when its size or format is not the window's.
+    void renderInto(QImage& image) const;
 
     SessionOptions options_;
     QString directory_;
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<Clock> introClock_;
     std::unique_ptr<Clock> serviceClock_;  // the stand-in's fixed "now" for the scope's clock
+    QImage frame_;  // what settle() draws as a display would, kept from one frame to the next
 };
 
 // A stand-in this process started (node standin/server.js in test mode on a free port), stopped with it.
