@@ -104,9 +104,7 @@ TlFilePreview* framedPreview(QVBoxLayout* column, const QString& name, int heigh
 }
 
 void addCaption(QVBoxLayout* column, const QString& text) {
-    auto* label = new TlLabel(text);
-    label->setStyleRole(&TlTextTheme::labelMedium);
-    column->addWidget(label);
+    column->addWidget(caption(text));
 }
 
 void buildPreviewStill(QWidget* page) {

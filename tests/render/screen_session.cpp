@@ -328,8 +328,8 @@ void ScreenSession::settle() {
         } else if (!quiet.isValid()) {
             // Draw a frame as a display would: the window is never shown on a screen, so nothing else
             // paints it, and animations that start after the first frame (page transitions) wait for it.
-            // Into the one buffer: a new picture a frame was a fresh mapping of a few megabytes whose
-            // every page faulted in as it was filled, half the page faults of a screen test.
+            // It goes into one kept buffer: a new picture for each frame was a fresh mapping of a few
+            // megabytes, every page of which faulted in as it was filled.
             renderInto(frame_);
             quiet.start();
         } else if (quiet.elapsed() >= options_.settleMs) {
@@ -352,8 +352,7 @@ QImage ScreenSession::render() const {
 
 void ScreenSession::renderInto(QImage& image) const {
     const QSize pixels = options_.size * options_.scale;
-    if (image.size() != pixels || image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != pixels) image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(options_.scale);
     image.fill(TlTheme::of(app_).colors().background);
     window_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);

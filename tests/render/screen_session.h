@@ -95,7 +95,7 @@ public:
 
 private:
     explicit ScreenSession(SessionOptions options);
-    // Paints the window into `image`, which is made anew only when its size or format is not the window's.
+    // Paints the window into `image`, which is made anew only when its size is not the window's.
     void renderInto(QImage& image) const;
 
     SessionOptions options_;
