@@ -269,6 +269,7 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
         static_cast<test::FakeClock&>(*s.introClock_).advance(options.introMs);
     } else {
         container.notifier(splashIntroDoneProvider).finish();
+        if (!options.location.isEmpty()) s.router().go(options.location);
     }
     s.settle();
     return session;

@@ -26,8 +26,9 @@ std::unique_ptr<ScreenSession> StandinScreenTest::startScreen(const ScreenStart&
     options.preferences = start.preferences;
     options.introMs = start.introMs;
     options.overrides = start.overrides;
+    if (start.introMs < 0) options.location = start.location;
     auto session = ScreenSession::start(options);
-    if (!start.location.isEmpty()) session->go(start.location);
+    if (start.introMs >= 0 && !start.location.isEmpty()) session->go(start.location);
     return session;
 }
 

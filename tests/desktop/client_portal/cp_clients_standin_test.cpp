@@ -158,7 +158,9 @@ TEST_F(CpClientsStandin, TheFirstDisplayAndWhatAViewSwitchKeeps) {
     page->switchView(DeskCpClientsPage::View::users);
     EXPECT_EQ(page->query().roles, QList<QString>{"admin"});
 
-    // Blanks are a filter on screen but never a search on the wire.
+    // Blanks are a filter on screen but never a search on the wire. The reads the steps above sent (one of
+    // them searched for "Maya") land first, so that none of them counts as the blank search's.
+    session->settle();
     const qint64 beforeBlank = lastSeq();
     page->setSearch(QStringLiteral("   "));
     ASSERT_TRUE(settleFor(*session, [page] { return page->usersTable()->form() == u"content"; }, 10000));

@@ -46,9 +46,8 @@ protected:
         options.theme = theme;
         options.locale = locale;
         options.size = QSize(1400, 860);
-        auto session = ScreenSession::start(options);
-        session->go(QStringLiteral("/planner/workload"));
-        return session;
+        options.location = QStringLiteral("/planner/workload");
+        return ScreenSession::start(options);
     }
     static QString file(const QString& name) {
         const QString dir = qEnvironmentVariable("TALLOWEN_RENDER_DIR", QStringLiteral("screens"));

@@ -28,9 +28,10 @@ class TaskFieldsStandinTest : public render::StandinScreenTest {
 protected:
     void TearDown() override { session.reset(); }
 
-    void startAs(const QString& theme, const QString& locale) {
+    void startAs(const QString& theme, const QString& locale, const QString& location = {}) {
         session.reset();
-        session = startScreen({.theme = theme, .locale = locale, .size = QSize(1280, 800)});
+        session =
+            startScreen({.location = location, .theme = theme, .locale = locale, .size = QSize(1280, 800)});
     }
     TaskDetail load(const TaskDetailKey& key) {
         Container& c = session->container();
@@ -89,9 +90,8 @@ TEST_F(TaskFieldsStandinTest, RendersTheAllFieldsPageAndTheRecurringDialog) {
     for (const QString& theme : QStringList{QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const QString& locale : QStringList{QStringLiteral("en"), QStringLiteral("sq")}) {
             ASSERT_TRUE(standin->reset());
-            startAs(theme, locale);
+            startAs(theme, locale, "/projects/" + kGeneralProject + "/tasks/" + kPlainTask + "/fields");
             const QString suffix = theme + u'-' + locale + QStringLiteral(".png");
-            session->go("/projects/" + kGeneralProject + "/tasks/" + kPlainTask + "/fields");
             EXPECT_TRUE(session->router().location().endsWith(QStringLiteral("/fields")));
             save(QStringLiteral("task-fields-page-") + suffix);
 

@@ -27,14 +27,13 @@ using render::ScreenSession;
 
 class SettingsStandinTest : public render::StandinScreenTest {
 protected:
-    std::unique_ptr<ScreenSession> start(const QString& user) {
-        return startScreen({.user = user, .size = QSize(1280, 800)});
+    std::unique_ptr<ScreenSession> start(const QString& user, const QString& location = {}) {
+        return startScreen({.location = location, .user = user, .size = QSize(1280, 800)});
     }
 };
 
 TEST_F(SettingsStandinTest, ChoosingGermanRetextsTheWindowAtOnce) {
-    auto session = start(QStringLiteral("owner"));
-    session->go(QStringLiteral("/settings/language-and-region"));
+    auto session = start(QStringLiteral("owner"), QStringLiteral("/settings/language-and-region"));
     auto* page = qobject_cast<DeskSetLanguagePage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
     const auto en = lookupAppLocalizations(QLocale(QLocale::English));
@@ -55,8 +54,7 @@ TEST_F(SettingsStandinTest, ChoosingGermanRetextsTheWindowAtOnce) {
 }
 
 TEST_F(SettingsStandinTest, TheSeededDigestTimesReadAsTimesOfDay) {
-    auto session = start(QStringLiteral("owner"));
-    session->go(QStringLiteral("/settings/notifications"));
+    auto session = start(QStringLiteral("owner"), QStringLiteral("/settings/notifications"));
     session->settle();
     auto* page = qobject_cast<DeskSetNotificationsPage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
@@ -82,8 +80,7 @@ TEST_F(SettingsStandinTest, TheSeededDigestTimesReadAsTimesOfDay) {
 
 // A member's photo is fetched through the window's picture cache, and a settled screen shows it.
 TEST_F(SettingsStandinTest, TheProfilePhotoShowsOnceSettled) {
-    auto session = start(QStringLiteral("pia@photo.tallowen.test"));
-    session->go(QStringLiteral("/settings/profile"));
+    auto session = start(QStringLiteral("pia@photo.tallowen.test"), QStringLiteral("/settings/profile"));
     auto* page = qobject_cast<DeskSetProfilePage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
     TlAvatar* avatar = nullptr;
@@ -99,8 +96,7 @@ TEST_F(SettingsStandinTest, TheProfilePhotoShowsOnceSettled) {
 
 // The crop dialog over the profile page, as a person sees it after picking a landscape photo.
 TEST_F(SettingsStandinTest, TheCropDialogShowsTheRoundPreview) {
-    auto session = start(QStringLiteral("owner"));
-    session->go(QStringLiteral("/settings/profile"));
+    auto session = start(QStringLiteral("owner"), QStringLiteral("/settings/profile"));
     auto* page = qobject_cast<DeskSetProfilePage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
     QImage photo(1800, 1200, QImage::Format_RGB32);

@@ -45,6 +45,13 @@ protected:
                                          const QString& locale = QStringLiteral("en")) {
         return startScreen({.user = user, .theme = theme, .locale = locale, .size = QSize(1280, 800)});
     }
+    // A session that opens `location` as start-up ends.
+    std::unique_ptr<ScreenSession> startAt(const QString& location,
+                                           const QString& theme = QStringLiteral("light"),
+                                           const QString& locale = QStringLiteral("en")) {
+        return startScreen(
+            {.location = location, .theme = theme, .locale = locale, .size = QSize(1280, 800)});
+    }
     static DeskShell* shellOf(ScreenSession& session) {
         return static_cast<DeskShell*>(session.app()->routerView()->frame());
     }
@@ -63,8 +70,7 @@ TEST_F(ShellStandinTest, RailShowsTheAreasOfEachRole) {
 TEST_F(ShellStandinTest, MenusAndSheetsOfTheOwner) {
     for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
         for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-            auto session = start(QStringLiteral("owner"), theme, locale);
-            session->go(QStringLiteral("/home/inbox"));
+            auto session = startAt(QStringLiteral("/home/inbox"), theme, locale);
             DeskShell* shell = shellOf(*session);
             const QString suffix = QStringLiteral("-owner-%1-%2.png").arg(theme, locale);
 
@@ -105,8 +111,7 @@ TEST_F(ShellStandinTest, MenusAndSheetsOfTheOwner) {
 }
 
 TEST_F(ShellStandinTest, SwitchingTeamOnAProjectPageMovesUpAndSaysSo) {
-    auto session = start(QStringLiteral("owner"));
-    session->go(QStringLiteral("/projects/42/tasks/7"));
+    auto session = startAt(QStringLiteral("/projects/42/tasks/7"));
     ASSERT_EQ(session->router().location(), "/projects/42/tasks/7");
     DeskShell* shell = shellOf(*session);
     showDeskTeamMenu(shell, session->container());
@@ -140,8 +145,7 @@ TEST_F(ShellStandinTest, SwitchingTeamOnAProjectPageMovesUpAndSaysSo) {
 }
 
 TEST_F(ShellStandinTest, SwitchingTeamOnAPageWithoutRecordsStaysThere) {
-    auto session = start(QStringLiteral("owner"));
-    session->go(QStringLiteral("/home/my-tasks"));
+    auto session = startAt(QStringLiteral("/home/my-tasks"));
     showDeskTeamMenu(shellOf(*session), session->container());
     session->settle();
     auto* menu = qobject_cast<DeskTeamMenu*>(topOverlay(*session)->body());
@@ -264,8 +268,7 @@ TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
 // A task picked in the palette opens its project page with the task beside the list; the keyboard goes into
 // the task's panel (Escape closes it from there), not onto the page's tabs.
 TEST_F(ShellStandinTest, ATaskChosenInThePaletteTakesTheFocus) {
-    auto session = start(QStringLiteral("owner"));
-    session->go(QStringLiteral("/home/inbox"));
+    auto session = startAt(QStringLiteral("/home/inbox"));
     session->window()->activateWindow();
     QApplication::setActiveWindow(session->window());
     DeskShell* shell = shellOf(*session);
