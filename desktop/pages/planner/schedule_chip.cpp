@@ -366,7 +366,8 @@ void ScheduleCells::focusOutEvent(QFocusEvent* event) {
 
 ScheduleChip::ScheduleChip(ScheduleGrid* grid, int row, int day, int taskIndex, QWidget* parent)
     : QWidget(parent), m_grid(grid), m_row(row), m_day(day), m_taskIndex(taskIndex),
-      m_hours(grid->index().hoursOn(taskIndex, day)) {
+      m_task(grid->index().tasks().at(taskIndex)), m_memberId(grid->rows().at(row).id),
+      m_date(grid->index().days().at(day)), m_hours(grid->index().hoursOn(taskIndex, day)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     const PlannerTask& t = task();
@@ -395,18 +396,27 @@ ScheduleChip::ScheduleChip(ScheduleGrid* grid, int row, int day, int taskIndex, 
     }
 }
 
-const PlannerTask& ScheduleChip::task() const {
-    return m_grid->index().tasks().at(m_taskIndex);
+bool ScheduleChip::shows(const QString& taskId, const QString& memberId, const QDate& day) const {
+    return m_task.id == taskId && m_memberId == memberId && m_date == day;
+}
+
+void ScheduleChip::rebind(int row, int day, int taskIndex) {
+    m_row = row;
+    m_day = day;
+    m_taskIndex = taskIndex;
+    m_task = m_grid->index().tasks().at(taskIndex);
+    m_hours = m_grid->index().hoursOn(taskIndex, day);
+    update();
 }
 
 bool ScheduleChip::hasStartHandle() const {
     const PlannerTask& t = task();
-    return t.end && t.start && *t.start == m_grid->index().days().at(m_day).toString(Qt::ISODate);
+    return t.end && t.start && *t.start == m_date.toString(Qt::ISODate);
 }
 
 bool ScheduleChip::hasEndHandle() const {
     const PlannerTask& t = task();
-    return t.start && t.end && *t.end == m_grid->index().days().at(m_day).toString(Qt::ISODate);
+    return t.start && t.end && *t.end == m_date.toString(Qt::ISODate);
 }
 
 int ScheduleChip::chipHeight() const {
@@ -416,7 +426,7 @@ int ScheduleChip::chipHeight() const {
 }
 
 ScheduleDrag ScheduleChip::dragData() const {
-    return ScheduleDrag{m_grid->index().days().at(m_day), m_grid->rows().at(m_row).id, task()};
+    return ScheduleDrag{m_date, m_memberId, m_task};
 }
 
 void ScheduleChip::placeHandles() {

@@ -55,8 +55,15 @@ class ScheduleChip : public QWidget {
 public:
     ScheduleChip(ScheduleGrid* grid, int row, int day, int taskIndex, QWidget* parent);
 
-    const PlannerTask& task() const;
+    // The task as the chip was made or last placed: a chip kept across a refresh acts on the task it shows.
+    const PlannerTask& task() const { return m_task; }
     double hours() const { return m_hours; }
+    // A drag of the estimate under way or a menu of the chip open: a refresh keeps the chip (ScheduleGrid).
+    bool holdsInput() const { return m_live.has_value() || m_menu; }
+    // Whether the chip shows `task` on `day` of the member `memberId`.
+    bool shows(const QString& taskId, const QString& memberId, const QDate& day) const;
+    // Moves a kept chip onto the grid's new index: its cell and its task as they are now.
+    void rebind(int row, int day, int taskIndex);
     std::optional<double> liveEstimate() const { return m_live; }
     // The chip's height for its hours, or for the live estimate while one is dragged.
     int chipHeight() const;
@@ -93,6 +100,9 @@ private:
     int m_row;
     int m_day;
     int m_taskIndex;
+    PlannerTask m_task;
+    QString m_memberId;
+    QDate m_date;
     double m_hours;
     std::optional<double> m_live;
     bool m_pressed = false;

@@ -112,15 +112,22 @@ void ScheduleGrid::relayout() {
 }
 
 void ScheduleGrid::placeWidgets() {
-    // Only the cells in view of the days zoom get widgets; they are made again when the view moves.
+    // Only the cells in view of the days zoom get widgets; they are made again when the view moves. A chip that
+    // holds a person's input (an estimate being dragged, its open menu) is kept, and takes its task's place
+    // in the new layout when the task still shows there.
     const QList<QWidget*> old = m_cells->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QWidget* focused = m_cells->focusWidget();
-    const bool hadFocus = focused && focused != m_cells && old.contains(focused);
+    QList<ScheduleChip*> held;
     for (QWidget* w : old) {
-        if (auto* chip = qobject_cast<ScheduleChip*>(w); chip && chip->liveEstimate()) continue;
+        if (auto* chip = qobject_cast<ScheduleChip*>(w); chip && chip->holdsInput()) {
+            held.append(chip);
+            continue;
+        }
         w->hide();
         w->deleteLater();
     }
+    const bool hadFocus = focused && focused != m_cells && old.contains(focused) &&
+                          !held.contains(qobject_cast<ScheduleChip*>(focused));
     if (m_input.zoom != ScheduleZoom::days || m_rows.isEmpty()) return;
     const int w = columnWidth();
     const int x0 = horizontalScrollBar()->value();
@@ -138,7 +145,18 @@ void ScheduleGrid::placeWidgets() {
             const QRect cell = cellRect(r, d);
             int y = cell.top() + 4;
             for (int i = 0; i < std::min<qsizetype>(2, on.size()); ++i) {
-                auto* chip = new ScheduleChip(this, r, d, on.at(i), m_cells);
+                const QString& taskId = m_index.tasks().at(on.at(i)).id;
+                const auto kept = std::find_if(held.begin(), held.end(), [&](const ScheduleChip* c) {
+                    return c->shows(taskId, member, m_index.days().at(d));
+                });
+                ScheduleChip* chip = nullptr;
+                if (kept != held.end()) {
+                    chip = *kept;
+                    held.erase(kept);
+                    chip->rebind(r, d, on.at(i));
+                } else {
+                    chip = new ScheduleChip(this, r, d, on.at(i), m_cells);
+                }
                 chip->setGeometry(cell.left() + 4, y, kScheduleChipWidth, chip->chipHeight() + 4);
                 chip->show();
                 if (!first) first = chip;

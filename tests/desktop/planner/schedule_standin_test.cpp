@@ -215,5 +215,58 @@ TEST(ScheduleDragData, FollowsTheTaskIdAcrossARefresh) {
     EXPECT_FALSE(grid.cells()->dragOf(&mime));
 }
 
+// A refresh keeps the chip that holds a person's input (an estimate being dragged, its open menu) on its own
+// task when the list is reordered under it; the chips of the others are made again.
+TEST(ScheduleGridRefresh, KeepsTheChipThatHoldsInputOnItsOwnTask) {
+    const QDate monday(2026, 6, 15);
+    const auto task = [&](const char* id) {
+        PlannerTask t;
+        t.id = QString::fromLatin1(id);
+        t.name = t.id;
+        t.start = monday.toString(Qt::ISODate);
+        t.end = t.start;
+        t.totalMinutes = 120;
+        t.assigneeIds = TextSet{QStringLiteral("m1")};
+        return t;
+    };
+    ScheduleGridInput in;
+    in.start = monday;
+    in.today = monday;
+    PlannerMember member;
+    member.id = QStringLiteral("m1");
+    member.name = QStringLiteral("Sam");
+    in.members = {member};
+    in.tasks = {task("t1"), task("t2")};
+    QStringList estimated;
+    ScheduleGridActions actions;
+    actions.estimate = [&](const PlannerTask& t, double) { estimated << t.id; };
+    ScheduleGrid grid(actions);
+    grid.setAttribute(Qt::WA_DontShowOnScreen);
+    grid.resize(1200, 500);
+    grid.show();
+    grid.setInput(in);
+    const auto chipOf = [&](const char* id) -> ScheduleChip* {
+        for (ScheduleChip* c : grid.chips())
+            if (c->task().id == QLatin1String(id) && c->isVisible()) return c;
+        return nullptr;
+    };
+    ScheduleChip* dragged = chipOf("t1");
+    ScheduleChip* menuOf = chipOf("t2");
+    ASSERT_TRUE(dragged && menuOf);
+    dragged->estimateStep(1);
+    menuOf->openMenu();
+    ASSERT_TRUE(menuOf->menu());
+
+    in.tasks = {task("t2"), task("t1")};
+    grid.setInput(in);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(chipOf("t1"), dragged);
+    EXPECT_EQ(chipOf("t2"), menuOf);
+    EXPECT_TRUE(menuOf->menu());
+    EXPECT_EQ(grid.chips().size(), 2);
+    dragged->commitEstimate();
+    EXPECT_EQ(estimated, QStringList{QStringLiteral("t1")});
+}
+
 }  // namespace
 }  // namespace tallowen
