@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QtPlugin>
 #include <algorithm>
 #include <optional>
@@ -64,6 +65,18 @@ private:
 };
 
 SettleDriver* settleDriver = nullptr;
+
+// Keeps Qt's repaint manager from painting a window that is never on a screen: on every update request it
+// painted the changed widgets into a backing store nobody sees (during an animation, at every step, some 60
+// widgets a step on a project page, more paints than the session's own frames). The window is painted in the
+// frames settle() draws and in the pictures a test takes.
+class NoUnseenPaints final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
+};
 
 [[noreturn]] void fail(const QString& what) {
     throw std::runtime_error(what.toStdString());
@@ -248,6 +261,11 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
         s.app_ = new TallowenDesktopApp(root, s.window_.get());
         s.app_->setGeometry(QRect(QPoint(), s.options_.size));
         s.window_->show();
+        if (!s.options_.shownOnScreen) {
+            auto* filter = new NoUnseenPaints(s.window_.get());
+            s.window_->installEventFilter(filter);
+            if (QWindow* handle = s.window_->windowHandle()) handle->installEventFilter(filter);
+        }
     };
     s.root_ = test::waitFor(bootstrap(std::move(boot)), std::chrono::milliseconds(options.timeoutMs));
     if (!s.app_) fail(QStringLiteral("the interface did not start"));
@@ -328,7 +346,8 @@ void ScreenSession::settle() {
             quiet.invalidate();
         } else if (!quiet.isValid()) {
             // Draw a frame as a display would: the window is never shown on a screen, so nothing else
-            // paints it, and animations that start after the first frame (page transitions) wait for it.
+            // paints it (NoUnseenPaints), and animations that start after the first frame (page transitions)
+            // wait for it.
             // It goes into one kept buffer: a new picture for each frame was a fresh mapping of a few
             // megabytes, every page of which faulted in as it was filled.
             renderInto(frame_);
