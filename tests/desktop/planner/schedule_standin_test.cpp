@@ -176,27 +176,37 @@ TEST_F(ScheduleStandin, TheEstimateHandleAndTheMenuTwinOfAMove) {
 }
 
 
-// A chip's drag names its task by id: when a realtime refresh reorders the list under a drag in flight, the
-// drop still moves the dragged task, and a task that is gone takes no drop.
-TEST(ScheduleDragData, FollowsTheTaskIdAcrossARefresh) {
-    const QDate monday(2026, 6, 15);
-    const auto task = [&](const char* id) {
-        PlannerTask t;
-        t.id = QString::fromLatin1(id);
-        t.name = t.id;
-        t.start = monday.toString(Qt::ISODate);
-        t.end = t.start;
-        t.assigneeIds = TextSet{QStringLiteral("m1")};
-        return t;
-    };
+// The week of Monday 15 June 2026 of one member, "m1", and a task of theirs on that Monday.
+const QDate kGridMonday(2026, 6, 15);
+
+PlannerTask mondayTask(const char* id) {
+    PlannerTask t;
+    t.id = QString::fromLatin1(id);
+    t.name = t.id;
+    t.start = kGridMonday.toString(Qt::ISODate);
+    t.end = t.start;
+    t.totalMinutes = 120;
+    t.assigneeIds = TextSet{QStringLiteral("m1")};
+    return t;
+}
+
+ScheduleGridInput oneMemberWeek(QList<PlannerTask> tasks) {
     ScheduleGridInput in;
-    in.start = monday;
-    in.today = monday;
+    in.start = kGridMonday;
+    in.today = kGridMonday;
     PlannerMember member;
     member.id = QStringLiteral("m1");
     member.name = QStringLiteral("Sam");
     in.members = {member};
-    in.tasks = {task("t1"), task("t2")};
+    in.tasks = std::move(tasks);
+    return in;
+}
+
+// A chip's drag names its task by id: when a realtime refresh reorders the list under a drag in flight, the
+// drop still moves the dragged task, and a task that is gone takes no drop.
+TEST(ScheduleDragData, FollowsTheTaskIdAcrossARefresh) {
+    const auto task = mondayTask;
+    ScheduleGridInput in = oneMemberWeek({task("t1"), task("t2")});
     ScheduleGrid grid({});
     grid.setInput(in);
 
@@ -218,25 +228,8 @@ TEST(ScheduleDragData, FollowsTheTaskIdAcrossARefresh) {
 // A refresh keeps the chip that holds a person's input (an estimate being dragged, its open menu) on its own
 // task when the list is reordered under it; the chips of the others are made again.
 TEST(ScheduleGridRefresh, KeepsTheChipThatHoldsInputOnItsOwnTask) {
-    const QDate monday(2026, 6, 15);
-    const auto task = [&](const char* id) {
-        PlannerTask t;
-        t.id = QString::fromLatin1(id);
-        t.name = t.id;
-        t.start = monday.toString(Qt::ISODate);
-        t.end = t.start;
-        t.totalMinutes = 120;
-        t.assigneeIds = TextSet{QStringLiteral("m1")};
-        return t;
-    };
-    ScheduleGridInput in;
-    in.start = monday;
-    in.today = monday;
-    PlannerMember member;
-    member.id = QStringLiteral("m1");
-    member.name = QStringLiteral("Sam");
-    in.members = {member};
-    in.tasks = {task("t1"), task("t2")};
+    const auto task = mondayTask;
+    ScheduleGridInput in = oneMemberWeek({task("t1"), task("t2")});
     QStringList estimated;
     ScheduleGridActions actions;
     actions.estimate = [&](const PlannerTask& t, double) { estimated << t.id; };
