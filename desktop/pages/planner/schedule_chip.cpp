@@ -646,12 +646,20 @@ void ScheduleChip::resizeBy(int startDays, int endDays) {
 
 // More -------------------------------------------------------------------------------------------------
 
-ScheduleMore::ScheduleMore(ScheduleGrid* grid, int day, QList<int> tasks, QWidget* parent)
-    : QWidget(parent), m_grid(grid), m_day(day), m_tasks(std::move(tasks)) {
+ScheduleMore::ScheduleMore(ScheduleGrid* grid, int row, int day, QList<int> tasks, QWidget* parent)
+    : QWidget(parent), m_grid(grid), m_day(day), m_tasks(std::move(tasks)), m_memberId(grid->rows().at(row).id),
+      m_date(grid->index().days().at(day)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     tlSetAccessibleRole(this, QAccessible::ButtonMenu);
     setAccessibleName(tlCatalogue(grid).deskSchMore(int(m_tasks.size())));
+}
+
+void ScheduleMore::rebind(int day, QList<int> tasks) {
+    m_day = day;
+    m_tasks = std::move(tasks);
+    setAccessibleName(tlCatalogue(m_grid).deskSchMore(int(m_tasks.size())));
+    update();
 }
 
 QSize ScheduleMore::sizeHint() const {

@@ -118,8 +118,14 @@ private:
 class ScheduleMore : public QWidget {
     Q_OBJECT
 public:
-    ScheduleMore(ScheduleGrid* grid, int day, QList<int> tasks, QWidget* parent);
+    ScheduleMore(ScheduleGrid* grid, int row, int day, QList<int> tasks, QWidget* parent);
     TlMenu* menu() const { return m_menu; }
+    // Its menu open: a refresh keeps it (ScheduleGrid).
+    bool holdsInput() const { return m_menu; }
+    // Whether it stands for the further tasks of the member `memberId` on `day`.
+    bool shows(const QString& memberId, const QDate& day) const { return m_memberId == memberId && m_date == day; }
+    // Moves a kept one onto the grid's new index: its day and the tasks it names as they are now.
+    void rebind(int day, QList<int> tasks);
     void openMenu();
     QSize sizeHint() const override;
 
@@ -132,6 +138,8 @@ private:
     ScheduleGrid* m_grid;
     int m_day;
     QList<int> m_tasks;
+    QString m_memberId;
+    QDate m_date;
     QPointer<TlMenu> m_menu;
 };
 

@@ -112,22 +112,28 @@ void ScheduleGrid::relayout() {
 }
 
 void ScheduleGrid::placeWidgets() {
-    // Only the cells in view of the days zoom get widgets; they are made again when the view moves. A chip that
-    // holds a person's input (an estimate being dragged, its open menu) is kept, and takes its task's place
-    // in the new layout when the task still shows there.
+    // Only the cells in view of the days zoom get widgets; they are made again when the view moves. A chip or a
+    // "+n more" that holds a person's input (an estimate being dragged, an open menu) is kept, and takes its
+    // place in the new layout when its task (its member's day) still shows there.
     const QList<QWidget*> old = m_cells->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QWidget* focused = m_cells->focusWidget();
     QList<ScheduleChip*> held;
+    QList<ScheduleMore*> heldMore;
     for (QWidget* w : old) {
         if (auto* chip = qobject_cast<ScheduleChip*>(w); chip && chip->holdsInput()) {
             held.append(chip);
+            continue;
+        }
+        if (auto* more = qobject_cast<ScheduleMore*>(w); more && more->holdsInput()) {
+            heldMore.append(more);
             continue;
         }
         w->hide();
         w->deleteLater();
     }
     const bool hadFocus = focused && focused != m_cells && old.contains(focused) &&
-                          !held.contains(qobject_cast<ScheduleChip*>(focused));
+                          !held.contains(qobject_cast<ScheduleChip*>(focused)) &&
+                          !heldMore.contains(qobject_cast<ScheduleMore*>(focused));
     if (m_input.zoom != ScheduleZoom::days || m_rows.isEmpty()) return;
     const int w = columnWidth();
     const int x0 = horizontalScrollBar()->value();
@@ -163,7 +169,17 @@ void ScheduleGrid::placeWidgets() {
                 y += chip->chipHeight() + 3;
             }
             if (on.size() > 2) {
-                auto* more = new ScheduleMore(this, d, on.mid(2), m_cells);
+                const auto kept = std::find_if(heldMore.begin(), heldMore.end(), [&](const ScheduleMore* m) {
+                    return m->shows(member, m_index.days().at(d));
+                });
+                ScheduleMore* more = nullptr;
+                if (kept != heldMore.end()) {
+                    more = *kept;
+                    heldMore.erase(kept);
+                    more->rebind(d, on.mid(2));
+                } else {
+                    more = new ScheduleMore(this, r, d, on.mid(2), m_cells);
+                }
                 more->setGeometry(cell.left() + 10, y, more->sizeHint().width(), 20);
                 more->show();
             }

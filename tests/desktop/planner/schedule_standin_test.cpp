@@ -202,6 +202,14 @@ ScheduleGridInput oneMemberWeek(QList<PlannerTask> tasks) {
     return in;
 }
 
+// Shows `grid` (never on a screen) large enough for the week's chips, with `in`.
+void showGrid(ScheduleGrid& grid, const ScheduleGridInput& in) {
+    grid.setAttribute(Qt::WA_DontShowOnScreen);
+    grid.resize(1200, 500);
+    grid.show();
+    grid.setInput(in);
+}
+
 // A chip's drag names its task by id: when a realtime refresh reorders the list under a drag in flight, the
 // drop still moves the dragged task, and a task that is gone takes no drop.
 TEST(ScheduleDragData, FollowsTheTaskIdAcrossARefresh) {
@@ -234,10 +242,7 @@ TEST(ScheduleGridRefresh, KeepsTheChipThatHoldsInputOnItsOwnTask) {
     ScheduleGridActions actions;
     actions.estimate = [&](const PlannerTask& t, double) { estimated << t.id; };
     ScheduleGrid grid(actions);
-    grid.setAttribute(Qt::WA_DontShowOnScreen);
-    grid.resize(1200, 500);
-    grid.show();
-    grid.setInput(in);
+    showGrid(grid, in);
     const auto chipOf = [&](const char* id) -> ScheduleChip* {
         for (ScheduleChip* c : grid.chips())
             if (c->task().id == QLatin1String(id) && c->isVisible()) return c;
@@ -259,6 +264,25 @@ TEST(ScheduleGridRefresh, KeepsTheChipThatHoldsInputOnItsOwnTask) {
     EXPECT_EQ(grid.chips().size(), 2);
     dragged->commitEstimate();
     EXPECT_EQ(estimated, QStringList{QStringLiteral("t1")});
+}
+
+// The "+n more" of a day keeps its open menu across a refresh that changes the further tasks.
+TEST(ScheduleGridRefresh, KeepsTheOpenMenuOfADaysFurtherTasks) {
+    const auto task = mondayTask;
+    ScheduleGridInput in = oneMemberWeek({task("t1"), task("t2"), task("t3")});
+    ScheduleGrid grid({});
+    showGrid(grid, in);
+    const auto mores = [&] { return grid.cells()->findChildren<ScheduleMore*>(Qt::FindDirectChildrenOnly); };
+    ASSERT_EQ(mores().size(), 1);
+    ScheduleMore* more = mores().first();
+    more->openMenu();
+    ASSERT_TRUE(more->menu());
+
+    in.tasks = {task("t3"), task("t2"), task("t1"), task("t4")};
+    grid.setInput(in);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mores(), QList<ScheduleMore*>{more});
+    EXPECT_TRUE(more->menu());
 }
 
 }  // namespace
