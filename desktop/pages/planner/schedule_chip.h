@@ -59,7 +59,7 @@ public:
     const PlannerTask& task() const { return m_task; }
     double hours() const { return m_hours; }
     // A drag of the estimate under way or a menu of the chip open: a refresh keeps the chip (ScheduleGrid).
-    bool holdsInput() const { return m_live.has_value() || m_menu; }
+    bool holdsInput() const { return m_live.has_value() || (m_menu && m_menu->isVisible()); }
     // Whether the chip shows `task` on `day` of the member `memberId`.
     bool shows(const QString& taskId, const QString& memberId, const QDate& day) const;
     // Moves a kept chip onto the grid's new index: its cell and its task as they are now.
@@ -121,7 +121,7 @@ public:
     ScheduleMore(ScheduleGrid* grid, int row, int day, QList<int> tasks, QWidget* parent);
     TlMenu* menu() const { return m_menu; }
     // Its menu open: a refresh keeps it (ScheduleGrid).
-    bool holdsInput() const { return m_menu; }
+    bool holdsInput() const { return m_menu && m_menu->isVisible(); }
     // Whether it stands for the further tasks of the member `memberId` on `day`.
     bool shows(const QString& memberId, const QDate& day) const { return m_memberId == memberId && m_date == day; }
     // Moves a kept one onto the grid's new index: its day and the tasks it names as they are now.

@@ -111,6 +111,20 @@ void ScheduleGrid::relayout() {
     viewport()->update();
 }
 
+namespace {
+
+// The first of `held` that `matches`, taken out of the list; null when none does.
+template <class W, class Match>
+W* takeHeld(QList<W*>& held, Match matches) {
+    const auto it = std::find_if(held.begin(), held.end(), matches);
+    if (it == held.end()) return nullptr;
+    W* widget = *it;
+    held.erase(it);
+    return widget;
+}
+
+}  // namespace
+
 void ScheduleGrid::placeWidgets() {
     // Only the cells in view of the days zoom get widgets; they are made again when the view moves. A chip or a
     // "+n more" that holds a person's input (an estimate being dragged, an open menu) is kept, and takes its
@@ -152,34 +166,25 @@ void ScheduleGrid::placeWidgets() {
             int y = cell.top() + 4;
             for (int i = 0; i < std::min<qsizetype>(2, on.size()); ++i) {
                 const QString& taskId = m_index.tasks().at(on.at(i)).id;
-                const auto kept = std::find_if(held.begin(), held.end(), [&](const ScheduleChip* c) {
+                ScheduleChip* chip = takeHeld(held, [&](const ScheduleChip* c) {
                     return c->shows(taskId, member, m_index.days().at(d));
                 });
-                ScheduleChip* chip = nullptr;
-                if (kept != held.end()) {
-                    chip = *kept;
-                    held.erase(kept);
+                if (chip)
                     chip->rebind(r, d, on.at(i));
-                } else {
+                else
                     chip = new ScheduleChip(this, r, d, on.at(i), m_cells);
-                }
                 chip->setGeometry(cell.left() + 4, y, kScheduleChipWidth, chip->chipHeight() + 4);
                 chip->show();
                 if (!first) first = chip;
                 y += chip->chipHeight() + 3;
             }
             if (on.size() > 2) {
-                const auto kept = std::find_if(heldMore.begin(), heldMore.end(), [&](const ScheduleMore* m) {
-                    return m->shows(member, m_index.days().at(d));
-                });
-                ScheduleMore* more = nullptr;
-                if (kept != heldMore.end()) {
-                    more = *kept;
-                    heldMore.erase(kept);
+                ScheduleMore* more =
+                    takeHeld(heldMore, [&](const ScheduleMore* m) { return m->shows(member, m_index.days().at(d)); });
+                if (more)
                     more->rebind(d, on.mid(2));
-                } else {
+                else
                     more = new ScheduleMore(this, r, d, on.mid(2), m_cells);
-                }
                 more->setGeometry(cell.left() + 10, y, more->sizeHint().width(), 20);
                 more->show();
             }
