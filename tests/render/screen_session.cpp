@@ -290,6 +290,7 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
         if (!options.location.isEmpty()) s.router().go(options.location);
     }
     s.settle();
+    if (s.introClock_ && !options.location.isEmpty()) s.go(options.location);
     return session;
 }
 

@@ -48,8 +48,9 @@ struct SessionOptions {
     // The splash intro: ended at once after start-up (-1, so every location can be shown), or played on a
     // clock of its own to this moment (milliseconds), which keeps the window on "/splash".
     int introMs = -1;
-    // Where the window goes as start-up ends (sessions that skip the intro): the page it would land on first
-    // (Home for most users) is never built. Empty stays where start-up lands.
+    // Where the window goes as start-up ends: with the intro skipped, before the first settle, so the page it
+    // would land on first (Home for most users) is never built; with the intro played, once it has settled on
+    // the intro's moment. Empty stays where start-up lands.
     QString location;
     int timeoutMs = 30000;          // the longest wait for one step
     // Shown like a window on a screen (the platform's backing store paints it as it changes), not only

@@ -26,10 +26,8 @@ std::unique_ptr<ScreenSession> StandinScreenTest::startScreen(const ScreenStart&
     options.preferences = start.preferences;
     options.introMs = start.introMs;
     options.overrides = start.overrides;
-    if (start.introMs < 0) options.location = start.location;
-    auto session = ScreenSession::start(options);
-    if (start.introMs >= 0 && !start.location.isEmpty()) session->go(start.location);
-    return session;
+    options.location = start.location;
+    return ScreenSession::start(options);
 }
 
 QString StandinScreenTest::screenFile(const QString& name) {
