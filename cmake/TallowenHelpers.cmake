@@ -143,9 +143,9 @@ set(TALLOWEN_UNITY_SPLIT
   features/home/presentation=3 features/portal/data=3 features/projects/data=2 features/reporting/data=3
   features/tasks/application=2 features/tasks/data=2 features/tasks/presentation/panel=2
   features/tasks/presentation/widgets=2
-  desktop/pages/client_portal=5 desktop/pages/planner=2 desktop/pages/project/settings=2
-  desktop/pages/project/task_list=2 desktop/pages/projects=2 desktop/pages/reporting=3
-  desktop/pages/reporting/analytics=2 desktop/pages/settings=2 desktop/shell=2
+  desktop/pages/planner=2 desktop/pages/project/settings=2
+  desktop/pages/project/task_list=2 desktop/pages/projects=2 desktop/pages/reporting/analytics/pages=2
+  desktop/pages/settings=2 desktop/shell=2
 )
 
 function(tallowen_unity_libraries)

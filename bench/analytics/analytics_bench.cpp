@@ -7,7 +7,7 @@
 
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
-#include "desktop/pages/reporting/analytics/an_stacked_area.h"
+#include "desktop/pages/reporting/analytics/parts/stacked_area.h"
 #include "features/reporting/data/analytics_api.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_switch.h"
-#include "desktop/pages/client_portal/desk_cp_project_files.h"
+#include "desktop/pages/client_portal/projects/files_tab.h"
 #include "features/portal/application/portal_workspace.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"

@@ -11,7 +11,7 @@
 #include "bench/support/themed_window_main.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_text_field.h"
-#include "desktop/pages/client_portal/desk_cp_doc_parts.h"
+#include "desktop/pages/client_portal/documents/document_parts.h"
 
 namespace tallowen {
 namespace {

@@ -7,8 +7,8 @@
 #include <QImage>
 
 #include "bench/support/themed_window_main.h"
-#include "desktop/pages/client_portal/desk_cpo_cards.h"
-#include "desktop/pages/client_portal/desk_cpo_grid.h"
+#include "desktop/pages/client_portal/overview/cards.h"
+#include "desktop/pages/client_portal/overview/slot_grid.h"
 
 namespace tallowen {
 namespace {

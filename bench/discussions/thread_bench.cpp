@@ -12,7 +12,7 @@
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
 #include "core/state/state.h"
-#include "desktop/pages/client_portal/desk_cp_thread_messages.h"
+#include "desktop/pages/client_portal/discussions/thread_messages.h"
 #include "features/portal/data/portal_discussions_api.h"
 
 namespace tallowen {

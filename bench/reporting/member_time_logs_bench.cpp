@@ -9,7 +9,7 @@
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
-#include "desktop/pages/reporting/desk_member_report_lists.h"
+#include "desktop/pages/reporting/panels/member_panel_lists.h"
 
 namespace {
 

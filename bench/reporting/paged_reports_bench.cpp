@@ -8,8 +8,8 @@
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
 #include "core/widgets/tl_data_table.h"
-#include "desktop/pages/reporting/desk_rep_tasks_page.h"
-#include "desktop/pages/reporting/desk_time_logs_page.h"
+#include "desktop/pages/reporting/reports/all_tasks_page.h"
+#include "desktop/pages/reporting/time/time_logs_page.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/reporting/desk_rep_projects_page.h"
+#include "desktop/pages/reporting/reports/projects_report_page.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/reporting/desk_time_members_page.h"
-#include "desktop/pages/reporting/desk_time_report_parts.h"
-#include "desktop/pages/reporting/desk_timesheet_page.h"
+#include "desktop/pages/reporting/time/members_time_page.h"
+#include "desktop/pages/reporting/time/report_parts.h"
+#include "desktop/pages/reporting/time/timesheet_page.h"
 #include "desktop/utils/desk_export.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/calendar/desk_time_off_dialog.h"
-#include "desktop/pages/client_portal/desk_cp_add_client.h"
+#include "desktop/pages/client_portal/clients/add_client_wizard.h"
 #include "desktop/pages/finance/desk_fin_expenses.h"
 #include "desktop/shell/desk_jump_palette.h"
 #include "desktop/shell/desk_notifications_panel.h"

@@ -13,7 +13,7 @@
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/navigation/desk_router_view.h"
-#include "desktop/pages/client_portal/desk_cp_audit_page.h"
+#include "desktop/pages/client_portal/audit/audit_page.h"
 #include "desktop/utils/desk_export.h"
 #include "desktop/utils/desk_export_files.h"
 #include "tests/render/standin_screen_test.h"

@@ -6,11 +6,11 @@
 #include <QLocale>
 
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/client_portal/desk_cp_add_client.h"
-#include "desktop/pages/client_portal/desk_cp_audit_page.h"
-#include "desktop/pages/client_portal/desk_cp_user_actions.h"
-#include "desktop/pages/client_portal/desk_cp_workspace_page.h"
-#include "desktop/pages/client_portal/desk_cp_workspace_tabs.h"
+#include "desktop/pages/client_portal/clients/add_client_wizard.h"
+#include "desktop/pages/client_portal/audit/audit_page.h"
+#include "desktop/pages/client_portal/clients/user_actions.h"
+#include "desktop/pages/client_portal/clients/workspace_page.h"
+#include "desktop/pages/client_portal/clients/workspace_tabs.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -23,12 +23,12 @@
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/navigation/desk_router_view.h"
-#include "desktop/pages/client_portal/desk_cp_add_client.h"
-#include "desktop/pages/client_portal/desk_cp_clients_page.h"
-#include "desktop/pages/client_portal/desk_cp_link_dialog.h"
-#include "desktop/pages/client_portal/desk_cp_user_actions.h"
-#include "desktop/pages/client_portal/desk_cp_invoices_page.h"
-#include "desktop/pages/client_portal/desk_cp_workspace_page.h"
+#include "desktop/pages/client_portal/clients/add_client_wizard.h"
+#include "desktop/pages/client_portal/clients/clients_page.h"
+#include "desktop/pages/client_portal/clients/link_dialog.h"
+#include "desktop/pages/client_portal/clients/user_actions.h"
+#include "desktop/pages/client_portal/documents/invoice_list_page.h"
+#include "desktop/pages/client_portal/clients/workspace_page.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {

@@ -14,11 +14,11 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/client_portal/desk_cp_doc_parts.h"
-#include "desktop/pages/client_portal/desk_cp_invoices_page.h"
-#include "desktop/pages/client_portal/desk_cp_paper_preview.h"
-#include "desktop/pages/client_portal/desk_cp_payment.h"
-#include "desktop/pages/client_portal/desk_cp_quotes_page.h"
+#include "desktop/pages/client_portal/documents/document_parts.h"
+#include "desktop/pages/client_portal/documents/invoice_list_page.h"
+#include "desktop/pages/client_portal/documents/paper_preview.h"
+#include "desktop/pages/client_portal/documents/payment_form.h"
+#include "desktop/pages/client_portal/documents/quote_list_page.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

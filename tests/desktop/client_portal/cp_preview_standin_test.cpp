@@ -14,9 +14,9 @@
 #include "core/widgets/tl_tab_bar.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
-#include "desktop/pages/client_portal/desk_cp_preview_dashboard.h"
-#include "desktop/pages/client_portal/desk_cp_preview_page.h"
-#include "desktop/pages/client_portal/desk_cp_preview_tabs.h"
+#include "desktop/pages/client_portal/preview/client_dashboard.h"
+#include "desktop/pages/client_portal/preview/preview_page.h"
+#include "desktop/pages/client_portal/preview/preview_tabs.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {

@@ -7,9 +7,9 @@
 
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/client_portal/desk_cp_preview_dashboard.h"
-#include "desktop/pages/client_portal/desk_cp_preview_page.h"
-#include "desktop/pages/client_portal/desk_cp_preview_tabs.h"
+#include "desktop/pages/client_portal/preview/client_dashboard.h"
+#include "desktop/pages/client_portal/preview/preview_page.h"
+#include "desktop/pages/client_portal/preview/preview_tabs.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTimeZone>
 
-#include "desktop/pages/client_portal/desk_cp_project_files.h"
+#include "desktop/pages/client_portal/projects/files_tab.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

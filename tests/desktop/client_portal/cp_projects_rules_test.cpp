@@ -2,9 +2,9 @@
 // progress, the phase and status names, and which projects wait for a client before their portal switches.
 #include <gtest/gtest.h>
 
-#include "desktop/pages/client_portal/desk_cp_project_overview.h"
-#include "desktop/pages/client_portal/desk_cp_project_page.h"
-#include "desktop/pages/client_portal/desk_cp_projects_page.h"
+#include "desktop/pages/client_portal/projects/overview_tab.h"
+#include "desktop/pages/client_portal/projects/project_page.h"
+#include "desktop/pages/client_portal/projects/projects_page.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -13,10 +13,10 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_table_parts.h"
-#include "desktop/pages/client_portal/desk_cpo_charts.h"
+#include "desktop/pages/client_portal/overview/charts.h"
 
-#include "desktop/pages/client_portal/desk_cp_change_request_page.h"
-#include "desktop/pages/client_portal/desk_cp_request_parts.h"
+#include "desktop/pages/client_portal/requests/change_request_page.h"
+#include "desktop/pages/client_portal/requests/request_parts.h"
 
 namespace tallowen {
 namespace {

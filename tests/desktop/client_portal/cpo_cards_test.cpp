@@ -1,7 +1,7 @@
 // The Overview's cards: the KPI figures with their colours and sub-lines, the rows of each list (chips,
 // sub-lines, the locations they open, ids that open nothing), money without a currency format, and the card
 // widgets (error, loading, empty and chart bodies, edit mode, the width menu with its check).
-#include "desktop/pages/client_portal/desk_cpo_cards.h"
+#include "desktop/pages/client_portal/overview/cards.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/client_portal/desk_cpo_charts.h"
+#include "desktop/pages/client_portal/overview/charts.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

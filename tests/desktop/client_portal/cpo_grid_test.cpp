@@ -1,6 +1,6 @@
 // The Overview's slot grid: where slots stand, how a drag's offset snaps to columns and rows, what a
 // release hands to the page (only a changed layout), and drags that end without a hand-over.
-#include "desktop/pages/client_portal/desk_cpo_grid.h"
+#include "desktop/pages/client_portal/overview/slot_grid.h"
 
 #include <gtest/gtest.h>
 

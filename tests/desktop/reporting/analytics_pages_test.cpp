@@ -7,14 +7,14 @@
 
 #include "core/state/container.h"
 #include "core/widgets/desk_grouped_bars.h"
-#include "desktop/pages/reporting/analytics/an_save_template.h"
-#include "desktop/pages/reporting/analytics/an_stacked_area.h"
-#include "desktop/pages/reporting/analytics/an_table.h"
-#include "desktop/pages/reporting/analytics/desk_an_flow_page.h"
-#include "desktop/pages/reporting/analytics/desk_an_hub_page.h"
-#include "desktop/pages/reporting/analytics/desk_an_project_pages.h"
-#include "desktop/pages/reporting/analytics/desk_an_status_time_page.h"
-#include "desktop/pages/reporting/analytics/desk_an_velocity_page.h"
+#include "desktop/pages/reporting/analytics/parts/save_template_dialog.h"
+#include "desktop/pages/reporting/analytics/parts/stacked_area.h"
+#include "desktop/pages/reporting/analytics/parts/table.h"
+#include "desktop/pages/reporting/analytics/pages/flow_page.h"
+#include "desktop/pages/reporting/analytics/hub/hub_page.h"
+#include "desktop/pages/reporting/analytics/pages/project_pages.h"
+#include "desktop/pages/reporting/analytics/pages/status_time_page.h"
+#include "desktop/pages/reporting/analytics/pages/velocity_page.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -11,8 +11,8 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/reporting/desk_rep_overview_page.h"
-#include "desktop/pages/reporting/desk_rep_projects_page.h"
+#include "desktop/pages/reporting/reports/reporting_overview_page.h"
+#include "desktop/pages/reporting/reports/projects_report_page.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -8,8 +8,8 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_doughnut.h"
 #include "core/widgets/tl_label.h"
-#include "desktop/pages/reporting/desk_member_report_lists.h"
-#include "desktop/pages/reporting/desk_report_panel_parts.h"
+#include "desktop/pages/reporting/panels/member_panel_lists.h"
+#include "desktop/pages/reporting/panels/panel_parts.h"
 #include "l10n/gen/app_localizations.h"
 #include "core/widgets/tl_texts.h"
 

@@ -6,10 +6,10 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/reporting/desk_team_lead_page.h"
-#include "desktop/pages/reporting/desk_time_members_page.h"
-#include "desktop/pages/reporting/desk_time_projects_page.h"
-#include "desktop/pages/reporting/desk_time_report_parts.h"
+#include "desktop/pages/reporting/reports/team_lead_page.h"
+#include "desktop/pages/reporting/time/members_time_page.h"
+#include "desktop/pages/reporting/time/projects_time_page.h"
+#include "desktop/pages/reporting/time/report_parts.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

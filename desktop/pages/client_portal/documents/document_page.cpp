@@ -1,0 +1,269 @@
+#include "desktop/pages/client_portal/documents/document_page.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/utils/async.h"
+#include "core/utils/errors.h"
+#include "core/utils/money_texts.h"
+#include "core/utils/number_texts.h"
+#include "core/utils/text_utils.h"
+#include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/requests/request_parts.h"
+#include "features/auth/application/signed_in_user.h"
+#include "features/docs/presentation/description_view.h"
+#include "features/tasks/data/description_html.h"
+#include "l10n/gen/app_localizations.h"
+
+namespace tallowen {
+
+namespace {
+
+void clear(QWidget* holder) {
+    QLayout* layout = holder->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+}  // namespace
+
+DocumentTotals storedTotals(const DocumentParts& parts, double total) {
+    return DocumentTotals{parts.discountAmount, parts.subtotal, parts.taxAmount, total};
+}
+
+QStringList clientDetails(const DocumentClient& client) {
+    QStringList details;
+    for (const QString& text : {client.company, client.email, client.phone, client.address})
+        if (!text.trimmed().isEmpty()) details.append(text);
+    return details;
+}
+
+QString issuerName(Container& container) {
+    const std::optional<AuthUser> user = signedInUser(container);
+    return user ? (*user)->teamName.value_or(QString()) : QString();
+}
+
+QList<DocumentLine> paperLines(const QList<DocumentLineItem>& items) {
+    QList<DocumentLine> lines;
+    for (const DocumentLineItem& item : items) lines.append(DocumentLine{item.description, item.quantity, item.rate});
+    return lines;
+}
+
+QWidget* deskCpItemsCard(const QList<DocumentLineItem>& items, const QString& currency, const QLocale& locale) {
+    auto* rows = new QWidget;
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const DocumentLineItem& item : items) {
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 6, 0, 6);
+        line->setSpacing(8);
+        auto* description = new TlLabel(item.description);
+        description->setFixedStyle(TlTextStyle{13, 500, 1.3}, &TlColors::text);
+        description->setWrapping(true);
+        line->addWidget(description, 1);
+        auto* rate = new TlLabel(patternNumber(item.quantity, QStringLiteral("#,##0.##########"), locale) +
+                                 QStringLiteral(" × ") + formatMoney(item.rate, currency));
+        rate->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+        rate->setFixedWidth(190);
+        rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(rate);
+        auto* amount = new TlLabel(formatMoney(item.amount, currency));
+        amount->setFixedStyle(TlTextStyle{13, 700, 1.3}, &TlColors::text);
+        amount->setFixedWidth(110);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(amount);
+        column->addLayout(line);
+    }
+    return new DeskFinCard(tlCatalogue(rows).deskCptItemsTitle(), rows);
+}
+
+QWidget* deskCpNotesCard(const QString& html) {
+    if (richToPlain(html).trimmed().isEmpty()) return nullptr;
+    auto* view = new DescriptionView(DescriptionHtml::toLines(html), 300);
+    return new DeskFinCard(tlCatalogue(view).deskCptNotes(), view);
+}
+
+QWidget* deskCpDocColumn(const QList<QWidget*>& widgets) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    for (QWidget* widget : widgets) layout->addWidget(widget);
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* deskCpLinesColumn(const DocumentParts& parts, const QString& currency, const QLocale& locale) {
+    QList<QWidget*> cards{deskCpItemsCard(parts.lines, currency, locale)};
+    if (QWidget* notes = deskCpNotesCard(parts.notes)) cards.append(notes);
+    return deskCpDocColumn(cards);
+}
+
+QWidget* deskCpFieldText(const QString& text, TlColorRole color) {
+    auto* label = new TlLabel(text.trimmed().isEmpty() ? QStringLiteral("—") : text);
+    label->setFixedStyle(TlTextStyle{13.5, 500, 1.3}, color ? color : &TlColors::text);
+    label->setWrapping(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QWidget* deskCpFieldsCard(const QString& title, const QList<std::pair<QString, QWidget*>>& fields) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const auto& [label, value] : fields) {
+        auto* caption = new TlLabel(label);
+        caption->setFixedStyle(TlTextStyle{12, 500, 1.3}, &TlColors::text3);
+        column->addWidget(caption);
+        column->addSpacing(2);
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(value);
+        line->addStretch(1);
+        column->addLayout(line);
+        column->addSpacing(10);
+    }
+    return new DeskFinCard(title, body);
+}
+
+QWidget* deskCpClientCard(const DocumentClient& client) {
+    auto* probe = new QWidget;
+    const AppLocalizations& l10n = tlCatalogue(probe);
+    delete probe;
+    return deskCpFieldsCard(l10n.deskColClient(), {{l10n.deskColClient(), deskCpFieldText(client.name)},
+                                                   {l10n.deskCptCompany(), deskCpFieldText(client.company)},
+                                                   {l10n.email(), deskCpFieldText(client.email)},
+                                                   {l10n.deskCptPhone(), deskCpFieldText(client.phone)},
+                                                   {l10n.deskCptAddress(), deskCpFieldText(client.address)}});
+}
+
+QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::function<void()> open) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* title = new TlLabel(request.number + QStringLiteral(" · ") + request.title);
+    title->setFixedStyle(TlTextStyle{13.5, 600, 1.3}, &TlColors::text);
+    title->setWrapping(true);
+    column->addWidget(title);
+    const AppLocalizations& l10n = tlCatalogue(body);
+    auto* button = new TlButton(l10n.deskCptOpenRequest(), TlButtonVariant::ghost);
+    button->setCompact(true);
+    QObject::connect(button, &TlButton::clicked, body, [open] { if (open) open(); });
+    auto* line = new QHBoxLayout;
+    line->addWidget(button);
+    line->addStretch(1);
+    column->addLayout(line);
+    return new DeskFinCard(l10n.deskCptLinkedRequest(), body);
+}
+
+// ---- Actions ----
+
+TlButton* deskCpDocButton(const QString& label, TlButtonVariant variant, std::function<void()> onClick,
+                          const TlIcon& icon) {
+    TlButton* button = cpButton(label, variant, icon);
+    QObject::connect(button, &TlButton::clicked, button, std::move(onClick));
+    return button;
+}
+
+QList<QWidget*> deskCpDocButtons(const AppLocalizations& l10n, const DeskCpDocActions& actions) {
+    return {deskCpDocButton(actions.backLabel, TlButtonVariant::ghost, actions.back),
+            deskCpDocButton(l10n.deskCpvPreview(), TlButtonVariant::outline, actions.preview, cp_icon::eye),
+            deskCpDocButton(l10n.deskCptMenuDownload(), TlButtonVariant::outline, actions.download, TlIcons::download),
+            deskCpDocButton(l10n.deskCptMenuDuplicate(), TlButtonVariant::outline, actions.duplicate)};
+}
+
+void deskCpRun(QWidget* screen, QCoro::Task<> work, std::function<void()> refresh, const QString& success,
+               std::function<void()> then) {
+    runFor(screen, followedBy(std::move(work), std::move(refresh)),
+           [screen, success, then] {
+               if (!success.isEmpty()) TlMessenger::of(screen).success(success);
+               if (then) then();
+           },
+           [screen](const AppException& error) { TlMessenger::of(screen).error(error); });
+}
+
+void deskCpDuplicate(QWidget* screen, QCoro::Task<QString> work, std::function<void()> refresh) {
+    runFor(screen, followedBy(std::move(work), [refresh](const QString&) { if (refresh) refresh(); }),
+           [screen](const QString& number) { TlMessenger::of(screen).success(tlCatalogue(screen).deskCptDuplicated(number)); },
+           [screen](const AppException& error) { TlMessenger::of(screen).error(error); });
+}
+
+void deskCpConfirmDelete(QWidget* screen, const QString& title, const QString& number, std::function<QCoro::Task<>()> work,
+                         std::function<void()> refresh, const QString& success, std::function<void()> then) {
+    const AppLocalizations& l10n = tlCatalogue(screen);
+    runFor(screen, showTlConfirm(screen, l10n.delete_(), title, {.message = l10n.deskCptDeleteBody(number), .destructive = true}),
+           [screen, work, refresh, success, then](bool confirmed) {
+               if (confirmed) deskCpRun(screen, work(), refresh, success, then);
+           });
+}
+
+// ---- The frame ----
+
+DeskCpDocFrame::DeskCpDocFrame(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget;
+    auto* loading = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->setContentsMargins(24, 24, 24, 24);
+    loadingColumn->addWidget(new TlSkeletonList(8));
+    m_stack->addWidget(loading);
+    m_errorHolder = new QWidget;
+    new QVBoxLayout(m_errorHolder);
+    m_stack->addWidget(m_errorHolder);
+    m_bodyHolder = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(m_bodyHolder);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    m_stack->addWidget(m_bodyHolder);
+    layout->addWidget(m_stack);
+}
+
+void DeskCpDocFrame::showLoading() {
+    if (!m_hasBody) m_stack->setCurrentIndex(0);
+}
+
+void DeskCpDocFrame::showError(const std::exception_ptr& error, std::function<void()> retry) {
+    if (m_hasBody) return;
+    clear(m_errorHolder);
+    auto* view = new TlErrorState(error, true);
+    connect(view, &TlErrorState::retry, this, [retry] { if (retry) retry(); });
+    m_errorHolder->layout()->addWidget(view);
+    m_stack->setCurrentIndex(1);
+}
+
+void DeskCpDocFrame::showBody(QWidget* header, QWidget* left, QWidget* right, int rightWidth) {
+    clear(m_bodyHolder);
+    m_bodyHolder->layout()->addWidget(header);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(24, 0, 24, 24);
+    columns->setSpacing(16);
+    columns->addWidget(left, 3, Qt::AlignTop);
+    right->setFixedWidth(rightWidth);
+    columns->addWidget(right, 0, Qt::AlignTop);
+    scroll->setWidget(content);
+    m_bodyHolder->layout()->addWidget(scroll);
+    m_hasBody = true;
+    m_stack->setCurrentIndex(2);
+}
+
+}  // namespace tallowen
+
+#include "moc_document_page.cpp"

@@ -1,0 +1,168 @@
+#include "desktop/pages/reporting/reports/paged_report_parts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "core/theme/tl_theme.h"
+#include "core/utils/date_texts.h"
+#include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_count_up.h"
+#include "core/widgets/tl_label.h"
+#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/reporting/panels/panel_parts.h"
+
+namespace tallowen {
+
+const QString kReportDashes = QStringLiteral("--");
+
+QVBoxLayout* reportPageColumn(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(14);
+    return column;
+}
+
+TlLabel* reportPageTitle() {
+    auto* title = new TlLabel;
+    title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
+    tlSetAccessibleRole(title, QAccessible::Heading);
+    return title;
+}
+
+ReportTitleRow reportTitleRow(Container& container, QVBoxLayout* column) {
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    const ReportTitleRow row{reportPageTitle(), new DeskMenuChip(QString(), TlIcons::download, false, {}),
+                             new ReportArchivedBox(container)};
+    header->addWidget(row.title, 1);
+    header->addWidget(row.exportMenu, 0, Qt::AlignVCenter);
+    header->addWidget(row.archived, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    return row;
+}
+
+TlLabel* reportCellText(const QString& text, TlColorRole role, int weight) {
+    auto* label = new TlLabel(text);
+    label->setFixedStyle(TlTextStyle{13, weight, 1.3, 0, {}, false}, role);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QWidget* reportCellOrDashes(const std::optional<QString>& text, TlColorRole role) {
+    return text ? reportCellText(*text, role) : reportCellText(kReportDashes, &TlColors::text3);
+}
+
+ReportShortDay reportShortDay(const QObject* context) {
+    const QLocale locale = tlLocale(context);
+    return [locale](const std::optional<QString>& text) -> QString {
+        if (!text || text->size() < 10) return kReportDashes;
+        const QDate day = QDate::fromString(text->left(10), Qt::ISODate);
+        return day.isValid() ? formatDateSkeleton(day, "MMMd", locale) : kReportDashes;
+    };
+}
+
+TextSet reportChosenSet(const TextSet& old, const QSet<QString>& chosen, const QStringList& optionOrder) {
+    TextSet next;
+    for (const QString& id : old) {
+        if (chosen.contains(id)) next.insert(id);
+    }
+    for (const QString& id : optionOrder) {
+        if (chosen.contains(id)) next.insert(id);
+    }
+    QStringList rest;
+    for (const QString& id : chosen) {
+        if (!next.contains(id)) rest.append(id);
+    }
+    rest.sort();
+    for (const QString& id : rest) next.insert(id);
+    return next;
+}
+
+ReportTableBox::ReportTableBox(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+}
+
+void ReportTableBox::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(c.border, 1));
+    painter.setBrush(c.surface);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}
+
+ReportFigureCard::ReportFigureCard(TlColorRole color, bool filters, QWidget* parent)
+    : TlButtonBase(filters ? 0.98 : 1.0, parent), m_filters(filters) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(4);
+    m_label = new TlLabel;
+    m_label->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_value = new TlCountUp(QStringLiteral("\u2014"));
+    m_value->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, true}, color);
+    for (QWidget* part : {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_value)}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(part);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!filters) {
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void ReportFigureCard::setLabel(const QString& label) {
+    m_label->setText(label);
+    setText(label + u' ' + valueText());
+    setAccessibleName(text());
+}
+
+void ReportFigureCard::setValue(std::optional<int> value) {
+    const QString text = value ? QString::number(*value) : QStringLiteral("\u2014");
+    if (text != valueText()) m_value->setCountText(text);
+    setText(m_label->text() + u' ' + text);
+    setAccessibleName(this->text());
+}
+
+QString ReportFigureCard::valueText() const {
+    return m_value->text();
+}
+
+void ReportFigureCard::setSelected(bool selected) {
+    if (m_selected == selected) return;
+    m_selected = selected;
+    update();
+}
+
+void ReportFigureCard::accessibleState(QAccessible::State& state) const {
+    TlButtonBase::accessibleState(state);
+    if (m_filters) {
+        state.checkable = true;
+        state.checked = m_selected;
+    }
+}
+
+void ReportFigureCard::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal line = m_selected ? 1.5 : 1;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), 12, 12);
+    painter.fillPath(shape, c.surface);
+    if (m_filters) tlPaintInk(painter, this, shape, inkState());
+    painter.setPen(QPen(m_selected ? c.primary : c.border, line));
+    painter.drawPath(shape);
+    if (m_filters && tlShowsFocusMark(this)) tlPaintFocusMark(painter, this, shape);
+}
+
+}  // namespace tallowen
+
+#include "moc_paged_report_parts.cpp"
