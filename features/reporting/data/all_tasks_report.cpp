@@ -1,11 +1,8 @@
 #include "features/reporting/data/all_tasks_report.h"
 
 #include "core/json/json_writer.h"
-#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
-#include "core/network/http_client.h"
 #include "features/reporting/data/report_reading.h"
-#include "features/reporting/data/reporting_api.h"
 
 namespace tallowen {
 
@@ -200,41 +197,6 @@ AllTasksReport AllTasksReport::fromJson(const JsonValue& body) {
     f.stats = AllTasksStats(std::move(stats));
     f.total = reportCount(body["total"]);
     return AllTasksReport(std::move(f));
-}
-
-namespace {
-
-RequestOptions allTasksReadingWrite() {
-    RequestOptions options;
-    options.readOnly = true;
-    return options;
-}
-
-}  // namespace
-
-QCoro::Task<AllTasksReport> ReportingApi::allTasks(AllTasksQuery query) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "POST", QStringLiteral("/api/v1/reporting/all-tasks"), HttpQuery(),
-                         query.body(), allTasksReadingWrite());
-    co_return AllTasksReport::fromJson(ApiEnvelope::bodyMap(reply));
-}
-
-QCoro::Task<QList<ReportLabel>> ReportingApi::labels() const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", QStringLiteral("/api/v1/labels"));
-    QList<ReportLabel> labels;
-    for (const JsonValue& item : ApiEnvelope::bodyList(reply)) labels.append(ReportLabel::fromJson(item));
-    co_return labels;
-}
-
-QCoro::Task<QByteArray> ReportingApi::exportAllTasks(AllTasksQuery query, bool excel) const {
-    RequestOptions options = allTasksReadingWrite();
-    options.responseType = ResponseType::Bytes;
-    options.noCache = true;
-    const QString path = excel ? QStringLiteral("/api/v1/reporting/all-tasks/export/excel")
-                               : QStringLiteral("/api/v1/reporting/all-tasks/export/csv");
-    const HttpResponse reply =
-        co_await apiCall(client_, "POST", path, HttpQuery(), query.body(), std::move(options));
-    co_return exportReplyBytes(reply);
 }
 
 }  // namespace tallowen

@@ -1,10 +1,8 @@
 #include "features/reporting/data/progress_report.h"
 
 #include "core/json/iso_date.h"
-#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "features/reporting/data/report_reading.h"
-#include "features/reporting/data/reporting_api.h"
 
 namespace tallowen {
 
@@ -124,12 +122,6 @@ ProgressReport ProgressReport::fromJson(const JsonValue& body) {
     f.summary = ProgressSummary(std::move(s));
     f.total = reportCount(body["total"]);
     return ProgressReport(std::move(f));
-}
-
-QCoro::Task<ProgressReport> ReportingApi::progress(ProgressQuery query) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", QStringLiteral("/api/v1/reporting/progress-tracking"), query.params());
-    co_return ProgressReport::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
 }  // namespace tallowen

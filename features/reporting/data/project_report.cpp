@@ -2,15 +2,11 @@
 
 #include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
-#include "core/network/http_client.h"
 #include "features/reporting/data/report_reading.h"
-#include "features/reporting/data/reporting_api.h"
 
 namespace tallowen {
 
 namespace {
-
-const QString kProjectReport = QStringLiteral("/api/v1/reporting/overview/project");
 
 // A member of a map that may be missing (no map: none of its members).
 JsonValue optionalField(const std::optional<JsonValue>& map, const char* key) {
@@ -88,25 +84,6 @@ ProjectTaskGroup ProjectTaskGroup::fromJson(const JsonValue& json) {
     g.name = report_reading::nameText(json["name"]);
     g.tasks = readEach<ProjectTaskRow>(asJsonList(json["tasks"]));
     return g;
-}
-
-QCoro::Task<ProjectReportOverview> ReportingApi::projectOverview(QString projectId) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", kProjectReport + QStringLiteral("/info/") + encodePathSegment(projectId));
-    co_return ProjectReportOverview::fromJson(ApiEnvelope::bodyMap(reply));
-}
-
-QCoro::Task<QList<ProjectMemberStat>> ReportingApi::projectMembers(QString projectId) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", kProjectReport + QStringLiteral("/members/") + encodePathSegment(projectId));
-    co_return readEach<ProjectMemberStat>(ApiEnvelope::bodyList(reply));
-}
-
-QCoro::Task<QList<ProjectTaskGroup>> ReportingApi::projectTasks(QString projectId, ProjectTaskGrouping grouping) const {
-    const HttpQuery query = {{QStringLiteral("group"), fieldText(grouping)}};
-    const HttpResponse reply = co_await apiCall(
-        client_, "GET", kProjectReport + QStringLiteral("/tasks/") + encodePathSegment(projectId), query);
-    co_return readEach<ProjectTaskGroup>(ApiEnvelope::bodyList(reply));
 }
 
 }  // namespace tallowen

@@ -1,11 +1,7 @@
 #include "features/reporting/data/report_team_project.h"
 
 #include "core/json/record_json.h"
-#include "core/network/api_call.h"
-#include "core/network/api_envelope.h"
-#include "core/network/http_client.h"
 #include "features/reporting/data/report_reading.h"
-#include "features/reporting/data/reporting_api.h"
 
 namespace tallowen {
 
@@ -48,12 +44,6 @@ TeamProjectRow TeamProjectRow::fromJson(const JsonValue& json) {
     row.estimated = looseText(json["estimated_time_string"]);
     row.actual = looseText(json["actual_time_string"]);
     return row;
-}
-
-QCoro::Task<QList<TeamProjectRow>> ReportingApi::teamProjects(QString teamId) const {
-    const QString path = QStringLiteral("/api/v1/reporting/overview/projects/") + encodePathSegment(teamId);
-    const HttpResponse reply = co_await apiCall(client_, "GET", path);
-    co_return readEach<TeamProjectRow>(ApiEnvelope::bodyList(reply));
 }
 
 }  // namespace tallowen

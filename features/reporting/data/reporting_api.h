@@ -1,6 +1,9 @@
 #pragma once
 // The REST client of the team reports: the report reads, the member panel's calls and the spreadsheet
-// exports of the service.
+// exports of the service. Its calls are defined by the reports they serve: reporting_api.cpp (the team
+// lists, the members and projects reports, the member panel and the exports), reporting_api_overview.cpp
+// (the overview and the project panel) and reporting_api_tasks.cpp (all tasks and progress tracking); the
+// records' own files only read them.
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>

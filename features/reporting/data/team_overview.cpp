@@ -1,20 +1,11 @@
 #include "features/reporting/data/team_overview.h"
 
-#include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
-#include "core/network/http_client.h"
 #include "features/reporting/data/report_reading.h"
-#include "features/reporting/data/reporting_api.h"
 
 namespace tallowen {
 
 namespace {
-
-const QString kOverview = QStringLiteral("/api/v1/reporting/overview");
-
-HttpQuery overviewArchivedQuery(bool archived) {
-    return {{QStringLiteral("archived"), archived ? QStringLiteral("true") : QStringLiteral("false")}};
-}
 
 // A member of a map; a value that is no map has none, so its counts read 0.
 JsonValue overviewField(const JsonValue& map, const char* key) {
@@ -85,26 +76,6 @@ TeamMemberStat TeamMemberStat::fromJson(const JsonValue& json) {
     m.todo = reportCount(json["todo"]);
     m.completed = reportCount(json["completed"]);
     return m;
-}
-
-QCoro::Task<OverviewStats> ReportingApi::overviewStats(bool archived) const {
-    const HttpResponse reply = co_await apiCall(client_, "GET", kOverview + QStringLiteral("/statistics"),
-                                                overviewArchivedQuery(archived));
-    co_return OverviewStats::fromJson(ApiEnvelope::bodyMap(reply));
-}
-
-QCoro::Task<TeamInfo> ReportingApi::teamInfo(QString teamId, bool archived) const {
-    const HttpResponse reply = co_await apiCall(
-        client_, "GET", kOverview + QStringLiteral("/team/info/") + encodePathSegment(teamId),
-        overviewArchivedQuery(archived));
-    co_return TeamInfo::fromJson(ApiEnvelope::bodyMap(reply));
-}
-
-QCoro::Task<QList<TeamMemberStat>> ReportingApi::teamMembers(QString teamId, bool archived) const {
-    const HttpResponse reply =
-        co_await apiCall(client_, "GET", kOverview + QStringLiteral("/members/") + encodePathSegment(teamId),
-                         overviewArchivedQuery(archived));
-    co_return readEach<TeamMemberStat>(ApiEnvelope::bodyList(reply));
 }
 
 }  // namespace tallowen
