@@ -31,7 +31,7 @@ MainWindow::MainWindow(AppDelegate* delegate, LauncherBadge* badge, QSettings* s
             if (channel) forwardLink(*channel, *delegate, window, link);
         });
     }
-    WindowCallContext context{QPointer<MainWindow>(this), delegate_, badge};
+    WindowCallContext context{QPointer<QWidget>(this), notifications_, menuBarTimer_, delegate_, badge};
     host.setMethodCallHandler(
         [context](const QString& method, const QVariant& argument, ChannelResult result) {
             handleWindowCall(context, method, argument, std::move(result));

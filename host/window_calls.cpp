@@ -7,7 +7,6 @@
 #include "host/activation.h"
 #include "host/app_delegate.h"
 #include "host/launcher_badge.h"
-#include "host/main_window.h"
 #include "host/menu_bar_timer.h"
 #include "host/notification_bridge.h"
 
@@ -26,34 +25,34 @@ std::optional<QMap<QString, QString>> stringMap(const QVariant& argument) {
 
 namespace {
 
-void notify(MainWindow* window, const QVariant& argument) {
+void notify(NotificationBridge* notifications, const QVariant& argument) {
     const std::optional<QMap<QString, QString>> values = stringMap(argument);
-    if (!values || !window || !window->notifications()) return;
+    if (!values || !notifications) return;
     const QString identifier = values->contains(QStringLiteral("id"))
                                    ? values->value(QStringLiteral("id"))
                                    : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    window->notifications()->postNotification(identifier, values->value(QStringLiteral("title")),
+    notifications->postNotification(identifier, values->value(QStringLiteral("title")),
                                               values->value(QStringLiteral("body")),
                                               values->value(QStringLiteral("payload")));
 }
 
-void setMenuBarTimer(MainWindow* window, const QVariant& argument) {
-    if (!window || !window->menuBarTimer()) return;
+void setMenuBarTimer(MenuBarTimer* timer, const QVariant& argument) {
+    if (!timer) return;
     const QMap<QString, QString> values = stringMap(argument).value_or(QMap<QString, QString>{});
     const auto clock = values.constFind(QStringLiteral("clock"));
-    window->menuBarTimer()->update(clock != values.cend() ? std::optional<QString>(*clock) : std::nullopt,
+    timer->update(clock != values.cend() ? std::optional<QString>(*clock) : std::nullopt,
                                    values.value(QStringLiteral("task")),
                                    values.value(QStringLiteral("stop"), QStringLiteral("Stop")),
                                    values.value(QStringLiteral("open"), QStringLiteral("Open")));
 }
 
-void startDrag(MainWindow* window) {
+void startDrag(QWidget* window) {
     // A system move needs the button that started the drag to be held still.
     if (!window || QGuiApplication::mouseButtons() == Qt::NoButton) return;
     if (QWindow* handle = window->windowHandle()) handle->startSystemMove();
 }
 
-void zoom(MainWindow* window) {
+void zoom(QWidget* window) {
     if (!window) return;
     if (window->isMaximized()) {
         window->showNormal();
@@ -66,7 +65,7 @@ void zoom(MainWindow* window) {
 
 void handleWindowCall(const WindowCallContext& context, const QString& method, const QVariant& argument,
                       ChannelResult result) {
-    MainWindow* window = context.window.data();
+    QWidget* window = context.window.data();
     if (method == QLatin1String("setBadge")) {
         if (context.badge) {
             context.badge->setLabel(argument.typeId() == QMetaType::QString
@@ -81,9 +80,9 @@ void handleWindowCall(const WindowCallContext& context, const QString& method, c
     } else if (method == QLatin1String("notify")) {
         // Answered at once; posting goes on after the reply.
         result(ChannelReply::success());
-        notify(window, argument);
+        notify(context.notifications.data(), argument);
     } else if (method == QLatin1String("setMenuBarTimer")) {
-        setMenuBarTimer(window, argument);
+        setMenuBarTimer(context.menuBarTimer.data(), argument);
         result(ChannelReply::success());
     } else if (method == QLatin1String("startDrag")) {
         startDrag(window);

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 #include "host/window_channel.h"
@@ -14,10 +15,15 @@ namespace tallowen {
 
 class AppDelegate;
 class LauncherBadge;
-class MainWindow;
+class MenuBarTimer;
+class NotificationBridge;
 
+// What the calls act on. Held weakly: a call that needs the window or one of its services does nothing once
+// it is gone.
 struct WindowCallContext {
-    QPointer<MainWindow> window;  // held weakly: calls that need the window do nothing once it is gone
+    QPointer<QWidget> window;
+    QPointer<NotificationBridge> notifications;
+    QPointer<MenuBarTimer> menuBarTimer;
     AppDelegate* delegate = nullptr;
     LauncherBadge* badge = nullptr;
 };

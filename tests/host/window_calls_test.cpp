@@ -175,7 +175,7 @@ TEST_F(WindowCalls, UnknownMethodsAreNotImplementedAndChangeNothing) {
 
 TEST_F(WindowCalls, WithoutTheWindowOnlyTheBadgeAndLinksAnswer) {
     delegate.setPendingLink(QStringLiteral("tallowen://projects/1"));
-    const WindowCallContext gone{nullptr, &delegate, &badge};
+    const WindowCallContext gone{.delegate = &delegate, .badge = &badge};
     QList<ChannelReply> replies;
     const auto record = [&](ChannelReply reply) { replies.append(reply); };
     handleWindowCall(gone, QStringLiteral("setMenuBarTimer"),
