@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "core/theme/tl_desktop_appearance.h"
-#include "core/theme/tl_motion.h"
 #include "core/theme/tl_scope.h"
+#include "core/theme/tl_tween.h"
 
 namespace tallowen {
 
