@@ -5,7 +5,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/errors.h"
-#include "features/links/data/tallowen_link.h"
+#include "features/links/data/link_ids.h"
 
 namespace tallowen {
 

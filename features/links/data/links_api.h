@@ -20,7 +20,7 @@ struct CommentTarget {
 };
 
 // Stateless and cheap to copy (it holds only the shared HTTP client). An id that may not go into a request
-// fails with the invalid-link error (tallowen_link.h) before anything is sent; a reply without the ids
+// fails with the invalid-link error (link_ids.h) before anything is sent; a reply without the ids
 // fails with NotFoundException; other failures are the client's AppException.
 class LinksApi {
 public:

@@ -7,14 +7,11 @@
 #include <optional>
 #include <variant>
 
+#include "features/links/data/link_ids.h"
+
 namespace tallowen {
 
 class LinksApi;
-
-// The error code of a link refused on the client because an id or token in it holds characters that may
-// not go into a location or a request path. Such a link fails as a RequestException with this code and
-// the message "This link is not valid.", before anything is requested.
-inline constexpr const char* kInvalidLinkCode = "INVALID_LINK";
 
 // A project, or a task of it when `taskId` is given; `tab` names the project page's tab.
 struct ProjectLink {
@@ -77,16 +74,5 @@ struct TallowenLink {
 // `route` with "?comment=" and the comment id encoded as a query component, when the id is given and not
 // empty; otherwise `route` unchanged.
 QString withComment(const QString& route, const std::optional<QString>& commentId);
-
-namespace link_ids {
-
-// True when `token` may stand as one path segment: 1 to 512 characters from [A-Za-z0-9_.~-], and neither
-// "." nor "..". Invitation tokens may be longer than the ids of records.
-bool isSafeToken(const QString& token);
-// Throw the invalid-link error unless the id (or token) is safe.
-void requireSafeId(const QString& id);
-void requireSafeToken(const QString& token);
-
-}  // namespace link_ids
 
 }  // namespace tallowen
