@@ -3,6 +3,7 @@
 // its TALLOWEN_EXTERN_... line gets its type's lines here.
 
 #include "features/calendar/application/calendar_time_off.h"
+#include "features/time/application/my_time_entry.h"
 #include "features/time/application/running_timers.h"
 #include "features/time/application/task_time.h"
 #include "features/time/application/time_entries_providers.h"

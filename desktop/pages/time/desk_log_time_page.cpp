@@ -36,6 +36,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
+#include "features/time/application/my_time_entry.h"
 #include "features/time/application/task_time.h"
 #include "features/time/application/time_math.h"
 #include "desktop/utils/desk_task_side.h"

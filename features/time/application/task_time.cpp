@@ -6,7 +6,6 @@
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/home/application/home_providers.h"
-#include "features/time/application/running_timers.h"
 #include "features/time/data/time_api.h"
 
 namespace tallowen {
@@ -86,25 +85,12 @@ std::chrono::seconds totalLogged(const TaskTimeLogs& logs) {
     return std::chrono::seconds(seconds);
 }
 
-QCoro::Task<> MyTimeEntry::log(QString taskId, QString projectId, std::chrono::microseconds duration,
-                               QDateTime start, std::optional<QString> description) const {
-    const Ref ref = ref_;
-    const auto api = ref.read(timeApiProvider);
-    co_await api->add(taskId, projectId, duration, start, description);
-    refreshLoggedTime(ref.container());
-    ref.invalidate(runningTimersProvider);
-}
-
 void refreshLoggedTime(Container& container) {
     container.invalidate(myTimeSummaryProvider);
     container.invalidate(myWeekProvider);
     container.invalidate(recentTimeLogsProvider);
     container.invalidateFamily(&focusTimeProvider);
 }
-
-const Provider<std::shared_ptr<MyTimeEntry>> myTimeEntryProvider(
-    [](Ref ref) { return std::make_shared<MyTimeEntry>(ref); },
-    ProviderOptions{.autoDispose = false, .name = "myTimeEntryProvider"});
 
 const FutureProvider<MyTimeSummary> myTimeSummaryProvider(
     [](Ref ref) -> QCoro::Task<MyTimeSummary> {

@@ -49,23 +49,6 @@ TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(taskTimeProvider);
 // The time logged on the task itself (its sub-tasks' seconds are not counted).
 std::chrono::seconds totalLogged(const TaskTimeLogs& logs);
 
-// Logging time from the personal time pages.
-class MyTimeEntry {
-public:
-    explicit MyTimeEntry(Ref ref) : ref_(std::move(ref)) {}
-
-    // Logs the time, then lets the user's summary, week, recent logs and running timers reload (not the
-    // task's own logs nor the task lists).
-    QCoro::Task<> log(QString taskId, QString projectId, std::chrono::microseconds duration, QDateTime start,
-                      std::optional<QString> description) const;
-
-private:
-    Ref ref_;
-};
-
-extern const Provider<std::shared_ptr<MyTimeEntry>> myTimeEntryProvider;
-TALLOWEN_EXTERN_PROVIDER(myTimeEntryProvider);
-
 // The user's own values; each disposed when nothing watches it.
 extern const FutureProvider<MyTimeSummary> myTimeSummaryProvider;
 TALLOWEN_EXTERN_FUTURE(myTimeSummaryProvider);

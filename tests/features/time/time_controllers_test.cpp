@@ -16,6 +16,7 @@
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/time/application/running_timers.h"
+#include "features/time/application/my_time_entry.h"
 #include "features/time/application/task_time.h"
 #include "features/time/data/time_api.h"
 #include "tests/support/async_wait.h"
