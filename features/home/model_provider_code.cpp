@@ -16,6 +16,8 @@
 
 namespace tallowen {
 
+TALLOWEN_STATE_CODE(HomePeriod);
+TALLOWEN_PLAIN_CODE(HomePeriod);
 TALLOWEN_STATE_CODE(MyTasksQueryController::State);
 TALLOWEN_NOTIFIER_CODE(MyTasksQueryController);
 TALLOWEN_ASYNC_CODE(HomeTaskPage);

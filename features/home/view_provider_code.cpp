@@ -7,8 +7,6 @@
 
 namespace tallowen {
 
-TALLOWEN_STATE_CODE(HomePeriod);
-TALLOWEN_PLAIN_CODE(HomePeriod);
 TALLOWEN_STATE_CODE(TextSet);
 TALLOWEN_PLAIN_CODE(TextSet);
 TALLOWEN_ASYNC_CODE(QList<ActivityTask>);

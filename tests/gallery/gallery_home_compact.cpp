@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/state/providers.h"
+#include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/application/my_tasks_state.h"

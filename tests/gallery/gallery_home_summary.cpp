@@ -12,6 +12,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_label.h"
+#include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/presentation/progress_pieces.h"
 #include "features/home/presentation/summary_card_state.h"

@@ -50,6 +50,8 @@ QString homePreferencesUnsavedKey(const QString& userId) {
 const NotifierProvider<HomePreferencesController> homePreferencesProvider(
     ProviderOptions{.autoDispose = false, .name = "homePreferencesProvider"});
 
+const Provider<HomePeriod> homePeriodProvider([](Ref ref) { return ref.watch(homePreferencesProvider).period(); });
+
 const StateProvider<int> homeLayoutSaveFailuresProvider(
     [](Ref) { return 0; }, ProviderOptions{.autoDispose = false, .name = "homeLayoutSaveFailuresProvider"});
 

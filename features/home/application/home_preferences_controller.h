@@ -87,6 +87,9 @@ private:
 // Kept for the application's life; rebuilt when the signed-in user changes.
 extern const NotifierProvider<HomePreferencesController> homePreferencesProvider;
 TALLOWEN_EXTERN_NOTIFIER(homePreferencesProvider);
+// The period of the Home preferences alone, so other changes of the preferences rebuild nothing.
+extern const Provider<HomePeriod> homePeriodProvider;
+TALLOWEN_EXTERN_PROVIDER(homePeriodProvider);
 // Failed saves so far; the Home page shows its notice on every change.
 extern const StateProvider<int> homeLayoutSaveFailuresProvider;
 TALLOWEN_EXTERN_NOTIFIER(homeLayoutSaveFailuresProvider);

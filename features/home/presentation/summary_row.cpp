@@ -25,8 +25,6 @@
 
 namespace tallowen {
 
-const Provider<HomePeriod> homePeriodProvider([](Ref ref) { return ref.watch(homePreferencesProvider).period(); });
-
 namespace {
 
 const QString kRowDash = QStringLiteral("\u2013");

@@ -29,10 +29,6 @@ class SummaryWidget;
 class TlCountUp;
 class TlLabel;
 
-// The period of the Home preferences alone, so other changes of the preferences rebuild nothing.
-extern const Provider<HomePeriod> homePeriodProvider;
-TALLOWEN_EXTERN_PROVIDER(homePeriodProvider);
-
 // The menu entries that choose the period: a "Show" heading, then Today and This Week, the current
 // one with a check mark (the other keeps the mark's room, so both labels line up).
 QList<DeskMenuEntry> deskPeriodItems(const AppLocalizations& l10n, HomePeriod current,

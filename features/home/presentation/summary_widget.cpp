@@ -29,7 +29,6 @@
 #include "features/home/presentation/home_widget_helpers.h"
 #include "features/home/presentation/summary_card_state.h"
 #include "features/home/presentation/summary_painters.h"
-#include "features/home/presentation/summary_row.h"
 #include "features/tasks/presentation/widgets/task_flight.h"
 #include "features/time/application/time_math.h"
 #include "l10n/gen/app_localizations.h"

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_sheet.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/presentation/compact_feed_cards.h"

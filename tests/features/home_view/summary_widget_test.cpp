@@ -17,6 +17,7 @@
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_label.h"
+#include "features/home/application/home_preferences_controller.h"
 #include "features/home/application/home_providers.h"
 #include "features/home/presentation/summary_card_state.h"
 #include "features/home/presentation/summary_painters.h"
