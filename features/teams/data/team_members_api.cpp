@@ -1,5 +1,7 @@
 #include "features/teams/data/team_members_api.h"
 
+#include <QSet>
+
 #include "core/json/record_json.h"
 #include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
@@ -17,18 +19,28 @@ QString memberPath(const QString& memberId) {
 }
 
 // Every department, practice or job title: the service answers pages of 100 with the total, so pages are
-// read in turn until the total is reached or a page comes back short.
+// read in turn until the total is reached or a page comes back short. A page that brings nothing new (a
+// service that ignores "index" answers the first page again) ends the read as well, an item seen before is
+// kept once, and no more than kMaxPages pages are asked for, whatever the total claims.
 QCoro::Task<QList<NamedItem>> namedItems(std::shared_ptr<HttpClient> client, QString path) {
     constexpr int kPageSize = 100;
+    constexpr int kMaxPages = 100;
     QList<NamedItem> items;
-    for (int index = 1;; ++index) {
+    QSet<QString> seen;
+    for (int index = 1; index <= kMaxPages; ++index) {
         const HttpQuery query = {{QStringLiteral("index"), QString::number(index)},
                                  {QStringLiteral("size"), QString::number(kPageSize)}};
         const HttpResponse reply = co_await apiCall(client, "GET", path, query);
         const JsonValue body = ApiEnvelope::bodyMap(reply);
         const QList<NamedItem> page = readEach<NamedItem>(asJsonList(body["data"]));
-        items.append(page);
-        if (page.size() < kPageSize || items.size() >= record_json::looseInt(body["total"])) break;
+        bool fresh = false;
+        for (const NamedItem& item : page) {
+            if (seen.contains(item->id)) continue;
+            seen.insert(item->id);
+            items.append(item);
+            fresh = true;
+        }
+        if (!fresh || page.size() < kPageSize || items.size() >= record_json::looseInt(body["total"])) break;
     }
     co_return items;
 }

@@ -181,6 +181,35 @@ TEST_F(TeamsApiTest, OrganisationListsAreReadPageByPage) {
     }
 }
 
+TEST_F(TeamsApiTest, OrganisationListsStopOnAPageTheyHaveReadAndWithinABound) {
+    // A service that ignores "index" answers every page with the first one: the reader keeps one copy and
+    // asks no more than twice.
+    transport->on("GET", "/api/v1/departments", [](const HttpRequest&) {
+        QStringList rows;
+        for (int i = 0; i < 100; ++i) rows << QStringLiteral(R"({"id": "d%1", "name": "Dept %1"})").arg(i + 1);
+        return FakeReply::json(200, QStringLiteral(R"({"done": true, "body": {"data": [%1], "total": 5000}})")
+                                        .arg(rows.join(u',')).toUtf8());
+    });
+    QList<NamedItem> items = test::waitFor(members->departments());
+    EXPECT_EQ(items.size(), 100);
+    EXPECT_EQ(transport->requestsTo("GET", "/api/v1/departments").size(), 2);
+
+    // A service that pages forever with a total it never reaches (and new ids on every page) is read to a
+    // bound, not until it stops.
+    transport->on("GET", "/api/v1/practices", [](const HttpRequest& request) {
+        const int index = QUrlQuery(request.url).queryItemValue(QStringLiteral("index")).toInt();
+        QStringList rows;
+        for (int i = 0; i < 100; ++i)
+            rows << QStringLiteral(R"({"id": "p%1-%2", "name": "Practice"})").arg(index).arg(i);
+        return FakeReply::json(200, QStringLiteral(R"({"done": true, "body": {"data": [%1], "total": 100000000}})")
+                                        .arg(rows.join(u',')).toUtf8());
+    });
+    items = test::waitFor(members->practices());
+    const qsizetype asked = transport->requestsTo("GET", "/api/v1/practices").size();
+    EXPECT_LE(asked, 100);
+    EXPECT_EQ(items.size(), asked * 100);
+}
+
 TEST_F(TeamsApiTest, InviteCountsTheCreatedRowsOrTheAddresses) {
     const struct {
         const char* reply;
