@@ -93,7 +93,8 @@ QCoro::Task<QString> RateCardsApi::create(QString name, QString currency) const 
     JsonObjectWriter body;
     body.set("name", name.trimmed()).set("currency", currency);
     const HttpResponse reply = co_await apiCall(client_, "POST", kRateCard, HttpQuery(), body.toBytes());
-    co_return textOf(ApiEnvelope::bodyMap(reply)["id"]);
+    // A reply that names no template fails the save: the job titles would go to the collection's path.
+    co_return record_json::requireId(ApiEnvelope::bodyMap(reply)["id"], "the new template's id");
 }
 
 QCoro::Task<> RateCardsApi::update(QString id, QString name, QString currency, QList<RateTemplateRole> roles) const {

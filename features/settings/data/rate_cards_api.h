@@ -77,7 +77,7 @@ public:
     // GET /api/v1/ratecard/<id>.
     QCoro::Task<RateCardDetail> get(QString id) const;
     // POST /api/v1/ratecard with the name and currency: the new template's id. The job titles are stored by
-    // `update` afterwards (the service takes them only there).
+    // `update` afterwards (the service takes them only there). A reply without a usable id fails (JsonError).
     QCoro::Task<QString> create(QString name, QString currency) const;
     // PUT /api/v1/ratecard/<id> with the name, currency and "jobRolesList".
     QCoro::Task<> update(QString id, QString name, QString currency, QList<RateTemplateRole> roles) const;

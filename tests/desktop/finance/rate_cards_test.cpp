@@ -98,5 +98,22 @@ TEST_F(RateCardsTest, ANewTemplateKeepsItsIdSoARetryOnlyStoresTheJobTitles) {
     EXPECT_EQ(transport->count("PUT", "/api/v1/ratecard/new1"), 2);
 }
 
+TEST_F(RateCardsTest, ACreateReplyWithoutAnIdFailsAndStoresNothing) {
+    const QByteArray replies[] = {R"({"done": true, "body": {}})", R"({"done": true, "body": {"id": null}})",
+                                  R"({"done": true, "body": {"id": "  "}})", R"({"done": true, "body": {"id": {}}})"};
+    for (const QByteArray& reply : replies) {
+        SCOPED_TRACE(reply.toStdString());
+        transport->on("POST", "/api/v1/ratecard", FakeReply::json(200, reply));
+        transport->clearRequests();
+        const auto id = std::make_shared<std::optional<QString>>();
+        const QList<RateTemplateRole> roles = {
+            RateTemplateRole({.jobTitle = "Dev", .jobTitleId = "3", .manDayRate = 400, .rate = 50})};
+        EXPECT_ANY_THROW(test::waitFor(saveRateCard(api, id, QStringLiteral("Std"), QStringLiteral("eur"), roles)));
+        EXPECT_EQ(*id, std::nullopt);
+        EXPECT_EQ(transport->requests().size(), transport->count("POST", "/api/v1/ratecard") +
+                                                    transport->count("GET", "/csrf-token"));
+    }
+}
+
 }  // namespace
 }  // namespace tallowen
