@@ -21,7 +21,6 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/shared/glyphs.h"
 #include "desktop/pages/client_portal/shared/parts.h"
-#include "desktop/pages/client_portal/preview/preview_tabs.h"
 #include "desktop/pages/client_portal/projects/projects_page.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -300,25 +299,6 @@ QWidget* body(const QWidget* context, const PreviewLayoutWidget& widget, const C
 }
 
 }  // namespace
-
-TlLabel* deskCpPreviewLabel(const QString& text, qreal size, int weight, TlColorRole color) {
-    auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
-    return l;
-}
-
-DeskCpPreviewBox::DeskCpPreviewBox(QWidget* parent) : QWidget(parent) {}
-
-void DeskCpPreviewBox::paintEvent(QPaintEvent*) {
-    const TlColors& c = TlContext::tl(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath path = tlRoundedPath(box, 12);
-    p.fillPath(path, c.surface);
-    p.setPen(QPen(c.border, 1));
-    p.drawPath(path);
-}
 
 // The boxes at the places `place` gives for the current width; as high as they need.
 class DeskCpPreviewDashboard::Grid : public QWidget {

@@ -7,15 +7,10 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/theme/tl_colors.h"
+#include "desktop/pages/client_portal/preview/preview_parts.h"
 #include "features/portal/data/portal_preview_api.h"
 
 namespace tallowen {
-
-class TlLabel;
-
-// A label of the preview in a fixed style (line height 1.35).
-TlLabel* deskCpPreviewLabel(const QString& text, qreal size, int weight, TlColorRole color);
 
 // Where the dashboard's boxes go at one width: one rectangle per shown box in drawing order, and the
 // height of the whole. `grid` is false for the single column of narrow widths.
@@ -23,16 +18,6 @@ struct DeskCpPreviewPlacement {
     QList<QRectF> boxes;
     qreal height = 0;
     bool grid = true;
-};
-
-// A card of the preview (its boxes, its sections): the surface colour, a thin border, rounded corners.
-class DeskCpPreviewBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit DeskCpPreviewBox(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 class DeskCpPreviewDashboard : public QWidget {

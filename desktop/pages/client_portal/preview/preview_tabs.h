@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "desktop/pages/client_portal/preview/client_dashboard.h"
+#include "desktop/pages/client_portal/preview/preview_parts.h"
 #include "features/portal/data/portal_preview_api.h"
 
 class QVBoxLayout;
