@@ -25,7 +25,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/gallery/gallery_pages.h"

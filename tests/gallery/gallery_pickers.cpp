@@ -8,7 +8,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "tests/gallery/gallery_pages.h"
 
 namespace tallowen::gallery {

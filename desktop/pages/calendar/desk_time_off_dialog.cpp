@@ -36,7 +36,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "features/calendar/application/calendar_time_off.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 

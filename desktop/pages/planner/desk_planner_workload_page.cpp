@@ -49,7 +49,7 @@
 #include "features/planner/data/planner_api.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/tasks/data/task_socket.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -32,7 +32,7 @@
 #include "desktop/pages/projects/desk_library_settings.h"
 #include "features/projects/application/template_providers.h"
 #include "features/projects/data/project_templates_api.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 

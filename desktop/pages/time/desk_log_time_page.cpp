@@ -34,7 +34,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_time_picker.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "features/time/application/my_time_entry.h"
 #include "features/time/application/task_time.h"

@@ -19,7 +19,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_time_picker.h"
 #include "features/auth/application/auth_controller.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "features/time/data/time_entries_api.h"
 #include "l10n/gen/app_localizations.h"
 

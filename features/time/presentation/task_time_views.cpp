@@ -39,7 +39,7 @@
 #include "features/projects/application/project_actions.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_detail_controller.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "features/time/application/running_timers.h"
 #include "features/time/application/task_time.h"
 #include "features/time/presentation/timer_views.h"

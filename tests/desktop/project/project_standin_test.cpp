@@ -48,7 +48,7 @@
 #include "features/projects/application/project_actions.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_query_controller.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"

@@ -38,7 +38,7 @@
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/data/portal_paths.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

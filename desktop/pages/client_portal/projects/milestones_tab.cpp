@@ -40,7 +40,7 @@
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_workspace.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

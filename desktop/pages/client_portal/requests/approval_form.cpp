@@ -34,7 +34,7 @@
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/presentation/desk_rich_text.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -28,7 +28,7 @@
 #include "desktop/pages/project/task_dialog_frame.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 

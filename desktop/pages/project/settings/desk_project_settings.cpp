@@ -45,7 +45,7 @@
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/presentation/delete_project_dialog.h"
 #include "features/tasks/application/project_updates.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

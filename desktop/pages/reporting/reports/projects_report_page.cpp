@@ -43,7 +43,7 @@
 #include "features/reporting/application/report_filters.h"
 #include "features/reporting/application/report_providers.h"
 #include "features/reporting/data/reporting_api.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "features/time/application/time_entries_providers.h"
 #include "l10n/gen/app_localizations.h"
 

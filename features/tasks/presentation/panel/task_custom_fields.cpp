@@ -32,7 +32,7 @@
 #include "features/tasks/application/task_field_logic.h"
 #include "features/tasks/presentation/panel/task_field_values.h"
 #include "features/tasks/presentation/panel/task_panel_run.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -34,7 +34,7 @@
 #include "features/projects/application/project_actions.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/quick_add.h"
-#include "features/tasks/presentation/widgets/field_pickers.h"
+#include "core/widgets/tl_date_sheet.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
 #include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
