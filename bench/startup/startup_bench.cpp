@@ -37,6 +37,7 @@
 #include "core/storage/secret_store.h"
 #include "core/utils/async.h"
 #include "desktop/app/bootstrap.h"
+#include "desktop/app/feature_links.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_shell.h"
@@ -132,6 +133,7 @@ int runChild(int argc, char** argv, const QString& mode, const QString& data, co
     HttpClientConfig config;
     config.baseUrl = QUrl(standin);
     options.overrides.push_back(httpConfigProvider.overrideWithValue(config));
+    addFeatureLinks(options.overrides);
     QWidget window;
     window.resize(1280, 800);
     Frames frames(&window);

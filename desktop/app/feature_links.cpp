@@ -1,6 +1,7 @@
 #include "desktop/app/feature_links.h"
 
 #include "core/state/clock_provider.h"
+#include "desktop/navigation/desk_routes.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/time/presentation/task_time_views.h"
 #include "features/time/presentation/timer_views.h"
@@ -8,6 +9,8 @@
 namespace tallowen {
 
 void addFeatureLinks(std::vector<Override>& overrides) {
+    // The router matches the application's route table.
+    overrides.push_back(deskRouteTableOverride());
     // The task panel's time tab shows the task's time log.
     overrides.push_back(taskPanelTimeTabProvider.overrideWithValue(TaskPanelTimeTab(
         [](Container& container, const TaskKey& task) -> QWidget* { return new TaskTimeLog(container, task); })));

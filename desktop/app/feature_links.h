@@ -6,7 +6,8 @@
 namespace tallowen {
 
 // Links between areas that cannot see each other's code (an area's screen shown inside another's, where the
-// dependency would run the wrong way): the desktop start-up puts these values into the root scope.
+// dependency would run the wrong way), and the route table the router matches: the desktop start-up puts
+// these values into the root scope.
 void addFeatureLinks(std::vector<Override>& overrides);
 
 }  // namespace tallowen

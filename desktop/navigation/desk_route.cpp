@@ -5,6 +5,9 @@
 
 namespace tallowen {
 
+const Provider<DeskRouteTable> deskRouteTableProvider([](Ref) { return DeskRouteTable{}; },
+                                                      ProviderOptions{false, "deskRouteTableProvider"});
+
 namespace {
 
 QStringList segmentsOf(const QString& path) {

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/state/providers.h"
+
 class QWidget;
 
 namespace tallowen {
@@ -49,6 +51,11 @@ struct DeskRouteTable {
     // The screen of a location that matches no route; shown inside the frame.
     DeskScreenBuilder notFound;
 };
+
+// The table the router matches against. It holds none of the application's routes until start-up puts in
+// the route table (deskRouteTableOverride, desk_routes.h), so the router knows no page; a test puts in its own.
+extern const Provider<DeskRouteTable> deskRouteTableProvider;
+TALLOWEN_EXTERN_PROVIDER(deskRouteTableProvider);
 
 // A location matched against the table: what a screen reads its parameters from.
 class DeskRouteMatch {

@@ -4,7 +4,7 @@
 
 #include "core/utils/log.h"
 #include "desktop/navigation/desk_redirect.h"
-#include "desktop/navigation/desk_routes.h"
+#include "desktop/navigation/desk_route.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/links/application/pending_link.h"
 

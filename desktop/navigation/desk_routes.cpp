@@ -176,7 +176,8 @@ DeskRouteTable deskRouteTable() {
     return table;
 }
 
-const Provider<DeskRouteTable> deskRouteTableProvider([](Ref) { return deskRouteTable(); },
-                                                      ProviderOptions{false, "deskRouteTableProvider"});
+Override deskRouteTableOverride() {
+    return deskRouteTableProvider.overrideWith([](Ref) { return deskRouteTable(); });
+}
 
 }  // namespace tallowen

@@ -15,9 +15,8 @@ namespace tallowen {
 // "/timers".
 DeskRouteTable deskRouteTable();
 
-// The table the router is made with; tests put in their own.
-extern const Provider<DeskRouteTable> deskRouteTableProvider;
-TALLOWEN_EXTERN_PROVIDER(deskRouteTableProvider);
+// Puts this table into the router's (deskRouteTableProvider): start-up adds it to the root scope.
+Override deskRouteTableOverride();
 
 // A placeholder for a screen still to be built: the title (a catalogue text) and an icon in a tile.
 DeskScreenBuilder deskInterimScreen(DeskLabel title, TlIcon icon);

@@ -209,6 +209,7 @@ protected:
         options.overrides.push_back(
             sharedPreferencesProvider.overrideWithValue(Preferences::openFile(preferencesDir.filePath(QStringLiteral("prefs.ini")))));
         for (auto& o : extra) options.overrides.push_back(std::move(o));
+        options.overrides.push_back(deskRouteTableOverride());
         container = std::make_unique<Container>(std::move(options));
         root = std::make_unique<QWidget>();
         if (!locale.isEmpty()) new LocalizationScope(QLocale(locale), root.get());
