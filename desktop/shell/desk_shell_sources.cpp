@@ -1,29 +1,13 @@
 #include "desktop/shell/desk_shell_sources.h"
 
-#include "desktop/shell/desk_shell.h"
-
 #include "core/state/state.h"
 #include "core/widgets/tl_notice.h"
-#include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/navigation/desk_router.h"
-#include "desktop/pages/calendar/desk_time_off_dialog.h"
-#include "desktop/pages/client_portal/clients/add_client_wizard.h"
-#include "desktop/pages/finance/desk_fin_expenses.h"
-#include "desktop/shell/desk_jump_palette.h"
-#include "desktop/shell/desk_notifications_panel.h"
-#include "desktop/pages/projects/desk_new_project_dialog.h"
-#include "features/auth/application/auth_controller.h"
 #include "features/inbox/application/notifications_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"
 #include "features/reporting/data/analytics_api.h"
-#include "features/tasks/presentation/widgets/quick_add_sheet.h"
-#include "features/teams/presentation/invite_team_sheet.h"
-#include "core/utils/async.h"
 #include "features/time/application/running_timers.h"
-#include "features/time/presentation/timer_views.h"
-#include "features/whats_new/presentation/desk_whats_new.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -82,40 +66,18 @@ DeskOpeners::Open deskNotYetOpener(DeskLabel label) {
     };
 }
 
+// Until start-up puts in the application's openers (deskOpenersOverride, desk_openers.h), every one opens
+// nothing.
 const Provider<DeskOpeners> deskOpenersProvider(
     [](Ref) {
         DeskOpeners openers;
-        openers.quickAddTask = [](QWidget* context, Container& container) {
-            QuickAddOptions options;
-            // Inside a project the new task goes there unless the person picks another.
-            options.projectId = deskOpenProjectId(container.read(deskRouterProvider)->location());
-            options.navigate = [&container](const QString& location) {
-                container.read(deskRouterProvider)->go(location);
-            };
-            showQuickAddSheet(context, container, std::move(options));
+        openers.quickAddTask = openers.notifications = openers.newProject = openers.addClient = openers.addExpense =
+            openers.timeOff = openers.inviteTeam = [](QWidget*, Container&) {};
+        openers.jumpPalette = [](QWidget*, Container&, std::function<void(std::optional<QString>)> done) {
+            if (done) done(std::nullopt);
         };
-        openers.notifications = [](QWidget* context, Container& container) {
-            showDeskNotifications(context, container);
-        };
-        openers.releaseNotes = showDeskWhatsNewById;
-        openers.newProject = showNewProjectDialog;
-        openers.addClient = [](QWidget* context, Container& container) {
-            launch("portal", showAddClientDialog(context, container));
-        };
-        openers.addExpense = [](QWidget* context, Container& container) {
-            launch("finance", showAddExpenseDialog(context, container));
-        };
-        openers.timeOff = [](QWidget* context, Container& container) { showTimeOffDialog(context, container); };
-        openers.inviteTeam = showInviteTeamDialog;
-        openers.jumpPalette = [](QWidget* context, Container& container,
-                                 std::function<void(std::optional<QString>)> done) {
-            TlOverlayRoute* route = openJumpPalette(context, container, container.read(currentUserProvider));
-            QObject::connect(route, &TlOverlayRoute::closed, context,
-                             [done](const QVariant& value) { done(tlRouteValue<QString>(value)); });
-        };
-        openers.stopTimer = [](QWidget* context, Container& container, QString taskId) {
-            launch("time", stopTimer(context, container, std::move(taskId)));
-        };
+        openers.releaseNotes = [](QWidget*, Container&, QString) {};
+        openers.stopTimer = [](QWidget*, Container&, QString) {};
         return openers;
     },
     ProviderOptions{false, "deskOpenersProvider"});

@@ -15,7 +15,7 @@
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_notice.h"
-#include "desktop/navigation/desk_routes.h"
+#include "desktop/app/feature_links.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/shell/desk_shell.h"
@@ -108,7 +108,7 @@ protected:
         options.overrides.push_back(
             sharedPreferencesProvider.overrideWithValue(Preferences::openFile(preferencesDir.filePath(QStringLiteral("prefs.ini")))));
         for (auto& o : extra) options.overrides.push_back(std::move(o));
-        options.overrides.push_back(deskRouteTableOverride());
+        addFeatureLinks(options.overrides);
         container = std::make_unique<Container>(std::move(options));
         root = std::make_unique<QWidget>();
         theme = new TlTheme(root.get());

@@ -32,6 +32,7 @@
 #include "desktop/pages/auth/desk_invite_page.h"
 #include "desktop/navigation/desk_redirect.h"
 #include "desktop/navigation/desk_router_view.h"
+#include "desktop/app/feature_links.h"
 #include "desktop/navigation/desk_routes.h"
 #include "desktop/shell/desk_add_guest_dialog.h"
 #include "desktop/shell/desk_commands.h"
@@ -209,7 +210,7 @@ protected:
         options.overrides.push_back(
             sharedPreferencesProvider.overrideWithValue(Preferences::openFile(preferencesDir.filePath(QStringLiteral("prefs.ini")))));
         for (auto& o : extra) options.overrides.push_back(std::move(o));
-        options.overrides.push_back(deskRouteTableOverride());
+        addFeatureLinks(options.overrides);
         container = std::make_unique<Container>(std::move(options));
         root = std::make_unique<QWidget>();
         if (!locale.isEmpty()) new LocalizationScope(QLocale(locale), root.get());
