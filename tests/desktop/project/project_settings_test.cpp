@@ -32,6 +32,7 @@
 #include "desktop/pages/project/settings/desk_slack_project_dialog.h"
 #include "desktop/pages/project/settings/desk_task_export_section.h"
 #include "desktop/pages/project/planning_form.h"
+#include "desktop/pages/project/settings/project_settings_form.h"
 #include "desktop/pages/project/settings/project_settings_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/github/data/github_api.h"

@@ -38,16 +38,6 @@ enum class DeskPsSection { general, advanced, privacy, estimation, phases, statu
 QList<DeskPsSection> deskPsSections(bool software);
 // What a number field puts into the form: the digits as a whole number (empty as 0), held to 0..maximum.
 int deskPsClampNumber(const QString& text, int maximum);
-// The end date is not before the start date (true while either is missing).
-bool deskPsDatesInOrder(const ProjectForm& form);
-// The manager's name for the drop-down: the member with the form's manager id, else the name the raw
-// project carries; "No manager" (given) when the form has none.
-QString deskPsManagerName(const ProjectForm& form, const QList<ProjectMember>& members, const JsonMap& raw,
-                          const QString& noManager);
-// The finance access of the loaded project's manager: true unless "project_manager"."finance_access" is false.
-bool deskPsFinanceAccessSaved(const JsonMap& raw);
-// The colour codes offered: the nine of the palette, then the loaded colour when it is not one of them.
-QStringList deskPsColorChoices(const QString& loadedColor);
 
 // Builds the statuses editor of the statuses section (project id, may edit); until one is given the section
 // shows its hint alone.

@@ -14,7 +14,6 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/settings/desk_delivery_confidence.h"
-#include "desktop/pages/project/settings/desk_project_settings.h"
 #include "desktop/pages/project/settings/project_settings_parts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -62,6 +61,37 @@ PickShown pickOf(const QList<Item>& items, const std::optional<QString>& chosen,
 }
 
 }  // namespace
+
+bool deskPsDatesInOrder(const ProjectForm& form) {
+    return !(form->startDate && form->endDate && *form->endDate < *form->startDate);
+}
+
+QString deskPsManagerName(const ProjectForm& form, const QList<ProjectMember>& members, const JsonMap& raw,
+                          const QString& noManager) {
+    if (!form->managerId) return noManager;
+    for (const ProjectMember& member : members)
+        if (member->teamMemberId == *form->managerId && !member->name.isEmpty()) return member->name;
+    const QVariant manager = raw.value(QStringLiteral("project_manager"));
+    if (manager.typeId() != QMetaType::QVariantMap) return QString();
+    const QVariant name = manager.toMap().value(QStringLiteral("name"));
+    return isJsonNull(name) ? QString() : name.toString();
+}
+
+bool deskPsFinanceAccessSaved(const JsonMap& raw) {
+    const QVariant manager = raw.value(QStringLiteral("project_manager"));
+    if (manager.typeId() != QMetaType::QVariantMap) return true;
+    const QVariant access = manager.toMap().value(QStringLiteral("finance_access"));
+    if (access.typeId() == QMetaType::Bool) return access.toBool();
+    return true;
+}
+
+QStringList deskPsColorChoices(const QString& loadedColor) {
+    QStringList list{QStringLiteral("#3B7AD4"), QStringLiteral("#9877CA"), QStringLiteral("#EE87C5"),
+                     QStringLiteral("#75C9C0"), QStringLiteral("#75C997"), QStringLiteral("#CBBC78"),
+                     QStringLiteral("#FF9C3C"), QStringLiteral("#F37070"), QStringLiteral("#767676")};
+    if (!list.contains(loadedColor)) list.append(loadedColor);
+    return list;
+}
 
 TlSwitchRow* psSwitchRow(const QString& title, const QString& hint, bool value, bool enabled,
                          std::function<void(bool)> change) {

@@ -28,6 +28,19 @@ class TlSwitchRow;
 class TlTextArea;
 class TlTextField;
 
+// ---- the rules of the form ----
+
+// The end date is not before the start date (true while either is missing).
+bool deskPsDatesInOrder(const ProjectForm& form);
+// The manager's name for the drop-down: the member with the form's manager id, else the name the raw
+// project carries; "No manager" (given) when the form has none.
+QString deskPsManagerName(const ProjectForm& form, const QList<ProjectMember>& members, const JsonMap& raw,
+                          const QString& noManager);
+// The finance access of the loaded project's manager: true unless "project_manager"."finance_access" is false.
+bool deskPsFinanceAccessSaved(const JsonMap& raw);
+// The colour codes offered: the nine of the palette, then the loaded colour when it is not one of them.
+QStringList deskPsColorChoices(const QString& loadedColor);
+
 // What the form sections show.
 struct PsFormState {
     ProjectForm form;
