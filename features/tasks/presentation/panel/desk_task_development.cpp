@@ -30,6 +30,7 @@
 #include "core/widgets/tl_texts.h"
 #include "features/github/application/task_development.h"
 #include "features/github/data/github_api.h"
+#include "features/tasks/presentation/widgets/development_link.h"
 #include "features/tasks/presentation/widgets/github_dialogs.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -43,16 +44,6 @@ constexpr TlIcon kBranchIcon{0xe0b6};      // call split
 constexpr TlIcon kCommitIcon{0xeaf5};      // commit
 constexpr TlIcon kCodeIcon{0xe86f};        // code
 constexpr TlIcon kDeleteOutline{0xe92e};   // delete outline
-
-TlTextStyle linkStyle(bool monospace) {
-    return TlTextStyle{monospace ? 12.0 : 14.0, monospace ? 500 : 600, 1.3, 0, {}, false};
-}
-
-QFont linkFont(bool monospace) {
-    QFont font = linkStyle(monospace).font();
-    if (monospace) font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
-    return font;
-}
 
 // The removal of a link after the person confirmed: the section's value reloads on success.
 QCoro::Task<> removeDevelopmentLink(std::shared_ptr<GithubApi> api, Container* container, TaskKey key,
@@ -123,53 +114,6 @@ QString shortSha(const QString& sha) {
 QString commitTitle(const QString& message) {
     const qsizetype end = message.indexOf(u'\n');
     return end < 0 ? message : message.left(end);
-}
-
-bool githubLinkOpenable(const QString& url) {
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) &&
-           !parsed.host().isEmpty();
-}
-
-void openGithubLink(const QString& url) {
-    if (githubLinkOpenable(url)) QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
-}
-
-// ---- the link ----
-
-DevelopmentLink::DevelopmentLink(const QString& text, const QString& url, bool monospace, QWidget* parent)
-    : TlButtonBase(1, parent), m_url(url), m_monospace(monospace) {
-    setText(text);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(this, &DevelopmentLink::clicked, this, [this] { openGithubLink(m_url); });
-}
-
-QSize DevelopmentLink::sizeHint() const {
-    const QFontMetricsF metrics(linkFont(m_monospace));
-    const int padding = m_monospace ? 12 : 0;
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + padding, int(std::ceil(metrics.height())) + (m_monospace ? 6 : 2));
-}
-
-QSize DevelopmentLink::minimumSizeHint() const {
-    return QSize(m_monospace ? sizeHint().width() : 24, sizeHint().height());
-}
-
-void DevelopmentLink::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const TlColors& c = TlContext::tl(this);
-    const QRectF box = QRectF(rect());
-    const QPainterPath shape = tlRoundedPath(box, m_monospace ? 6 : 4);
-    if (m_monospace) p.fillPath(shape, c.muted);
-    p.setFont(linkFont(m_monospace));
-    p.setPen(c.primary);
-    const QRectF textBox = m_monospace ? box.adjusted(6, 0, -6, 0) : box;
-    const QString shown = QFontMetricsF(p.font()).elidedText(text(), Qt::ElideRight, textBox.width());
-    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, shown);
-    tlPaintInk(p, this, shape, inkState());
 }
 
 // ---- a row ----
@@ -410,7 +354,7 @@ void DeskTaskDevelopment::showReply(const GithubTaskDevelopment& reply) {
                 sha = new DevelopmentLink(shortSha(commit.sha), *commit.url, true);
             } else {
                 auto* plain = new TlLabel(shortSha(commit.sha));
-                plain->setFont(linkFont(true));
+                plain->setFont(developmentLinkFont(true));
                 sha = plain;
             }
             QList<QWidget*> trailing{sha};

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/widgets/tl_button_base.h"
+#include "features/tasks/presentation/widgets/development_link.h"
 #include "core/theme/tl_icon.h"
 #include "core/utils/tl_tone.h"
 #include "features/github/data/github_records.h"
@@ -35,29 +36,6 @@ QString pullRequestPillText(const AppLocalizations& l10n, PullRequestPill pill);
 QString shortSha(const QString& sha);
 // The first line of a commit message.
 QString commitTitle(const QString& message);
-// Whether a link from the service may be opened in the browser: http and https addresses only.
-bool githubLinkOpenable(const QString& url);
-// Opens a link from the service in the browser when it may be opened; anything else does nothing.
-void openGithubLink(const QString& url);
-
-// A text that opens a link: one line in the primary colour, cut with an ellipsis; a button for the keyboard
-// and assistive technology.
-class DevelopmentLink : public TlButtonBase {
-    Q_OBJECT
-public:
-    DevelopmentLink(const QString& text, const QString& url, bool monospace = false, QWidget* parent = nullptr);
-    const QString& url() const { return m_url; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_url;
-    bool m_monospace;
-};
-
 // One pull request, branch or commit: a bordered box with the icon, the title over the subtitle, and the
 // trailing controls.
 class DevelopmentRow : public QWidget {

@@ -36,7 +36,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "features/tasks/presentation/panel/desk_task_development.h"
+#include "features/tasks/presentation/widgets/development_link.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
