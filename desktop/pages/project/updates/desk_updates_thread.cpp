@@ -204,7 +204,15 @@ DeskUpdatesThread::DeskUpdatesThread(Container& container, QString projectId,
     column->setSpacing(0);
     auto* area = new QWidget;
     m_stack = new QStackedLayout(area);
-    m_list = new UpdatesList(this);
+    UpdatesListActions actions;
+    actions.reply = [this](const ProjectUpdate& update) { reply(update); };
+    actions.react = [this](const ProjectUpdate& update, const QString& emoji) { react(update, emoji); };
+    actions.showHistory = [this](const ProjectUpdate& update) { showHistory(update); };
+    actions.openMenu = [this](const ProjectUpdate& update, QWidget* anchor) { return openMenu(update, anchor); };
+    actions.openReactions = [this](const ProjectUpdate& update, QWidget* anchor) {
+        return openReactions(update, anchor);
+    };
+    m_list = new UpdatesList(std::move(actions), this);
     m_stack->addWidget(m_list);
     column->addWidget(area, 1);
     m_composer = new UpdateComposer(container, m_projectId, [this] {

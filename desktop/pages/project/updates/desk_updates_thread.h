@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "desktop/pages/project/updates/updates_thread_rules.h"
 #include "features/project_updates/data/project_update.h"
 
 class QStackedLayout;
@@ -23,19 +24,6 @@ class StateWatcher;
 class TlPopover;
 class UpdateComposer;
 class UpdatesList;
-
-// One message as the list shows it: the update and what its older neighbour decides.
-struct ThreadRow {
-    ProjectUpdate update;
-    bool dayLine = false;
-    bool compact = false;
-    bool mine = false;
-    QString dayLabel;
-    QString time;
-    QString text;  // the display text
-
-    bool operator==(const ThreadRow&) const = default;
-};
 
 class DeskUpdatesThread : public QWidget {
     Q_OBJECT

@@ -519,8 +519,8 @@ private:
     mutable QHash<QString, Cached> m_cache;
 };
 
-UpdatesList::UpdatesList(DeskUpdatesThread* thread)
-    : QListView(thread), m_thread(thread), m_model(new UpdatesModel(this)), m_delegate(new UpdatesDelegate(this)) {
+UpdatesList::UpdatesList(UpdatesListActions actions, QWidget* parent)
+    : QListView(parent), m_threadActions(std::move(actions)), m_model(new UpdatesModel(this)), m_delegate(new UpdatesDelegate(this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
@@ -554,13 +554,13 @@ UpdatesList::UpdatesList(DeskUpdatesThread* thread)
         return m_model->rows.at(*m_actionsRow).update;
     };
     connect(m_react, &TlIconButton::clicked, this, [this, current] {
-        if (const auto u = current()) m_thread->openReactions(*u, m_react);
+        if (const auto u = current()) m_threadActions.openReactions(*u, m_react);
     });
     connect(m_reply, &TlIconButton::clicked, this, [this, current] {
-        if (const auto u = current()) m_thread->reply(*u);
+        if (const auto u = current()) m_threadActions.reply(*u);
     });
     connect(m_more, &TlIconButton::clicked, this, [this, current] {
-        if (const auto u = current()) m_thread->openMenu(*u, m_more);
+        if (const auto u = current()) m_threadActions.openMenu(*u, m_more);
     });
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_react->setToolTip(l10n.deskReact());
@@ -891,10 +891,10 @@ bool UpdatesList::viewportEvent(QEvent* event) {
                     if (threadWebUrl(hit.value)) QDesktopServices::openUrl(QUrl(hit.value));
                     return true;
                 case Hit::Kind::reaction:
-                    m_thread->react(update, hit.value);
+                    m_threadActions.react(update, hit.value);
                     return true;
                 case Hit::Kind::edited:
-                    m_thread->showHistory(update);
+                    m_threadActions.showHistory(update);
                     return true;
                 case Hit::Kind::none:
                     break;
@@ -919,7 +919,7 @@ void UpdatesList::keyPressEvent(QKeyEvent* event) {
         const ProjectUpdate update = m_model->rows.at(current.row()).update;
         if (!update->isDeleted) {
             placeActions(current.row());
-            m_thread->openMenu(update, m_more);
+            m_threadActions.openMenu(update, m_more);
         }
         return;
     }

@@ -12,19 +12,30 @@
 #include <QListView>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
-#include "desktop/pages/project/updates/desk_updates_thread.h"
+#include "desktop/pages/project/updates/updates_thread_rules.h"
 
 namespace tallowen {
 
 class UpdatesModel;
 class TlIconButton;
+class TlPopover;
+
+// What the list asks of the thread it shows: the actions on one message. The menus open beside `anchor`.
+struct UpdatesListActions {
+    std::function<void(const ProjectUpdate&)> reply;
+    std::function<void(const ProjectUpdate&, const QString& emoji)> react;
+    std::function<void(const ProjectUpdate&)> showHistory;
+    std::function<TlPopover*(const ProjectUpdate&, QWidget* anchor)> openMenu;
+    std::function<TlPopover*(const ProjectUpdate&, QWidget* anchor)> openReactions;
+};
 
 class UpdatesList : public QListView {
     Q_OBJECT
 public:
-    explicit UpdatesList(DeskUpdatesThread* thread);
+    UpdatesList(UpdatesListActions actions, QWidget* parent);
     ~UpdatesList() override;
 
     void setRows(const QList<ThreadRow>& rows, const QString& userId, const std::optional<QString>& editingId);
@@ -79,7 +90,7 @@ private:
     bool selectionKey(QKeyEvent* event);
     void refreshActions();
 
-    DeskUpdatesThread* m_thread;
+    UpdatesListActions m_threadActions;
     UpdatesModel* m_model;
     class UpdatesDelegate* m_delegate;
     QWidget* m_actions = nullptr;

@@ -15,6 +15,19 @@ namespace tallowen {
 
 class AppLocalizations;
 
+// One message as the list shows it: the update and what its older neighbour decides.
+struct ThreadRow {
+    ProjectUpdate update;
+    bool dayLine = false;
+    bool compact = false;
+    bool mine = false;
+    QString dayLabel;
+    QString time;
+    QString text;  // the display text
+
+    bool operator==(const ThreadRow&) const = default;
+};
+
 // A day line goes above `message` when it has a creation time and its older neighbour has none, is on
 // another calendar day in the zone `zoneId` (the account's; local time without one), or is missing.
 bool threadNeedsDayLine(const ProjectUpdate* older, const ProjectUpdate& message, const QString& zoneId = {});
