@@ -138,7 +138,7 @@ private:
 
 // Cells ------------------------------------------------------------------------------------------------
 
-ScheduleCells::ScheduleCells(ScheduleGrid* grid) : QWidget(grid->viewport()), m_grid(grid) {
+ScheduleCells::ScheduleCells(ScheduleSurface* grid) : QWidget(grid->surfaceViewport()), m_grid(grid) {
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
@@ -168,11 +168,11 @@ void ScheduleCells::paintEvent(QPaintEvent* event) {
     const QList<QDate>& days = index.days();
     const QRect exposed = event->rect();
     const int w = m_grid->columnWidth();
-    const int x0 = m_grid->horizontalScrollBar()->value();
-    const int y0 = m_grid->verticalScrollBar()->value();
+    const int x0 = m_grid->scrollOffset().x();
+    const int y0 = m_grid->scrollOffset().y();
     const int firstDay = std::max(0, (exposed.left() + x0) / w);
     const int lastDay = std::min(int(days.size()) - 1, (exposed.right() + x0) / w);
-    const QList<int>& tops = m_grid->m_tops;
+    const QList<int>& tops = m_grid->rowTops();
     const int firstRow = std::max(0, int(std::upper_bound(tops.begin(), tops.end(), exposed.top() + y0) - tops.begin()) - 1);
     const QFont hoursFont = TlTextStyle{11.5, 700}.font();
     const QFont noteFont = TlTextStyle{11, 400}.font();
@@ -364,14 +364,14 @@ void ScheduleCells::focusOutEvent(QFocusEvent* event) {
 
 // Chip -------------------------------------------------------------------------------------------------
 
-ScheduleChip::ScheduleChip(ScheduleGrid* grid, int row, int day, int taskIndex, QWidget* parent)
+ScheduleChip::ScheduleChip(ScheduleSurface* grid, int row, int day, int taskIndex, QWidget* parent)
     : QWidget(parent), m_grid(grid), m_row(row), m_day(day), m_taskIndex(taskIndex),
       m_task(grid->index().tasks().at(taskIndex)), m_memberId(grid->rows().at(row).id),
       m_date(grid->index().days().at(day)), m_hours(grid->index().hoursOn(taskIndex, day)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     const PlannerTask& t = task();
-    const AppLocalizations& l10n = tlCatalogue(grid);
+    const AppLocalizations& l10n = tlCatalogue(grid->surfaceViewport());
     QStringList tip;
     if (t.parentTaskId) tip << l10n.deskSchSubtaskOf(t.parentTaskName.value_or(QString()));
     tip << t.name << t.projectName;
@@ -601,21 +601,21 @@ void ScheduleChip::openMenu() {
 void ScheduleChip::openTwinMenu(bool members) {
     QList<DeskChoice> entries;
     const ScheduleDrag data = dragData();
-    QPointer<ScheduleGrid> grid(m_grid);
+    QPointer<ScheduleChip> self(this);
     const QLocale locale(tlCatalogue(this).localeName());
     if (members) {
         for (int r = 0; r < m_grid->rows().size(); ++r) {
             if (r == m_row) continue;
-            entries << DeskChoice{m_grid->rows().at(r).name, false, [grid, data, r, day = m_day] {
-                                      if (grid) grid->drop(data, r, day);
+            entries << DeskChoice{m_grid->rows().at(r).name, false, [self, data, r, day = m_day] {
+                                      if (self) self->m_grid->drop(data, r, day);
                                   }};
         }
     } else {
         for (int d = 0; d < m_grid->index().days().size(); ++d) {
             if (d == m_day) continue;
             entries << DeskChoice{formatDateSkeleton(m_grid->index().days().at(d), "MMMEd", locale), false,
-                                  [grid, data, d, row = m_row] {
-                                      if (grid) grid->drop(data, row, d);
+                                  [self, data, d, row = m_row] {
+                                      if (self) self->m_grid->drop(data, row, d);
                                   }};
         }
     }
@@ -646,25 +646,25 @@ void ScheduleChip::resizeBy(int startDays, int endDays) {
 
 // More -------------------------------------------------------------------------------------------------
 
-ScheduleMore::ScheduleMore(ScheduleGrid* grid, int row, int day, QList<int> tasks, QWidget* parent)
+ScheduleMore::ScheduleMore(ScheduleSurface* grid, int row, int day, QList<int> tasks, QWidget* parent)
     : QWidget(parent), m_grid(grid), m_day(day), m_tasks(std::move(tasks)), m_memberId(grid->rows().at(row).id),
       m_date(grid->index().days().at(day)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     tlSetAccessibleRole(this, QAccessible::ButtonMenu);
-    setAccessibleName(tlCatalogue(grid).deskSchMore(int(m_tasks.size())));
+    setAccessibleName(tlCatalogue(grid->surfaceViewport()).deskSchMore(int(m_tasks.size())));
 }
 
 void ScheduleMore::rebind(int day, QList<int> tasks) {
     m_day = day;
     m_tasks = std::move(tasks);
-    setAccessibleName(tlCatalogue(m_grid).deskSchMore(int(m_tasks.size())));
+    setAccessibleName(tlCatalogue(m_grid->surfaceViewport()).deskSchMore(int(m_tasks.size())));
     update();
 }
 
 QSize ScheduleMore::sizeHint() const {
     const QFont font = TlTextStyle{11, 600}.font();
-    return QSize(int(QFontMetricsF(font).horizontalAdvance(tlCatalogue(m_grid).deskSchMore(int(m_tasks.size())))) + 8, 20);
+    return QSize(int(QFontMetricsF(font).horizontalAdvance(tlCatalogue(m_grid->surfaceViewport()).deskSchMore(int(m_tasks.size())))) + 8, 20);
 }
 
 void ScheduleMore::paintEvent(QPaintEvent*) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/widgets/tl_menu_chip.h"
-#include "desktop/pages/planner/schedule_grid.h"
+#include "desktop/pages/planner/schedule_surface.h"
 
 namespace tallowen {
 
@@ -21,7 +21,7 @@ inline constexpr const char* kScheduleChipMime = "application/x-tallowen-schedul
 class ScheduleCells : public QWidget {
     Q_OBJECT
 public:
-    explicit ScheduleCells(ScheduleGrid* grid);
+    explicit ScheduleCells(ScheduleSurface* grid);
     std::pair<int, int> current() const { return m_current; }
     void setCurrent(int row, int day);
     std::pair<int, int> hovered() const { return m_hover; }
@@ -44,7 +44,7 @@ protected:
 
 private:
     void setHover(std::pair<int, int> cell);
-    ScheduleGrid* m_grid;
+    ScheduleSurface* m_grid;
     std::pair<int, int> m_current{0, 0};
     std::pair<int, int> m_hover{-1, -1};
 };
@@ -53,7 +53,7 @@ private:
 class ScheduleChip : public QWidget {
     Q_OBJECT
 public:
-    ScheduleChip(ScheduleGrid* grid, int row, int day, int taskIndex, QWidget* parent);
+    ScheduleChip(ScheduleSurface* grid, int row, int day, int taskIndex, QWidget* parent);
 
     // The task as the chip was made or last placed: a chip kept across a refresh acts on the task it shows.
     const PlannerTask& task() const { return m_task; }
@@ -96,7 +96,7 @@ private:
     void startDrag();
     void openTwinMenu(bool members);
     void placeHandles();
-    ScheduleGrid* m_grid;
+    ScheduleSurface* m_grid;
     int m_row;
     int m_day;
     int m_taskIndex;
@@ -118,7 +118,7 @@ private:
 class ScheduleMore : public QWidget {
     Q_OBJECT
 public:
-    ScheduleMore(ScheduleGrid* grid, int row, int day, QList<int> tasks, QWidget* parent);
+    ScheduleMore(ScheduleSurface* grid, int row, int day, QList<int> tasks, QWidget* parent);
     TlMenu* menu() const { return m_menu; }
     // Its menu open: a refresh keeps it (ScheduleGrid).
     bool holdsInput() const { return m_menu && m_menu->isVisible(); }
@@ -135,7 +135,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    ScheduleGrid* m_grid;
+    ScheduleSurface* m_grid;
     int m_day;
     QList<int> m_tasks;
     QString m_memberId;

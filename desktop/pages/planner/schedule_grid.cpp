@@ -27,6 +27,10 @@ ScheduleGrid::ScheduleGrid(ScheduleGridActions actions, QWidget* parent)
     m_cells = new ScheduleCells(this);
 }
 
+QPoint ScheduleGrid::scrollOffset() const {
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
 ScheduleGrid::~ScheduleGrid() = default;
 
 void ScheduleGrid::setInput(const ScheduleGridInput& input) {

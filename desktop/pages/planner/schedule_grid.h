@@ -8,43 +8,14 @@
 #include <QSet>
 #include <functional>
 
-#include "features/planner/application/schedule_rules.h"
+#include "desktop/pages/planner/schedule_surface.h"
 
 namespace tallowen {
 
 class ScheduleCells;
 class ScheduleChip;
 
-// What a dragged chip carries: its day, its row's member and the task.
-struct ScheduleDrag {
-    QDate day;
-    QString memberId;
-    PlannerTask task;
-};
-
-// What the grid asks of the page.
-struct ScheduleGridActions {
-    std::function<void(const ScheduleDrag&, const QString& targetMember, QDate targetDay)> move;
-    std::function<void(const PlannerTask&, int startDays, int endDays)> resize;
-    std::function<void(const PlannerTask&)> changeDates;
-    std::function<void(const PlannerTask&, double minutes)> estimate;
-    std::function<void(const PlannerTask&)> openTask;
-    std::function<void(QDate day, const QString& memberId)> addTask;
-};
-
-struct ScheduleGridInput {
-    QDate start;
-    ScheduleZoom zoom = ScheduleZoom::days;
-    PlannerSettings settings;
-    QList<PlannerMember> members;  // after the page's filters
-    QSet<QString> levels;
-    QList<PlannerTask> tasks;
-    PlannerCapacity capacity;
-    bool showWeekends = false;
-    QDate today;
-};
-
-class ScheduleGrid : public QAbstractScrollArea {
+class ScheduleGrid : public QAbstractScrollArea, public ScheduleSurface {
     Q_OBJECT
 public:
     static constexpr int kMemberWidth = 220;
@@ -55,24 +26,27 @@ public:
 
     // New data: the index, the level filter and the rows are computed once here.
     void setInput(const ScheduleGridInput& input);
-    const ScheduleGridInput& input() const { return m_input; }
-    const ScheduleIndex& index() const { return m_index; }
+    const ScheduleGridInput& input() const override { return m_input; }
+    const ScheduleIndex& index() const override { return m_index; }
     // The members shown (after the level filter) and their row heights.
-    const QList<PlannerMember>& rows() const { return m_rows; }
+    const QList<PlannerMember>& rows() const override { return m_rows; }
     const QList<int>& rowHeights() const { return m_heights; }
-    int columnWidth() const { return scheduleZoomSpec(m_input.zoom).columnWidth; }
+    int columnWidth() const override { return scheduleZoomSpec(m_input.zoom).columnWidth; }
     ScheduleCells* cells() const { return m_cells; }
     // The chips in view.
     QList<ScheduleChip*> chips() const;
     // The cell (row, visible day) under a point of the cells layer; (-1, -1) outside.
-    std::pair<int, int> cellAt(const QPoint& pos) const;
-    QRect cellRect(int row, int day) const;
+    std::pair<int, int> cellAt(const QPoint& pos) const override;
+    QRect cellRect(int row, int day) const override;
     // Scrolls so that a cell is in view.
-    void ensureCellVisible(int row, int day);
+    void ensureCellVisible(int row, int day) override;
     // A drop of a chip on a cell: refused on the chip's own cell and outside the days zoom.
-    bool accepts(const ScheduleDrag& drag, int row, int day) const;
-    void drop(const ScheduleDrag& drag, int row, int day);
-    const ScheduleGridActions& actions() const { return m_actions; }
+    bool accepts(const ScheduleDrag& drag, int row, int day) const override;
+    void drop(const ScheduleDrag& drag, int row, int day) override;
+    const ScheduleGridActions& actions() const override { return m_actions; }
+    QPoint scrollOffset() const override;
+    const QList<int>& rowTops() const override { return m_tops; }
+    QWidget* surfaceViewport() const override { return viewport(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,7 +55,6 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    friend class ScheduleCells;
     void relayout();
     void placeWidgets();
     int rowTop(int row) const { return m_tops.at(row); }
