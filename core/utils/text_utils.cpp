@@ -128,4 +128,16 @@ QList<BoldRun> boldRuns(const QString& html) {
     return runs;
 }
 
+std::optional<QString> mentionQueryAt(const QString& text, qsizetype caret) {
+    constexpr qsizetype kMostQuery = 40;
+    if (caret <= 0 || caret > text.size()) return std::nullopt;
+    const QStringView before = QStringView(text).left(caret);
+    const qsizetype at = before.lastIndexOf(u'@');
+    if (at < 0) return std::nullopt;
+    if (at > 0 && !before.at(at - 1).isSpace()) return std::nullopt;
+    const QStringView query = before.mid(at + 1);
+    if (query.contains(u'\n') || query.size() > kMostQuery) return std::nullopt;
+    return query.toString();
+}
+
 }  // namespace tallowen

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tallowen {
 
@@ -25,5 +26,11 @@ struct BoldRun {
 // Splits an HTML fragment into plain and bold runs (<b> and <strong> without attributes); tags inside
 // the runs are dropped, line breaks become spaces, and empty runs are left out.
 QList<BoldRun> boldRuns(const QString& html);
+
+// The mention being typed at `caret` (a position in UTF-16 units): the text between the last "@" before the
+// caret and the caret, when that "@" starts the text or follows white space and the query holds no line
+// break and at most 40 characters. Spaces are allowed, so names with spaces can be typed. None otherwise,
+// also when the caret is not within 1 to the text's length.
+std::optional<QString> mentionQueryAt(const QString& text, qsizetype caret);
 
 }  // namespace tallowen

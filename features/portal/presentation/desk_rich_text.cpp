@@ -13,7 +13,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/text_utils.h"
 #include "core/widgets/tl_label.h"
-#include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_mention_suggestions.h"
 #include "core/widgets/tl_paint.h"
 #include "features/docs/presentation/description_view.h"
 #include "features/portal/data/portal_rich_text.h"
@@ -24,6 +24,8 @@ namespace {
 
 // The editor's height while its text needs less.
 constexpr int kLeastEditorHeight = 90;
+// The most people "@" offers at once.
+constexpr int kMostSuggestions = 5;
 
 }  // namespace
 
@@ -74,8 +76,17 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
     m_lines = portalLines(m_options.initial);
     m_value = portalRichValue(m_lines);
     if (!m_lines.isEmpty()) m_editor->setPlainText(portalEditorText(m_lines));
-    m_typedLength = m_editor->toPlainText().size();
     boxLayout->addWidget(m_editor);
+    m_suggestions = new TlMentionSuggestions(m_editor, kMostSuggestions);
+    m_suggestions->setPeople([this] {
+        QList<TlMentionPerson> people;
+        for (const auto& [id, name] : m_options.mentionCandidates) people.append({.id = id, .name = name});
+        return people;
+    });
+    connect(m_suggestions, &TlMentionSuggestions::picked, this, [this](const TlMentionPerson& person) {
+        if (m_options.onMentioned) m_options.onMentioned(person.id);
+    });
+    column->addWidget(m_suggestions);
     column->addWidget(m_box);
     if (m_options.errorText || m_options.maxLength) {
         m_line = new QWidget;
@@ -134,57 +145,25 @@ void DeskRichField::setErrorText(const std::optional<QString>& errorText) {
 }
 
 void DeskRichField::edited() {
-    const QString text = m_editor->toPlainText();
-    const qsizetype before = m_typedLength;
-    m_typedLength = text.size();
-    m_lines = portalTypedLines(m_lines, text);
+    m_lines = portalTypedLines(m_lines, m_editor->toPlainText());
     m_value = portalRichValue(m_lines);
     syncLine();
     if (m_options.onChanged) m_options.onChanged(m_value.first, m_value.second);
-    if (m_writing || m_options.mentionCandidates.isEmpty() || text.size() != before + 1) return;
-    // An "@" typed at the start of a word opens the picker of the people it can mention.
-    const int caret = m_editor->textCursor().position();
-    if (caret < 1 || text.at(caret - 1) != u'@') return;
-    if (caret >= 2 && !text.at(caret - 2).isSpace()) return;
-    openMentionPicker();
 }
 
 void DeskRichField::setMentionCandidates(const QList<std::pair<QString, QString>>& candidates) {
+    if (candidates == m_options.mentionCandidates) return;
     m_options.mentionCandidates = candidates;
-}
-
-void DeskRichField::openMentionPicker() {
-    QList<DeskChoice> entries;
-    for (const auto& [id, name] : m_options.mentionCandidates) {
-        const QString person = id;
-        entries.append(DeskChoice{name, false, [field = QPointer<DeskRichField>(this), person] {
-                                      if (field) field->mention(person);
-                                  }});
-    }
-    auto* menu = new TlMenu(entries, m_editor);
-    m_picker = menu;
-    menu->popUp(m_editor);
+    m_suggestions->refresh();
 }
 
 void DeskRichField::mention(const QString& id) {
-    QString name;
-    for (const auto& [candidate, candidateName] : m_options.mentionCandidates) {
+    for (const auto& [candidate, name] : m_options.mentionCandidates) {
         if (candidate == id) {
-            name = candidateName;
-            break;
+            m_suggestions->pick({.id = candidate, .name = name});
+            return;
         }
     }
-    if (name.isEmpty()) return;
-    QTextCursor cursor = m_editor->textCursor();
-    const QString text = m_editor->toPlainText();
-    if (cursor.position() >= 1 && text.at(cursor.position() - 1) == u'@')
-        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
-    m_writing = true;
-    cursor.insertText(QLatin1Char('@') + name + QLatin1Char(' '));
-    m_writing = false;
-    m_editor->setTextCursor(cursor);
-    m_editor->setFocus();
-    if (m_options.onMentioned) m_options.onMentioned(id);
 }
 
 void DeskRichField::syncLine() {

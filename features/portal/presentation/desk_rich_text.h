@@ -6,7 +6,6 @@
 // editor: blocks left untouched keep their kind and marks, typed lines become paragraphs, and the lines are
 // written back as portal HTML after every edit.
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -19,6 +18,7 @@ class QPlainTextEdit;
 namespace tallowen {
 
 class DescriptionView;
+class TlMentionSuggestions;
 class TlLabel;
 
 // A stored portal text, rich or plain, as one selectable text.
@@ -45,7 +45,8 @@ public:
         int maxHeight = 220;
         // The portal HTML (none when empty) and the plain text, after every edit.
         std::function<void(const std::optional<QString>& html, const QString& plain)> onChanged;
-        // The people "@" offers, as (id, name); a pick writes "@Name " into the text and tells `onMentioned`.
+        // The people "@" offers, as (id, name), in a list over the editor that narrows as the name is typed
+        // (TlMentionSuggestions); a pick writes "@Name " over the typed "@" and tells `onMentioned`.
         QList<std::pair<QString, QString>> mentionCandidates;
         std::function<void(const QString& id)> onMentioned;
     };
@@ -62,10 +63,10 @@ public:
     bool showsErrorBorder() const;
     void setErrorText(const std::optional<QString>& errorText);
     void setMentionCandidates(const QList<std::pair<QString, QString>>& candidates);
-    // Writes "@Name " at the caret, over an "@" just typed before it, and reports the id.
+    // Writes "@Name " at the caret, over the "@" and the part of the name typed before it, and reports the id.
     void mention(const QString& id);
-    // The "@" picker while it is open.
-    QWidget* mentionPicker() const { return m_picker; }
+    // The "@" suggestions (hidden while no mention is typed).
+    TlMentionSuggestions* mentionSuggestions() const { return m_suggestions; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,7 +76,6 @@ private:
     void syncLine();
     // The editor is as high as its text, between its least height and the field's maxHeight.
     void fitEditor();
-    void openMentionPicker();
 
     Options m_options;
     // The field's own lines, made once from the initial value.
@@ -86,9 +86,7 @@ private:
     QWidget* m_line = nullptr;
     TlLabel* m_error = nullptr;
     TlLabel* m_counter = nullptr;
-    QPointer<QWidget> m_picker;
-    bool m_writing = false;
-    qsizetype m_typedLength = 0;
+    TlMentionSuggestions* m_suggestions = nullptr;
 };
 
 }  // namespace tallowen

@@ -5,23 +5,6 @@
 
 namespace tallowen {
 
-namespace {
-
-constexpr qsizetype kMaxMentionQuery = 40;
-
-}  // namespace
-
-std::optional<QString> mentionQueryAt(const QString& text, qsizetype caret) {
-    if (caret <= 0 || caret > text.size()) return std::nullopt;
-    const QStringView before = QStringView(text).left(caret);
-    const qsizetype at = before.lastIndexOf(u'@');
-    if (at < 0) return std::nullopt;
-    if (at > 0 && !before.at(at - 1).isSpace()) return std::nullopt;
-    const QStringView query = before.mid(at + 1);
-    if (query.contains(u'\n') || query.size() > kMaxMentionQuery) return std::nullopt;
-    return query.toString();
-}
-
 QList<CommentMention> activeMentions(const QString& text, const QList<CommentMention>& picked) {
     QList<CommentMention> kept;
     QSet<QString> members;

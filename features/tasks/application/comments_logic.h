@@ -6,16 +6,13 @@
 #include <QString>
 #include <optional>
 
+#include "core/utils/text_utils.h"
 #include "features/tasks/data/comments_api.h"
 #include "features/tasks/data/task_comment.h"
 
 namespace tallowen {
 
-// The mention query being typed at `caret` (a position in UTF-16 units): the text between the last "@"
-// before the caret and the caret, when that "@" starts the text or follows white space and the query holds
-// no line break and at most 40 characters. Spaces are allowed, so names with spaces can be typed. None
-// otherwise, also when the caret is not within 1 to the text's length.
-std::optional<QString> mentionQueryAt(const QString& text, qsizetype caret);
+// The mention being typed at a caret is mentionQueryAt (core/utils/text_utils.h).
 
 // The picked mentions whose "@" and name still occur in the text, in the picked order, each team member once.
 QList<CommentMention> activeMentions(const QString& text, const QList<CommentMention>& picked);

@@ -13,6 +13,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/record.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_mention_suggestions.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/discussions/discussions_page.h"
 #include "desktop/pages/client_portal/discussions/thread_messages.h"
@@ -91,11 +92,10 @@ TEST_F(CpThreadStandin, ASeededThreadReadsReactsAndAnswers) {
     editor->setFocus();
     editor->insertPlainText("Thanks ");
     editor->insertPlainText("@");
-    ASSERT_TRUE(view->composerField()->mentionPicker());
-    view->composerField()->mentionPicker()->close();
     const ThreadOptions options =
         test::waitFor(container->read(portalDiscussionsApiProvider)->options(fetch(view->threadId()).projectId));
     ASSERT_FALSE(options.clients.isEmpty());
+    ASSERT_TRUE(test::spinUntil([view] { return !view->composerField()->mentionSuggestions()->shown().isEmpty(); }, 3000));
     view->composerField()->mention(options.clients[0].id);
     EXPECT_EQ(view->mentionedIds(), QStringList{options.clients[0].id});
     view->send();

@@ -1,6 +1,7 @@
 // One discussion thread over a scripted service: the reaction toggle's guess, overlapping toggles and their
 // failures, the audience line, what a send carries (audience keys, mentions, a file alone, the length
-// limit), mentions dropped with their "@Name", and an unknown thread.
+// limit), mentions dropped with their "@Name", the "@" suggestions narrowed by the typed name, and an
+// unknown thread.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_mention_suggestions.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/discussions/thread_messages.h"
 #include "desktop/pages/client_portal/discussions/thread_view.h"
@@ -226,7 +228,7 @@ TEST_F(ThreadViewTest, AReplyAndAnInternalCommentCarryTheirOwnMentionKeys) {
     EXPECT_EQ(view->audienceText(), "Visible to Maya and your team");
     type(view, "Hello ");
     type(view, "@");
-    ASSERT_TRUE(view->composerField()->mentionPicker()) << "\"@\" opens the picker";
+    ASSERT_EQ(view->composerField()->mentionSuggestions()->shownNames(), QStringList{"Maya Lind"}) << "\"@\" offers the clients";
     view->composerField()->mention("c1");
     EXPECT_EQ(view->composerField()->plainText(), "Hello @Maya Lind");
     EXPECT_EQ(view->mentionedIds(), QStringList{"c1"});
@@ -324,6 +326,44 @@ TEST_F(ThreadViewTest, AFailedSendKeepsTheComposer) {
     EXPECT_EQ(sent, 0);
     EXPECT_EQ(view->composerField()->plainText(), "@Maya Lind");
     EXPECT_EQ(view->mentionedIds(), QStringList{"c1"});
+}
+
+// "@" and the letters after it narrow the people offered, in the field, as the task comments do; Down and
+// Return pick the current one of those shown, which is the one sent.
+TEST_F(ThreadViewTest, TheTypedNameNarrowsTheSuggestionsAndThePickedOneIsSent) {
+    transport->on("GET", kOptions, FakeReply::json(200, R"({"done": true, "body": {"mentions": [
+        {"id": "c1", "name": "Jonas Berg"}, {"id": "c2", "name": "Maya Lind"}, {"id": "c3", "name": "Mara Holt"}],
+        "members": [{"id": "s1", "name": "Ada Lovelace"}]}})"));
+    DeskCpThreadView* view = open();
+    QPlainTextEdit* editor = view->composerField()->editor();
+    QApplication::setActiveWindow(window.get());
+    editor->setFocus();
+    QTest::keyClicks(editor, "Hi @");
+    TlMentionSuggestions* suggestions = view->composerField()->mentionSuggestions();
+    EXPECT_EQ(suggestions->shownNames(), (QStringList{"Jonas Berg", "Maya Lind", "Mara Holt"}));
+    QTest::keyClicks(editor, "Ma");
+    EXPECT_EQ(view->composerField()->plainText(), "Hi @Ma") << "the letters after \"@\" stay in the text";
+    EXPECT_EQ(suggestions->shownNames(), (QStringList{"Maya Lind", "Mara Holt"}));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(view->composerField()->plainText(), "Hi @Mara Holt");
+    EXPECT_EQ(view->mentionedIds(), QStringList{"c3"});
+    EXPECT_TRUE(suggestions->shownNames().isEmpty());
+
+    // Escape puts the list away until the next "@"; a name nobody has offers nobody.
+    QTest::keyClicks(editor, "and @J");
+    EXPECT_EQ(suggestions->shownNames(), QStringList{"Jonas Berg"});
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(suggestions->shownNames().isEmpty());
+    QTest::keyClicks(editor, "o");
+    EXPECT_TRUE(suggestions->shownNames().isEmpty());
+    QTest::keyClicks(editor, " @Zed");
+    EXPECT_TRUE(suggestions->shownNames().isEmpty());
+
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([this] { return sent == 1; }, 3000));
+    EXPECT_EQ(lastBody()["mention_ids"].toVariant().toStringList(), QStringList{"c3"});
 }
 
 TEST_F(ThreadViewTest, AnUnknownThreadIsNotFoundAndOtherFailuresOfferARetry) {

@@ -26,7 +26,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_spinner.h"
-#include "core/widgets/tl_suggestion_keys.h"
+#include "core/widgets/tl_mention_suggestions.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
 #include "features/auth/application/signed_in_user.h"
@@ -42,34 +42,6 @@ namespace {
 
 constexpr TlIcon kAttachIcon{0xe226};
 constexpr int kSuggestionLimit = 5;
-
-// A member offered for the typed mention: avatar and name, one dense row.
-class SuggestionRow : public TlButtonBase {
-public:
-    SuggestionRow(const TaskMember& member, QWidget* parent) : TlButtonBase(1, parent) {
-        setText(member->name);
-        auto* avatar = new TlAvatar(member->name, 28, this);
-        if (member->avatarUrl) avatar->setImageUrl(*member->avatarUrl);
-        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        avatar->move(8, 4);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return {240, 36}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const TlTheme& theme = TlTheme::of(this);
-        const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(2, 1, -2, -1), 8);
-        TlInkState ink = inkState();
-        ink.hovered = ink.hovered || tlIsCurrentSuggestion(this);
-        tlPaintInk(p, this, shape, ink);
-        tlDrawTextLine(p, QRectF(46, 0, width() - 54, height()), theme.text().bodyMedium.withColor(theme.colors().text),
-                       text());
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
-    }
-};
 
 // An attached file waiting to be sent: its name and a remove button.
 class FileChip : public QWidget {
@@ -106,13 +78,6 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 10, 14, 14);
     column->setSpacing(6);
-
-    m_suggestions = new QWidget(this);
-    m_suggestionRows = new QVBoxLayout(m_suggestions);
-    m_suggestionRows->setContentsMargins(0, 0, 0, 6);
-    m_suggestionRows->setSpacing(0);
-    m_suggestions->hide();
-    column->addWidget(m_suggestions);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -171,18 +136,21 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
         }
         sync();
     });
-    connect(m_field->editor(), &QPlainTextEdit::cursorPositionChanged, this, &CommentComposer::rebuildSuggestions);
-    m_keys = new TlSuggestionKeys(m_field->editor(), this);
-    connect(m_keys, &TlSuggestionKeys::picked, this, [this](int index) {
-        if (index >= 0 && index < m_matches.size()) insertMention(m_matches.at(index).name, m_matches.at(index).teamMemberId);
+    // The people "@" offers, over the chips and the field.
+    m_suggestions = new TlMentionSuggestions(m_field->editor(), kSuggestionLimit, this);
+    column->insertWidget(0, m_suggestions);
+    connect(m_suggestions, &TlMentionSuggestions::picked, this,
+            [this](const TlMentionPerson& person) { m_mentions.append({person.name, person.id}); });
+    m_watcher = new StateWatcher(m_container, this, [this] { m_suggestions->refresh(); });
+    // Members are only watched while a mention is being typed.
+    m_suggestions->setPeople([this] {
+        QList<TlMentionPerson> people;
+        const AsyncValue<QList<TaskMember>> members = m_watcher->watch(projectMembersProvider(m_key.projectId));
+        if (members.hasValue())
+            for (const TaskMember& member : members.value())
+                people.append({.id = member->teamMemberId, .name = member->name, .avatarUrl = member->avatarUrl});
+        return people;
     });
-    connect(m_keys, &TlSuggestionKeys::dismissed, this, [this] {
-        const int caret = m_field->editor()->textCursor().position();
-        m_dismissedAt = caret > 0 ? m_field->text().lastIndexOf(u'@', caret - 1) : -1;
-        rebuildSuggestions();
-    });
-    m_watcher = new StateWatcher(m_container, this, [this] { rebuildSuggestions(); });
-    m_watcher->rebuild();
     // What is typed stays as the task's draft until it is sent, across a new panel and a new sign-in.
     if (const std::optional<AuthUser> user = signedInUser(m_container))
         m_field->keepDraft({m_container.read(composerDraftsProvider), (*user)->id, QStringLiteral("comment:") + m_key.taskId});
@@ -192,69 +160,19 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
 CommentComposer::~CommentComposer() = default;
 
 std::optional<QString> CommentComposer::query() const {
-    const QTextCursor cursor = m_field->editor()->textCursor();
-    if (cursor.hasSelection()) return std::nullopt;
-    return mentionQueryAt(m_field->text(), cursor.position());
+    return m_suggestions->query();
 }
 
 QStringList CommentComposer::suggestions() const {
-    return m_shownSuggestions;
+    return m_suggestions->shownNames();
 }
 
-void CommentComposer::rebuildSuggestions() {
-    std::optional<QString> typed = query();
-    const int caret = m_field->editor()->textCursor().position();
-    const qsizetype at = typed && caret > 0 ? m_field->text().lastIndexOf(u'@', caret - 1) : -1;
-    // Escape put this mention's suggestions away: they come back with the next "@".
-    if (at != m_dismissedAt) m_dismissedAt = -1;
-    if (at >= 0 && at == m_dismissedAt) typed.reset();
-    QList<TaskMember> matches;
-    if (typed) {
-        // Members are only watched while a mention is being typed.
-        const AsyncValue<QList<TaskMember>> members = m_watcher->watch(projectMembersProvider(m_key.projectId));
-        const QString lowered = typed->toLower();
-        if (members.hasValue()) {
-            for (const TaskMember& member : members.value()) {
-                if (matches.size() >= kSuggestionLimit) break;
-                if (member->name.toLower().contains(lowered)) matches.append(member);
-            }
-        }
-    }
-    QStringList names;
-    for (const TaskMember& member : matches) names.append(member->name);
-    if (names == m_shownSuggestions && m_suggestions->isVisible() == !names.isEmpty()) return;
-    m_shownSuggestions = names;
-    // A suggestion picked with the mouse is still reporting its click here.
-    tlClearLayout(m_suggestionRows);
-    m_matches.clear();
-    QList<QAbstractButton*> rows;
-    for (const TaskMember& member : matches) {
-        auto* row = new SuggestionRow(member, m_suggestions);
-        connect(row, &QAbstractButton::clicked, this, [this, name = member->name, id = member->teamMemberId] {
-            insertMention(name, id);
-        });
-        m_suggestionRows->addWidget(row);
-        m_matches.append({member->name, member->teamMemberId});
-        rows.append(row);
-    }
-    m_suggestions->setVisible(!matches.isEmpty());
-    m_keys->setRows(rows);
+TlSuggestionKeys* CommentComposer::suggestionKeys() const {
+    return m_suggestions->keys();
 }
 
 void CommentComposer::insertMention(const QString& name, const QString& teamMemberId) {
-    QPlainTextEdit* edit = m_field->editor();
-    QTextCursor cursor = edit->textCursor();
-    const QString text = m_field->text();
-    const int caret = cursor.position();
-    const qsizetype at = caret > 0 ? text.lastIndexOf(u'@', caret - 1) : -1;
-    if (at < 0) return;
-    cursor.setPosition(int(at));
-    cursor.setPosition(caret, QTextCursor::KeepAnchor);
-    cursor.insertText(u'@' + name + u' ');
-    edit->setTextCursor(cursor);
-    m_mentions.append({name, teamMemberId});
-    edit->setFocus();
-    rebuildSuggestions();
+    m_suggestions->pick({.id = teamMemberId, .name = name});
 }
 
 void CommentComposer::attach() {

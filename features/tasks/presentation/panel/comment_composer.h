@@ -18,6 +18,7 @@ namespace tallowen {
 class Container;
 class StateWatcher;
 class TlIconButton;
+class TlMentionSuggestions;
 class TlSpinner;
 class TlSuggestionKeys;
 class TlTextArea;
@@ -43,7 +44,7 @@ public:
     // The names offered for the query, at most five, in the members' order; picked from the field with
     // Up, Down and Return (suggestionKeys), or by a click.
     QStringList suggestions() const;
-    TlSuggestionKeys* suggestionKeys() const { return m_keys; }
+    TlSuggestionKeys* suggestionKeys() const;
     // Replaces the "@" and query before the caret with "@", the name and a space, and remembers the mention.
     void insertMention(const QString& name, const QString& teamMemberId);
     void addFiles(const QList<PickedFile>& files);
@@ -56,7 +57,6 @@ protected:
 private:
     void attach();
     void sync();
-    void rebuildSuggestions();
     void rebuildFiles();
 
     Container& m_container;
@@ -65,18 +65,13 @@ private:
     QList<CommentMention> m_mentions;
     QList<PickedFile> m_files;
     bool m_sending = false;
-    QWidget* m_suggestions;
-    QVBoxLayout* m_suggestionRows;
+    TlMentionSuggestions* m_suggestions;
     QWidget* m_strip;
     QHBoxLayout* m_chips;
     TlIconButton* m_attach;
     TlTextArea* m_field;
     TlIconButton* m_send;
     TlSpinner* m_spinner;
-    QStringList m_shownSuggestions;
-    QList<CommentMention> m_matches;  // the members offered, as the rows show them
-    TlSuggestionKeys* m_keys = nullptr;
-    qsizetype m_dismissedAt = -1;  // the "@" whose suggestions Escape put away
 };
 
 }  // namespace tallowen

@@ -1,0 +1,154 @@
+#include "core/widgets/tl_mention_suggestions.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "core/theme/tl_theme.h"
+#include "core/utils/text_utils.h"
+#include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_discard.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_suggestion_keys.h"
+
+namespace tallowen {
+
+namespace {
+
+// One person offered: avatar, name and, when there is one, a second line. The keyboard stays in the editor,
+// so the row takes no focus; the current row is painted as hovered.
+class MentionRow : public TlButtonBase {
+public:
+    MentionRow(const TlMentionPerson& person, QWidget* parent) : TlButtonBase(1, parent), m_detail(person.detail) {
+        setText(person.name);
+        setAccessibleName(person.name);
+        setFocusPolicy(Qt::NoFocus);
+        auto* avatar = new TlAvatar(person.name, 28, this);
+        if (person.avatarUrl) avatar->setImageUrl(*person.avatarUrl);
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        avatar->move(8, (sizeHint().height() - 28) / 2);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {240, m_detail ? 44 : 36}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TlTheme& theme = TlTheme::of(this);
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(2, 1, -2, -1), 8);
+        TlInkState ink = inkState();
+        ink.hovered = ink.hovered || tlIsCurrentSuggestion(this);
+        tlPaintInk(p, this, shape, ink);
+        const qreal left = 46;
+        const qreal width = this->width() - left - 8;
+        if (!m_detail) {
+            tlDrawTextLine(p, QRectF(left, 0, width, height()), theme.text().bodyMedium.withColor(theme.colors().text), text());
+            return;
+        }
+        tlDrawTextLine(p, QRectF(left, 4, width, 20), theme.text().bodyMedium.withColor(theme.colors().text), text());
+        tlDrawTextLine(p, QRectF(left, 22, width, 18), theme.text().bodySmall.withColor(theme.colors().text3), *m_detail);
+    }
+
+private:
+    std::optional<QString> m_detail;
+};
+
+// The "@" that starts the mention typed before `caret`, or -1.
+qsizetype mentionStart(const QString& text, int caret) {
+    return caret > 0 && mentionQueryAt(text, caret) ? text.lastIndexOf(u'@', caret - 1) : -1;
+}
+
+}  // namespace
+
+TlMentionSuggestions::TlMentionSuggestions(QPlainTextEdit* editor, int limit, QWidget* parent)
+    : QWidget(parent), m_editor(editor), m_limit(limit) {
+    m_rows = new QVBoxLayout(this);
+    m_rows->setContentsMargins(0, 0, 0, 6);
+    m_rows->setSpacing(0);
+    hide();
+    m_keys = new TlSuggestionKeys(editor, this);
+    connect(m_keys, &TlSuggestionKeys::picked, this, [this](int index) {
+        if (index >= 0 && index < m_shown.size()) pick(m_shown.at(index));
+    });
+    connect(m_keys, &TlSuggestionKeys::dismissed, this, [this] {
+        m_dismissedAt = mentionStart(m_editor->toPlainText(), m_editor->textCursor().position());
+        refresh();
+    });
+    // The caret moves with every letter typed, and also without one (a click, the arrow keys).
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &TlMentionSuggestions::refresh);
+    connect(editor, &QPlainTextEdit::textChanged, this, &TlMentionSuggestions::refresh);
+}
+
+void TlMentionSuggestions::setPeople(std::function<QList<TlMentionPerson>()> people) {
+    m_people = std::move(people);
+    refresh();
+}
+
+void TlMentionSuggestions::setPeople(const QList<TlMentionPerson>& people) {
+    setPeople([people] { return people; });
+}
+
+std::optional<QString> TlMentionSuggestions::query() const {
+    const QTextCursor cursor = m_editor->textCursor();
+    if (cursor.hasSelection()) return std::nullopt;
+    const QString text = m_editor->toPlainText();
+    const int caret = cursor.position();
+    std::optional<QString> typed = mentionQueryAt(text, caret);
+    if (typed && m_dismissedAt >= 0 && text.lastIndexOf(u'@', caret - 1) == m_dismissedAt) return std::nullopt;
+    return typed;
+}
+
+QStringList TlMentionSuggestions::shownNames() const {
+    QStringList names;
+    for (const TlMentionPerson& person : m_shown) names.append(person.name);
+    return names;
+}
+
+void TlMentionSuggestions::refresh() {
+    // Escape put one "@" away: another "@" (or none) ends that.
+    const qsizetype at = mentionStart(m_editor->toPlainText(), m_editor->textCursor().position());
+    if (at != m_dismissedAt) m_dismissedAt = -1;
+    QList<TlMentionPerson> matches;
+    if (const std::optional<QString> typed = query(); typed && m_people) {
+        for (const TlMentionPerson& person : m_people()) {
+            if (matches.size() >= m_limit) break;
+            if (person.name.contains(*typed, Qt::CaseInsensitive)) matches.append(person);
+        }
+    }
+    // The same people keep their rows, and the current row its place.
+    if (matches == m_shown && isHidden() == matches.isEmpty()) return;
+    m_shown = matches;
+    // A row picked with the mouse is still reporting its click here.
+    tlClearLayout(m_rows);
+    QList<QAbstractButton*> rows;
+    for (const TlMentionPerson& person : matches) {
+        auto* row = new MentionRow(person, this);
+        connect(row, &QAbstractButton::clicked, this, [this, person] { pick(person); });
+        m_rows->addWidget(row);
+        rows.append(row);
+    }
+    setVisible(!matches.isEmpty());
+    m_keys->setRows(rows);
+}
+
+void TlMentionSuggestions::pick(const TlMentionPerson& chosen) {
+    // A row's own person goes with its row when the list is made again below.
+    const TlMentionPerson person = chosen;
+    QTextCursor cursor = m_editor->textCursor();
+    const int caret = cursor.position();
+    const qsizetype at = mentionStart(m_editor->toPlainText(), caret);
+    if (at >= 0) {
+        cursor.setPosition(int(at));
+        cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    }
+    cursor.insertText(u'@' + person.name + u' ');
+    m_editor->setTextCursor(cursor);
+    m_editor->setFocus();
+    refresh();
+    emit picked(person);
+}
+
+}  // namespace tallowen
