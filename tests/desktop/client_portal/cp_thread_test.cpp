@@ -1,7 +1,7 @@
 // One discussion thread over a scripted service: the reaction toggle's guess, overlapping toggles and their
 // failures, the audience line, what a send carries (audience keys, mentions, a file alone, the length
-// limit), mentions dropped with their "@Name", the "@" suggestions narrowed by the typed name, and an
-// unknown thread.
+// limit), mentions dropped with their "@Name", the "@" suggestions narrowed by the typed name, text typed
+// while a reply is sent, a thread hidden from the client, and an unknown thread.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -364,6 +364,63 @@ TEST_F(ThreadViewTest, TheTypedNameNarrowsTheSuggestionsAndThePickedOneIsSent) {
     QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(spinUntil([this] { return sent == 1; }, 3000));
     EXPECT_EQ(lastBody()["mention_ids"].toVariant().toStringList(), QStringList{"c3"});
+}
+
+// The field stays open while a reply is on its way: what is typed meanwhile stays after the send, the sent
+// text leaves, and the audience and mentions the reply went with cannot be switched under it.
+TEST_F(ThreadViewTest, WhatIsTypedWhileAReplyIsSentStaysAndTheReplyIsWhatWasShown) {
+    transport->hold("POST", kPost);
+    DeskCpThreadView* view = open();
+    type(view, "@");
+    view->composerField()->mention("c1");
+    type(view, "the draft is ready");
+    view->send();
+    EXPECT_FALSE(view->audienceSwitch()->isEnabled());
+    EXPECT_FALSE(view->mentionChip()->isEnabled());
+    view->setInternal(true);
+    EXPECT_FALSE(view->isInternal()) << "the audience stays the one being sent";
+    type(view, "\nAnd one more thing");
+    ASSERT_TRUE(spinUntil([this] { return transport->count("POST", kPost) == 1; }, 3000));
+    transport->release("POST", kPost);
+    ASSERT_TRUE(spinUntil([this] { return sent == 1; }, 3000));
+    const QJsonObject body = lastBody();
+    EXPECT_EQ(body["visibility"], "client");
+    EXPECT_EQ(body["mention_ids"].toVariant().toStringList(), QStringList{"c1"});
+    EXPECT_TRUE(body["text"].toString().contains("the draft is ready"));
+    EXPECT_FALSE(body["text"].toString().contains("one more thing"));
+    EXPECT_EQ(view->composerField()->plainText(), "And one more thing");
+    EXPECT_TRUE(view->mentionedIds().isEmpty()) << "the mention went with its reply";
+    EXPECT_TRUE(view->audienceSwitch()->isEnabled());
+    EXPECT_TRUE(view->canSend());
+
+    // Nothing typed meanwhile: an empty composer.
+    view->send();
+    ASSERT_TRUE(spinUntil([this] { return sent == 2; }, 3000));
+    EXPECT_TRUE(view->composerField()->plainText().isEmpty());
+}
+
+// A thread the client cannot see takes internal comments only: no client audience, no client to mention.
+TEST_F(ThreadViewTest, AThreadHiddenFromTheClientTakesInternalCommentsOnly) {
+    transport->on("GET", kThread, FakeReply::json(200, R"({"done": true, "body": {"id": "t1", "project_id": "p1",
+        "ref_no": "T-7", "hidden_from_client": true, "context": {"type": "task", "label": "Copy"}, "messages": []}})"));
+    auto* view = new DeskCpThreadView(*container, "t1", [this] { ++sent; });
+    column->addWidget(view);
+    window->show();
+    ASSERT_TRUE(spinUntil([view] { return view->form() == "content" && view->audienceText() == "Only your team can see this"; }, 3000));
+    EXPECT_TRUE(view->isHiddenFromClient());
+    EXPECT_TRUE(view->isInternal());
+    EXPECT_FALSE(view->audienceSwitch()->isEnabled());
+    view->setInternal(false);
+    EXPECT_TRUE(view->isInternal());
+    type(view, "@");
+    EXPECT_TRUE(spinUntil([view] { return view->composerField()->mentionSuggestions()->shownNames() == QStringList{"Ada Lovelace"}; }, 3000))
+        << "the team, never the client";
+    view->composerField()->mention("s1");
+    view->send();
+    ASSERT_TRUE(spinUntil([this] { return sent == 1; }, 3000));
+    const QJsonObject body = lastBody();
+    EXPECT_EQ(body["visibility"], "internal");
+    EXPECT_EQ(body["mention_user_ids"].toVariant().toStringList(), QStringList{"s1"});
 }
 
 TEST_F(ThreadViewTest, AnUnknownThreadIsNotFoundAndOtherFailuresOfferARetry) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
@@ -287,7 +288,13 @@ void DeskCpThreadView::mentioned(const QString& id) {
     refreshComposer();
 }
 
+bool DeskCpThreadView::isHiddenFromClient() const {
+    return m_shown && m_shown->hiddenFromClient;
+}
+
 void DeskCpThreadView::setInternal(bool internal) {
+    // The audience of a message on its way stays the one it is sent to.
+    if (m_sending || (!internal && isHiddenFromClient())) return;
     if (internal == m_internal) return;
     m_internal = internal;
     // The candidates change with the audience: the mentions go, the typed text stays.
@@ -307,6 +314,12 @@ bool DeskCpThreadView::canSend() const {
 }
 
 void DeskCpThreadView::refreshComposer() {
+    // The client cannot see a hidden thread: a reply there would claim an audience it never reaches, and its
+    // client mentions would notify people who cannot open it. Only internal comments are written there.
+    if (isHiddenFromClient() && !m_internal && !m_sending) {
+        setInternal(true);  // refreshes the composer
+        return;
+    }
     const AppLocalizations& l10n = tlCatalogue(this);
     QList<std::pair<QString, QString>> choices;
     for (const PortalRef& person : candidates()) choices.append({person.id, person.name});
@@ -319,6 +332,10 @@ void DeskCpThreadView::refreshComposer() {
     m_field->setErrorText(m_plain.size() > kMostCharacters ? std::optional<QString>(l10n.deskCpdTooLong(kMostCharacters))
                                                            : std::nullopt);
     m_field->setMentionCandidates(choices);
+    // While a message is sent, its audience and mentions stay as they were sent: the notice tells of them.
+    m_audience->setEnabled(!m_sending && !isHiddenFromClient());
+    m_audience->setToolTip(isHiddenFromClient() ? l10n.deskCpdHiddenHint() : QString());
+    m_mention->setEnabled(!m_sending);
     m_bar->setEnabledForInput(!m_sending);
     m_bar->setShowSharedNote(!m_internal);
     m_send->setLoading(m_sending);
@@ -329,20 +346,17 @@ void DeskCpThreadView::send() {
     if (!canSend()) return;
     m_sending = true;
     refreshComposer();
-    const bool internal = m_internal;
+    // What the person saw when sending; the field stays open for the next message meanwhile.
+    const bool internal = m_internal || isHiddenFromClient();
+    const QString sentText = m_field->editor()->toPlainText();
     const auto api = m_container.read(portalDiscussionsApiProvider);
     runFor(
         this, api->post(m_threadId, m_files->fileIds(), internal, m_mentionedIds, m_html.value_or(QString())),
-        [this, internal](const PostedMessage& posted) {
+        [this, internal, sentText](const PostedMessage& posted) {
             const AppLocalizations& l10n = tlCatalogue(this);
             m_files->reset();
-            m_html.reset();
-            m_plain.clear();
-            ++m_generation;
-            m_mentionedIds.clear();
-            m_mentionedNames.clear();
             m_sending = false;
-            makeComposerField();
+            sentMessageLeaves(sentText);
             m_container.invalidate(*portalThreadProvider(m_threadId));
             if (m_onSent) m_onSent();
             if (internal) TlMessenger::of(this).success(l10n.deskCpdInternalSaved());
@@ -356,6 +370,44 @@ void DeskCpThreadView::send() {
             m_sending = false;
             refreshComposer();
         });
+}
+
+void DeskCpThreadView::sentMessageLeaves(const QString& sentText) {
+    QPlainTextEdit* editor = m_field->editor();
+    const QString now = editor->toPlainText();
+    if (now == sentText) {
+        // Nothing was typed meanwhile: a fresh empty composer.
+        m_html.reset();
+        m_plain.clear();
+        ++m_generation;
+        m_mentionedIds.clear();
+        m_mentionedNames.clear();
+        makeComposerField();
+        return;
+    }
+    // Typed meanwhile: the field keeps it (and its caret). The sent text leaves it when what was typed
+    // follows it; when the sent text itself was changed, the whole text stays for the person to decide.
+    if (now.startsWith(sentText)) {
+        qsizetype end = sentText.size();
+        while (end < now.size() && now.at(end).isSpace()) ++end;
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(0);
+        cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    // The mentions sent go with their message; a person "@"-mentioned in the text that stays stays mentioned.
+    QStringList kept;
+    for (const QString& id : std::as_const(m_mentionedIds))
+        if (m_mentionedNames.contains(id)) kept.append(id);
+    m_mentionedIds = kept;
+    for (auto it = m_mentionedNames.begin(); it != m_mentionedNames.end();) {
+        if (!m_plain.contains(QLatin1Char('@') + it.value())) {
+            m_mentionedIds.removeAll(it.key());
+            it = m_mentionedNames.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace tallowen

@@ -55,6 +55,8 @@ public:
     QString audienceText() const;
     const QStringList& mentionedIds() const { return m_mentionedIds; }
     bool isInternal() const { return m_internal; }
+    // The thread is hidden from the client: only internal comments are written in it.
+    bool isHiddenFromClient() const;
     bool canSend() const;
     // Sends what the composer holds, when it may.
     void send();
@@ -71,6 +73,8 @@ private:
     void mentioned(const QString& id);
     QList<PortalRef> candidates() const;
     void refreshComposer();
+    // After a send: the composer is emptied of what was sent (`sentText`, the editor's text then).
+    void sentMessageLeaves(const QString& sentText);
 
     Container& m_container;
     QString m_threadId;
