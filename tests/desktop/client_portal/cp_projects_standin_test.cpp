@@ -432,6 +432,54 @@ TEST_F(CpProjectsStandin, SideCardsPublishOnlyWrittenUpdatesAndSaveNotes) {
     EXPECT_FALSE(side->saveNotesButton()->isEnabled());
 }
 
+// Saved values outlive a detour through another tab that reads the same overview: the card shows them when
+// it is opened again, and its next save does not send the values from before.
+TEST_F(CpProjectsStandin, SavedValuesShowAfterADetourThroughMilestonesAndTheNextSaveKeepsThem) {
+    auto* list = listPage();
+    ASSERT_NE(list, nullptr);
+    const PortalProject launch = row(list, QStringLiteral("Tallowen Launch"));
+    auto* page = open<DeskCpProjectPage>(QStringLiteral("/client-portal/projects/") + launch.id);
+    ASSERT_NE(page, nullptr);
+    const auto overviewTab = [&]() -> DeskCpProjectOverview* {
+        DeskCpProjectOverview* tab = nullptr;
+        EXPECT_TRUE(settleFor(*session, [&] {
+            tab = qobject_cast<DeskCpProjectOverview*>(page->tabContent());
+            return tab && tab->infoCard() && tab->sideCards();
+        }, 10000));
+        return tab;
+    };
+    DeskCpProjectOverview* tab = overviewTab();
+    ASSERT_NE(tab, nullptr);
+    const ClientProjectStatus chosen =
+        tab->infoCard()->saved().status == ClientProjectStatus::atRisk ? ClientProjectStatus::onHold : ClientProjectStatus::atRisk;
+    tab->infoCard()->setStatus(chosen);
+    tab->infoCard()->save();
+    ASSERT_TRUE(settleFor(*session, [&] { return !tab->infoCard()->isSaving(); }, 10000));
+    const QString notes = QStringLiteral("<p>Invoices go to finance now.</p>");
+    tab->sideCards()->setNotes(notes);
+    tab->sideCards()->saveNotes();
+    ASSERT_TRUE(settleFor(*session, [&] { return tab->sideCards()->savedNotes() == notes; }, 10000));
+
+    page->selectTab(DeskCpProjectTab::milestones);
+    ASSERT_TRUE(settleFor(*session, [&] { return page->tabContent() && page->tab() == DeskCpProjectTab::milestones; }, 10000));
+    settleFor(*session, [] { return false; }, 200);
+    page->selectTab(DeskCpProjectTab::overview);
+    tab = overviewTab();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->infoCard()->saved().status, chosen);
+    EXPECT_EQ(tab->infoCard()->draft().status, chosen);
+    EXPECT_TRUE(tab->sideCards()->savedNotes().contains(QStringLiteral("Invoices go to finance now.")));
+
+    const QString path = kV2 + "projects/" + launch.id + "/overview";
+    const qint64 since = lastSeq();
+    tab->infoCard()->setPhase(QStringLiteral("UAT"));
+    tab->infoCard()->save();
+    ASSERT_TRUE(settleFor(*session, [&] { return !tab->infoCard()->isSaving(); }, 10000));
+    const QList<QJsonObject> sent = bodies("PUT", path, since);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().value("status").toString(), wireText(chosen));
+}
+
 TEST_F(CpProjectsStandin, AProjectOpenedByKeyboardFocusesItsFirstControlAndAnEditorShowsTheFocusMark) {
     auto* list = listPage();
     ASSERT_NE(list, nullptr);

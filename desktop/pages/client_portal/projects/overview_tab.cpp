@@ -102,11 +102,20 @@ private:
 };
 
 // The writes of the tab; what shows the written values is invalidated also when the tab has closed meanwhile.
+// The overview itself reads again too: another tab of the page (the milestones) keeps it alive, and a card
+// opened anew takes its values from it.
 QCoro::Task<> saveCall(Container& container, QString projectId, ClientOverviewEdit edit) {
     const std::shared_ptr<PortalProjectWorkspaceApi> api = container.read(portalProjectWorkspaceApiProvider);
     co_await api->saveOverview(projectId, edit);
     container.invalidate(*portalProjectProvider(projectId));
     container.invalidateFamily(&portalProjectsProvider);
+    container.invalidate(*portalProjectOverviewProvider(projectId));
+}
+
+QCoro::Task<> notesCall(Container& container, QString projectId, QString notes) {
+    const std::shared_ptr<PortalProjectWorkspaceApi> api = container.read(portalProjectWorkspaceApiProvider);
+    co_await api->saveNotes(projectId, notes);
+    container.invalidate(*portalProjectOverviewProvider(projectId));
 }
 
 QCoro::Task<> publishCall(Container& container, QString projectId, QString body) {
@@ -510,7 +519,7 @@ void DeskCpSideCards::saveNotes() {
     if (m_savingNotes || m_notes == m_savedNotes) return;
     const QString sent = m_notes;
     runBusyWrite(
-        this, m_container.read(portalProjectWorkspaceApiProvider)->saveNotes(m_id, sent),
+        this, notesCall(m_container, m_id, sent),
         [this](bool busy) {
             m_savingNotes = busy;
             refresh();
