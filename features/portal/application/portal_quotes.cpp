@@ -1,5 +1,8 @@
 #include "features/portal/application/portal_quotes.h"
 
+#include "features/portal/application/portal_clients.h"
+#include "features/portal/application/portal_overview.h"
+
 namespace tallowen {
 
 const FutureProviderFamily<QuotePage, QuoteQuery> portalQuotesProvider(
@@ -29,5 +32,12 @@ const FutureProviderFamily<InvoiceDetail, QString> portalInvoiceProvider(
         co_return co_await api->get(id);
     },
     ProviderOptions{.name = "portalInvoiceProvider"});
+
+void invalidateInvoiceFigures(Container& container, const std::optional<QString>& invoiceId) {
+    container.invalidateFamily(&portalInvoicesProvider);
+    if (invoiceId) container.invalidate(*portalInvoiceProvider(*invoiceId));
+    container.invalidateFamily(&portalClientWorkspaceProvider);
+    container.invalidateFamily(&portalOverviewProvider);
+}
 
 }  // namespace tallowen

@@ -1,13 +1,14 @@
 // The clients pages against the stand-in: the first display and what a view switch keeps, the add-client
 // wizard's requests for a new and an existing organization, the two-phase removal of a last Client Admin,
 // the outcomes of a resent invitation, the edit dialog's refusals, and one client's workspace on each tab
-// and when the client does not exist.
+// and when the client does not exist, and the rail's balance after a payment on the Billing tab.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "core/utils/async.h"
 #include "core/widgets/desk_fin_cards.h"
@@ -28,8 +29,11 @@
 #include "desktop/pages/client_portal/clients/link_dialog.h"
 #include "desktop/pages/client_portal/clients/user_actions.h"
 #include "desktop/pages/client_portal/documents/invoice_list_page.h"
+#include "desktop/pages/client_portal/documents/payment_form.h"
 #include "desktop/pages/client_portal/clients/workspace_page.h"
+#include "features/portal/application/portal_clients.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/async_wait.h"
 
 namespace tallowen {
 namespace {
@@ -391,6 +395,55 @@ TEST_F(CpClientsStandin, AWorkspaceOnEachTabAndAMissingClient) {
     ASSERT_NE(missing, nullptr);
     ASSERT_TRUE(settleFor(*session, [missing] { return missing->form() == u"missing"; }, 10000));
     EXPECT_TRUE(session->render().save(screenFile("cp-workspace-missing-light-en.png")));
+}
+
+// A payment recorded on the Billing tab reloads the rail's balance beside it, and the tab's list stays the one
+// the person works in.
+TEST_F(CpClientsStandin, APaymentOnTheBillingTabRenewsTheRailsBalance) {
+    auto* page = open<DeskCpWorkspacePage>(QStringLiteral("/client-portal/clients/") + kNorthwind + QStringLiteral("?tab=billing"));
+    ASSERT_NE(page, nullptr);
+    DeskCpInvoicesPage* invoices = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] {
+        invoices = page->findChild<DeskCpInvoicesPage*>();
+        return page->form() == u"content" && invoices && invoices->table()->rowCount() > 0;
+    }, 10000));
+    std::optional<PortalInvoice> open;
+    for (const PortalInvoice& row : invoices->table()->rows())
+        if (row.payment != PaymentStatus::paid && row.status != InvoiceStatus::cancelled && row.amount > 0) open = row;
+    ASSERT_TRUE(open) << "the seed has an invoice with money still owed";
+    const auto railTexts = [page] {
+        QStringList texts;
+        for (TlLabel* label : page->rail()->findChildren<TlLabel*>()) texts << label->text();
+        return texts;
+    };
+    const auto balances = [](const ClientWorkspace& workspace) {
+        QStringList texts;
+        for (const OutstandingAmount& amount : workspace.organization.outstanding)
+            texts << deskCpBalanceText(amount.amount, amount.currency, QLocale(QStringLiteral("en")));
+        return texts;
+    };
+    const auto api = session->container().read(portalClientsApiProvider);
+    const QStringList before = balances(test::waitFor(api->workspace(kNorthwind)));
+    ASSERT_FALSE(before.isEmpty());
+    for (const QString& text : before) EXPECT_TRUE(railTexts().contains(text)) << text.toStdString();
+
+    // Recorded as paid in full, by the tab's own payment dialog.
+    invoices->setPayment(*open, PaymentStatus::paid);
+    DeskCpPaymentForm* form = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] { return (form = inTop<DeskCpPaymentForm>(*session)) != nullptr; }, 5000));
+    form->save();
+    ASSERT_TRUE(settleFor(*session, [&] {
+        for (const PortalInvoice& row : invoices->table()->rows())
+            if (row.id == open->id) return row.payment == PaymentStatus::paid;
+        return false;
+    }, 10000));
+    const QStringList after = balances(test::waitFor(api->workspace(kNorthwind)));
+    ASSERT_NE(after, before) << "the service took the payment";
+    EXPECT_TRUE(settleFor(*session, [&] {
+        const QStringList shown = railTexts();
+        return std::all_of(after.begin(), after.end(), [&](const QString& text) { return shown.contains(text); });
+    }, 10000)) << railTexts().join(" | ").toStdString();
+    EXPECT_EQ(page->findChild<DeskCpInvoicesPage*>(), invoices) << "the list was not made again";
 }
 
 }  // namespace

@@ -381,8 +381,11 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
     rail->addStretch(1);
 
     m_tabs->setCurrent(int(m_tab));
-    // The users tab keeps its filters while the organization reloads; the others show the new data.
-    if (m_builtTab == DeskCpWorkspaceTab::overview || m_builtTab == DeskCpWorkspaceTab::billing) m_builtTab.reset();
+    // The users tab keeps its filters while the organization reloads; the overview shows the new data. The
+    // billing tab is the client's invoice list, whose writes reload the balance here: it is made again only
+    // when what it shows of the organization changed.
+    if (m_builtTab == DeskCpWorkspaceTab::overview) m_builtTab.reset();
+    if (m_builtTab == DeskCpWorkspaceTab::billing && m_billingFor != std::pair(o.access, o.name)) m_builtTab.reset();
     buildTab(workspace);
     m_body->showContent();
 }
@@ -408,7 +411,10 @@ void DeskCpWorkspacePage::buildTab(const ClientWorkspace& workspace) {
     case DeskCpWorkspaceTab::projects: m_tabContent = deskCpWorkspaceListTab(m_container, DeskCpWorkspaceList::projects, id); break;
     case DeskCpWorkspaceTab::approvals: m_tabContent = deskCpWorkspaceListTab(m_container, DeskCpWorkspaceList::approvals, id); break;
     case DeskCpWorkspaceTab::changes: m_tabContent = deskCpWorkspaceListTab(m_container, DeskCpWorkspaceList::changes, id); break;
-    case DeskCpWorkspaceTab::billing: m_tabContent = new DeskCpWorkspaceBilling(m_container, workspace.organization, toUsers); break;
+    case DeskCpWorkspaceTab::billing:
+        m_tabContent = new DeskCpWorkspaceBilling(m_container, workspace.organization, toUsers);
+        m_billingFor = std::pair(workspace.organization.access, workspace.organization.name);
+        break;
     case DeskCpWorkspaceTab::activity: m_tabContent = deskCpWorkspaceListTab(m_container, DeskCpWorkspaceList::activity, id); break;
     }
     m_builtTab = m_tab;

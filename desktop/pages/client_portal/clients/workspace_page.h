@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/state/async_value.h"
 #include "core/widgets/tl_table_logic.h"
@@ -81,6 +82,7 @@ public:
     QString form() const;
     QWidget* tabContent() const { return m_tabContent; }
     TlTabBar* tabBar() const { return m_tabs; }
+    QWidget* rail() const { return m_rail; }
 
 private:
     void rebuild();
@@ -101,6 +103,7 @@ private:
     QWidget* m_tabContent = nullptr;
     std::optional<DeskCpWorkspaceTab> m_builtTab;
     std::optional<ClientWorkspace> m_shown;
+    std::optional<std::pair<PortalAccess, QString>> m_billingFor;  // the access and name the billing tab shows
 };
 
 }  // namespace tallowen

@@ -533,11 +533,7 @@ void DeskCpDocEditor::save(bool sent) {
     if (isEdit()) {
         const QString id = *m_args.id;
         runFor(this,
-               followedBy(updateInvoice(api, id, std::move(draft)),
-                          [container, id] {
-                              container->invalidateFamily(&portalInvoicesProvider);
-                              container->invalidate(*portalInvoiceProvider(id));
-                          }),
+               followedBy(updateInvoice(api, id, std::move(draft)), [container, id] { invalidateInvoiceFigures(*container, id); }),
                [this] {
                    TlMessenger::of(this).success(tlCatalogue(this).deskCpiUpdated());
                    m_saving.reset();
@@ -548,7 +544,7 @@ void DeskCpDocEditor::save(bool sent) {
     }
     runFor(this,
            followedBy(createInvoice(api, std::move(draft)),
-                      [container](const CreatedDocument&) { container->invalidateFamily(&portalInvoicesProvider); }),
+                      [container](const CreatedDocument&) { invalidateInvoiceFigures(*container); }),
            [this, sent](const CreatedDocument& created) { finishCreate(sent, created); }, failed);
 }
 

@@ -183,7 +183,7 @@ void DeskCpInvoicesPage::updateChips() {
 
 void DeskCpInvoicesPage::run(QCoro::Task<> work, const QString& success) {
     Container* container = &m_container;
-    deskCpRun(this, std::move(work), [container] { container->invalidateFamily(&portalInvoicesProvider); }, success);
+    deskCpRun(this, std::move(work), [container] { invalidateInvoiceFigures(*container); }, success);
 }
 
 namespace {
@@ -216,7 +216,7 @@ void DeskCpInvoicesPage::recordPaid(const PortalInvoice& row, double paid) {
 void DeskCpInvoicesPage::duplicate(const PortalInvoice& row) {
     Container* container = &m_container;
     deskCpDuplicate(this, m_container.read(portalInvoicesApiProvider)->duplicate(row.id),
-                    [container] { container->invalidateFamily(&portalInvoicesProvider); });
+                    [container] { invalidateInvoiceFigures(*container); });
 }
 
 void DeskCpInvoicesPage::remove(const PortalInvoice& row) {
@@ -224,7 +224,7 @@ void DeskCpInvoicesPage::remove(const PortalInvoice& row) {
     const auto api = m_container.read(portalInvoicesApiProvider);
     const QString id = row.id;
     deskCpConfirmDelete(this, tlCatalogue(this).deskCpiDeleteTitle(), row.number, [api, id] { return deskCpInvoiceRemoveCall(api, id); },
-                        [container] { container->invalidateFamily(&portalInvoicesProvider); }, tlCatalogue(this).deskCpiDeleted());
+                        [container] { invalidateInvoiceFigures(*container); }, tlCatalogue(this).deskCpiDeleted());
 }
 
 void DeskCpInvoicesPage::setColumns() {

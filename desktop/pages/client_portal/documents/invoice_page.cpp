@@ -151,8 +151,7 @@ void DeskCpInvoicePage::runAction(QCoro::Task<> work, const QString& success) {
     const QString id = m_id;
     deskCpRun(this, std::move(work),
               [container, id] {
-                  container->invalidate(*portalInvoiceProvider(id));
-                  container->invalidateFamily(&portalInvoicesProvider);
+                  invalidateInvoiceFigures(*container, id);
               },
               success);
 }
@@ -216,7 +215,7 @@ void DeskCpInvoicePage::download() {
 void DeskCpInvoicePage::duplicate() {
     Container* container = &m_container;
     deskCpDuplicate(this, m_container.read(portalInvoicesApiProvider)->duplicate(m_id),
-                    [container] { container->invalidateFamily(&portalInvoicesProvider); });
+                    [container] { invalidateInvoiceFigures(*container); });
 }
 
 void DeskCpInvoicePage::remove() {
@@ -225,7 +224,7 @@ void DeskCpInvoicePage::remove() {
     const auto api = m_container.read(portalInvoicesApiProvider);
     const QString id = m_id;
     deskCpConfirmDelete(this, tlCatalogue(this).deskCpiDeleteTitle(), m_shown->invoice.number, [api, id] { return deskCpInvoiceRemoveCall(api, id); },
-                        [container] { container->invalidateFamily(&portalInvoicesProvider); }, tlCatalogue(this).deskCpiDeleted(),
+                        [container] { invalidateInvoiceFigures(*container); }, tlCatalogue(this).deskCpiDeleted(),
                         [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/invoices")); });
 }
 

@@ -201,8 +201,7 @@ void DeskCpPaymentForm::save() {
     runFor(this,
            followedBy(recordCall(api, args.id, m_status, paid, m_proof),
                       [container, args] {
-                          container->invalidateFamily(&portalInvoicesProvider);
-                          container->invalidate(*portalInvoiceProvider(args.id));
+                          invalidateInvoiceFigures(*container, args.id);
                       }),
            [this, args] {
                TlMessenger::of(this).success(tlCatalogue(this).deskCpiPaymentRecorded(args.number));
