@@ -23,7 +23,8 @@ private:
 };
 
 // A screen that takes a new location of its own route in place (another query or tab) instead of being
-// built again. Screens that do not implement it are built anew when their location changes.
+// built again. Screens that do not implement it are built anew when their location changes. The location
+// shown, followed again, is handed over again: what it names may no longer be what the screen shows.
 class DeskRouteAware {
 public:
     virtual ~DeskRouteAware() = default;

@@ -20,7 +20,12 @@ void DeskRouter::start() {
 }
 
 void DeskRouter::go(const QString& location) {
-    if (location == match_.location) return;
+    if (location == match_.location) {
+        // Followed again while shown (a link to what its page showed before the person moved on in it): the
+        // page takes the location once more; nothing is built or recorded.
+        emit followedAgain();
+        return;
+    }
     leave([this, location] { navigate(location, false); });
 }
 

@@ -40,7 +40,8 @@ public:
     using LeaveGuard = std::function<bool(std::function<void()> proceed)>;
 
     // Replaces the current location with `location` (a path with optional query), after the redirects. A
-    // new location asks the leave guard first.
+    // new location asks the leave guard first; the location already shown is handed to its page again
+    // (followedAgain).
     void go(const QString& location);
     // Installs the guard of `owner` (a page); it ends with the owner or with clearLeaveGuard(owner).
     void setLeaveGuard(const QObject* owner, LeaveGuard guard);
@@ -72,6 +73,8 @@ public:
 signals:
     // A new location is shown (also a new query of the same path).
     void changed();
+    // go() was asked for the location already shown.
+    void followedAgain();
     // The redirect ran again for the current location (after a change of the sign-in state or of the
     // intro), whether or not the location changed.
     void refreshed();

@@ -14,6 +14,9 @@ DeskRouterView::DeskRouterView(Container& container, std::shared_ptr<DeskRouter>
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(m_router.get(), &DeskRouter::changed, this, &DeskRouterView::apply);
+    connect(m_router.get(), &DeskRouter::followedAgain, this, [this] {
+        if (auto* aware = m_page ? dynamic_cast<DeskRouteAware*>(m_page->screen()) : nullptr) aware->setRoute(m_router->match());
+    });
     connect(m_router.get(), &DeskRouter::refreshed, this, &DeskRouterView::schedulePrepare);
     if (!m_router->location().isEmpty()) apply();
 }

@@ -312,10 +312,14 @@ TEST_F(CpDiscussions, AnotherThreadsLocationSelectsItInTheKeptPage) {
     EXPECT_FALSE(tileOf(threads[0].id)->isSelected());
     EXPECT_NE(page->threadView(), firstView) << "a new thread gets a fresh view";
 
-    // The same location again keeps what the user picked since.
+    // The same location followed again after another tile was picked opens its thread again.
     tileOf(threads[2].id)->click();
-    page->setRoute(b);
     EXPECT_EQ(page->selected(), threads[2].id);
+    page->setRoute(b);
+    EXPECT_EQ(page->selected(), threads[1].id);
+    EXPECT_TRUE(tileOf(threads[1].id)->isSelected());
+    EXPECT_FALSE(tileOf(threads[2].id)->isSelected());
+    tileOf(threads[2].id)->click();
     // Filters keep the selection, even when the thread leaves the list.
     page->setSearch(QStringLiteral("nothing like this"));
     ASSERT_TRUE(test::waitUntil([&] { return page->listForm() == "empty"; }, 5000));

@@ -37,8 +37,12 @@ private:
 class Screen : public QLabel, public DeskRouteAware {
 public:
     explicit Screen(const DeskRouteMatch& m) : QLabel(m.location) { ++built; }
-    void setRoute(const DeskRouteMatch& m) override { setText(m.location); }
+    void setRoute(const DeskRouteMatch& m) override {
+        setText(m.location);
+        ++routed;
+    }
     static inline int built = 0;
+    static inline int routed = 0;
 };
 
 QWidget* screen(const DeskRouteMatch& m, Container&) {
@@ -181,6 +185,13 @@ TEST_F(RouterTest, PageKeysDecideWhenAScreenIsBuiltAnew) {
     EXPECT_EQ(view->screen(), first);  // kept, told the new location
     EXPECT_EQ(Screen::built, built);
     EXPECT_EQ(shown(), "/client-portal/projects/p2");
+    // The location shown, followed again, is handed to the kept screen again.
+    const int routed = Screen::routed;
+    router->go(QStringLiteral("/client-portal/projects/p2"));
+    settle();
+    EXPECT_EQ(view->screen(), first);
+    EXPECT_EQ(Screen::built, built);
+    EXPECT_EQ(Screen::routed, routed + 1);
 
     router->go(QStringLiteral("/t/1?comment=2"));
     settle();

@@ -337,9 +337,11 @@ void DeskCpDiscussionsPage::reload() {
 }
 
 void DeskCpDiscussionsPage::setThreadId(std::optional<QString> threadId) {
-    if (threadId == m_threadId) return;
+    // A location that names a thread shows it, also when it is the thread of the location before and
+    // another tile was picked since.
+    const bool another = threadId != m_threadId;
     m_threadId = threadId;
-    select(std::move(threadId));
+    if (another || (threadId && threadId != m_selected)) select(std::move(threadId));
 }
 
 void DeskCpDiscussionsPage::setRoute(const DeskRouteMatch& match) {
