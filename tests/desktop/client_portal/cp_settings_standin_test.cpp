@@ -2,7 +2,8 @@
 // unsaved (a switch or a text changed back does not, a picked logo does), the save's order (upload, settings
 // map without the three withheld keys, v2) and its notices, the phone check (only with changes of the map),
 // a failed map save sending no v2, discard, the logo's file rules and "Use organization logo", the brand
-// colour field, a change made while a slowed save runs, and an upload that names no stored picture. In the
+// colour field, a change made while a slowed save runs, an upload that names no stored picture, values changed
+// back to how they were stored, and "Use organization logo" beside a save. In the
 // whole application: every section, the save bar, the phone error and a picked logo in both previews, light
 // and dark, English and German (PNG).
 #include <gtest/gtest.h>
@@ -23,8 +24,10 @@
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/client_portal/settings/settings_page.h"
 #include "desktop/pages/client_portal/settings/nav_item.h"
+#include "features/portal/data/portal_settings_api.h"
 #include "features/portal/presentation/desk_cp_previews.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/async_wait.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -308,6 +311,88 @@ TEST_F(CpSettingsPage, UseOrganizationLogoSavesAtOnceWithoutTheOtherEdits) {
     EXPECT_EQ(sent["portal_title"], "Demo Client Hub");
     EXPECT_TRUE(isJsonNull(page->savedMap()->value("logo_url")));
     EXPECT_TRUE(page->isLegacyDirty());  // the title is still to be saved
+}
+
+// A key typed (or switched) back to what is stored is no change, however the service stored it (null, left
+// out, a number, a switch that reads as on when missing), and a save sends such a key as it came.
+TEST_F(CpSettingsPage, AValueChangedBackCountsAsStoredAndIsSentAsItCame) {
+    const auto api = container->read(portalSettingsApiProvider);
+    JsonMap stored = test::waitFor(api->legacy());
+    stored.insert("state", jsonNull());
+    stored.insert("zip_code", qint64(12345));
+    stored.remove("address_line_2");
+    stored.remove("invoice_show_logo");
+    stored.insert("contact_phone", QString());
+    test::waitFor(api->saveLegacy(stored));
+    open();
+    ASSERT_TRUE(isJsonNull(page->savedMap()->value("state")));
+
+    struct Case {
+        const char* key;
+        const char* typed;
+        const char* back;
+    };
+    for (const Case& c : {Case{"state", "Avon", ""}, Case{"zip_code", "123456", "12345"}, Case{"address_line_2", "Unit 4", ""}}) {
+        type(c.key, c.typed);
+        EXPECT_TRUE(page->isLegacyDirty()) << c.key;
+        type(c.key, c.back);
+        EXPECT_FALSE(page->isDirty()) << c.key;
+        EXPECT_FALSE(page->saveBar()->isVisible()) << c.key;
+    }
+    page->selectSection(S::invoice);
+    page->set("invoice_show_logo", false);
+    EXPECT_TRUE(page->isLegacyDirty());
+    page->set("invoice_show_logo", true);
+    EXPECT_FALSE(page->isDirty()) << "a missing switch reads as on";
+
+    page->selectSection(S::company);
+    type("city", "Bath");
+    const qsizetype before = writes().size();
+    page->save();
+    ASSERT_TRUE(waitSaved());
+    ASSERT_EQ(writes().size(), before + 1);
+    const nlohmann::json sent = jsonOf(writes().last().body);
+    EXPECT_EQ(sent["city"], "Bath");
+    EXPECT_TRUE(sent["state"].is_null());
+    EXPECT_EQ(sent["zip_code"], 12345);
+    EXPECT_FALSE(sent.contains("address_line_2"));
+    EXPECT_FALSE(sent.contains("invoice_show_logo"));
+}
+
+// "Use organization logo" saves at once, and the page's save also sends the map: the two run one after
+// another, in the order asked, so neither undoes the other at the service (a slowed first call shows it).
+TEST_F(CpSettingsPage, UseOrganizationLogoAndASaveRunOneAfterTheOther) {
+    open();
+    const auto api = container->read(portalSettingsApiProvider);
+    type("contact_phone", "");
+    for (const bool organizationFirst : {true, false}) {
+        // An own logo to give up.
+        page->takeLogoFile(memoryFile("logo.png", pngBytes()));
+        page->save();
+        ASSERT_TRUE(waitSaved());
+        ASSERT_FALSE(page->text("logo_url").isEmpty());
+
+        const QString name = organizationFirst ? QStringLiteral("Acme One") : QStringLiteral("Acme Two");
+        type("company_name", name);
+        test::StandinFault slow;
+        slow.method = "PUT";
+        slow.path = kLegacyPath;
+        slow.delayMs = 300;
+        ASSERT_FALSE(standin->addFault(slow).isEmpty());
+        const qsizetype before = writes().size();
+        if (organizationFirst) {
+            page->useOrganizationLogo();
+            page->save();
+        } else {
+            page->save();
+            page->useOrganizationLogo();
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return writes().size() == before + 2 && !page->isSaving() && page->text("logo_url").isEmpty(); }, 10000));
+        ASSERT_TRUE(test::waitUntil([&] { return !page->isDirty(); }, 5000)) << organizationFirst;
+        const JsonMap kept = test::waitFor(api->legacy());
+        EXPECT_TRUE(isJsonNull(kept.value("logo_url"))) << organizationFirst;
+        EXPECT_EQ(kept.value("company_name").toString(), name) << organizationFirst;
+    }
 }
 
 TEST_F(CpSettingsPage, TheBrandColourIsStoredInLowerCaseAndOnlyWhenItIsOne) {

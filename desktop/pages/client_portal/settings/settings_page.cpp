@@ -218,15 +218,43 @@ void DeskCpSettingsPage::refresh() {
 
 // ---- What the sections use ----
 
-QString DeskCpSettingsPage::text(const QString& key) const {
-    const QVariant value = m_working.value(key);
+namespace {
+
+// A stored value as its field shows it: "" for null or a missing key.
+QString textOf(const QVariant& value) {
     if (isJsonNull(value)) return QString();
     if (value.typeId() == QMetaType::QString) return value.toString();
     return jsonValueText(value);
 }
 
+// A stored value as its switch shows it: on unless it is false.
+bool flagOf(const QVariant& value) {
+    return !(value.typeId() == QMetaType::Bool && !value.toBool());
+}
+
+// Whether `value`, given by a field or a switch, shows as `stored` does.
+bool readsAs(const QVariant& value, const QVariant& stored) {
+    if (isJsonNull(value)) return isJsonNull(stored);
+    if (value.typeId() == QMetaType::Bool) return flagOf(stored) == value.toBool();
+    if (value.typeId() == QMetaType::QString) return textOf(stored) == value.toString();
+    return jsonValuesEqual(value, stored);
+}
+
+}  // namespace
+
+QString DeskCpSettingsPage::text(const QString& key) const {
+    return textOf(m_working.value(key));
+}
+
 void DeskCpSettingsPage::set(const QString& key, const QVariant& value) {
-    m_working.insert(key, value);
+    // A value that shows as the stored one puts the stored form back: an edit undone is no change, and the
+    // key goes out as it came (null, left out, a number), never as the text its field made of it.
+    if (m_saved && readsAs(value, m_saved->value(key))) {
+        if (m_saved->contains(key)) m_working.insert(key, m_saved->value(key));
+        else m_working.remove(key);
+    } else {
+        m_working.insert(key, value);
+    }
     refresh();
 }
 
@@ -366,17 +394,51 @@ void DeskCpSettingsPage::showSection() {
 
 void DeskCpSettingsPage::save() {
     if (m_saving || !isDirty()) return;
-    const bool legacyDirty = isLegacyDirty();
-    if (legacyDirty && !isValidPhoneNumber(text(kPhone))) {
-        m_phoneError = true;
-        refresh();
-        showErrorText(this, tlCatalogue(this).deskCpsPhoneBad());
+    if (isLegacyDirty() && !isValidPhoneNumber(text(kPhone))) {
+        refusePhone();
         return;
     }
     m_saving = true;
     refresh();
-    if (legacyDirty) saveLegacyPart(isV2Dirty());
-    else saveV2Part();
+    // What is sent is read when the save's turn comes: a write of the map asked for earlier has ended by then.
+    queueMapWrite([this] {
+        const bool legacyDirty = isLegacyDirty();
+        if (legacyDirty && !isValidPhoneNumber(text(kPhone))) {
+            m_saving = false;
+            refusePhone();
+            mapWriteEnded();
+            return;
+        }
+        if (legacyDirty) saveLegacyPart(isV2Dirty());
+        else if (isV2Dirty()) saveV2Part();
+        else finishSave(std::nullopt);
+    });
+}
+
+void DeskCpSettingsPage::refusePhone() {
+    m_phoneError = true;
+    refresh();
+    showErrorText(this, tlCatalogue(this).deskCpsPhoneBad());
+}
+
+void DeskCpSettingsPage::queueMapWrite(std::function<void()> start) {
+    m_mapWrites.push_back(std::move(start));
+    if (!m_mapWriting) nextMapWrite();
+}
+
+void DeskCpSettingsPage::nextMapWrite() {
+    if (m_mapWrites.empty()) {
+        m_mapWriting = false;
+        return;
+    }
+    m_mapWriting = true;
+    const std::function<void()> start = std::move(m_mapWrites.front());
+    m_mapWrites.pop_front();
+    start();
+}
+
+void DeskCpSettingsPage::mapWriteEnded() {
+    nextMapWrite();
 }
 
 void DeskCpSettingsPage::saveLegacyPart(bool thenV2) {
@@ -456,6 +518,7 @@ void DeskCpSettingsPage::finishSave(const std::optional<QString>& notice) {
     m_saving = false;
     if (notice) TlMessenger::of(this).success(*notice);
     refresh();
+    mapWriteEnded();
 }
 
 void DeskCpSettingsPage::discard() {
@@ -525,19 +588,29 @@ void DeskCpSettingsPage::removeLogo() {
 }
 
 void DeskCpSettingsPage::useOrganizationLogo() {
-    if (!m_saved) return;
-    JsonMap copy = *m_saved;
-    copy.insert(kLogoUrl, jsonNull());
-    const TlMessenger messenger = TlMessenger::of(this);
-    runFor(this, m_container.read(portalSettingsApiProvider)->saveLegacy(copy),
-           [this, copy] {
-               m_saved = copy;
-               m_working.insert(kLogoUrl, jsonNull());
-               m_removeLogo = false;
-               ++m_logoChanges;
-               refresh();
-           },
-           [messenger](const AppException& error) { messenger.error(error); });
+    // Saved at once, but after a save of the map already under way: each sends what the other stored.
+    queueMapWrite([this] {
+        if (!m_saved) {
+            mapWriteEnded();
+            return;
+        }
+        JsonMap copy = *m_saved;
+        copy.insert(kLogoUrl, jsonNull());
+        const TlMessenger messenger = TlMessenger::of(this);
+        runFor(this, m_container.read(portalSettingsApiProvider)->saveLegacy(copy),
+               [this, copy] {
+                   m_saved = copy;
+                   m_working.insert(kLogoUrl, jsonNull());
+                   m_removeLogo = false;
+                   ++m_logoChanges;
+                   refresh();
+                   mapWriteEnded();
+               },
+               [this, messenger](const AppException& error) {
+                   messenger.error(error);
+                   mapWriteEnded();
+               });
+    });
 }
 
 // ---- Colour and phone ----

@@ -2,7 +2,8 @@
 // The client portal's Settings at "/client-portal/settings": six sections chosen in a left column. Company
 // Details, Branding and Invoice Template edit the older settings map; Sharing & Visibility, Client Roles
 // and Notifications edit the v2 record. Every edit stays in the page until one Save writes it: the logo
-// upload, then the settings map, then the v2 record, one after another; Discard restores what was last
+// upload, then the settings map, then the v2 record, one after another ("Use organization logo", which
+// saves the map at once, waits for a save under way and a save for it); Discard restores what was last
 // loaded or saved without asking.
 //
 // Nothing is locked while a save runs: what is changed meanwhile stays an edit of its own, so only what
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -119,6 +121,12 @@ private:
     void rebuild();
     void showSection();
     void finishSave(const std::optional<QString>& notice);
+    void refusePhone();
+    // The writes of the settings map (the save and "Use organization logo") run one after another, in the
+    // order asked: `start` runs when the writes before it have ended, and ends with mapWriteEnded().
+    void queueMapWrite(std::function<void()> start);
+    void nextMapWrite();
+    void mapWriteEnded();
     void saveLegacyPart(bool thenV2);
     void sendLegacy(const QVariant& logo, bool thenV2);
     void saveV2Part();
@@ -153,6 +161,8 @@ private:
     int m_logoChanges = 0;
     int m_logoChangesSent = 0;
     QHash<QString, TlTextField*> m_fields;
+    std::deque<std::function<void()>> m_mapWrites;
+    bool m_mapWriting = false;
 
     bool m_wantsV2 = false;
     bool m_wantsRoles = false;
