@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_label.h"
@@ -29,6 +31,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "desktop/navigation/desk_router.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -234,7 +237,10 @@ bool DeskAdminOverviewPage::eventFilter(QObject* watched, QEvent* event) {
             cancelEditing();
             return true;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            saveName();
+            return true;
+        }
     }
     return DeskFinFrame::eventFilter(watched, event);
 }
@@ -344,12 +350,40 @@ void DeskAdminOverviewPage::startEditing() {
     m_nameField->lineEdit()->setFocus(Qt::OtherFocusReason);
     m_nameField->lineEdit()->selectAll();
     updateButtons();
+    // A typed name is not dropped unasked by a way out of the page.
+    const QPointer<DeskAdminOverviewPage> self(this);
+    container().read(deskRouterProvider)->setLeaveGuard(this, [self](std::function<void()> proceed) {
+        return !self || self->askBeforeLeaving(std::move(proceed));
+    });
 }
 
 void DeskAdminOverviewPage::cancelEditing() {
     m_editing = false;
     m_nameStack->setCurrentIndex(0);
     updateButtons();
+    container().read(deskRouterProvider)->clearLeaveGuard(this);
+}
+
+bool DeskAdminOverviewPage::hasUnsavedName() const {
+    const QString typed = m_nameField ? m_nameField->text().trimmed() : QString();
+    return m_editing && m_profile && !typed.isEmpty() && typed != m_profile->name;
+}
+
+bool DeskAdminOverviewPage::askBeforeLeaving(std::function<void()> proceed) {
+    if (!hasUnsavedName()) return true;
+    if (m_asking) return false;
+    m_asking = true;
+    const AppLocalizations& l10n = tlCatalogue(this);
+    runFor(this,
+           showTlConfirm(this, l10n.discard(), l10n.discardChangesTitle(),
+                         {.message = l10n.deskAcNameUnsaved(), .destructive = true}),
+           [this, proceed](bool yes) {
+               m_asking = false;
+               if (!yes) return;
+               cancelEditing();
+               proceed();
+           });
+    return false;
 }
 
 void DeskAdminOverviewPage::run(std::function<QCoro::Task<>()> action, QString success,

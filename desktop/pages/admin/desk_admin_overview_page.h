@@ -46,6 +46,8 @@ public:
     void pickLogo();
     void removeLogo();
     bool isEditing() const { return m_editing; }
+    // Editing, with a name typed that differs from the organisation's.
+    bool hasUnsavedName() const;
     bool isBusy() const { return m_busy; }
     TlTextField* nameField() const { return m_nameField; }
     TlButton* uploadButton() const { return m_upload; }
@@ -64,9 +66,12 @@ private:
     void updateButtons();
     void showLogo();
     void showAdmins();
+    // The page's leave guard while the name is edited: asks before an unsaved name is dropped.
+    bool askBeforeLeaving(std::function<void()> proceed);
 
     bool m_editing = false;
     bool m_busy = false;
+    bool m_asking = false;
     std::optional<OrgProfile> m_profile;
     QLabel* m_logoPicture = nullptr;
     TlLabel* m_noLogo = nullptr;

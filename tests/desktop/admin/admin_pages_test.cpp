@@ -1,12 +1,13 @@
 // The administration centre's pages over a scripted service: what the lists ask for, the logo's checks in
 // their order, the working week's save, the team dialog's member list, the security log's ranges and
-// event names, and the organisation's name field after a refused rename.
+// event names, the organisation's name field after a refused rename, Return in it, and leaving it unsaved.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -19,9 +20,12 @@
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_text_field.h"
+#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/admin/desk_admin_lists.h"
 #include "desktop/pages/admin/desk_admin_overview_page.h"
 #include "desktop/pages/admin/desk_admin_security_page.h"
@@ -331,6 +335,59 @@ TEST_F(AdminPagesTest, ARefusedRenameKeepsTheFieldOpenWithWhatWasTyped) {
     transport->on("PUT", path, FakeReply::json(200, R"({"done": true})"));
     page->saveName();
     ASSERT_TRUE(spinUntil([page] { return !page->isEditing(); }, 3000));
+}
+
+// Return in the name field saves it; a way out of the page with a name typed and not saved asks first, and
+// declining keeps the page, the field and the name.
+TEST_F(AdminPagesTest, ReturnSavesTheNameAndLeavingWithAnUnsavedOneAsks) {
+    const QString path = QStringLiteral("/api/v1/admin-center/organization");
+    transport->on("GET", path, FakeReply::json(200, R"({"done": true, "body": {"name": "Acme"}})"));
+    transport->on("GET", path + QStringLiteral("/admins"), FakeReply::json(200, R"({"done": true, "body": []})"));
+    transport->on("PUT", path, FakeReply::json(200, R"({"done": true})"));
+    auto* page = new DeskAdminOverviewPage(*container);
+    TlNoticeHost host(page);
+    host.resize(1280, 800);
+    host.QWidget::show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(spinUntil([page] { return page->form() == "content"; }, 3000));
+    auto router = container->read(deskRouterProvider);
+    const QString before = router->location();
+
+    page->startEditing();
+    QLineEdit* edit = page->nameField()->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Acme Holdings"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([this, &path] { return transport->count("PUT", path) == 1; }, 3000));
+    EXPECT_TRUE(transport->requestsTo("PUT", path).last().body.value_or(QByteArray()).contains("Acme Holdings"));
+    ASSERT_TRUE(spinUntil([page] { return !page->isEditing(); }, 3000));
+    EXPECT_FALSE(router->hasLeaveGuard());
+
+    // Typed and not saved: leaving asks; declining keeps it all.
+    page->startEditing();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Acme Group"));
+    ASSERT_TRUE(page->hasUnsavedName());
+    router->go(QStringLiteral("/home/inbox"));
+    spinUntil([] { return false; }, 30);
+    TlOverlayRoute* question = TlOverlayHost::find(page)->top();
+    ASSERT_NE(question, nullptr);
+    question->close(QVariant(false));
+    spinUntil([] { return false; }, 300);
+    EXPECT_EQ(router->location(), before);
+    EXPECT_TRUE(page->isEditing());
+    EXPECT_EQ(page->nameField()->text(), "Acme Group");
+
+    // Agreeing lets the way out run (a team switch goes through the same guard) and drops the name unsent.
+    bool left = false;
+    router->leave([&] { left = true; });
+    spinUntil([] { return false; }, 30);
+    ASSERT_NE(TlOverlayHost::find(page)->top(), nullptr);
+    TlOverlayHost::find(page)->top()->close(QVariant(true));
+    ASSERT_TRUE(spinUntil([&] { return left; }, 3000));
+    EXPECT_EQ(transport->count("PUT", path), 1);
+    EXPECT_FALSE(page->isEditing());
+    EXPECT_FALSE(router->hasLeaveGuard());
 }
 
 }  // namespace
