@@ -17,6 +17,19 @@ std::optional<QLocale> supported(const QString& tag) {
     return QLocale(code);
 }
 
+// Whether a system language is the "C" or "POSIX" locale ("C", "C.UTF-8", "POSIX"), which Linux sets for
+// untranslated programs and minimal sessions: no language was chosen there, and programs speak English.
+bool isPosixDefault(const QString& tag) {
+    QStringView name = QStringView(tag).trimmed();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == u'.' || name[i] == u'@') {
+            name = name.left(i);
+            break;
+        }
+    }
+    return name == u"C" || name == u"POSIX";
+}
+
 }  // namespace
 
 QLocale resolveLocale(const QString& storedChoice, const QString& accountLanguage,
@@ -24,6 +37,7 @@ QLocale resolveLocale(const QString& storedChoice, const QString& accountLanguag
     if (auto locale = supported(storedChoice)) return *locale;
     if (auto locale = supported(accountLanguage)) return *locale;
     for (const QString& language : systemLanguages) {
+        if (isPosixDefault(language)) return QLocale(QLocale::English);
         if (auto locale = supported(language)) return *locale;
     }
     return QLocale(QLocale::German);

@@ -11,7 +11,8 @@ namespace tallowen::l10n {
 //     catalogue's languages;
 //  2. the language of the signed-in account, already mapped to an interface language code ("alb" from the
 //     service is "sq" here), when it names one of them;
-//  3. the first of the system's preferred languages (QLocale::uiLanguages order) that the catalogue has;
+//  3. the first of the system's preferred languages (QLocale::uiLanguages order) that the catalogue has; the
+//     "C" and "POSIX" locales ("C.UTF-8" too) mean English, as they do for every program on Linux;
 //  4. German, the first supported locale.
 // Empty texts mean "none". The result always has one of the five languages.
 QLocale resolveLocale(const QString& storedChoice, const QString& accountLanguage,

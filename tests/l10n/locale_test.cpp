@@ -67,6 +67,11 @@ TEST(LocaleTest, ChoiceThenAccountThenSystemThenGerman) {
         {"fr", "", {"es-ES"}, "es"},               // a stored language without a catalogue is passed over
         {"", "it", {"sq-AL"}, "sq"},
         {"de-CH", "", {}, "de"},
+        {"", "", {"C"}, "en"},                  // LANG=C or C.UTF-8: an untranslated session speaks English
+        {"", "", {"POSIX", "de-DE"}, "en"},
+        {"", "", {"C.UTF-8"}, "en"},
+        {"", "es", {"C"}, "es"},                // the account's language still comes first
+        {"", "", {"fr-FR", "C"}, "en"},         // a language without a catalogue passes on to the next
     };
     for (const auto& c : cases) {
         const QLocale locale =
