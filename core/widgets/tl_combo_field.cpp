@@ -122,7 +122,21 @@ void TlComboField::setOptions(const QList<TlComboOption>& options) {
 
 void TlComboField::setCurrent(const QString& value) {
     m_current = value;
+    if (m_freeText) {
+        if (m_edit->text() != value) m_edit->setText(value);
+        return;
+    }
     if (!isListOpen()) restoreText();
+}
+
+void TlComboField::setTypeable(bool typeable) {
+    m_typeable = typeable;
+    m_edit->setReadOnly(!typeable);
+}
+
+void TlComboField::setFreeText(bool freeText) {
+    m_freeText = freeText;
+    if (freeText && m_edit->text() != m_current) m_edit->setText(m_current);
 }
 
 void TlComboField::setLabel(const QString& label) {
@@ -160,7 +174,7 @@ bool TlComboField::isListOpen() const {
 }
 
 void TlComboField::openList() {
-    showList(QString());
+    showList(m_freeText ? m_edit->text() : QString());
 }
 
 void TlComboField::closeList() {
@@ -170,8 +184,12 @@ void TlComboField::closeList() {
 void TlComboField::showList(const QString& filter) {
     m_filter = filter;
     const QList<int> shown = matches(m_options, filter);
-    int marked = shown.isEmpty() ? -1 : 0;
-    if (filter.trimmed().isEmpty()) {
+    if (m_freeText && shown.isEmpty()) {
+        closeList();  // suggestions only: what is typed stands as it is
+        return;
+    }
+    int marked = shown.isEmpty() || m_freeText ? -1 : 0;
+    if (filter.trimmed().isEmpty() && !m_freeText) {
         marked = -1;
         for (int row = 0; row < shown.size(); ++row)
             if (m_options.at(shown.at(row)).value == m_current) marked = row;
@@ -190,6 +208,10 @@ void TlComboField::showList(const QString& filter) {
 }
 
 void TlComboField::filterTo(const QString& text) {
+    if (m_freeText && text != m_current) {
+        m_current = text;
+        emit changed(text);
+    }
     showList(text);
 }
 
@@ -198,6 +220,13 @@ void TlComboField::choose(int index) {
     const TlComboOption option = m_options.at(index);
     closeList();
     m_edit->setText(option.label);
+    if (m_freeText) {
+        m_edit->setCursorPosition(int(option.label.size()));  // typing goes on after the suggestion
+        if (option.label == m_current) return;
+        m_current = option.label;
+        emit changed(option.label);
+        return;
+    }
     m_edit->setCursorPosition(0);
     if (option.value == m_current) return;
     m_current = option.value;
@@ -205,6 +234,7 @@ void TlComboField::choose(int index) {
 }
 
 void TlComboField::restoreText() {
+    if (m_freeText) return;  // the text is the value
     const QString label = labelOf(m_current);
     if (m_edit->text() != label) {
         m_edit->setText(label);
@@ -214,6 +244,7 @@ void TlComboField::restoreText() {
 
 void TlComboField::leave() {
     closeList();
+    if (m_freeText) return;
     // Typed out in full: that option, even when the list was not used.
     const QString typed = folded(m_edit->text().trimmed());
     int exact = -1;
@@ -247,11 +278,13 @@ bool TlComboField::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
-        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
+        const bool opens = !m_typeable && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                                           key->key() == Qt::Key_Enter);
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up || opens) {
             if (!isListOpen()) openList();
             return true;
         }
-        if (key->key() == Qt::Key_Escape && m_edit->text() != labelOf(m_current)) {
+        if (key->key() == Qt::Key_Escape && !m_freeText && m_edit->text() != labelOf(m_current)) {
             restoreText();
             return true;
         }
@@ -259,7 +292,8 @@ bool TlComboField::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        if (m_typeable &&
+            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
             QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->selectAll(); });  // typing replaces the label
         update();
         break;
@@ -434,7 +468,19 @@ void TlComboList::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (markedOption() >= 0) m_field->choose(markedOption());
+        if (markedOption() >= 0) {
+            m_field->choose(markedOption());
+        } else if (m_field->isFreeText()) {
+            hide();  // no suggestion taken: the typed text is submitted as it is
+            QCoreApplication::sendEvent(m_field->lineEdit(), event);
+        }
+        return;
+    case Qt::Key_Space:
+        if (m_field->isTypeable()) {
+            QCoreApplication::sendEvent(m_field->lineEdit(), event);  // a space in what is typed
+            return;
+        }
+        if (markedOption() >= 0) m_field->choose(markedOption());  // a list that is not typed into
         return;
     case Qt::Key_Escape:
         hide();

@@ -12,6 +12,15 @@
 // label back too, unless what was typed is exactly one option's label (then that option is chosen). An
 // empty match says so in the list.
 //
+// The same field serves free text with suggestions (a job title, a branch name: setFreeText): the typed text
+// is the value, the list offers the options that contain it, nothing is marked until Down or Up moves, and
+// Return without a mark is the field's own (a dialog's submit). Choosing a suggestion puts its label in the
+// field; leaving and Escape keep what was typed. No list shows while nothing matches.
+//
+//   auto* job = new TlComboField(l10n.deskColJobTitle(), suggestions(titles), detail->jobTitle);
+//   job->setFreeText(true);
+//   connect(job, &TlComboField::changed, this, [this](const QString& text) { m_jobTitle = text; });
+//
 // The form density is the kit's text field (its label above, box, border and focus ring); the dense one
 // matches the filter row's 32-high search field and chips.
 #include <QList>
@@ -46,8 +55,16 @@ public:
     // New options (a list that loads) keep what is typed and an open list.
     void setOptions(const QList<TlComboOption>& options);
     const QList<TlComboOption>& options() const { return m_options; }
-    // The chosen value; its label shows unless the person is typing. A value no option has shows empty.
+    // The chosen value; its label shows unless the person is typing. A value no option has shows empty
+    // (in free text: the text shown, whatever the options).
     void setCurrent(const QString& value);
+    // A field that cannot be typed into (a short fixed list: the languages): Space, Return, Down or Up,
+    // and a click open the list, whose keys choose as always.
+    void setTypeable(bool typeable);
+    bool isTypeable() const { return m_typeable; }
+    // Free text with suggestions (above); set it before the field shows.
+    void setFreeText(bool freeText);
+    bool isFreeText() const { return m_freeText; }
     const QString& current() const { return m_current; }
     // The label above a form field; in both densities the field's name for assistive technology.
     void setLabel(const QString& label);
@@ -81,7 +98,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // A new option was chosen; the field shows it already.
+    // A new option was chosen (in free text: the text changed, by typing or by a suggestion); the field
+    // shows it already.
     void changed(const QString& value);
 
 protected:
@@ -109,6 +127,8 @@ private:
     QPointer<TlComboList> m_list;
     QString m_filter;  // the text the open list was filtered by
     bool m_hasError = false;
+    bool m_freeText = false;
+    bool m_typeable = true;
 };
 
 // The list of a combo field: a popup under the field in the kit's menu look. The keyboard stays with the

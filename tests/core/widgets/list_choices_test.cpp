@@ -321,6 +321,55 @@ TEST_F(ComboFieldTest, OptionsThatLoadKeepTheOpenListAndTheTypedText) {
     EXPECT_FALSE(field->isListOpen());
 }
 
+// Free text with suggestions: typing is the value, the list only offers; nothing is marked until the keys
+// move, so Return submits what was typed; Escape and leaving keep the text; no list while nothing matches.
+TEST_F(ComboFieldTest, FreeTextOffersSuggestionsAndKeepsWhatIsTyped) {
+    auto* field = add(new TlComboField("Job title", {{"Designer", "Designer"}, {"Lead designer", "Lead designer"},
+                                                     {"Developer", "Developer"}}, "Tester"));
+    field->setFreeText(true);
+    auto* after = add(new TlTextField("Rate"));
+    QStringList changes;
+    QObject::connect(field, &TlComboField::changed, [&](const QString& v) { changes << v; });
+    int submitted = 0;
+    QObject::connect(field->textField(), &TlTextField::submitted, [&] { ++submitted; });
+    show();
+    EXPECT_EQ(field->lineEdit()->text(), "Tester");
+    after->lineEdit()->setFocus(Qt::OtherFocusReason);
+    field->lineEdit()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+
+    QTest::keyClicks(field->lineEdit(), "desig");  // replaces the text, which Tab selected
+    ASSERT_TRUE(field->isListOpen());
+    EXPECT_EQ(field->list()->shown(), (QList<int>{0, 1}));
+    EXPECT_EQ(field->list()->markedOption(), -1);
+    EXPECT_EQ(changes.last(), "desig");
+    EXPECT_EQ(field->current(), "desig");
+    // Return without a mark is the field's own: the typed text stands and is submitted.
+    QTest::keyClick(field->list(), Qt::Key_Return);
+    EXPECT_FALSE(field->isListOpen());
+    EXPECT_EQ(submitted, 1);
+    EXPECT_EQ(field->lineEdit()->text(), "desig");
+
+    // Down marks the first suggestion, Down again the next; Return takes it.
+    QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(field->isListOpen());
+    QTest::keyClick(field->list(), Qt::Key_Down);
+    QTest::keyClick(field->list(), Qt::Key_Down);
+    QTest::keyClick(field->list(), Qt::Key_Return);
+    EXPECT_EQ(field->current(), "Lead designer");
+    EXPECT_EQ(field->lineEdit()->text(), "Lead designer");
+    EXPECT_EQ(changes.last(), "Lead designer");
+    EXPECT_EQ(submitted, 1);
+
+    // Nothing matches: no list; Escape and leaving keep what was typed.
+    QTest::keyClicks(field->lineEdit(), " x");
+    EXPECT_FALSE(field->isListOpen());
+    QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+    after->lineEdit()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field->current(), "Lead designer x");
+    EXPECT_EQ(field->lineEdit()->text(), "Lead designer x");
+}
+
 // Both densities look like the kit's other controls: the form one is the text field's box, the dense one
 // the filter row's 32-high controls.
 TEST_F(ComboFieldTest, DensitiesMatchTheKitsFields) {
