@@ -14,42 +14,64 @@
 
 namespace tallowen {
 
-PlanningChoiceBox::PlanningChoiceBox(const QString& accessibleName, QWidget* parent) : QComboBox(parent) {
-    setAccessibleName(accessibleName);
-    setMinimumHeight(32);
-    setMinimumContentsLength(8);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+PlanningChoiceBox::PlanningChoiceBox(const QString& accessibleName, QWidget* parent)
+    : TlComboField(accessibleName, {}, QString(), Density::dense, parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QComboBox::activated, this, [this](int index) {
+    // An entry's value is its place in the list: the ids may be none, and two entries may share one.
+    connect(this, &TlComboField::changed, this, [this](const QString& value) {
+        const int index = value.toInt();
         if (index < 0 || index >= m_choices.size()) return;
         emit chosen(m_choices.at(index).id);
     });
 }
 
 void PlanningChoiceBox::setChoices(const QList<PlanningChoice>& choices, const std::optional<QString>& shown) {
-    const QSignalBlocker quiet(this);
     m_choices = choices;
-    clear();
-    for (const PlanningChoice& choice : choices) addItem(choice.label);
+    QList<TlComboOption> options;
+    for (int i = 0; i < choices.size(); ++i) options.append({QString::number(i), choices.at(i).label});
+    setOptions(options);
     showId(shown);
+    updateGeometry();
+}
+
+int PlanningChoiceBox::currentIndex() const {
+    bool ok = false;
+    const int index = current().toInt(&ok);
+    return ok && index >= 0 && index < m_choices.size() ? index : -1;
+}
+
+void PlanningChoiceBox::setCurrentIndex(int index) {
+    setCurrent(index >= 0 && index < m_choices.size() ? QString::number(index) : QString());
+}
+
+QString PlanningChoiceBox::currentText() const {
+    const int index = currentIndex();
+    return index < 0 ? QString() : m_choices.at(index).label;
 }
 
 std::optional<QString> PlanningChoiceBox::currentId() const {
     const int index = currentIndex();
-    if (index < 0 || index >= m_choices.size()) return std::nullopt;
+    if (index < 0) return std::nullopt;
     return m_choices.at(index).id;
 }
 
 bool PlanningChoiceBox::showId(const std::optional<QString>& id) {
-    const QSignalBlocker quiet(this);
     for (int i = 0; i < m_choices.size(); ++i) {
         if (m_choices.at(i).id == id) {
-            setCurrentIndex(i);
+            setCurrent(QString::number(i));
             return true;
         }
     }
-    setCurrentIndex(m_choices.isEmpty() ? -1 : 0);
+    setCurrent(m_choices.isEmpty() ? QString() : QStringLiteral("0"));
     return false;
+}
+
+// Wide enough for the longest entry (as a list sized to its contents), at least a short word's room.
+QSize PlanningChoiceBox::sizeHint() const {
+    const QFontMetrics metrics(lineEdit()->font());
+    int widest = metrics.horizontalAdvance(QString(8, u'x'));
+    for (const PlanningChoice& choice : m_choices) widest = qMax(widest, metrics.horizontalAdvance(choice.label));
+    return QSize(qMin(widest + 10 + 4 + 24 + 8, 360), TlComboField::sizeHint().height());
 }
 
 QWidget* planningLabelled(const QString& caption, QWidget* control) {

@@ -1,7 +1,6 @@
 #pragma once
 // Small parts shared by the planning dialogs of a software project (issues, epics, sprints): a caption over
 // a control, a drop-down of choices that carry an optional id, a check box row and the error line.
-#include <QComboBox>
 #include <QVariant>
 #include <QList>
 #include <QString>
@@ -10,6 +9,7 @@
 #include <optional>
 
 #include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_combo_field.h"
 #include "desktop/utils/desk_toggle_row.h"
 
 namespace tallowen {
@@ -24,8 +24,9 @@ struct PlanningChoice {
     bool operator==(const PlanningChoice&) const = default;
 };
 
-// A drop-down over choices that carry ids; it knows which id is shown.
-class PlanningChoiceBox : public QComboBox {
+// A drop-down over choices that carry ids (the kit's dense drop-down, found by typing part of a label); it
+// knows which id is shown.
+class PlanningChoiceBox : public TlComboField {
     Q_OBJECT
 public:
     explicit PlanningChoiceBox(const QString& accessibleName, QWidget* parent = nullptr);
@@ -37,6 +38,12 @@ public:
     std::optional<QString> currentId() const;
     // Shows the entry carrying `id` (the first when none does); true when one carries it.
     bool showId(const std::optional<QString>& id);
+    // The entries as a list shows them: how many, which is shown (-1 for none) and its label.
+    int count() const { return int(m_choices.size()); }
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    QString currentText() const;
+    QSize sizeHint() const override;
 
 signals:
     // A person chose an entry.

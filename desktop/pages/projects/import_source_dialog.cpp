@@ -1,6 +1,5 @@
 #include "desktop/pages/projects/import_source_dialog.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/utils/routes.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cards.h"
 #include "core/widgets/tl_glyph.h"
@@ -646,14 +646,10 @@ QWidget* ImportSourceDialog::selectStep(ImportSource source) {
     auto picker = [&](const QString& objectName, const QString& label, const QString& hint,
                       std::function<void(const QString&)> chosen) {
         column->addWidget(fieldLabel(label));
-        auto* box = new QComboBox;
+        auto* box = new TlComboField(label, {}, QString(), TlComboField::Density::dense);
         box->setObjectName(objectName);
-        box->setAccessibleName(label);
-        box->setMinimumHeight(34);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(20);
-        box->setPlaceholderText(hint);
-        connect(box, &QComboBox::activated, this, [box, chosen](int index) { chosen(box->itemData(index).toString()); });
+        box->setHint(hint);
+        connect(box, &TlComboField::changed, this, [chosen](const QString& id) { chosen(id); });
         column->addWidget(box);
         return box;
     };
@@ -725,7 +721,7 @@ QWidget* ImportSourceDialog::selectStep(ImportSource source) {
 
 void ImportSourceDialog::showSelect(ImportSource source, const SelectPage& page) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const auto choices = [&](QComboBox* box, const QList<ImportSourceItem>& entries) {
+    const auto choices = [&](TlComboField* box, const QList<ImportSourceItem>& entries) {
         QList<ImportChoice> list;
         list.reserve(entries.size());
         for (const ImportSourceItem& entry : entries) {

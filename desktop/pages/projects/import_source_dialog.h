@@ -14,9 +14,10 @@
 
 #include "features/imports/data/imports_api.h"
 
-class QComboBox;
 
 namespace tallowen {
+
+class TlComboField;
 
 class ConsentWait;
 class Container;
@@ -91,8 +92,8 @@ private:
         QList<std::pair<Field, TlTextField*>> inputs;
     };
     struct SelectPage {
-        QComboBox* workspace = nullptr;  // Asana only
-        QComboBox* item = nullptr;
+        TlComboField* workspace = nullptr;  // Asana only
+        TlComboField* item = nullptr;
         TlTextField* name = nullptr;
         TlSwitchRow* members = nullptr;
         TlSwitchRow* attachments = nullptr;

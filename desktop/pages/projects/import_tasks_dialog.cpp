@@ -1,6 +1,5 @@
 #include "desktop/pages/projects/import_tasks_dialog.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -16,6 +15,7 @@
 #include "core/utils/async.h"
 #include "core/utils/file_picker.h"
 #include "core/utils/routes.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
@@ -56,12 +56,9 @@ TlLabel* wizardText(const QString& text, TlColorRole colour, qreal size = 13.5, 
     return importWizardText(text, colour, size, weight, wrap);
 }
 
-QComboBox* wizardDropDown(const QString& name, int width) {
-    auto* box = new QComboBox;
-    box->setAccessibleName(name);
+TlComboField* wizardDropDown(const QString& name, int width) {
+    auto* box = new TlComboField(name, {}, QString(), TlComboField::Density::dense);
     box->setFixedWidth(width);
-    box->setMinimumHeight(34);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
 
@@ -79,15 +76,12 @@ public:
         m_name->setObjectName(QStringLiteral("statusName"));
         m_name->setAutofocus(true);
         column->addWidget(m_name);
-        m_category = wizardDropDown(l10n.imwNewStatusCategory(), 360);
+        QList<TlComboOption> options;
+        for (const StatusCategory& category : categories) options.append({category->id, category->name});
+        m_category = new TlComboField(l10n.imwNewStatusCategory(), options,
+                                      categories.isEmpty() ? QString() : categories.first()->id);
         m_category->setObjectName(QStringLiteral("statusCategory"));
-        for (const StatusCategory& category : categories) m_category->addItem(category->name, category->id);
-        m_category->setCurrentIndex(categories.isEmpty() ? -1 : 0);
-        auto* categoryRow = new QVBoxLayout;
-        categoryRow->setSpacing(6);
-        categoryRow->addWidget(wizardText(l10n.imwNewStatusCategory(), &TlColors::text2, 12.5, 600, false));
-        categoryRow->addWidget(m_category);
-        column->addLayout(categoryRow);
+        column->addWidget(m_category);
         auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);
         cancel->setCompact(true);
         connect(cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
@@ -107,12 +101,12 @@ public:
 private:
     void save_() {
         const QString name = m_name->text().trimmed();
-        if (name.isEmpty() || m_category->currentIndex() < 0) return;
-        TlOverlayRoute::of(this)->close(newStatusValue(m_category->currentData().toString(), name));
+        if (name.isEmpty() || m_category->current().isEmpty()) return;
+        TlOverlayRoute::of(this)->close(newStatusValue(m_category->current(), name));
     }
 
     TlTextField* m_name;
-    QComboBox* m_category;
+    TlComboField* m_category;
 };
 
 // The run as the dialog starts it: it goes on when the dialog is dismissed meanwhile, and its notice is
@@ -294,16 +288,15 @@ QWidget* ImportTasksDialog::fileStep() {
         column, [](const QString& header) { return header; },
         [this](const QString& header) {
             auto* box = wizardDropDown(header, kDropDownWidth);
-            connect(box, &QComboBox::activated, this, [this, box, header](int index) {
-                setColumnField(header, box->itemData(index).toString());
-            });
+            connect(box, &TlComboField::changed, this,
+                    [this, header](const QString& field) { setColumnField(header, field); });
             return new ImportMappingRow(header, box, false, 12);
         },
         [this](ImportMappingRow* row, const QString& header) {
             const AppLocalizations& texts = tlCatalogue(this);
             QList<ImportChoice> choices{{texts.deskImSkip(), QString()}};
             for (const QString& field : csvOfferedFields(m_columns, header)) choices.append({importFieldName(texts, field), field});
-            auto* box = row->control<QComboBox>();
+            auto* box = row->control<TlComboField>();
             importSetChoices(box, choices, m_columns.value(header), 0);
             box->setEnabled(!m_busy);
         },
@@ -336,10 +329,11 @@ QWidget* ImportTasksDialog::statusesStep() {
         step.column, [](const QString& value) { return value; },
         [this](const QString& value) {
             auto* box = wizardDropDown(value, kDropDownWidth);
-            connect(box, &QComboBox::activated, this, [this, box, value](int index) {
-                const QString chosen = box->itemData(index).toString();
+            connect(box, &TlComboField::changed, this, [this, box, value](const QString& chosen) {
                 if (chosen == QString::fromUtf16(kCsvAskNewStatus)) {
-                    box->setCurrentIndex(std::max(0, box->findData(m_statusMapping.value(value))));
+                    // The entry asks for a new status: the drop-down shows the mapping in force meanwhile.
+                    const QList<ImportChoice> entries = statusEntries(value);
+                    importSetChoices(box, entries, m_statusMapping.value(value), 0);
                     askNewStatus(value);
                     return;
                 }
@@ -348,7 +342,7 @@ QWidget* ImportTasksDialog::statusesStep() {
             return new ImportMappingRow(value, box, true, 10);
         },
         [this](ImportMappingRow* row, const QString& value) {
-            auto* box = row->control<QComboBox>();
+            auto* box = row->control<TlComboField>();
             importSetChoices(box, statusEntries(value), m_statusMapping.value(value), 0);
             box->setEnabled(!m_busy);
         },

@@ -1,6 +1,5 @@
 #include "desktop/pages/projects/import_wizard_frame.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -9,6 +8,7 @@
 #include <QWidget>
 
 #include "core/theme/tl_icon.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
@@ -80,19 +80,18 @@ void importShowText(TlTextField* field, const QString& value, bool enabled) {
     field->setEnabled(enabled);
 }
 
-void importSetChoices(QComboBox* box, const QList<ImportChoice>& entries, const std::optional<QString>& current,
+void importSetChoices(TlComboField* box, const QList<ImportChoice>& entries, const std::optional<QString>& current,
                       int fallback) {
-    bool same = box->count() == entries.size();
-    for (int i = 0; same && i < box->count(); ++i) {
-        same = box->itemText(i) == entries.at(i).label && box->itemData(i).toString() == entries.at(i).value;
+    QList<TlComboOption> options;
+    options.reserve(entries.size());
+    bool listed = false;
+    for (const ImportChoice& entry : entries) {
+        options.append({entry.value, entry.label});
+        listed = listed || (current && entry.value == *current);
     }
-    if (!same) {
-        box->clear();
-        for (const ImportChoice& entry : entries) box->addItem(entry.label, entry.value);
-    }
-    int index = current ? box->findData(*current) : -1;
-    if (index < 0) index = fallback;
-    if (box->currentIndex() != index) box->setCurrentIndex(index);
+    box->setOptions(options);
+    const QString value = listed ? *current : fallback >= 0 && fallback < entries.size() ? entries.at(fallback).value : QString();
+    if (box->current() != value) box->setCurrent(value);
 }
 
 ImportWizardSteps::ImportWizardSteps(QWidget* dialog, QVBoxLayout* column)

@@ -15,10 +15,11 @@
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_button.h"
 
-class QComboBox;
 class QVBoxLayout;
 
 namespace tallowen {
+
+class TlComboField;
 
 class TlLabel;
 class TlTextField;
@@ -74,8 +75,8 @@ struct ImportChoice {
 };
 
 // Hands `box` its entries and its current value (`fallback`, an index, when `current` is none or not among
-// them). The entries are put in again only when they changed, so an open list stays as it is.
-void importSetChoices(QComboBox* box, const QList<ImportChoice>& entries, const std::optional<QString>& current,
+// them; -1 for none). New entries keep an open list and what is typed.
+void importSetChoices(TlComboField* box, const QList<ImportChoice>& entries, const std::optional<QString>& current,
                       int fallback);
 
 // The steps of a dialog in its body's column, from the column's item `first` on: one page a step, made the

@@ -1,8 +1,5 @@
 #include "desktop/pages/settings/desk_set_account_pages.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QCompleter>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -17,6 +14,7 @@
 #include "core/utils/password_policy.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -275,42 +273,38 @@ DeskSetLanguagePage::DeskSetLanguagePage(Container& container, QWidget* parent)
     auto* card = new TlCard;
     QVBoxLayout* column = cardColumn(card);
     column->setSpacing(8);
-    m_languageLabel = smallHeading(card);
-    m_language = new QComboBox(card);
+    // The two menus are the kit's drop-downs, 400 wide; the languages are a fixed list that is not typed
+    // into, the zones are found by typing part of their names.
+    m_language = new TlComboField(QString(), {}, QString());
+    m_language->setTypeable(false);
     m_language->setFixedWidth(400);
-    m_language->setMaximumWidth(400);
-    m_languageLabel->setBuddy(m_language);
-    m_timeZoneLabel = smallHeading(card);
-    m_timeZone = new QComboBox(card);
-    m_timeZone->setEditable(true);
-    m_timeZone->setInsertPolicy(QComboBox::NoInsert);
+    m_timeZone = new TlComboField(QString(), {}, QString());
     m_timeZone->setFixedWidth(400);
-    m_timeZone->view()->setMaximumHeight(320);
-    m_timeZone->completer()->setFilterMode(Qt::MatchContains);
-    m_timeZone->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    m_timeZone->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    m_timeZone->completer()->popup()->setMaximumHeight(320);
-    m_timeZoneLabel->setBuddy(m_timeZone);
     m_note = deskSetNote(QString(), card);
-    column->addWidget(m_languageLabel);
     column->addWidget(m_language);
     column->addSpacing(8);
-    column->addWidget(m_timeZoneLabel);
     column->addWidget(m_timeZone);
     column->addSpacing(4);
     column->addWidget(m_note);
     m_frame->setContent(card);
 
-    for (const AppLanguage language : AppLanguage::values()) m_language->addItem(language.displayName(), language.appCode());
-    connect(m_language, &QComboBox::activated, this, &DeskSetLanguagePage::chooseLanguage);
-    connect(m_timeZone, &QComboBox::activated, this, &DeskSetLanguagePage::chooseTimeZone);
+    QList<TlComboOption> languages;
+    for (const AppLanguage language : AppLanguage::values()) languages.append({language.appCode(), language.displayName()});
+    m_language->setOptions(languages);
+    connect(m_language, &TlComboField::changed, this, [this](const QString& code) {
+        const QList<AppLanguage> all = AppLanguage::values();
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].appCode() == code) chooseLanguage(i);
+    });
+    connect(m_timeZone, &TlComboField::changed, this, [this](const QString& id) {
+        for (int i = 0; i < m_timeZone->options().size(); ++i)
+            if (m_timeZone->options().at(i).value == id) chooseTimeZone(i);
+    });
 
     deskBindTexts(this, [this](const AppLocalizations& l10n) {
         m_frame->setTexts(l10n.languageRegion(), l10n.deskSapLanguageDesc());
-        m_languageLabel->setText(l10n.appLanguage());
-        m_language->setAccessibleName(l10n.appLanguage());
-        m_timeZoneLabel->setText(l10n.timeZone());
-        m_timeZone->setAccessibleName(l10n.timeZone());
+        m_language->setLabel(l10n.appLanguage());
+        m_timeZone->setLabel(l10n.timeZone());
         m_note->setText(l10n.languageEmailsNote());
         m_filledCount = -1;  // the hint is a text of the catalogue
         if (m_watcher) m_watcher->rebuild();
@@ -322,8 +316,7 @@ DeskSetLanguagePage::DeskSetLanguagePage(Container& container, QWidget* parent)
 void DeskSetLanguagePage::rebuild() {
     m_watcher->watch(appLocaleProvider);
     const AppLanguage current = currentLanguage(m_container);
-    const QSignalBlocker quiet(m_language);
-    m_language->setCurrentIndex(int(AppLanguage::values().indexOf(current)));
+    m_language->setCurrent(current.appCode());
     fillTimeZones();
 }
 
@@ -339,19 +332,16 @@ void DeskSetLanguagePage::fillTimeZones() {
     m_filledZone = zone;
     m_filledCount = list.size();
     m_filledLocale = locale.name();
-    const QSignalBlocker quiet(m_timeZone);
-    m_timeZone->clear();
-    int selected = -1;
+    QList<TlComboOption> options;
+    bool listed = false;
     for (const TimeZoneOption& option : list) {
-        if (selected < 0 && !zone.isEmpty() && option->id == zone) selected = m_timeZone->count();
-        m_timeZone->addItem(QStringLiteral("GMT") + option->offset + QStringLiteral("  ") +
-                                timeZoneName(option->id, option->name, locale),
-                            option->id);
+        listed = listed || (!zone.isEmpty() && option->id == zone);
+        options.append({option->id, QStringLiteral("GMT") + option->offset + QStringLiteral("  ") +
+                                        timeZoneName(option->id, option->name, locale)});
     }
-    m_timeZone->setCurrentIndex(selected);
-    if (selected < 0) m_timeZone->setEditText(QString());
-    m_timeZone->lineEdit()->setPlaceholderText(zoneName.isEmpty() ? tlCatalogue(this).searchTimeZones()
-                                                                   : timeZoneName(zone, zoneName, locale));
+    m_timeZone->setOptions(options);
+    m_timeZone->setCurrent(listed ? zone : QString());
+    m_timeZone->setHint(zoneName.isEmpty() ? tlCatalogue(this).searchTimeZones() : timeZoneName(zone, zoneName, locale));
 }
 
 void DeskSetLanguagePage::chooseLanguage(int index) {
@@ -368,7 +358,7 @@ void DeskSetLanguagePage::chooseLanguage(int index) {
 }
 
 void DeskSetLanguagePage::chooseTimeZone(int index) {
-    const QString id = m_timeZone->itemData(index).toString();
+    const QString id = m_timeZone->options().value(index).value;
     if (id.isEmpty()) return;
     runFor(this, m_container.read(accountActionsProvider)->setTimeZone(id), [] {},
            [this](const AppException& error) {

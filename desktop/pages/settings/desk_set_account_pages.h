@@ -4,7 +4,6 @@
 // typed) and "/settings/language-and-region" (interface language and time zone).
 #include <QWidget>
 
-class QComboBox;
 
 namespace tallowen {
 
@@ -14,6 +13,7 @@ class FormErrorBanner;
 class PasswordChecklist;
 class StateWatcher;
 class TlButton;
+class TlComboField;
 class TlLabel;
 class TlTextField;
 
@@ -82,8 +82,8 @@ class DeskSetLanguagePage : public QWidget {
 public:
     explicit DeskSetLanguagePage(Container& container, QWidget* parent = nullptr);
 
-    QComboBox* languageMenu() const { return m_language; }
-    QComboBox* timeZoneMenu() const { return m_timeZone; }
+    TlComboField* languageMenu() const { return m_language; }
+    TlComboField* timeZoneMenu() const { return m_timeZone; }
     // What choosing the entry at `index` of each menu does.
     void chooseLanguage(int index);
     void chooseTimeZone(int index);
@@ -95,10 +95,8 @@ private:
     Container& m_container;
     StateWatcher* m_watcher = nullptr;
     DeskSetFrame* m_frame;
-    QComboBox* m_language;
-    QComboBox* m_timeZone;
-    TlLabel* m_languageLabel;
-    TlLabel* m_timeZoneLabel;
+    TlComboField* m_language;
+    TlComboField* m_timeZone;
     TlLabel* m_note;
     // What the time-zone menu was filled from: the user's zone and the number of listed zones.
     QString m_filledZone;

@@ -1,10 +1,8 @@
 #include "desktop/pages/team/desk_member_dialogs.h"
 
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStackedLayout>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include "core/network/app_exception_text.h"
@@ -12,6 +10,7 @@
 #include "core/state/state_watcher.h"
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
@@ -182,13 +181,9 @@ void DeskEditMemberDialog::buildForm() {
     m_name = new TlTextField(l10n.deskInsColName());
     m_name->setText(detail->name);
     column->addWidget(m_name);
-    m_job = new TlTextField(l10n.deskColJobTitle());
-    m_job->setText(detail->jobTitle.value_or(QString()));
-    m_titles = new QStringListModel(this);
-    auto* completer = new QCompleter(m_titles, m_job);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    m_job->lineEdit()->setCompleter(completer);
+    // Any title may be typed; the team's titles are offered as suggestions.
+    m_job = new TlComboField(l10n.deskColJobTitle(), {}, detail->jobTitle.value_or(QString()));
+    m_job->setFreeText(true);
     column->addWidget(m_job);
     m_rolePicker = newPicker();
     m_roleField = new TlFormField(l10n.deskColTeamAccess(), m_rolePicker);
@@ -223,7 +218,9 @@ void DeskEditMemberDialog::refreshPickers() {
     const QList<NamedItem> departments = listOrEmpty(m_watcher->watch(departmentsProvider));
     const QList<NamedItem> practices = listOrEmpty(m_watcher->watch(practicesProvider));
     const QList<TeamMemberRow> leads = listOrEmpty(m_watcher->watch(teamLeadsProvider));
-    m_titles->setStringList(jobTitleSuggestions(titles, QString()));
+    QList<TlComboOption> suggestions;
+    for (const QString& title : jobTitleSuggestions(titles, QString())) suggestions.append({title, title});
+    m_job->setOptions(suggestions);
 
     QList<Choice> roles;
     for (TeamRole role : {TeamRole::member, TeamRole::teamLead, TeamRole::admin}) {
@@ -276,7 +273,7 @@ void DeskEditMemberDialog::save() {
     m_save->setLoading(true);
     m_cancel->setEnabled(false);
     const TeamMemberDetail& detail = *m_detail;
-    const QString job = m_job->text().trimmed();
+    const QString job = m_job->current().trimmed();
     const std::optional<QString> jobTitle = job.isEmpty() ? std::nullopt : std::optional<QString>(job);
     // The team lead role keeps the member's own lead (its picker is hidden).
     const std::optional<QString> lead = m_role == TeamRole::teamLead ? detail->reportsToMemberId : m_lead;

@@ -12,7 +12,6 @@
 #include "features/teams/data/team_member.h"
 
 class QStackedLayout;
-class QStringListModel;
 
 namespace tallowen {
 
@@ -22,6 +21,7 @@ class StateWatcher;
 class TlButton;
 class TlFormField;
 class TlLabel;
+class TlComboField;
 class TlTextField;
 
 // The job titles offered for the typed text: those containing it in any letter case, in the list's
@@ -45,7 +45,7 @@ public:
 
     bool hasForm() const { return m_detail.has_value(); }
     TlTextField* nameField() const { return m_name; }
-    TlTextField* jobField() const { return m_job; }
+    TlComboField* jobField() const { return m_job; }
     DeskMenuChip* rolePicker() const { return m_rolePicker; }
     TlFormField* departmentField() const { return m_departmentField; }
     TlFormField* practiceField() const { return m_practiceField; }
@@ -83,8 +83,7 @@ private:
     QWidget* m_form = nullptr;
     TlLabel* m_email = nullptr;
     TlTextField* m_name = nullptr;
-    TlTextField* m_job = nullptr;
-    QStringListModel* m_titles = nullptr;
+    TlComboField* m_job = nullptr;
     DeskMenuChip* m_rolePicker = nullptr;
     TlFormField* m_roleField = nullptr;
     DeskMenuChip* m_departmentPicker = nullptr;

@@ -1,7 +1,5 @@
 #include "desktop/pages/time/desk_log_time_page.h"
 
-#include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QBoxLayout>
@@ -18,6 +16,7 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chart_motion.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
@@ -369,33 +368,19 @@ QWidget* DeskLogTimePage::buildForm() {
     const auto caption = [](const QString& text) {
         return logTimeLabel(text, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
     };
-    // As high as the form's text fields beside them: one box for every control of the form.
-    const int fieldHeight = TlTheme::of(this).components().input.height;
-    const auto searchable = [fieldHeight](const QString& name) {
-        auto* box = new QComboBox;
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->completer()->setFilterMode(Qt::MatchContains);
-        box->completer()->setCompletionMode(QCompleter::PopupCompletion);
-        box->setAccessibleName(name);
-        box->setMinimumHeight(fieldHeight);
-        return box;
-    };
-    column->addWidget(caption(l10n.project()));
-    m_project = searchable(l10n.project());
-    m_project->lineEdit()->setPlaceholderText(l10n.deskSelectProject());
+    m_project = new TlComboField(l10n.project(), {}, QString());
+    m_project->setHint(l10n.deskSelectProject());
     column->addWidget(m_project);
-    column->addWidget(caption(l10n.deskColTask()));
     auto* taskRow = new QHBoxLayout;
     taskRow->setSpacing(6);
-    m_task = searchable(l10n.deskColTask());
+    m_task = new TlComboField(l10n.deskColTask(), {}, QString());
     taskRow->addWidget(m_task, 1);
     m_addTask = new TlButton(QString(), TlButtonVariant::outline);
     m_addTask->setLeadingIcon(kLogTimeAdd);
     m_addTask->setCompact(true);
     m_addTask->setSemanticLabel(l10n.deskAddNewTask());
     m_addTask->setToolTip(l10n.deskAddNewTask());
-    taskRow->addWidget(m_addTask);
+    taskRow->addWidget(m_addTask, 0, Qt::AlignBottom);  // beside the field's box, under its label
     column->addLayout(taskRow);
     m_modeSwitch = new DeskSegmented({int(LogInputMode::duration), int(LogInputMode::timeRange)}, int(m_mode),
                                      [this](const QVariant& v) {
@@ -446,18 +431,19 @@ QWidget* DeskLogTimePage::buildForm() {
     m_submit->setMinimumButtonHeight(40);
     column->addWidget(m_submit);
 
-    connect(m_project, &QComboBox::currentIndexChanged, this, [this] {
-        m_task->clear();
+    connect(m_project, &TlComboField::changed, this, [this] {
+        m_task->setOptions({});
+        m_task->setCurrent(QString());
         m_tasksKey.clear();
         m_problem->hide();
         m_watcher->rebuild();
     });
-    connect(m_task, &QComboBox::currentIndexChanged, this, [this] { refreshForm(); });
+    connect(m_task, &TlComboField::changed, this, [this] { refreshForm(); });
     connect(m_hours, &TlTextField::edited, this, [this] { refreshForm(); });
     connect(m_minutes, &TlTextField::edited, this, [this] { refreshForm(); });
     connect(m_modeSwitch, &DeskSegmented::changed, this, [this](const QVariant& v) { setMode(LogInputMode(v.toInt())); });
     connect(m_addTask, &QAbstractButton::clicked, this, [this] {
-        const QString projectId = m_project->currentData().toString();
+        const QString projectId = m_project->current();
         if (projectId.isEmpty()) return;
         TlOverlayRoute* route = showQuickAddSheet(this, m_container, {.projectId = projectId});
         connect(route, &TlOverlayRoute::closed, this, [this] { m_container.invalidateFamily(&loggableTasksProvider); });
@@ -507,9 +493,9 @@ void DeskLogTimePage::setRange(std::optional<QTime> start, std::optional<QTime> 
 void DeskLogTimePage::refreshForm() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
-    const bool hasProject = !m_project->currentData().toString().isEmpty();
+    const bool hasProject = !m_project->current().isEmpty();
     m_task->setEnabled(hasProject);
-    m_task->lineEdit()->setPlaceholderText(hasProject ? l10n.deskSelectTask() : l10n.deskSelectProjectFirst());
+    m_task->setHint(hasProject ? l10n.deskSelectTask() : l10n.deskSelectProjectFirst());
     m_addTask->setVisible(hasProject);
     m_day->setText(formatDateSkeleton(m_date, "yMMMEd", locale));
     m_durationRow->setVisible(m_mode == LogInputMode::duration);
@@ -521,7 +507,7 @@ void DeskLogTimePage::refreshForm() {
     m_endButton->setText(l10n.logEnd() + QStringLiteral(": ") + timeText(m_end));
     const int minutes = logTimeMinutes(m_mode, m_hours->text(), m_minutes->text(), m_start, m_end);
     m_submit->setText(minutes > 0 ? l10n.deskLogDuration(shortMinutes(minutes)) : l10n.deskLogTime());
-    const bool complete = hasProject && !m_task->currentData().toString().isEmpty() && minutes > 0 &&
+    const bool complete = hasProject && !m_task->current().isEmpty() && minutes > 0 &&
                           (m_mode == LogInputMode::duration || (m_start && m_end));
     m_submit->setEnabled(complete && !m_busy);
     m_submit->setLoading(m_busy);
@@ -537,11 +523,11 @@ void DeskLogTimePage::submit() {
         m_problem->setVisible(!text.isEmpty());
     };
     if (m_date > today) return showProblem(l10n.deskNoFutureTime());
-    const QVariant projectStart = m_project->currentData(Qt::UserRole + 1);
-    if (projectStart.isValid() && m_date < projectStart.toDate())
-        return showProblem(l10n.deskBeforeProjectStart(formatDateSkeleton(projectStart.toDate(), "yMMMd", QLocale(l10n.localeName()))));
-    const QString projectId = m_project->currentData().toString();
-    const QString taskId = m_task->currentData().toString();
+    const QDate projectStart = m_projectStarts.value(m_project->current());
+    if (projectStart.isValid() && m_date < projectStart)
+        return showProblem(l10n.deskBeforeProjectStart(formatDateSkeleton(projectStart, "yMMMd", QLocale(l10n.localeName()))));
+    const QString projectId = m_project->current();
+    const QString taskId = m_task->current();
     if (projectId.isEmpty() || taskId.isEmpty() || minutes <= 0) return;
     if (m_mode == LogInputMode::timeRange && (!m_start || !m_end)) return;
     const QDateTime start = logTimeStart(m_mode, m_date, minutes, m_start, now);
@@ -593,20 +579,28 @@ void DeskLogTimePage::showProjectChoices() {
         for (const TeamProjectLookup& p : *list) key += p->id + u',';
         if (key != m_projectsKey) {
             m_projectsKey = key;
-            const QSignalBlocker block(m_project);
-            m_project->clear();
+            QList<TlComboOption> options;
+            m_projectStarts.clear();
+            bool kept = false;
             for (const TeamProjectLookup& p : *list) {
-                m_project->addItem(p->name, p->id);
-                if (p->startDate) m_project->setItemData(m_project->count() - 1, p->startDate->toLocalTime().date(), Qt::UserRole + 1);
+                options.append({p->id, p->name});
+                if (p->startDate) m_projectStarts.insert(p->id, p->startDate->toLocalTime().date());
+                kept = kept || p->id == m_project->current();
             }
-            m_project->setCurrentIndex(-1);
+            m_project->setOptions(options);
+            if (!kept && !m_project->current().isEmpty()) {  // a project no longer offered is chosen no more
+                m_project->setCurrent(QString());
+                m_task->setOptions({});
+                m_task->setCurrent(QString());
+                m_tasksKey.clear();
+            }
         }
     }
 }
 
 // The chosen project's tasks.
 void DeskLogTimePage::showTaskChoices() {
-    const QString projectId = m_project->currentData().toString();
+    const QString projectId = m_project->current();
     if (!projectId.isEmpty()) {
         const AsyncValue<QList<LoggableTask>> tasks = m_watcher->watch(loggableTasksProvider(LoggableTasksKey{projectId, QString()}));
         if (const auto* list = tasks.valueOrNull()) {
@@ -618,17 +612,18 @@ void DeskLogTimePage::showTaskChoices() {
             for (const LoggableTask& t : *list) key += t.id + u',';
             if (key != m_tasksKey) {
                 m_tasksKey = key;
-                const QString chosen = m_task->currentData().toString();
-                const QSignalBlocker block(m_task);
-                m_task->clear();
+                const QString chosen = m_task->current();
+                QList<TlComboOption> options;
+                bool kept = false;
                 for (const LoggableTask& t : *list) {
                     const QString number = QString::number(t.taskNo);
-                    m_task->addItem(projectKey.isEmpty() || t.taskNo <= 0
-                                        ? t.name + QStringLiteral(" #") + number
-                                        : projectKey + u'-' + number + QStringLiteral("  ") + t.name,
-                                    t.id);
+                    options.append({t.id, projectKey.isEmpty() || t.taskNo <= 0
+                                              ? t.name + QStringLiteral(" #") + number
+                                              : projectKey + u'-' + number + QStringLiteral("  ") + t.name});
+                    kept = kept || t.id == chosen;
                 }
-                m_task->setCurrentIndex(m_task->findData(chosen));
+                m_task->setOptions(options);
+                if (!kept) m_task->setCurrent(QString());
             }
         }
     }

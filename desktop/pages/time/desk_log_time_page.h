@@ -1,4 +1,6 @@
 #pragma once
+#include <QDate>
+#include <QHash>
 // The log time page of the home area ("/home/log-time"): a form that logs time on a task (a duration or a
 // time range on a day), today's and this week's totals, the week's bars and the latest logs (filtered and
 // sorted on the page), each of which opens its task in the side panel. From 900 px on, the form stands
@@ -18,7 +20,6 @@
 #include "features/time/data/time_records.h"
 
 class QBoxLayout;
-class QComboBox;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -30,6 +31,7 @@ class DeskSegmented;
 class DeskSidePanel;
 class StateWatcher;
 class TlButton;
+class TlComboField;
 class TlLabel;
 class TlTextArea;
 class TlTextButton;
@@ -70,8 +72,8 @@ public:
     explicit DeskLogTimePage(Container& container, QWidget* parent = nullptr);
     ~DeskLogTimePage() override;
 
-    QComboBox* projectBox() const { return m_project; }
-    QComboBox* taskBox() const { return m_task; }
+    TlComboField* projectBox() const { return m_project; }
+    TlComboField* taskBox() const { return m_task; }
     TlTextField* hours() const { return m_hours; }
     TlTextField* minutes() const { return m_minutes; }
     TlButton* submitButton() const { return m_submit; }
@@ -121,8 +123,9 @@ private:
     bool m_busy = false;
     QString m_projectsKey;
     QString m_tasksKey;
-    QComboBox* m_project;
-    QComboBox* m_task;
+    TlComboField* m_project;
+    TlComboField* m_task;
+    QHash<QString, QDate> m_projectStarts;  // the projects that have a start date, by id
     TlButton* m_addTask;
     DeskSegmented* m_modeSwitch;
     TlButton* m_day;

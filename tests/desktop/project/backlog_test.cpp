@@ -142,8 +142,7 @@ protected:
     static void choose(PlanningChoiceBox* box, const std::optional<QString>& id) {
         for (int i = 0; i < box->choices().size(); ++i) {
             if (box->choices().at(i).id == id) {
-                box->setCurrentIndex(i);
-                emit box->activated(i);
+                box->choose(i);  // as a click on its entry
                 return;
             }
         }

@@ -7,7 +7,6 @@
 
 #include <QPointer>
 
-#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -5,7 +5,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +13,7 @@
 #include <QTest>
 #include <functional>
 
+#include "core/widgets/tl_combo_field.h"
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/widgets/tl_accessible.h"
@@ -40,6 +40,7 @@
 #include "features/projects/application/project_actions.h"
 #include "features/settings/data/integrations_api.h"
 #include "features/tasks/application/project_updates.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
@@ -670,24 +671,28 @@ TEST_F(ProjectSettingsTest, GithubPickerKeepsTheFocusWhileTheChoiceChanges) {
     panel->show();
     ASSERT_TRUE(waitUntil([&] {
         settle();
-        return panel->picker() != nullptr && panel->picker()->count() == 3;
+        return panel->picker() != nullptr && panel->picker()->options().size() == 3;
     }, 5000));
-    QComboBox* picker = panel->picker();
-    const QPointer<QComboBox> kept = picker;
+    TlComboField* picker = panel->picker();
+    const QPointer<TlComboField> kept = picker;
     auto* link = panel->findChild<TlButton*>(QStringLiteral("github-link"));
     ASSERT_NE(link, nullptr);
     EXPECT_FALSE(link->isEnabled());
-    picker->setFocus();
-    QTest::keyClick(picker, Qt::Key_Down);
+    picker->lineEdit()->setFocus(Qt::TabFocusReason);
+    test::press(Qt::Key_Down);  // opens the list
+    test::press(Qt::Key_Down);
+    test::press(Qt::Key_Return);
     settle();
     ASSERT_FALSE(kept.isNull());
     EXPECT_EQ(panel->picker(), kept.data());
+    EXPECT_EQ(kept->current(), "r1");
     EXPECT_TRUE(kept->hasFocus() || kept->isAncestorOf(QApplication::focusWidget()));
     EXPECT_TRUE(link->isEnabled());
-    const int first = kept->currentIndex();
-    QTest::keyClick(kept.data(), Qt::Key_Down);
+    test::press(Qt::Key_Down);
+    test::press(Qt::Key_Down);
+    test::press(Qt::Key_Return);
     settle();
-    EXPECT_EQ(kept->currentIndex(), first + 1);
+    EXPECT_EQ(kept->current(), "r2");
     EXPECT_TRUE(kept->hasFocus() || kept->isAncestorOf(QApplication::focusWidget()));
 
     // The list loads again (a link elsewhere): the same box, the same choice, the focus still in it.
@@ -699,7 +704,7 @@ TEST_F(ProjectSettingsTest, GithubPickerKeepsTheFocusWhileTheChoiceChanges) {
     }, 5000));
     settle();
     EXPECT_EQ(panel->picker(), kept.data());
-    EXPECT_EQ(kept->currentIndex(), first + 1);
+    EXPECT_EQ(kept->current(), "r2");
     EXPECT_TRUE(kept->hasFocus() || kept->isAncestorOf(QApplication::focusWidget()));
     EXPECT_NE(panel->findChild<QWidget*>(QStringLiteral("github-branch-l1")), nullptr);
 }

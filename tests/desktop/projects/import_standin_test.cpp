@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QFile>
 #include <QScrollArea>
 
 #include "core/state/state.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_overlay.h"
@@ -273,20 +273,26 @@ TEST_F(ImportWizardStandin, TypedEmailsAndTheFocusStayThroughAReloadAndAStepBack
         session->settle();
 
         // The file step: the focus on a column's drop-down stays through a reload.
-        ASSERT_TRUE(tabTo([](QWidget* w) { return qobject_cast<QComboBox*>(w) != nullptr; }));
-        const QPointer<QComboBox> column = qobject_cast<QComboBox*>(QApplication::focusWidget());
-        const QString columnField = column->currentData().toString();
+        // The drop-down that holds a widget (its line takes the focus).
+        const auto dropDownOf = [](QWidget* w) -> TlComboField* {
+            for (; w; w = w->parentWidget())
+                if (auto* box = qobject_cast<TlComboField*>(w)) return box;
+            return nullptr;
+        };
+        ASSERT_TRUE(tabTo([&](QWidget* w) { return dropDownOf(w) != nullptr; }));
+        const QPointer<TlComboField> column = dropDownOf(QApplication::focusWidget());
+        const QString columnField = column->current();
         reload();
         ASSERT_FALSE(column.isNull());
-        EXPECT_EQ(QApplication::focusWidget(), column.data());
-        EXPECT_EQ(column->currentData().toString(), columnField);
+        EXPECT_EQ(QApplication::focusWidget(), column->lineEdit());
+        EXPECT_EQ(column->current(), columnField);
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-file-%1-de.png").arg(theme))));
 
         ASSERT_TRUE(press(wizard->primaryButton()));
         ASSERT_EQ(wizard->step(), int(csvStepStatuses));
-        auto* status = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        auto* status = dropDownOf(QApplication::focusWidget());
         ASSERT_NE(status, nullptr) << "a new step starts at its first control";
-        EXPECT_EQ(status->accessibleName(), QStringLiteral("To Do"));
+        EXPECT_EQ(status->lineEdit()->accessibleName(), QStringLiteral("To Do"));
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-csv-statuses-%1-de.png").arg(theme))));
 
         ASSERT_TRUE(press(wizard->primaryButton()));
@@ -311,7 +317,7 @@ TEST_F(ImportWizardStandin, TypedEmailsAndTheFocusStayThroughAReloadAndAStepBack
         // Back to the statuses and on again: the same field with what was typed.
         ASSERT_TRUE(press(wizard->backButton()));
         ASSERT_EQ(wizard->step(), int(csvStepStatuses));
-        EXPECT_EQ(QApplication::focusWidget(), status);
+        EXPECT_EQ(QApplication::focusWidget(), status->lineEdit());
         ASSERT_TRUE(press(wizard->primaryButton()));
         ASSERT_EQ(wizard->step(), int(csvStepPeople));
         ASSERT_FALSE(ann.isNull()) << "the step's page is kept";

@@ -2,7 +2,7 @@
 // the deletion word and a refused deletion, the language menu and a refused notification switch.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
+#include "core/widgets/tl_combo_field.h"
 
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_state_views.h"
@@ -112,9 +112,9 @@ TEST_F(SettingsPagesTest, TheLanguageInUseSendsNothingAndAnotherSwitchesTheInter
         {"id": "Asia/Kolkata", "name": "India Standard Time", "utc_offset": "+05:30"}]})"));
     transport->on("PUT", "/api/v1/timezones", FakeReply::json(200, kDone));
     auto* page = place(new DeskSetLanguagePage(*container));
-    ASSERT_TRUE(spinUntil([&] { return page->timeZoneMenu()->count() == 2; }, 5000));
-    EXPECT_EQ(page->timeZoneMenu()->currentIndex(), 0);
-    EXPECT_EQ(page->languageMenu()->currentIndex(), 0);  // English, the account's language
+    ASSERT_TRUE(spinUntil([&] { return page->timeZoneMenu()->options().size() == 2; }, 5000));
+    EXPECT_EQ(page->timeZoneMenu()->current(), "Europe/Berlin");
+    EXPECT_EQ(page->languageMenu()->current(), "en");  // English, the account's language
 
     page->chooseLanguage(0);
     spinUntil([] { return false; }, 50);
@@ -133,12 +133,11 @@ TEST_F(SettingsPagesTest, ARefusedTimeZoneChangePutsTheMenuBack) {
         {"id": "Asia/Kolkata", "name": "India Standard Time", "utc_offset": "+05:30"}]})"));
     transport->on("PUT", "/api/v1/timezones", FakeReply::json(200, R"({"done": false, "message": "No"})"));
     auto* page = place(new DeskSetLanguagePage(*container));
-    ASSERT_TRUE(spinUntil([&] { return page->timeZoneMenu()->count() == 2; }, 5000));
-    page->timeZoneMenu()->setCurrentIndex(1);
-    page->chooseTimeZone(1);
+    ASSERT_TRUE(spinUntil([&] { return page->timeZoneMenu()->options().size() == 2; }, 5000));
+    page->timeZoneMenu()->choose(1);
     ASSERT_TRUE(spinUntil([&] { return transport->count("PUT", "/api/v1/timezones") == 1; }, 5000));
     EXPECT_EQ(lastBody("PUT", "/api/v1/timezones").value("timezone").toString(), "Asia/Kolkata");
-    EXPECT_TRUE(spinUntil([&] { return page->timeZoneMenu()->currentIndex() == 0; }, 5000));
+    EXPECT_TRUE(spinUntil([&] { return page->timeZoneMenu()->current() == "Europe/Berlin"; }, 5000));
 }
 
 TEST_F(SettingsPagesTest, ARefusedGeneralSwitchFlipsBack) {

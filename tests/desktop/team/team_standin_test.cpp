@@ -19,6 +19,7 @@
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/project/members/desk_project_members.h"
 #include "core/utils/dropped_files.h"
@@ -152,7 +153,7 @@ TEST_F(TeamPagesStandin, EditDialogSendsOnlyWhatChangedAndKeepsAnEarlierStep) {
     fault.message = QStringLiteral("Storage is down");
     ASSERT_FALSE(standin->addFault(fault).isEmpty());
     dialog->nameField()->setText(QStringLiteral("Dritan H."));
-    dialog->jobField()->setText(QStringLiteral("Lead engineer"));
+    dialog->jobField()->setCurrent(QStringLiteral("Lead engineer"));
     dialog->save();
     session->settle();
     ASSERT_EQ(inTop<DeskEditMemberDialog>(*session), dialog);

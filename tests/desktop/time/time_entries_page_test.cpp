@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -18,6 +17,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chart_motion.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_section_title.h"
@@ -27,6 +27,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/time/desk_log_time_page.h"
+#include "tests/support/keyboard.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
 #include "desktop/pages/time/time_entry_dialog.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
@@ -389,14 +390,14 @@ TEST_F(TimeEntryDialogTest, TheLoggedNoticeFollowsTheSaveAlsoWhenThePageClosedMe
     root.show();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
-        return page->projectBox()->count() > 0;
+        return page->projectBox()->options().size() > 0;
     }, 5000));
-    page->projectBox()->setCurrentIndex(0);
+    page->projectBox()->choose(0);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
-        return page->taskBox()->count() > 0;
+        return page->taskBox()->options().size() > 0;
     }, 5000));
-    page->taskBox()->setCurrentIndex(0);
+    page->taskBox()->choose(0);
     settle();
     ASSERT_TRUE(page->submitButton()->isEnabled());
     page->submitButton()->click();
@@ -428,19 +429,73 @@ TEST_F(TimeEntryDialogTest, LogTimeNamesTasksByTheirKey) {
     root.show();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
-        return page->projectBox()->count() > 1;
+        return page->projectBox()->options().size() > 1;
     }, 5000));
     const struct {
         int project;
         const char* text;
     } cases[] = {{0, "WEB-4  Copy"}, {1, "Copy #4"}};
     for (const auto& c : cases) {
-        page->projectBox()->setCurrentIndex(c.project);
+        page->projectBox()->choose(c.project);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             settle();
-            return page->taskBox()->count() > 0 && page->taskBox()->itemText(0) == QString::fromLatin1(c.text);
-        }, 5000)) << c.text << " / " << page->taskBox()->itemText(0).toStdString();
+            return page->taskBox()->options().size() > 0 && page->taskBox()->options().at(0).label == QString::fromLatin1(c.text);
+        }, 5000)) << c.text << " / " << page->taskBox()->options().at(0).label.toStdString();
     }
+}
+
+// Log Time by the keys alone, as a new user meets it: Tab leaves the project box with nothing added to what
+// was typed; typing filters, Return chooses, Tab goes on to the task, and Space on the button logs the time.
+TEST_F(TimeEntryDialogTest, LogTimeByKeysAlone) {
+    transport->on("GET", "/api/v1/home/team-projects", FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "p1", "name": "Website"}, {"id": "p2", "name": "Talent pool"}]})"));
+    transport->on("GET", "/api/v1/task-time-log/my-tasks-in-project",
+                  FakeReply::json(200, R"({"done": true, "body": [{"id": "t1", "name": "Copy", "task_no": 4},
+                                                                   {"id": "t2", "name": "Fixes", "task_no": 5}]})"));
+    transport->on("POST", "/api/v1/task-time-log", FakeReply::json(200, R"({"done": true, "body": null})"));
+    QWidget root;
+    new TlTheme(&root);
+    auto* host = new TlNoticeHost(new QWidget, &root);
+    auto* page = new DeskLogTimePage(*container, host->child());
+    root.resize(1200, 900);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return page->projectBox()->options().size() == 2;
+    }, 5000));
+    page->projectBox()->lineEdit()->setFocus(Qt::TabFocusReason);
+    settle();
+    test::type("Tal");
+    EXPECT_TRUE(page->projectBox()->isListOpen());
+    test::press(Qt::Key_Tab);
+    EXPECT_FALSE(page->projectBox()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(page->projectBox()->lineEdit()->text(), QString());  // nothing chosen, nothing appended
+    page->projectBox()->lineEdit()->setFocus(Qt::BacktabFocusReason);
+    settle();
+    test::type("web");
+    test::press(Qt::Key_Return);
+    EXPECT_EQ(page->projectBox()->current(), "p1");
+    test::press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page->taskBox()->lineEdit());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return page->taskBox()->options().size() == 2;
+    }, 5000));
+    test::type("fix");
+    test::press(Qt::Key_Return);
+    EXPECT_EQ(page->taskBox()->current(), "t2");
+    settle();
+    ASSERT_TRUE(test::tabTo(page->submitButton()));
+    test::press(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return transport->count("POST", "/api/v1/task-time-log") == 1;
+    }, 5000));
+    const QJsonObject body = QJsonDocument::fromJson(transport->requestsTo("POST", "/api/v1/task-time-log").first().body.value_or(QByteArray())).object();
+    EXPECT_EQ(body.value("id").toString(), "t2");
+    EXPECT_EQ(body.value("project_id").toString(), "p1");
+    EXPECT_EQ(body.value("seconds_spent").toInt(), 30 * 60);
 }
 
 }  // namespace

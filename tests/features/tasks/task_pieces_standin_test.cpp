@@ -15,6 +15,7 @@
 #include "core/realtime/socket_providers.h"
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_dialog.h"
@@ -247,9 +248,9 @@ TEST_F(TaskPiecesStandinTest, BranchFailuresAndALateBranchList) {
 
     // The slow list of the second repository arrives after the first was chosen again: it is dropped.
     dialog->pickRepository(QStringLiteral("4712"));
-    EXPECT_EQ(dialog->baseField()->text(), QStringLiteral("develop"));
+    EXPECT_EQ(dialog->baseField()->current(), QStringLiteral("develop"));
     dialog->pickRepository(QStringLiteral("4711"));
-    EXPECT_EQ(dialog->baseField()->text(), QStringLiteral("main"));
+    EXPECT_EQ(dialog->baseField()->current(), QStringLiteral("main"));
     ASSERT_TRUE(test::waitUntil([&] { return !dialog->isLoadingBranches(); }, 10000));
     QTest::qWait(1800);
     EXPECT_EQ(dialog->branches().size(), 4);

@@ -219,7 +219,7 @@ void DeskCreateIssueDialog::rebuild() {
         m_entries.parent.reset();
         m_parent->setCurrentIndex(-1);
     }
-    m_parent->setPlaceholderText(parents.isEmpty() ? l10n.ciwCreateIssueNoParents() : l10n.ciwCreateIssueParentPlaceholder());
+    m_parent->setHint(parents.isEmpty() ? l10n.ciwCreateIssueNoParents() : l10n.ciwCreateIssueParentPlaceholder());
     m_parentHint->setText(parents.isEmpty() ? l10n.ciwCreateIssueNoParents() : QString());
     m_parentHint->setVisible(parents.isEmpty());
 

@@ -1,6 +1,5 @@
 #include "desktop/pages/project/header/import_task_template_dialog.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
@@ -163,7 +163,6 @@ void ImportTaskTemplateDialog::rebuildTemplates() {
     tlClearLayout(m_column);
     m_box = nullptr;
     m_preview = nullptr;
-    m_templateIds.clear();
     const AppLocalizations& l10n = tlCatalogue(this);
     if (!list.hasValue() && list.hasError()) {
         auto* error = new TlErrorState(list.error(), true);
@@ -182,22 +181,17 @@ void ImportTaskTemplateDialog::rebuildTemplates() {
         none->setWrapping(true);
         m_column->addWidget(none);
     } else {
-        m_box = new QComboBox;
-        m_box->setObjectName(QStringLiteral("template"));
-        m_box->setAccessibleName(l10n.ttdTemplateNameText());
-        m_box->setPlaceholderText(l10n.ittPick());
-        m_box->setMinimumHeight(34);
-        int current = -1;
+        QList<TlComboOption> options;
         for (const TaskTemplateSummary& entry : list.value()) {
-            if (m_selected && *m_selected == entry->id) current = int(m_templateIds.size());
-            m_templateIds.append(entry->id);
-            m_box->addItem(entry->name);
+            options.append({entry->id, entry->name});
         }
-        m_box->setCurrentIndex(current);
-        connect(m_box, &QComboBox::activated, this, [this](int index) {
-            if (index >= 0 && index < m_templateIds.size()) pick(m_templateIds.at(index));
+        m_box = new TlComboField(l10n.ttdTemplateNameText(), options, m_selected.value_or(QString()));
+        m_box->setObjectName(QStringLiteral("template"));
+        m_box->setHint(l10n.ittPick());
+        connect(m_box, &TlComboField::changed, this, [this](const QString& id) {
+            if (!id.isEmpty()) pick(id);
         });
-        m_column->addWidget(new TlFormField(l10n.ttdTemplateNameText(), m_box));
+        m_column->addWidget(m_box);
         auto* preview = new QWidget;
         m_preview = new QVBoxLayout(preview);
         m_preview->setContentsMargins(0, 0, 0, 0);
@@ -249,7 +243,7 @@ void ImportTaskTemplateDialog::updateButtons() {
 
 void ImportTaskTemplateDialog::pick(const QString& templateId) {
     m_selected = templateId;
-    if (m_box) m_box->setCurrentIndex(int(m_templateIds.indexOf(templateId)));
+    if (m_box) m_box->setCurrent(templateId);
     m_tasks.reset();
     m_loading = true;
     m_loadError = nullptr;

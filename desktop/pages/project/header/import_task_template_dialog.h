@@ -10,10 +10,11 @@
 
 #include "features/projects/data/task_template.h"
 
-class QComboBox;
 class QVBoxLayout;
 
 namespace tallowen {
+
+class TlComboField;
 
 class Container;
 class StateWatcher;
@@ -38,7 +39,7 @@ public:
     const std::optional<QList<TemplateTask>>& tasks() const { return m_tasks; }
     bool isLoading() const { return m_loading; }
     std::exception_ptr loadError() const { return m_loadError; }
-    QComboBox* templateBox() const { return m_box; }
+    TlComboField* templateBox() const { return m_box; }
     TlButton* importButton() const { return m_import; }
     TlButton* cancelButton() const { return m_cancel; }
 
@@ -52,11 +53,10 @@ private:
     StateWatcher* m_watcher;
     QVBoxLayout* m_column;
     QVBoxLayout* m_preview = nullptr;
-    QComboBox* m_box = nullptr;
+    TlComboField* m_box = nullptr;
     TlButton* m_import;
     TlButton* m_cancel;
     QString m_templatesKey;
-    QList<QString> m_templateIds;
     std::optional<QString> m_selected;
     std::optional<QList<TemplateTask>> m_tasks;
     bool m_loading = false;

@@ -1,7 +1,5 @@
 #include "desktop/pages/project/settings/desk_github_panel.h"
 
-#include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,6 +10,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_keyed.h"
@@ -109,7 +108,6 @@ public:
             connect(box, &PlanningChoiceBox::chosen, panel, [this, t](const std::optional<QString>& id) {
                 m_panel->setStatus(m_value, m_repo, t, id);
             });
-            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             auto* labelled = planningLabelled(label, box);
             picks->addWidget(labelled);
             m_boxes.append({transition, box, labelled});
@@ -196,19 +194,11 @@ QWidget* DeskGithubProjectPanel::makePicker() {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
     // An editable list that finds a repository by any part of its name.
-    m_picker = new QComboBox;
+    m_picker = new TlComboField(l10n.ghProjectSelectPlaceholder(), {}, QString(), TlComboField::Density::dense);
     m_picker->setObjectName(QStringLiteral("github-picker"));
-    m_picker->setEditable(true);
-    m_picker->setInsertPolicy(QComboBox::NoInsert);
     m_picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_picker->setMinimumHeight(36);
-    m_picker->completer()->setFilterMode(Qt::MatchContains);
-    m_picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    m_picker->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    m_picker->setAccessibleName(l10n.ghProjectSelectPlaceholder());
-    connect(m_picker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const std::optional<QString> chosen =
-            index >= 0 ? std::optional<QString>(m_picker->itemData(index).toString()) : std::nullopt;
+    connect(m_picker, &TlComboField::changed, this, [this](const QString& id) {
+        const std::optional<QString> chosen = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
         if (chosen == m_selected) return;
         m_selected = chosen;
         // Only the Link button follows the choice: the box keeps the focus and what is typed in it.
@@ -228,22 +218,15 @@ void DeskGithubProjectPanel::showPicker(const GithubProjectRepos& value) {
     const AppLocalizations& l10n = tlCatalogue(this);
     QStringList ids;
     for (const GithubAvailableRepo& repo : value.available) ids.append(repo.id);
-    QStringList shownIds;
-    for (int i = 0; i < m_picker->count(); ++i) shownIds.append(m_picker->itemData(i).toString());
-    if (ids != shownIds || m_picker->count() == 0) {
-        // New repositories to offer: the entries are replaced, and the typed text stays.
-        const QSignalBlocker quiet(m_picker);
-        const QString typed = m_picker->currentText();
-        m_picker->clear();
-        for (const GithubAvailableRepo& repo : value.available)
-            m_picker->addItem((repo.isPrivate ? QStringLiteral("🔒 ") : QString()) + repo.fullName, repo.id);
-        if (!m_selected || !ids.contains(*m_selected)) m_selected.reset();
-        m_picker->setCurrentIndex(m_selected ? int(ids.indexOf(*m_selected)) : -1);
-        if (!m_selected) m_picker->setEditText(typed);
-    }
+    // New repositories to offer replace the entries in place: what is typed and an open list stay.
+    QList<TlComboOption> options;
+    for (const GithubAvailableRepo& repo : value.available)
+        options.append({repo.id, (repo.isPrivate ? QStringLiteral("🔒 ") : QString()) + repo.fullName});
+    m_picker->setOptions(options);
+    if (m_selected && !ids.contains(*m_selected)) m_selected.reset();
+    if (m_picker->current() != m_selected.value_or(QString())) m_picker->setCurrent(m_selected.value_or(QString()));
     m_picker->setEnabled(!value.available.isEmpty());
-    m_picker->lineEdit()->setPlaceholderText(value.available.isEmpty() ? l10n.ghProjectNoRepositories()
-                                                                       : l10n.ghProjectSelectPlaceholder());
+    m_picker->setHint(value.available.isEmpty() ? l10n.ghProjectNoRepositories() : l10n.ghProjectSelectPlaceholder());
     m_linkButton->setEnabled(m_selected.has_value() && !m_linking);
     m_linkButton->setLoading(m_linking);
 }

@@ -10,12 +10,13 @@
 #include "core/widgets/tl_keyed.h"
 #include "features/github/data/github_records.h"
 
-class QComboBox;
 
 class QScrollArea;
 class QVBoxLayout;
 
 namespace tallowen {
+
+class TlComboField;
 
 class Container;
 class DeskGithubRepoCard;
@@ -33,7 +34,7 @@ public:
     void setStatus(const GithubProjectRepos& shown, const GithubLinkedRepo& repo, GithubTransition transition,
                    std::optional<QString> statusId);
     const std::optional<GithubProjectRepos>& localValue() const { return m_local; }
-    QComboBox* picker() const { return m_picker; }
+    TlComboField* picker() const { return m_picker; }
 
 private:
     friend class DeskGithubRepoCard;
@@ -58,7 +59,7 @@ private:
     bool m_linking = false;
     bool m_connecting = false;
     bool m_awaitingBrowser = false;
-    QComboBox* m_picker = nullptr;
+    TlComboField* m_picker = nullptr;
     TlButton* m_linkButton = nullptr;
 };
 

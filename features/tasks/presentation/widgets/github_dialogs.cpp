@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include "core/state/clock_provider.h"
@@ -23,6 +21,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
@@ -189,23 +188,16 @@ CreateBranchDialog::CreateBranchDialog(Container& container, QString taskId, QSt
     form->addLayout(nameRow);
 
     form->addSpacing(6);
-    m_base = new TlTextField(QString());
-    m_base->setText(m_repositories.isEmpty() ? QString() : m_repositories.first().baseBranch);
-    m_base->setValidator([this](const QString& text) -> std::optional<QString> {
+    // Any branch name may be typed; the repository's branches are offered as suggestions.
+    m_base = new TlComboField(QString(), {}, m_repositories.isEmpty() ? QString() : m_repositories.first().baseBranch);
+    m_base->setFreeText(true);
+    m_base->textField()->setValidator([this](const QString& text) -> std::optional<QString> {
         if (!m_showErrors || isValidGithubBranchName(text.trimmed())) return std::nullopt;
         return tlCatalogue(this).ghDevelopmentCreateBranchInvalidName();
     });
-    connect(m_base, &TlTextField::edited, this, [this] {
-        if (m_showErrors) m_base->validate();
+    connect(m_base, &TlComboField::changed, this, [this] {
+        if (m_showErrors) m_base->textField()->validate();
     });
-    m_branchModel = new QStringListModel(this);
-    m_completer = new QCompleter(m_branchModel, this);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_completer->setMaxVisibleItems(8);
-    m_completer->popup()->setMaximumHeight(220);
-    m_base->lineEdit()->setCompleter(m_completer);
     form->addWidget(m_base);
     m_note = new TlLabel;
     m_note->setFixedStyle(TlTextStyle{12.5, 400, 1.4, 0, {}, false}, &TlColors::text3);
@@ -280,7 +272,9 @@ void CreateBranchDialog::refresh() {
     m_failureLabel->setVisible(m_failure.has_value());
     if (m_failure) m_failureLabel->setText(branchFailureText(l10n, *m_failure));
     m_createButton->setLoading(m_submitting);
-    m_branchModel->setStringList(m_branches);
+    QList<TlComboOption> branches;
+    for (const QString& branch : m_branches) branches.append({branch, branch});
+    m_base->setOptions(branches);
 }
 
 void CreateBranchDialog::setPrefix(const QString& prefix) {
@@ -293,7 +287,7 @@ void CreateBranchDialog::pickRepository(const QString& id) {
     for (const GithubTaskRepository& repository : m_repositories) {
         if (repository.repositoryId != id) continue;
         m_repositoryId = id;
-        m_base->setText(repository.baseBranch);
+        m_base->setCurrent(repository.baseBranch);
         break;
     }
     if (m_repositoryId != id) return;
@@ -311,7 +305,7 @@ void CreateBranchDialog::loadBranches(const QString& repositoryId) {
                if (repositoryId != m_repositoryId) return;
                if (reply) {
                    m_branches = reply->branches;
-                   if (m_base->text().trimmed().isEmpty()) m_base->setText(reply->defaultBranch);
+                   if (m_base->current().trimmed().isEmpty()) m_base->setCurrent(reply->defaultBranch);
                } else {
                    m_branches.clear();
                    m_branchesFailed = true;
@@ -325,13 +319,13 @@ void CreateBranchDialog::submit() {
     if (m_submitting || m_created) return;
     m_showErrors = true;
     const bool nameValid = m_name->validate();
-    const bool baseValid = m_base->validate();
+    const bool baseValid = m_base->textField()->validate();
     if (!nameValid || !baseValid) return;
     m_submitting = true;
     m_failure.reset();
     refresh();
     runFor(this,
-           createOutcome(m_container.read(githubApiProvider), m_taskId, m_base->text().trimmed(),
+           createOutcome(m_container.read(githubApiProvider), m_taskId, m_base->current().trimmed(),
                          m_prefix + m_name->text().trimmed(), m_repositoryId),
            [this](const BranchOutcome& outcome) {
                m_submitting = false;

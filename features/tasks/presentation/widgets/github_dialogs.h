@@ -15,11 +15,11 @@
 #include "features/github/data/github_api.h"
 #include "features/github/data/github_records.h"
 
-class QCompleter;
-class QStringListModel;
 class QVBoxLayout;
 
 namespace tallowen {
+
+class TlComboField;
 
 class AppLocalizations;
 class Container;
@@ -62,8 +62,7 @@ public:
     void submit();
 
     TlTextField* nameField() const { return m_name; }
-    TlTextField* baseField() const { return m_base; }
-    QCompleter* baseCompleter() const { return m_completer; }
+    TlComboField* baseField() const { return m_base; }
     TlLabel* failureLabel() const { return m_failureLabel; }
     TlLabel* branchesNote() const { return m_note; }
     TlButton* createButton() const { return m_createButton; }
@@ -101,9 +100,7 @@ private:
     DeskMenuChip* m_repositoryChip;
     DeskMenuChip* m_prefixChip;
     TlTextField* m_name;
-    TlTextField* m_base;
-    QCompleter* m_completer;
-    QStringListModel* m_branchModel;
+    TlComboField* m_base;
     TlLabel* m_note;
     TlButton* m_cancel;
     TlButton* m_createButton;
