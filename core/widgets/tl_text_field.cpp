@@ -137,6 +137,17 @@ QWidget* TlTextField::fieldBox() const {
     return m_box;
 }
 
+bool tlFormComplete(std::initializer_list<std::pair<QWidget*, bool>> fields) {
+    for (const auto& [field, missing] : fields) {
+        if (!missing || !field) continue;
+        QWidget* target = field->focusProxy() ? field->focusProxy() : field;
+        if (auto* text = qobject_cast<TlTextField*>(field)) target = text->lineEdit();
+        if (target->isEnabled() && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
 bool TlTextField::validate() {
     const std::optional<QString> error = m_validator ? m_validator(m_edit->text()) : std::nullopt;
     const QString before = m_error;

@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 
 namespace tallowen {
@@ -14,6 +16,17 @@ struct TlColors;
 // Colours of a frameless editor (a line or text edit) that sits on a kit fill: transparent ground, the
 // palette's text and hint colours, a soft primary selection.
 void tlStyleEditor(QWidget* editor, const TlColors& colors);
+
+// The kit's rule for a form's primary button: it stays enabled while required fields are blank (only a
+// running write disables it, so the keyboard reaches it and a press explains what is missing). A press
+// with something missing shows each missing field's error (the caller's validators) and puts the focus in
+// the first of them; nothing is sent. `fields` lists the required fields in form order with whether each is
+// missing; true when none is.
+//
+//   m_tried = true;   // the validators now report "Required"
+//   m_name->validate();
+//   if (!tlFormComplete({{m_name, m_name->text().trimmed().isEmpty()}, {m_project, !m_projectId}})) return;
+bool tlFormComplete(std::initializer_list<std::pair<QWidget*, bool>> fields);
 
 // What Return does in a field besides emitting `submitted`: `next` also moves the focus on.
 enum class TlInputAction { none, next, done, search, send };

@@ -181,7 +181,14 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     m_nameField = new TlTextField(QString());
     m_nameField->setHint(l10n.deskCpwOrgName());
     m_nameField->lineEdit()->setAccessibleName(l10n.deskCpwOrgName());
-    connect(m_nameField, &TlTextField::edited, this, [this] { updateButtons(); });
+    m_nameField->setValidator([this](const QString& text) -> std::optional<QString> {
+        if (!m_nameTried || !text.trimmed().isEmpty()) return std::nullopt;
+        return tlCatalogue(this).pleaseEnterOrganizationName();
+    });
+    connect(m_nameField, &TlTextField::edited, this, [this] {
+        if (m_nameTried) m_nameField->validate();
+        updateButtons();
+    });
     editRow->addWidget(m_nameField, 1);
     m_saveName = new TlIconButton(TlIcons::check, l10n.save(), 32);
     m_saveName->setStyle(TlIconButtonStyle::ghost);
@@ -334,7 +341,8 @@ void DeskAdminOverviewPage::updateButtons() {
     m_upload->setEnabled(!m_busy);
     m_remove->setEnabled(!m_busy);
     m_method->setEnabled(!m_busy);
-    m_saveName->setEnabled(!m_busy && !m_nameField->text().trimmed().isEmpty());
+    // A blank name does not disable Save: a press says it is missing (the kit's form rule).
+    m_saveName->setEnabled(!m_busy);
 }
 
 void DeskAdminOverviewPage::setBusy(bool busy) {
@@ -345,6 +353,8 @@ void DeskAdminOverviewPage::setBusy(bool busy) {
 void DeskAdminOverviewPage::startEditing() {
     if (!m_profile) return;
     m_nameField->setText(m_profile->name);
+    m_nameTried = false;
+    m_nameField->validate();
     m_editing = true;
     m_nameStack->setCurrentIndex(1);
     m_nameField->lineEdit()->setFocus(Qt::OtherFocusReason);
@@ -405,7 +415,10 @@ void DeskAdminOverviewPage::run(std::function<QCoro::Task<>()> action, QString s
 
 void DeskAdminOverviewPage::saveName() {
     const QString name = m_nameField->text();
-    if (m_busy || name.trimmed().isEmpty()) return;
+    if (m_busy) return;
+    m_nameTried = true;
+    m_nameField->validate();
+    if (!tlFormComplete({{m_nameField, name.trimmed().isEmpty()}})) return;
     const auto api = container().read(adminCenterApiProvider);
     // A refused name stays in the field, so it can be corrected.
     run([api, name] { return api->renameOrganization(name); }, tlCatalogue(this).docsSaved(), [this](bool saved) {

@@ -70,6 +70,7 @@ private:
     bool askBeforeLeaving(std::function<void()> proceed);
 
     bool m_editing = false;
+    bool m_nameTried = false;  // a save was asked for with a blank name: its error shows while blank
     bool m_busy = false;
     bool m_asking = false;
     std::optional<OrgProfile> m_profile;

@@ -323,7 +323,10 @@ TEST_F(AdminPagesTest, ARefusedRenameKeepsTheFieldOpenWithWhatWasTyped) {
     EXPECT_EQ(page->nameField()->text(), "Acme");
     page->nameField()->setText(QStringLiteral("   "));
     page->nameField()->lineEdit()->textEdited(QStringLiteral("   "));
-    EXPECT_FALSE(page->saveNameButton()->isEnabled());
+    EXPECT_TRUE(page->saveNameButton()->isEnabled());  // a press says what is missing and sends nothing
+    page->saveName();
+    EXPECT_EQ(page->nameField()->errorText(), "Please enter organization name");
+    EXPECT_EQ(transport->count("PUT", path), 0);
     page->nameField()->setText(QStringLiteral("Acme Worldwide Holdings"));
     page->nameField()->lineEdit()->textEdited(QStringLiteral("Acme Worldwide Holdings"));
     page->saveName();

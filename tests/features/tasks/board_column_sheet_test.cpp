@@ -3,6 +3,7 @@
 // controls a one-column board leaves out, and which boards may edit their columns.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "core/state/state.h"
@@ -178,7 +179,7 @@ TEST_F(BoardColumnSheetTest, DeletesMovingTasksToTheChosenColumnOrWithoutOne) {
     EXPECT_TRUE(sawNull);
 }
 
-TEST_F(BoardColumnSheetTest, OneColumnHasNoPositionOrDeleteAndABlankNameCannotBeSaved) {
+TEST_F(BoardColumnSheetTest, OneColumnHasNoPositionOrDeleteAndABlankNameIsMarked) {
     const QList<TaskGroup> single = {kBoard.at(0)};
     BoardColumnSheet* sheet = open(single, single.at(0));
     EXPECT_FALSE(sheet->positionRow()->isVisibleTo(sheet));
@@ -191,6 +192,12 @@ TEST_F(BoardColumnSheetTest, OneColumnHasNoPositionOrDeleteAndABlankNameCannotBe
     settle();
     create->nameField()->setText(QStringLiteral("   "));
     settle();
-    EXPECT_FALSE(create->saveButton()->isEnabled());
+    EXPECT_TRUE(create->saveButton()->isEnabled());
+    EXPECT_TRUE(create->nameField()->errorText().isEmpty());
+    create->saveButton()->click();
+    settle();
+    EXPECT_FALSE(create->isBusy());  // nothing sent
+    EXPECT_EQ(create->nameField()->errorText(), QStringLiteral("Please enter a name"));
+    EXPECT_EQ(QApplication::focusWidget(), create->nameField()->lineEdit());
     EXPECT_TRUE(create->isCreating());
 }

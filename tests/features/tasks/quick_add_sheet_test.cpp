@@ -3,6 +3,7 @@
 // press sends and reports, and the picker's paused search, archived projects and the managed-by filter.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_sheet.h"
@@ -164,10 +166,9 @@ TEST_F(QuickAddSheetTest, WithoutAProjectThePrimaryButtonAsksForOne) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Choose a project"));
     EXPECT_TRUE(sheet->primaryButton()->isEnabled());
-    EXPECT_FALSE(sheet->moreButton()->isEnabled());
+    EXPECT_TRUE(sheet->moreButton()->isEnabled());
     EXPECT_EQ(sheet->projectChip()->text(), QStringLiteral("Choose a project"));
     QTest::keyClicks(sheet->titleField(), QStringLiteral("Plan"));
-    EXPECT_TRUE(sheet->moreButton()->isEnabled());
     // The button opens the picker instead of sending anything.
     sheet->primaryButton()->click();
     settle();
@@ -175,17 +176,35 @@ TEST_F(QuickAddSheetTest, WithoutAProjectThePrimaryButtonAsksForOne) {
     EXPECT_TRUE(script->requests.isEmpty());
 }
 
-TEST_F(QuickAddSheetTest, OpenedInAProjectShowsItsNameOnceLoadedAndABlankTitleBlocksBothButtons) {
+// A blank title sends nothing: the buttons stay reachable, and a press (or Return in the title) says what
+// is missing and puts the focus back in the title; the line goes once a title is typed, and Return creates.
+TEST_F(QuickAddSheetTest, OpenedInAProjectShowsItsNameOnceLoadedAndABlankTitleIsMarked) {
     start();
     QuickAddSheet* sheet = openInProject();
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Create task"));
     EXPECT_EQ(sheet->projectChip()->text(), QStringLiteral("Website"));
     QTest::keyClicks(sheet->titleField(), QStringLiteral("   "));
-    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
-    EXPECT_FALSE(sheet->moreButton()->isEnabled());
-    sheet->submit();
+    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(sheet->moreButton()->isEnabled());
+    EXPECT_FALSE(sheet->titleError()->isVisibleTo(sheet));
+    sheet->moreButton()->setFocus(Qt::TabFocusReason);
+    sheet->moreButton()->click();
     settle();
     EXPECT_TRUE(script->requests.isEmpty());
+    EXPECT_TRUE(sheet->titleError()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->titleError()->text(), QStringLiteral("Task name is required."));
+    EXPECT_EQ(QApplication::focusWidget(), sheet->titleField());
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(script->requests.isEmpty());
+    QTest::keyClicks(sheet->titleField(), QStringLiteral("Plan"));
+    EXPECT_FALSE(sheet->titleError()->isVisibleTo(sheet));
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return !script->requests.isEmpty();
+    }));
+    EXPECT_EQ(script->requests.first().name.trimmed(), QStringLiteral("Plan"));
 }
 
 TEST_F(QuickAddSheetTest, SendsTheFieldsWithThePriorityShownAndReportsTheTask) {

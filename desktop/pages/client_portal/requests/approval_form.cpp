@@ -557,7 +557,17 @@ void DeskCpApprovalForm::save(bool send) {
     if (m_saving) return;
     m_tried = true;
     refresh();
-    if (!isValid()) return;
+    if (!isValid()) {
+        // The errors show; the focus goes to the first field that is missing.
+        const bool nameMissing = isFreeform() && m_name->text().trimmed().isEmpty();
+        QWidget* firstApprover = m_approverBox ? m_approverBox->findChild<ApproverRow*>() : nullptr;
+        tlFormComplete({{m_project, !m_projectId},
+                        {m_title, m_title->text().trimmed().isEmpty()},
+                        {m_item, !m_edit && m_link == Link::existing && !m_itemId},
+                        {m_name, nameMissing},
+                        {firstApprover, m_approvers.isEmpty()}});
+        return;
+    }
     m_saving = true;
     refresh();
     const auto api = m_container.read(portalApprovalsApiProvider);

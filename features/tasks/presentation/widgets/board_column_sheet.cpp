@@ -137,7 +137,15 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     m_name->setText(m_column ? (*m_column)->title : QString());
     m_name->setInputHints(Qt::ImhNone);
     m_name->setAutofocus(!m_column);
-    connect(m_name, &TlTextField::edited, this, [this] { refresh(); });
+    m_name->setValidator([this](const QString& text) -> std::optional<QString> {
+        if (!m_tried || !text.trimmed().isEmpty()) return std::nullopt;
+        return tlCatalogue(this).deskScNameRequired();
+    });
+    connect(m_name, &TlTextField::edited, this, [this] {
+        if (m_tried) m_name->validate();
+        refresh();
+    });
+    connect(m_name, &TlTextField::submitted, this, [this] { save(); });
     column1->addWidget(m_name);
 
     m_categorySection = new QWidget;
@@ -327,7 +335,8 @@ void BoardColumnSheet::refresh() {
     m_right->setEnabled(m_index < m_columns.size() - 1);
     m_positionText->setText(l10n.positionOf(m_index + 1, int(m_columns.size())));
     m_save->setLoading(m_busy);
-    m_save->setEnabled(!m_name->text().trimmed().isEmpty() && inUse.has_value());
+    // A blank name does not disable Save: a press says it is missing (the kit's form rule).
+    m_save->setEnabled(inUse.has_value());
     if (m_delete) m_delete->setEnabled(!m_busy);
     if (m_danger) {
         m_danger->setLoading(m_busy);
@@ -397,7 +406,10 @@ void BoardColumnSheet::finished(bool ok) {
 void BoardColumnSheet::save() {
     const std::optional<StatusCategory> inUse = categoryInUse();
     const QString name = m_name->text().trimmed();
-    if (m_busy || !inUse || name.isEmpty()) return;
+    if (m_busy || !inUse) return;
+    m_tried = true;
+    m_name->validate();
+    if (!tlFormComplete({{m_name, name.isEmpty()}})) return;
     TlMessenger messenger = TlMessenger::of(this);
     m_busy = true;
     refresh();

@@ -97,6 +97,7 @@ private:
     bool m_confirming = false;
     std::optional<QString> m_replacementId;
     bool m_busy = false;
+    bool m_tried = false;  // a save was asked for with a blank name: the name's error shows while blank
     QList<StatusCategory> m_known;
 
     QStackedWidget* m_views;

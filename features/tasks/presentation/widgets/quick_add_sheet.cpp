@@ -27,6 +27,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_area.h"
+#include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
@@ -237,7 +238,13 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     m_title->setFont(tlFont(20, 600));
     m_title->setAttribute(Qt::WA_MacShowFocusRect, false);
     connect(m_title, &QLineEdit::textChanged, this, [this] { rebuild(); });
+    // Return in the title creates the task, as the primary button does.
+    connect(m_title, &QLineEdit::returnPressed, this, [this] { submit(false); });
     column->addWidget(m_title);
+    m_titleError = new TlLabel;
+    m_titleError->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_titleError->hide();
+    column->addWidget(m_titleError);
 
     m_description = new TlTextArea(QString(), 1, 3);
     column->addWidget(m_description);
@@ -391,11 +398,18 @@ void QuickAddSheet::rebuild() {
     const AsyncValue<QList<PriorityOption>> priorities = m_watcher->watch(taskPrioritiesProvider);
     refreshPriorities(priorities.hasValue() ? priorities.value() : QList<PriorityOption>());
 
+    // The buttons stay enabled on a blank title: a press says the title is missing (the kit's form rule).
     const bool titled = !m_title->text().trimmed().isEmpty();
-    m_more->setEnabled(titled && !m_busy);
+    const QString missing = m_tried && !titled ? l10n.deskPaNameRequired() : QString();
+    if (m_titleError->text() != missing) {
+        m_titleError->setText(missing);
+        m_titleError->setVisible(!missing.isEmpty());
+        m_title->setAccessibleDescription(missing);
+    }
+    m_more->setEnabled(!m_busy);
     m_primary->setText(hasProject ? l10n.createTaskAction() : l10n.chooseProject());
     m_primary->setLoading(m_busy);
-    m_primary->setEnabled((titled && !m_busy) || !hasProject);
+    m_primary->setEnabled(!m_busy || !hasProject);
 }
 
 void QuickAddSheet::refreshPriorities(const QList<PriorityOption>& priorities) {
@@ -467,7 +481,13 @@ void QuickAddSheet::pickDate() {
 
 void QuickAddSheet::submit(bool openAfter) {
     if (!m_shown) return chooseProject();
-    if (m_title->text().trimmed().isEmpty() || m_busy) return;
+    if (m_busy) return;
+    if (m_title->text().trimmed().isEmpty()) {
+        m_tried = true;
+        rebuild();
+        tlFormComplete({{m_title, true}});
+        return;
+    }
     m_busy = true;
     rebuild();
     QuickAddRequest request;

@@ -82,6 +82,8 @@ public:
     void pickDate();
 
     QLineEdit* titleField() const { return m_title; }
+    // The line under the title that says it is missing (hidden while it is not).
+    TlLabel* titleError() const { return m_titleError; }
     TlTextArea* descriptionField() const { return m_description; }
     TlChip* projectChip() const { return m_projectChip; }
     TlChip* assignChip() const { return m_assignChip; }
@@ -110,10 +112,12 @@ private:
     std::optional<QString> m_priorityId;
     std::optional<QString> m_shownPriority;
     bool m_busy = false;
+    bool m_tried = false;  // a create was asked for with a blank title: the title's error shows while blank
     QList<PriorityOption> m_priorities;
 
     QWidget* m_content;
     QLineEdit* m_title;
+    TlLabel* m_titleError;
     TlTextArea* m_description;
     TlChip* m_projectChip;
     TlChip* m_assignChip;
