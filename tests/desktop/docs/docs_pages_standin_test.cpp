@@ -219,6 +219,47 @@ TEST_F(DocsPagesStandin, AMemberPickedInTheEditorIsStillThatMemberOnReopening) {
     EXPECT_FALSE(docs->contentEditor()->editor()->mentionChips()->directory.members.value(carla.id).unavailable);
 }
 
+// The people offered after "@" in a page are gone through by Down and Up (wrapping) and one is taken by
+// Return, as in the comment composer and the updates thread; the list announces the one marked.
+TEST_F(DocsPagesStandin, MentionSuggestionsMoveByArrowsAndAreTakenByReturn) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->contentEditor()->editor());
+    DocEditor* editor = docs->contentEditor()->editor();
+    QTextEdit* text = editor->textEdit();
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral(" @"));
+    ASSERT_TRUE(settleFor(*session, [&] {
+        return editor->suggestionMenu() && editor->suggestionMenu()->items().size() >= 2;
+    }, 10000));
+    DocSuggestionMenu* menu = editor->suggestionMenu();
+    const QList<DocMenuItem> offered = menu->items();
+    // Each key moves the mark, and the list's description (what assistive technology reads) follows it.
+    QStringList described;
+    const auto step = [&](Qt::Key key) {
+        QTest::keyClick(text, key);
+        described.append(menu->accessibleDescription());
+    };
+    EXPECT_EQ(menu->index(), 0);
+    step(Qt::Key_Down);
+    EXPECT_EQ(menu->index(), 1);
+    step(Qt::Key_Up);
+    step(Qt::Key_Up);
+    EXPECT_EQ(menu->index(), int(offered.size()) - 1);  // Up from the first goes round to the last
+    step(Qt::Key_Down);
+    step(Qt::Key_Down);
+    EXPECT_EQ(described, (QStringList{offered.at(1).label, offered.at(0).label, offered.last().label,
+                                      offered.at(0).label, offered.at(1).label}));
+    QTest::keyClick(text, Qt::Key_Return);
+    session->settle();
+    EXPECT_FALSE(editor->isMenuOpen());
+    EXPECT_EQ(editor->mentionChips()->directory.members.value(offered.at(1).id).name, offered.at(1).label);
+}
+
 TEST_F(DocsPagesStandin, TheTeamPageWritesTheFirstPageIntoItsLocation) {
     auto session = start(QStringLiteral("/projects/docs"));
     DeskDocs* docs = docsOf(*session);

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "core/utils/date_texts.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -280,6 +281,35 @@ TEST_F(UpdatesScreens, MessagesTakeFocusAndTheMenuKeyOpensTheirActions) {
     // Reply from the keyboard's menu path puts the message into the composer.
     thread.reply(thread.rows()[0].update);
     EXPECT_EQ(thread.replyTarget().value()->id, "m1");
+}
+
+// A message deleted while the thread is open is announced on its row, which then reads as deleted; the other
+// rows say nothing.
+TEST_F(UpdatesScreens, AMessageDeletedMeanwhileIsAnnounced) {
+    QByteArray reply = R"({"done": true, "body": [
+        {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "Hello", "created_at": "2026-05-04T10:00:00Z"},
+        {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "Hi", "created_at": "2026-05-04T10:01:00Z"}]})";
+    transport->on("GET", "/api/v1/project-comments/project-comments/p1",
+                  [&reply](const HttpRequest&) { return test::FakeReply::json(200, reply); });
+    signInTo(QStringLiteral("t1"));
+    DeskUpdatesThread thread(scope(), "p1", {});
+    thread.resize(800, 600);
+    thread.show();
+    settleUntil([&] { return thread.rows().size() == 2; });
+    QList<int> renamed;
+    tlSetAccessibleHook([&](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::NameChanged && event->object() == thread.list()) renamed.append(event->child());
+    });
+    reply = R"({"done": true, "body": [
+        {"id": "m1", "user_id": "u2", "created_by": "Bo", "content": "", "is_deleted": true, "created_at": "2026-05-04T10:00:00Z"},
+        {"id": "m2", "user_id": "u1", "created_by": "Ada", "content": "Hi", "created_at": "2026-05-04T10:01:00Z"}]})";
+    scope().invalidate(*projectUpdatesProvider("p1"));
+    settleUntil([&] { return thread.rows()[0].update->isDeleted; });
+    settle();
+    tlSetAccessibleHook({});
+    EXPECT_EQ(renamed, QList<int>{0});
+    const QString text = thread.list()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(text.endsWith(": This message was deleted")) << text.toStdString();
 }
 
 // An edit in progress survives the thread loading again after someone posts, reacts, pins or edits: the same

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -25,6 +26,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_image_cache.h"
@@ -595,6 +597,9 @@ void UpdatesList::setRows(const QList<ThreadRow>& rows, const QString& userId, c
     m_delegate->clear();
     const int selected = rowOfSelection();
     const QString selectedText = selected >= 0 ? m_model->rows.at(selected).text : QString();
+    QSet<QString> shownLive;  // messages shown and not deleted so far
+    for (const ThreadRow& row : std::as_const(m_model->rows))
+        if (!row.update->isDeleted) shownLive.insert(row.update->id);
     if (!m_model->update(rows)) {
         // A reset deletes the widgets on the rows: the editor waits outside meanwhile.
         QPointer<QWidget> editor = m_editor;
@@ -627,6 +632,14 @@ void UpdatesList::setRows(const QList<ThreadRow>& rows, const QString& userId, c
     }
     verticalScrollBar()->setValue(scroll);
     refreshActions();
+    // A message deleted while the thread is open (here or by its author elsewhere) is announced: its row
+    // now reads "This message was deleted".
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i).update->isDeleted || !shownLive.contains(rows.at(i).update->id)) continue;
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        renamed.setChild(i);
+        tlNotifyAccessible(&renamed);
+    }
 }
 
 void UpdatesList::setEditor(int row, QWidget* editor) {
