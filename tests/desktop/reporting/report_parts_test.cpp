@@ -3,6 +3,7 @@
 // only the cards near the view.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
@@ -96,6 +97,14 @@ TEST_F(ReportParts, FigureLinesActOnlyWithAnAction) {
     still->click();
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(acting->accessibleName(), "0h Logged time");
+    // Assistive technology hears a button and a line of text, neither of them unavailable.
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(acting);
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(still);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(text->role(), QAccessible::StaticText);
+    EXPECT_FALSE(text->state().disabled);
+    EXPECT_TRUE(text->isValid() && text->text(QAccessible::Name) == "3 Total tasks");
+    EXPECT_EQ(text->actionInterface() ? text->actionInterface()->actionNames().size() : 0, 0);
 }
 
 TEST_F(ReportParts, DoughnutLegendStartsWithTheTotal) {

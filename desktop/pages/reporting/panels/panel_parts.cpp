@@ -99,9 +99,9 @@ ReportStatLine::ReportStatLine(const ReportStat& stat, QWidget* parent) : TlButt
     if (acts()) {
         connect(this, &QAbstractButton::clicked, this, [this] { m_stat.onTap(); });
     } else {
+        // A figure to read, not a disabled control: no focus, no press, and not announced as unavailable.
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
-        setEnabled(false);
     }
 }
 

@@ -62,8 +62,9 @@ private:
 // An untitled report card round `child`.
 QWidget* reportBox(QWidget* child);
 
-// One clickable figure line: the icon (22 px), the value in bold, the label (primary text when it acts,
-// secondary when it does not). Space and Return act as a click.
+// One figure line: the icon (22 px), the value in bold, the label (primary text when it acts, secondary
+// when it does not). A line that acts is a button (Space and Return act as a click); one that does not is
+// plain text for assistive technology, out of the Tab order and deaf to the pointer.
 class ReportStatLine : public TlButtonBase {
     Q_OBJECT
 public:
@@ -71,8 +72,14 @@ public:
     bool acts() const { return bool(m_stat.onTap); }
     TlLabel* labelText() const { return m_label; }
 
+    QAccessible::Role accessibleRole() const override { return acts() ? QAccessible::Button : QAccessible::StaticText; }
+    void accessibleState(QAccessible::State& state) const override {
+        if (acts()) TlButtonBase::accessibleState(state);  // text has no states: not "unavailable"
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool inputBlocked() const override { return !acts(); }
 
 private:
     ReportStat m_stat;
