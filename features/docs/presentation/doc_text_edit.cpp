@@ -303,10 +303,28 @@ void DocTextEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 bool DocTextEdit::tabKey(QKeyEvent* event) {
     if (isReadOnly() || (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)) return false;
+    const bool out = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    // Ctrl+Tab always moves the focus on (Ctrl+Shift+Tab back), as in every editable text of the desktop.
+    if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::ControlModifier) {
+        QWidget::focusNextPrevChild(!out);  // the text edit's own keeps the focus in an editable text
+        return true;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     if (editor && editor->isMenuOpen() && event->key() == Qt::Key_Tab && editor->menuKey(event)) return true;
-    const bool out = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
     QTextCursor caret = textCursor();
+    // A field among a form's (a description, a message): Tab indents a list line that can go deeper and
+    // Shift+Tab outdents a nested one; otherwise they move the focus on and back, so the keyboard is never
+    // held in the field. A document page keeps Tab for its lines.
+    if (editor && !editor->m_options.documentMode && !caret.hasSelection()) {
+        const QTextBlock block = caret.block();
+        const bool list = docIsListKind(doc_text::kindOf(block.blockFormat()));
+        if (list && indent(block, out ? -1 : 1)) {
+            afterEdit(false);
+            return true;
+        }
+        QWidget::focusNextPrevChild(!out);  // the text edit's own keeps the focus in an editable text
+        return true;
+    }
     if (!out && doc_text::kindOf(caret.block().blockFormat()) == DocBlockKind::code) {
         caret.insertText(QStringLiteral("  "));
         setTextCursor(caret);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -86,6 +87,40 @@ TEST_F(DocEditorTabTest, TabThatCannotMoveChangesNothingAndKeepsTheFocus) {
         }
         EXPECT_EQ(editor->lines(), before) << c.name;
         EXPECT_EQ(QApplication::focusWidget(), editor->textEdit()) << c.name;
+    }
+}
+
+// A field among a form's (the description mode) never holds the keyboard: Tab indents a list line that can
+// go deeper and otherwise moves on to the next control, Shift+Tab outdents a nested line and otherwise goes
+// back, and Ctrl+Tab always moves on.
+TEST_F(DocEditorTabTest, InAFieldTabLeavesUnlessItIndentsAListLine) {
+    const QList<DocLine> lines{line(DocBlockKind::paragraph, 0, "p"), line(DocBlockKind::bullet, 0, "a"),
+                               line(DocBlockKind::bullet, 0, "b")};
+    const struct {
+        const char* name;
+        int caret;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool leaves;
+        QList<int> depths;
+    } cases[] = {
+        {"a paragraph", 0, Qt::Key_Tab, Qt::NoModifier, true, {0, 0, 0}},
+        {"a list line that nests", 2, Qt::Key_Tab, Qt::NoModifier, false, {0, 0, 1}},
+        {"the first list line, which cannot nest", 1, Qt::Key_Tab, Qt::NoModifier, true, {0, 0, 0}},
+        {"Shift+Tab at level 0", 2, Qt::Key_Backtab, Qt::ShiftModifier, true, {0, 0, 0}},
+        {"Ctrl+Tab in a list line", 2, Qt::Key_Tab, Qt::ControlModifier, true, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open({}, lines, c.caret);
+        auto* after = new QLineEdit(window.get());
+        after->setGeometry(20, 440, 200, 30);
+        after->show();
+        editor->textEdit()->setFocus();
+        QApplication::processEvents();
+        key(c.key, c.mods);
+        EXPECT_EQ(QApplication::focusWidget() != editor->textEdit(), c.leaves);
+        EXPECT_EQ(depths(), c.depths);
     }
 }
 
