@@ -4,6 +4,8 @@
 // and when the client does not exist, and the rail's balance after a payment on the Billing tab.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -182,8 +184,13 @@ TEST_F(CpClientsStandin, TheWizardAddsANewOrganizationAndAUserOfAnExistingOne) {
     EXPECT_FALSE(wizard->primaryButton()->isEnabled());
     EXPECT_EQ(wizard->secondaryButton()->text(), "Cancel");
     EXPECT_TRUE(session->render().save(screenFile("cp-wizard-method-light-en.png")));
-    wizard->setMethod(DeskCpAddClientDialog::Method::fresh);
-    wizard->next();
+    // The first step by the keys: the focus starts on the first choice, Return takes it and goes on.
+    const QList<DeskCpChoiceCard*> cards = wizard->findChildren<DeskCpChoiceCard*>();
+    ASSERT_FALSE(cards.isEmpty());
+    ASSERT_EQ(QApplication::focusWidget(), cards.first()) << "the dialog opens on its first choice";
+    QTest::keyClick(cards.first(), Qt::Key_Return);
+    session->settle();
+    EXPECT_EQ(wizard->step(), 2);
     EXPECT_EQ(wizard->titleLabel()->text(), "Tell us about the organization");
     EXPECT_EQ(wizard->secondaryButton()->text(), "Back");
     wizard->organizationNameField()->setText(QStringLiteral("  Beacon Logistics "));

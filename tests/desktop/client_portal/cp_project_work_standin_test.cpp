@@ -5,6 +5,7 @@
 // is rendered in light and dark, English and German.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,7 @@
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/pages/client_portal/documents/document_parts.h"
+#include "features/docs/presentation/doc_editor.h"
 #include "desktop/pages/client_portal/projects/milestones_tab.h"
 #include "desktop/pages/client_portal/projects/tasks_tab.h"
 #include "features/portal/application/portal_clients.h"
@@ -72,6 +74,9 @@ protected:
         tab = nullptr;
         session.reset();
         session = startScreen({.location = QStringLiteral("/client-portal/clients"), .theme = theme, .locale = locale});
+        // The window has the keyboard, as on a desktop, so the tests see where a dialog puts the focus.
+        session->window()->activateWindow();
+        QApplication::setActiveWindow(session->window());
     }
     template <class Tab>
     Tab* show(const QString& projectId) {
@@ -210,6 +215,11 @@ TEST_F(CpProjectWork, TheSharingDialogSendsItsKeysInOrderAndKeepsAFileIdTheListL
     tasks->openTask(task);
     auto* sharing = dialog<DeskCpTaskDialog>();
     ASSERT_NE(sharing, nullptr);
+    // The dialog opens on its first field, the switch, not in the description further down.
+    auto* firstField = sharing->findChild<TlSwitchRow*>();
+    ASSERT_NE(firstField, nullptr);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == firstField || firstField->isAncestorOf(focused));
     ASSERT_TRUE(settleFor(*session, [sharing] { return !sharing->fileList()->items().isEmpty(); }, 10000));
     // The list shows the project's files; the unknown one is not among them and stays attached.
     const QList<DeskCpLinkItem> files = sharing->fileList()->items();
@@ -363,6 +373,7 @@ TEST_F(CpProjectWork, CompletedChosenInARowThenCancelledSendsNothingAndTheListSh
     auto* completing = dialog<DeskCpCompleteDialog>();
     ASSERT_NE(completing, nullptr);
     EXPECT_EQ(inTop<TlDialog>(*session)->titleLabel()->text(), "Mark \u201CBeta launch\u201D complete");
+    EXPECT_EQ(QApplication::focusWidget(), completing->noteEditor()->editor()->textEdit()) << "opens in its field";
     closeTopOverlay(*session);
     session->settle();
     EXPECT_EQ(milestones->resetCount(), 1);
@@ -405,6 +416,7 @@ TEST_F(CpProjectWork, ARefusedMilestoneSaveKeepsTheDialogOpenWithItsInput) {
     auto* editing = dialog<DeskCpMilestoneDialog>();
     ASSERT_NE(editing, nullptr);
     EXPECT_EQ(inTop<TlDialog>(*session)->titleLabel()->text(), "Add milestone");
+    EXPECT_EQ(QApplication::focusWidget(), editing->nameField()->lineEdit()) << "opens in its first field";
     EXPECT_EQ(editing->dateButton()->text(), "\u2014");
     // Blanks alone, or no date, keep Save disabled.
     type(editing->nameField(), QStringLiteral("   "));

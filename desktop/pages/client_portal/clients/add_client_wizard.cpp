@@ -138,6 +138,16 @@ void DeskCpChoiceCard::setTexts(const QString& title, const QString& body) {
     update();
 }
 
+void DeskCpChoiceCard::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+        click();
+        event->ignore();  // on to the dialog, which continues
+        return;
+    }
+    TlButtonBase::keyPressEvent(event);
+}
+
 QString DeskCpChoiceCard::accessibleNameText() const {
     return m_title + QStringLiteral(". ") + m_body;
 }

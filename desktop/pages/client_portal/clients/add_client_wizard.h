@@ -50,6 +50,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Space chooses the card; Return chooses it and goes on, as the dialog's primary button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TlIcon m_icon;

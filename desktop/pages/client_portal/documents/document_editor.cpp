@@ -216,7 +216,7 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
         refreshTotals();
     });
     auto* linesCard = new DeskFinCard(l10n.deskCptItems(), m_lines, m_lines->addButton());
-    m_notes = new DeskCpNotesEditor(m_notesHtml);
+    m_notes = new DeskCpNotesEditor(m_notesHtml, false);  // one field among the page's, near its end
     connect(m_notes, &DeskCpNotesEditor::changed, this, [this](const QString& html) { m_notesHtml = html; });
     auto* notesCard = new DeskFinCard(l10n.deskCptNotes(), m_notes);
     QWidget* left = vertical({clientCard, linesCard, notesCard}, 16);

@@ -508,10 +508,11 @@ DeskCpMilestoneDialog::DeskCpMilestoneDialog(Container& container, QString proje
     m_name->lineEdit()->setMaxLength(255);
     m_name->lineEdit()->setAccessibleName(l10n.deskProjectsColName());
     if (milestone) m_name->setText(milestone->name);
+    m_name->setAutofocus(true);  // the dialog opens in its first field
     connect(m_name, &TlTextField::edited, this, [this] { refresh(); });
     column->addWidget(new DeskCpFormRow(l10n.deskProjectsColName(), m_name));
 
-    m_description = new DeskCpNotesEditor(m_descriptionHtml);
+    m_description = new DeskCpNotesEditor(m_descriptionHtml, false);
     connect(m_description, &DeskCpNotesEditor::changed, this, [this](const QString& html) { m_descriptionHtml = html; });
     column->addWidget(new DeskCpFormRow(l10n.deskColDescription(), m_description));
 
@@ -540,7 +541,7 @@ DeskCpMilestoneDialog::DeskCpMilestoneDialog(Container& container, QString proje
     m_delayed->setWrapping(true);
     column->addWidget(m_delayed);
 
-    m_note = new DeskCpNotesEditor(m_noteHtml);
+    m_note = new DeskCpNotesEditor(m_noteHtml, false);
     connect(m_note, &DeskCpNotesEditor::changed, this, [this](const QString& html) { m_noteHtml = html; });
     column->addWidget(new DeskCpFormRow(l10n.deskCpmInternalNote(), m_note));
 

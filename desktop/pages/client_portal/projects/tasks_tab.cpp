@@ -552,7 +552,7 @@ DeskCpTaskDialog::DeskCpTaskDialog(Container& container, PortalTask task, QStrin
     titleColumn->addWidget(titleHint);
     column->addWidget(new DeskCpFormRow(l10n.deskCptkClientTitle(), titleBox));
 
-    m_description = new DeskCpNotesEditor(m_html);
+    m_description = new DeskCpNotesEditor(m_html, false);  // the dialog opens on its first field, the switch
     connect(m_description, &DeskCpNotesEditor::changed, this, [this](const QString& html) { m_html = html; });
     column->addWidget(new DeskCpFormRow(l10n.deskCptkClientDesc(), m_description));
 
