@@ -61,12 +61,15 @@ DeskCommandSet deskCommands(const AppLocalizations& l10n, const AuthUser& user, 
                    leave([go, history] {
                        if (DeskHistory* h = history ? history() : nullptr) go(h->back());
                    });
-               }},
-              {l10n.deskMenuForward(), deskShortcut(Qt::Key_BracketRight), [go, history, leave] {
+               },
+               QKeyCombination(Qt::AltModifier, Qt::Key_Left)},
+              {l10n.deskMenuForward(), deskShortcut(Qt::Key_BracketRight),
+               [go, history, leave] {
                    leave([go, history] {
                        if (DeskHistory* h = history ? history() : nullptr) go(h->forward());
                    });
-               }}};
+               },
+               QKeyCombination(Qt::AltModifier, Qt::Key_Right)}};
     int digit = 0;
     for (const DeskArea& area : deskAreas()) {
         if (area.pinnedBottom || !area.isVisibleTo(user)) continue;
@@ -153,7 +156,9 @@ void DeskMenus::setCommands(const DeskCommandSet& commands, const AppLocalizatio
     const auto addCommand = [this, &l10n](QMenu* menu, const DeskCommand& command) {
         // The menu writes the shortcut after the tab in the interface language, not Qt's.
         QAction* action = menu->addAction(command.label + u'\t' + deskShortcutLabel(l10n, command.keys));
-        action->setShortcut(QKeySequence(command.keys));
+        QList<QKeySequence> keys{QKeySequence(command.keys)};
+        if (command.alsoKeys) keys.append(QKeySequence(*command.alsoKeys));
+        action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setAutoRepeat(true);
         const auto run = command.action;
@@ -170,7 +175,22 @@ void DeskMenus::setCommands(const DeskCommandSet& commands, const AppLocalizatio
         connect(action, &QAction::triggered, this, [this, run] { run(window()); });
     };
 
-    QMenu* file = m_bar->addMenu(l10n.deskMenuFile());
+    // Each menu's title takes a mnemonic, so Alt and a letter opens it (Alt+F the File menu): its first
+    // letter that no menu before it took, in whatever language the titles are.
+    QString taken;
+    const auto titled = [&taken](const QString& title) {
+        QString escaped = title;
+        escaped.replace(u'&', QStringLiteral("&&"));
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            const QChar c = escaped.at(i);
+            if (c == u'&' || !c.isLetterOrNumber() || taken.contains(c.toCaseFolded())) continue;
+            taken.append(c.toCaseFolded());
+            escaped.insert(i, u'&');
+            break;
+        }
+        return escaped;
+    };
+    QMenu* file = m_bar->addMenu(titled(l10n.deskMenuFile()));
     for (const DeskCommand& c : commands.file) addCommand(file, c);
     file->addSeparator();
     addCommand(file, commands.settings);
@@ -179,26 +199,26 @@ void DeskMenus::setCommands(const DeskCommandSet& commands, const AppLocalizatio
     addWindowItem(file, l10n.deskMenuQuit() + u'\t' + deskShortcutLabel(l10n, tlQuitKeys().first()[0]), QKeySequence(),
                   [](QWidget* w) { w->close(); });
 
-    QMenu* view = m_bar->addMenu(l10n.deskMenuView());
+    QMenu* view = m_bar->addMenu(titled(l10n.deskMenuView()));
     for (const DeskCommand& c : commands.view) addCommand(view, c);
     view->addSeparator();
     addWindowItem(view, l10n.deskMenuFullScreen(), QKeySequence(QKeySequence::FullScreen), [](QWidget* w) {
         w->setWindowState(w->windowState() ^ Qt::WindowFullScreen);
     });
 
-    QMenu* goMenu = m_bar->addMenu(l10n.deskMenuGo());
+    QMenu* goMenu = m_bar->addMenu(titled(l10n.deskMenuGo()));
     for (const DeskCommand& c : commands.go) addCommand(goMenu, c);
     goMenu->addSeparator();
     for (const DeskCommand& c : commands.areas) addCommand(goMenu, c);
 
-    QMenu* windowMenu = m_bar->addMenu(l10n.deskMenuWindow());
+    QMenu* windowMenu = m_bar->addMenu(titled(l10n.deskMenuWindow()));
     addWindowItem(windowMenu, l10n.deskMenuMinimize(), QKeySequence(Qt::ControlModifier | Qt::Key_M),
                   [](QWidget* w) { w->showMinimized(); });
     addWindowItem(windowMenu, l10n.deskMenuMaximize(), QKeySequence(), [](QWidget* w) {
         w->setWindowState(w->windowState() ^ Qt::WindowMaximized);
     });
 
-    QMenu* helpMenu = m_bar->addMenu(l10n.deskMenuHelp());
+    QMenu* helpMenu = m_bar->addMenu(titled(l10n.deskMenuHelp()));
     for (const DeskCommand& c : commands.help) addCommand(helpMenu, c);
 }
 

@@ -28,6 +28,9 @@ struct DeskCommand {
     QString label;
     QKeyCombination keys;
     std::function<void()> action;
+    // A second combination that Linux desktops use for the same command (Alt+Left for Back); the menu and
+    // the sheet show the first.
+    std::optional<QKeyCombination> alsoKeys = std::nullopt;
 };
 
 // Six members in menu order; `all` lists them in that order.
@@ -57,7 +60,7 @@ struct DeskCommandActions {
 };
 
 // The command set for `user`: settings (Ctrl+,), New task (Ctrl+N), Jump to (Ctrl+K), the sidebar
-// (Ctrl+Alt+S), Back (Ctrl+[), Forward (Ctrl+]), one Go to command per visible area that is not pinned to
+// (Ctrl+Alt+S), Back (Ctrl+[ and Alt+Left), Forward (Ctrl+] and Alt+Right), one Go to command per visible area that is not pinned to
 // the bottom (Ctrl+1 to Ctrl+9), Keyboard shortcuts (Ctrl+/).
 DeskCommandSet deskCommands(const AppLocalizations& l10n, const AuthUser& user, DeskCommandActions actions);
 

@@ -530,6 +530,17 @@ DeskCalendarPage::~DeskCalendarPage() {
     m_watcher = nullptr;
 }
 
+bool DeskCalendarPage::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::AltModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void DeskCalendarPage::keyPressEvent(QKeyEvent* event) {
     // Alt+Left and Alt+Right page by one period wherever the focus is inside the page; a held key repeats.
     if (event->modifiers() == Qt::AltModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {

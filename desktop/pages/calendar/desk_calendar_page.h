@@ -41,6 +41,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Keeps Alt+Left and Alt+Right for its periods rather than the window's Back and Forward.
+    bool event(QEvent* event) override;
 
 private:
     void rebuild();

@@ -280,6 +280,11 @@ TEST_F(ShellFrameTest, CtrlBracketsWalkTheHistoryAndDigitsOpenAreas) {
     EXPECT_EQ(router().location(), "/projects/all-projects");
     EXPECT_EQ(container->read(deskHistoryProvider)->entries(),
               QStringList({"/home/overview", "/home/inbox", "/projects/all-projects"}));
+    // Alt+Left and Alt+Right do the same, as on every Linux desktop.
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(router().location(), "/home/inbox");
+    press(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(router().location(), "/projects/all-projects");
 
     press(Qt::Key_2);
     EXPECT_EQ(router().location(), deskPlanner().firstLocationFor(ownerUser()));
@@ -653,6 +658,24 @@ TEST_F(ShellFrameTest, NavigationFocusesThePageAndF6MovesBetweenParts) {
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
     settle();
     EXPECT_EQ(bar->activeAction(), nullptr);
+
+    // Alt and a menu's letter opens that menu: Alt+F the File menu, each title with a letter of its own.
+    QStringList letters;
+    for (QAction* menu : bar->actions()) {
+        const qsizetype at = menu->text().indexOf(u'&');
+        ASSERT_GE(at, 0) << menu->text().toStdString();
+        letters << menu->text().mid(at + 1, 1).toLower();
+    }
+    letters.removeDuplicates();
+    EXPECT_EQ(letters.size(), bar->actions().size());
+    EXPECT_EQ(bar->actions().first()->text(), "&File");
+    frame->firstPageControl()->setFocus(Qt::TabFocusReason);
+    settle();
+    press(Qt::Key_F, Qt::AltModifier);
+    ASSERT_NE(bar->actions().first()->menu(), nullptr);
+    EXPECT_TRUE(bar->actions().first()->menu()->isVisible());
+    bar->actions().first()->menu()->close();
+    settle();
 }
 
 TEST_F(ShellFrameTest, SavedReportsComeBeforeTheTeamReports) {
