@@ -92,9 +92,16 @@ TlPopover* TlPopover::open(QWidget* anchor, QWidget* content, const QPoint& offs
     popover->place(offset);
     popover->show();
     popover->activateWindow();
-    // The first entry takes the focus, so the arrows, Return and Escape work at once.
+    // The current choice of a menu (a status menu's status), else the first entry, takes the focus, so the
+    // arrows, Return and Escape work at once from where the person is.
     QWidget* first = popover->nextInFocusChain();
     while (first && first != popover && !(first->focusPolicy() & Qt::TabFocus)) first = first->nextInFocusChain();
+    for (TlPopoverItem* item : content->findChildren<TlPopoverItem*>()) {
+        if (item->isCurrent() && item->isEnabled() && item->focusPolicy() & Qt::TabFocus) {
+            first = item;
+            break;
+        }
+    }
     if (first && first != popover && popover->isAncestorOf(first)) first->setFocus(Qt::PopupFocusReason);
     return popover;
 }

@@ -10,6 +10,8 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_popover.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_text_field.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/async_wait.h"
@@ -227,6 +229,25 @@ TEST(TlComboFieldRules, MatchesContainIgnoringCaseAndAccents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(TlComboField::matches(options, c.typed), c.found);
+    }
+}
+
+// A menu that marks its current choice (a status menu) opens with the keyboard on that choice, so Up and
+// Down start from it; a menu without one starts on its first entry.
+TEST_F(ListChoiceTest, APopoverMenuOpensOnItsCurrentChoice) {
+    auto* anchor = add(new TlButton("Status"));
+    show();
+    for (const int current : {2, -1}) {
+        SCOPED_TRACE(current);
+        auto* menu = new TlPopoverMenu;
+        QList<TlPopoverItem*> items;
+        for (const char* label : {"To do", "Doing", "Done"}) items.append(menu->addItem(TlIcon(), label, [] {}));
+        if (current >= 0) items.at(current)->setCurrent(true);
+        TlPopover* popover = TlPopover::open(anchor, menu);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), items.at(qMax(0, current)));
+        popover->close();
+        flushDeletes();
     }
 }
 
