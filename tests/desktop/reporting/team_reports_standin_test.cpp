@@ -3,6 +3,8 @@
 // filters, inline edits (and a refused one) and grouped view, and the project panel's member drill-down.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QTest>
 
 #include "core/widgets/tl_button.h"
@@ -387,6 +389,20 @@ TEST_F(TeamReportsStandin, PanelTaskGroupsAndLiveReload) {
     tasks->setGrouping(ProjectTaskGrouping::priority);
     settleFor(*session, [tasks] { return !tasks->shownGroups().isEmpty(); }, 10000);
     EXPECT_TRUE(tasks->collapsed().isEmpty());
+
+    // A task opened from the Tasks tab by Return: Escape comes back to the Tasks tab, not to the Overview.
+    settleFor(*session, [tasks] { return !tasks->table()->rows().isEmpty(); }, 10000);
+    ASSERT_FALSE(tasks->table()->rows().isEmpty());
+    tasks->table()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tasks->table(), Qt::Key_Down);
+    QTest::keyClick(tasks->table(), Qt::Key_Return);
+    ASSERT_TRUE(settleFor(*session, [panel] { return panel->taskPanel() != nullptr; }, 10000));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : panel, Qt::Key_Escape);
+    session->settle();
+    EXPECT_EQ(panel->taskPanel(), nullptr);
+    EXPECT_EQ(panel->tab(), DeskProjectReportPanel::Tab::tasks);
+    tasks = qobject_cast<ProjectTasksTab*>(panel->tabView());
+    ASSERT_NE(tasks, nullptr);
 
     // A burst of the project's update announcements reloads the figures once.
     panel->setTab(DeskProjectReportPanel::Tab::overview);

@@ -650,11 +650,9 @@ void DeskProjectReportPanel::openTask(const QString& taskId) {
         m_taskPanel = nullptr;
     }
     if (m_tabView) {
-        // The tabs start afresh on the first tab when they come back.
+        // The tab's own state starts afresh when the tabs come back, on the tab the task was opened from.
         m_tabView->deleteLater();
         m_tabView = nullptr;
-        m_tab = Tab::overview;
-        m_tabBar->setCurrent(0);
     }
     showFace();
 }
