@@ -82,7 +82,14 @@ DeskAdminScheduleCard::DeskAdminScheduleCard(Container& container, const WorkSch
     : QWidget(parent), m_container(container) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
-    m_days = QSet<QString>(schedule.days.begin(), schedule.days.end());
+    // The days as the chips name them, whatever letter case the service wrote them in ("monday" too): a day
+    // not recognised here would be dropped by the next save.
+    for (const QString& day : schedule.days) {
+        QString named = day;
+        for (const QString& known : adminDayNames())
+            if (known.compare(day.trimmed(), Qt::CaseInsensitive) == 0) named = known;
+        m_days.insert(named);
+    }
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

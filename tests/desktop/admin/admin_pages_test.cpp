@@ -17,6 +17,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -191,6 +192,18 @@ TEST(AdminSchedule, DaysGoMondayToSundayAndOnlyWholeHoursFromOneToTwentyFourSave
     for (const char* refused : {"7.5", "0", "25", "eight", "", "  "})
         EXPECT_EQ(adminScheduleToSave(days, QString::fromLatin1(refused)), std::nullopt) << refused;
     EXPECT_EQ(adminScheduleToSave({}, QStringLiteral("24"))->days, QStringList());
+}
+
+// Days the service writes in another letter case are the same days: they show ticked and go back under the
+// week's own names instead of being dropped by the next save.
+TEST_F(AdminPagesTest, WorkingDaysInAnyLetterCaseAreKept) {
+    auto* card = place(new DeskAdminScheduleCard(*container, WorkSchedule{{"monday", "TUESDAY", "Friday"}, 8}));
+    EXPECT_EQ(card->days(), (QSet<QString>{"Monday", "Tuesday", "Friday"}));
+    ASSERT_EQ(card->chips().size(), 7);
+    EXPECT_TRUE(card->chips().at(0)->isSelected());
+    EXPECT_TRUE(card->chips().at(1)->isSelected());
+    EXPECT_FALSE(card->chips().at(2)->isSelected());
+    EXPECT_EQ(adminScheduleToSave(card->days(), "8")->days, (QStringList{"Monday", "Tuesday", "Friday"}));
 }
 
 TEST(AdminSecurityRanges, FixedRangesCountCalendarDaysEndingToday) {

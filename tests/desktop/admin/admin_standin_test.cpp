@@ -3,7 +3,14 @@
 // exports (a CSV saved under its dated name, a job's notice, a refusal's error).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_notice.h"
@@ -12,10 +19,12 @@
 #include "desktop/pages/admin/desk_admin_lists.h"
 #include "desktop/pages/admin/desk_admin_overview_page.h"
 #include "desktop/pages/admin/desk_admin_security_page.h"
+#include "desktop/pages/admin/desk_admin_settings_page.h"
 #include "desktop/pages/admin/desk_admin_team_dialogs.h"
 #include "desktop/utils/desk_export.h"
 #include "desktop/utils/desk_export_files.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/keyboard.h"
 
 namespace tallowen {
 namespace {
@@ -59,6 +68,54 @@ TEST_F(AdminStandinTest, BothTeamDialogsShowTheirMembersAndRoles) {
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("admin-team-settings-%1-%2.png").arg(theme, locale))));
         closeTopOverlay(*session);
     }
+}
+
+// A team added and the working week changed with the keys alone: Tab reaches the button, Space opens the
+// dialog with the focus in its name, Return saves; on the settings page Space toggles a day, the hours are
+// typed, and Space on Save sends the week.
+TEST_F(AdminStandinTest, ATeamAndTheWorkingWeekByTheKeysAlone) {
+    auto session = startScreen({.location = QStringLiteral("/admin-center/teams")});
+    auto* page = qobject_cast<DeskAdminTeamsPage*>(session->app()->routerView()->screen());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(settleFor(*session, [page] { return page->table() && page->table()->rowCount() > 0; }, 10000));
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    TlButton* add = nullptr;
+    for (TlButton* button : page->findChildren<TlButton*>())
+        if (button->text() == u"Add team") add = button;
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(test::tabTo(add, 80));
+    test::press(Qt::Key_Space);
+    DeskAdminTeamNameDialog* dialog = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] { return (dialog = inTop<DeskAdminTeamNameDialog>(*session)) != nullptr; }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->nameField()->lineEdit()) << "the dialog opens in its field";
+    test::type(QStringLiteral("Harbour crew"));
+    test::press(Qt::Key_Return);
+    ASSERT_TRUE(settleFor(*session, [&] { return !standin->requests(QStringLiteral("/api/v1/teams"), "POST").isEmpty(); }, 5000));
+    EXPECT_NE(standin->requests(QStringLiteral("/api/v1/teams"), "POST").first().body.indexOf("Harbour crew"), -1);
+
+    session->go(QStringLiteral("/admin-center/settings"));
+    auto* settings = qobject_cast<DeskAdminSettingsPage*>(session->app()->routerView()->screen());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settleFor(*session, [settings] { return settings->scheduleCard() != nullptr; }, 10000));
+    DeskAdminScheduleCard* week = settings->scheduleCard();
+    ASSERT_FALSE(week->chips().isEmpty());
+    TlChip* last = week->chips().last();
+    const QSet<QString> before = week->days();
+    standin->clearRequests();
+    ASSERT_TRUE(test::tabTo(last, 80));
+    test::press(Qt::Key_Space);
+    EXPECT_NE(week->days(), before);
+    ASSERT_TRUE(test::tabTo(week->hoursField(), 10));
+    test::type(QStringLiteral("7"));
+    ASSERT_TRUE(test::tabTo(week->saveButton(), 10));
+    test::press(Qt::Key_Space);
+    const QString schedule = QStringLiteral("/api/v1/schedule-gannt-v2/settings");
+    ASSERT_TRUE(settleFor(*session, [&] { return !standin->requests(schedule, "PUT").isEmpty(); }, 5000));
+    const QByteArray sent = standin->requests(schedule, "PUT").last().body;
+    const QJsonObject body = QJsonDocument::fromJson(sent).object();
+    EXPECT_EQ(body.value("workingHours").toInt(), 7) << sent.toStdString();
+    EXPECT_EQ(body.value("workingDays").toArray().size(), week->days().size()) << sent.toStdString();
 }
 
 TEST_F(AdminStandinTest, TheOverviewWithoutALogoOffersTheUpload) {

@@ -7,6 +7,7 @@
 // dark, English and German (PNG).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -21,6 +22,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/documents/document_editor.h"
@@ -34,6 +36,7 @@
 #include "desktop/utils/desk_export.h"
 #include "features/portal/application/portal_quotes.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/keyboard.h"
 
 namespace tallowen {
 namespace documents_test {
@@ -130,6 +133,64 @@ TEST_F(CpDocuments, AQuoteFromARequestSendsOnlyTheRequestAndUsableLinesAndLeaves
     editor->save(true);
     ASSERT_TRUE(waitRounds(*session, [&] { return location(*session).startsWith("/client-portal/change-requests/"); }, 500));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Q-\\d+-\\d{4}-\\d{2}-\\d{2}\\.pdf$")).match(offered).hasMatch()) << qPrintable(offered);
+}
+
+// A quote made and a payment recorded with the keys alone: Tab reaches each field and button in turn,
+// typing filters the client list and Return takes the client, arrows choose the payment's status, and Space
+// on the buttons saves; the requests sent carry what was typed.
+TEST_F(CpDocuments, AQuoteAndAPaymentByTheKeysAlone) {
+    auto session = startScreen({.location = QStringLiteral("/client-portal/quotes/create")});
+    auto* editor = page<DeskCpQuoteCreatePage>(*session);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitRounds(*session, [&] { return !editor->clientMenu()->options().isEmpty(); }, 500));
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    const TlComboOption client = editor->clientMenu()->options().first();
+    standin->clearRequests();
+    ASSERT_TRUE(test::tabTo(editor->clientMenu(), 80));
+    test::type(client.label.left(5));
+    test::press(Qt::Key_Return);
+    session->settle();
+    EXPECT_EQ(editor->clientMenu()->current(), client.value);
+    const DeskCpLineItems::Row line = editor->lineItems()->rows().first();
+    ASSERT_TRUE(test::tabTo(line.description, 80));
+    test::type(QStringLiteral("Design"));
+    ASSERT_TRUE(test::tabTo(line.rate));
+    test::type(QStringLiteral("120"));
+    ASSERT_TRUE(test::tabTo(editor->footerButtons().at(1), 80));  // Save draft
+    test::press(Qt::Key_Space);
+    ASSERT_TRUE(waitRounds(*session, [&] { return !sent("POST", QStringLiteral("/api/v1/clients/portal/quotes")).isEmpty(); }, 500));
+    const nlohmann::json quote = jsonOf(sent("POST", QStringLiteral("/api/v1/clients/portal/quotes")).first().body);
+    EXPECT_EQ(quote["clientId"], client.value.toStdString());
+    ASSERT_EQ(quote["lineItems"].size(), 1u);
+    EXPECT_EQ(quote["lineItems"][0]["description"], "Design");
+    EXPECT_EQ(quote["lineItems"][0]["amount"], 120);
+
+    session->go(QStringLiteral("/client-portal/invoices/") + kDraft);
+    auto* invoicePage = page<DeskCpInvoicePage>(*session);
+    ASSERT_NE(invoicePage, nullptr);
+    ASSERT_TRUE(waitRounds(*session, [&] { return invoicePage->shown().has_value(); }, 500));
+    TlButton* record = nullptr;
+    for (TlButton* button : invoicePage->findChild<DeskFinHeader*>()->findChildren<TlButton*>())
+        if (button->text() == u"Record payment") record = button;
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(test::tabTo(record, 80));
+    test::press(Qt::Key_Space);
+    session->settle();
+    auto* form = inTop<DeskCpPaymentForm>(*session);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget())) << "the dialog opens with the focus in it";
+    ASSERT_TRUE(test::tabTo(form->findChild<TlSegmented*>(), 10));
+    test::press(Qt::Key_Right);  // Partially paid
+    EXPECT_EQ(form->status(), PaymentStatus::partiallyPaid);
+    ASSERT_TRUE(test::tabTo(form->paidField(), 10));
+    test::type(QStringLiteral("25"));
+    ASSERT_TRUE(test::tabTo(form->actions().at(1), 10));
+    test::press(Qt::Key_Space);
+    ASSERT_TRUE(waitRounds(*session, [&] { return !sent("PUT", QStringLiteral("/api/v1/clients/portal/invoices/*/payment")).isEmpty(); }, 500));
+    const nlohmann::json payment = jsonOf(sent("PUT", QStringLiteral("/api/v1/clients/portal/invoices/*/payment")).first().body);
+    EXPECT_EQ(payment["paymentStatus"], "partially_paid");
+    EXPECT_EQ(payment["paidAmount"], 25);
 }
 
 TEST_F(CpDocuments, SavingChecksTheClientTheLinesAndDiscountAndTaxTextsBeforeSendingAnything) {

@@ -30,6 +30,7 @@
 #include "features/portal/presentation/desk_rich_text.h"
 #include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
@@ -201,6 +202,25 @@ TEST_F(CpRequests, ApproveSendsTheEstimateOnlyWhenItChangedAndNeverAnUnreadableO
     ASSERT_EQ(sent.size(), 1);
     body = jsonOf(sent[0].body);
     EXPECT_DOUBLE_EQ(body["estimate"]["hours"].get<double>(), 1.5);
+}
+
+// Approving a request under review with the keys alone: Tab reaches the response and then the decision
+// buttons, what is typed goes with the approval, and Space on Approve sends it.
+TEST_F(CpRequests, ApprovingARequestByTheKeysAlone) {
+    Page* page = openRequest(104);
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(standin->clearRequests());
+    ASSERT_TRUE(test::tabTo(page->replyField()));
+    test::type(QStringLiteral("Agreed"));
+    ASSERT_TRUE(test::tabTo(actionNamed(page, "Approve"), 60));
+    test::press(Qt::Key_Space);
+    settle(page);
+    const QList<test::StandinRequest> sent = writes(kCr);
+    ASSERT_EQ(sent.size(), 1);
+    const nlohmann::json body = jsonOf(sent[0].body);
+    EXPECT_EQ(body["action"], "approve");
+    EXPECT_NE(QString::fromStdString(body.value("response", std::string())).indexOf(u"Agreed"), -1);
 }
 
 TEST_F(CpRequests, ClearingBothFiguresSendsANullEstimateAndHoursAloneANullCost) {

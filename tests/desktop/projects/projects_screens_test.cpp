@@ -22,6 +22,7 @@
 #include "core/widgets/tl_table_parts.h"
 #include "desktop/pages/projects/desk_library_settings.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
+#include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_projects_page.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
 #include "features/projects/application/pinned_projects.h"
@@ -180,6 +181,16 @@ TEST_F(ProjectsScreens, TabCrossesTheFilterBarInReadingOrder) {
     EXPECT_EQ(names, expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), page.table());
+    // In the table the arrows move from row to row and Return opens the project, as a new user tries.
+    QTest::keyClick(page.table(), Qt::Key_Down);
+    EXPECT_EQ(page.table()->cursorState().cursor, std::optional<int>(0));
+    QTest::keyClick(page.table(), Qt::Key_Down);
+    EXPECT_EQ(page.table()->cursorState().cursor, std::optional<int>(1));
+    QTest::keyClick(page.table(), Qt::Key_Up);
+    QTest::keyClick(page.table(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(scope().read(deskRouterProvider)->location().startsWith(QStringLiteral("/projects/")))
+        << scope().read(deskRouterProvider)->location().toStdString();
 }
 
 TEST_F(ProjectsScreens, CellsAndControlsOfAnOwner) {
