@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "core/state/state_watcher.h"
-#include "desktop/pages/reporting/analytics/hub/hub_page.h"
+#include "desktop/pages/reporting/analytics/hub/hub_figure.h"
+#include "features/reporting/data/analytics_filters.h"
 
 namespace tallowen::hub_figures {
 

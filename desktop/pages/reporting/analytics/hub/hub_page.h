@@ -11,6 +11,7 @@
 
 #include "core/widgets/tl_button_base.h"
 #include "features/auth/data/auth_user.h"
+#include "desktop/pages/reporting/analytics/hub/hub_figure.h"
 #include "features/reporting/data/analytics_api.h"
 
 class QVBoxLayout;
@@ -25,27 +26,6 @@ class TlCountUp;
 class TlIconButton;
 class TlLabel;
 class TlTween;
-
-// What a hub card shows of its report: the figure and the numbers its small chart is drawn from.
-struct AnalyticsHubFigure {
-    QString metric;
-    QList<double> numbers;
-};
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale, const AnalyticsHealth& r);
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale,
-                                      const AnalyticsPlannedTasks& r);
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale,
-                                      const AnalyticsMilestones& r);
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale,
-                                      const AnalyticsUtilization& r);
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale,
-                                      const AnalyticsTimeReport& r);
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale, const AnalyticsBudget& r);
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale,
-                                      const AnalyticsVelocity& r);
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale, const AnalyticsFlow& r);
-AnalyticsHubFigure analyticsHubFigure(const AppLocalizations& l10n, const QLocale& locale,
-                                      const AnalyticsStatusTime& r);
 
 // The figure of `report` over `filters`, watched through `watcher`: none until the report has arrived.
 std::optional<AnalyticsHubFigure> analyticsWatchedFigure(StateWatcher* watcher, AnalyticsReport report,
