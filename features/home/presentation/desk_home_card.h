@@ -119,17 +119,6 @@ private:
     QString m_text;
 };
 
-// A line among menu entries that is no action: small, bold and faint.
-class DeskMenuHeading : public QWidget {
-    Q_OBJECT
-public:
-    explicit DeskMenuHeading(const QString& text, QWidget* parent = nullptr);
-    TlLabel* label() const { return m_label; }
-
-private:
-    TlLabel* m_label;
-};
-
 // A filled circle of 8 px in a colour the service sent (a hex text), or in the faint text colour when
 // none is given. An unreadable colour shows colorFromHex's fallback.
 class DeskDot : public QWidget {

@@ -1,9 +1,12 @@
 #include "features/home/presentation/desk_widget_menu.h"
 
+#include <QVBoxLayout>
+
+#include "core/theme/tl_text_theme.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "features/home/presentation/desk_home_card.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -89,6 +92,14 @@ void DeskWidgetMenu::toggleMenu() {
     // Opens below the button, its right edge at the button's.
     const int menuWidth = qMax(menu->minimumWidth(), menu->sizeHint().width());
     TlPopover::open(this, menu, QPoint(width() - menuWidth, 6));
+}
+
+DeskMenuHeading::DeskMenuHeading(const QString& text, QWidget* parent) : QWidget(parent), m_label(new TlLabel(text)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 4);
+    m_label->setFixedStyle(TlTextStyle{11.5, 700, 1.3, 0, {}, false}, &TlColors::text3);
+    column->addWidget(m_label);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 }  // namespace tallowen

@@ -8,6 +8,7 @@
 // moment of the choice and moves the card to the top of the other column, or removes it).
 #include <QList>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 #include "core/theme/tl_colors.h"
@@ -16,6 +17,8 @@
 #include "features/home/data/home_widget_id.h"
 
 namespace tallowen {
+
+class TlLabel;
 
 class TlPopoverMenu;
 
@@ -73,6 +76,17 @@ private:
     QString m_title;
     QList<DeskMenuEntry> m_entries;
     DeskWidgetMenuActions m_actions;
+};
+
+// A line among menu entries that is no action: small, bold and faint.
+class DeskMenuHeading : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskMenuHeading(const QString& text, QWidget* parent = nullptr);
+    TlLabel* label() const { return m_label; }
+
+private:
+    TlLabel* m_label;
 };
 
 }  // namespace tallowen
