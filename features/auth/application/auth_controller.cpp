@@ -17,14 +17,6 @@
 
 namespace tallowen {
 
-QString socialProviderName(SocialProvider provider) {
-    switch (provider) {
-        case SocialProvider::google: return QStringLiteral("google");
-        case SocialProvider::apple: return QStringLiteral("apple");
-    }
-    return QString();
-}
-
 QString deviceTimeZone() {
     const QByteArray id = QTimeZone::systemTimeZoneId();
     if (id.isEmpty() || !QTimeZone(id).isValid()) return QStringLiteral("UTC");

@@ -8,12 +8,9 @@
 
 #include "core/state/state.h"
 #include "features/auth/data/auth_user.h"
+#include "features/auth/data/social_provider.h"
 
 namespace tallowen {
-
-// The kinds of identity, in this order; the name is the middle word of "/secure/<name>/mobile".
-enum class SocialProvider { google, apple };
-QString socialProviderName(SocialProvider provider);
 
 // The result of a Google or Apple sign-in.
 struct SocialCancelled {

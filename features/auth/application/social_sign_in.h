@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/state/providers.h"
-#include "features/auth/application/auth_controller.h"
+#include "features/auth/data/social_provider.h"
 
 namespace tallowen {
 

@@ -8,7 +8,7 @@
 
 #include "core/json/json_writer.h"
 #include "core/network/http_types.h"
-#include "features/portal/data/portal_quotes_api.h"
+#include "features/portal/data/portal_documents.h"
 #include "features/portal/data/portal_readers.h"
 
 namespace tallowen::portal_documents {

@@ -4,6 +4,7 @@
 // its documents compute them.
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tallowen {
 
@@ -56,5 +57,39 @@ DocumentTotals computeTotals(const QList<DocumentLine>& lines, DiscountType disc
 
 // `value` bounded to 0..max(0, limit): what a discount or a partial payment may be.
 double boundedToZeroAnd(double value, double limit);
+
+// The client block of a quote or invoice ("client": "address", "companyName", "email", "name", "phone").
+struct DocumentClient {
+    QString address;
+    QString company;
+    QString email;
+    QString name;
+    QString phone;
+    friend bool operator==(const DocumentClient&, const DocumentClient&) = default;
+};
+
+// The change request a document was made from.
+struct DocumentChangeRequest {
+    QString id;
+    QString number;
+    QString title;
+    friend bool operator==(const DocumentChangeRequest&, const DocumentChangeRequest&) = default;
+};
+
+// What the page of a quote or an invoice shows besides its list fields.
+struct DocumentParts {
+    std::optional<DocumentChangeRequest> changeRequest;  // only when "changeRequest" is a map
+    DocumentClient client;
+    std::optional<QString> createdBy;                    // "createdBy"."name"; none when no map
+    QString notes;                                       // rich text, the portal's HTML form
+    QList<DocumentLineItem> lines;                       // "lineItems"
+    double subtotal = 0;
+    double taxRate = 0;
+    double taxAmount = 0;
+    DiscountType discountType = DiscountType::percentage;
+    double discountValue = 0;
+    double discountAmount = 0;
+    friend bool operator==(const DocumentParts&, const DocumentParts&) = default;
+};
 
 }  // namespace tallowen

@@ -43,40 +43,6 @@ struct PortalQuote {
     friend bool operator==(const PortalQuote&, const PortalQuote&) = default;
 };
 
-// The client block of a quote or invoice ("client": "address", "companyName", "email", "name", "phone").
-struct DocumentClient {
-    QString address;
-    QString company;
-    QString email;
-    QString name;
-    QString phone;
-    friend bool operator==(const DocumentClient&, const DocumentClient&) = default;
-};
-
-// The change request a document was made from.
-struct DocumentChangeRequest {
-    QString id;
-    QString number;
-    QString title;
-    friend bool operator==(const DocumentChangeRequest&, const DocumentChangeRequest&) = default;
-};
-
-// What the page of a quote or an invoice shows besides its list fields.
-struct DocumentParts {
-    std::optional<DocumentChangeRequest> changeRequest;  // only when "changeRequest" is a map
-    DocumentClient client;
-    std::optional<QString> createdBy;                    // "createdBy"."name"; none when no map
-    QString notes;                                       // rich text, the portal's HTML form
-    QList<DocumentLineItem> lines;                       // "lineItems"
-    double subtotal = 0;
-    double taxRate = 0;
-    double taxAmount = 0;
-    DiscountType discountType = DiscountType::percentage;
-    double discountValue = 0;
-    double discountAmount = 0;
-    friend bool operator==(const DocumentParts&, const DocumentParts&) = default;
-};
-
 // A quote with everything its page needs.
 struct QuoteDetail : DocumentParts {
     PortalQuote quote;
