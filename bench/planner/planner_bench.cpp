@@ -10,8 +10,8 @@
 #include <QScrollBar>
 
 #include "core/theme/tl_theme.h"
-#include "desktop/pages/planner/desk_time_chart.h"
-#include "desktop/pages/planner/timeline_rules.h"
+#include "desktop/widgets/time_chart/desk_time_chart.h"
+#include "desktop/widgets/time_chart/timeline_rules.h"
 #include "desktop/pages/project/roadmap/roadmap_rules.h"
 
 namespace {

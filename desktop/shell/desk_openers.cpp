@@ -4,7 +4,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/tl_overlay.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/calendar/desk_time_off_dialog.h"
+#include "desktop/widgets/desk_time_off_dialog.h"
 #include "desktop/pages/client_portal/clients/add_client_wizard.h"
 #include "desktop/pages/finance/desk_fin_expenses.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"

@@ -23,7 +23,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/project/desk_project_tab.h"
+#include "desktop/utils/desk_project_tab.h"
 #include "features/finance/data/finance_api.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/settings/data/org_config_api.h"

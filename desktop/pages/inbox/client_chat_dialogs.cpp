@@ -30,7 +30,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/portal/application/client_chats.h"
 #include "l10n/gen/app_localizations.h"
 

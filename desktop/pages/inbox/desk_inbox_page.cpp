@@ -41,7 +41,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/utils/desk_task_side.h"
 #include "features/auth/application/auth_controller.h"

@@ -36,7 +36,7 @@
 #include "desktop/pages/planner/schedule_chip.h"
 #include "desktop/pages/planner/schedule_grid.h"
 #include "desktop/pages/planner/schedule_settings_dialog.h"
-#include "desktop/pages/planner/timeline_charts.h"
+#include "desktop/widgets/time_chart/timeline_charts.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/home/data/home_api.h"

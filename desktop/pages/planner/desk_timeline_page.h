@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "core/widgets/desk_time_scale.h"
-#include "desktop/pages/planner/timeline_rules.h"
+#include "desktop/widgets/time_chart/timeline_rules.h"
 
 namespace tallowen {
 

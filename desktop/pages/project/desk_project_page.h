@@ -9,7 +9,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_sheet.h"
 #include "desktop/navigation/desk_route_page.h"
-#include "desktop/pages/project/desk_project_tab.h"
+#include "desktop/utils/desk_project_tab.h"
 #include "desktop/pages/project/header/project_header_actions.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "features/tasks/data/task_item.h"

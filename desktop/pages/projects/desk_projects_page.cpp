@@ -37,7 +37,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/widgets/task_cells.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
 #include "desktop/widgets/desk_table_frame.h"
 #include "features/auth/application/auth_controller.h"

@@ -23,7 +23,7 @@
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/imports/application/csv_import_rules.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -30,7 +30,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/pages/projects/import_wizard_frame.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/imports/application/tool_import_run.h"

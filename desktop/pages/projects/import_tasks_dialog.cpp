@@ -27,7 +27,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/pages/projects/import_wizard_frame.h"
 #include "features/imports/application/csv_import_run.h"
 #include "features/projects/application/project_actions.h"

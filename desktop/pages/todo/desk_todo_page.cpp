@@ -35,7 +35,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/widgets/task_cells.h"
 #include "features/todo/application/todo_controllers.h"
 #include "features/todo/application/todo_grouping.h"
 #include "l10n/gen/app_localizations.h"

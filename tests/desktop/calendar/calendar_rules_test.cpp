@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/pages/calendar/desk_calendar_page.h"
-#include "desktop/pages/calendar/desk_time_off_dialog.h"
+#include "desktop/widgets/desk_time_off_dialog.h"
 
 namespace tallowen {
 namespace {

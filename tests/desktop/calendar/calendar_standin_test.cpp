@@ -15,7 +15,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "desktop/pages/calendar/desk_calendar_page.h"
-#include "desktop/pages/calendar/desk_time_off_dialog.h"
+#include "desktop/widgets/desk_time_off_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/todo/desk_todo_page.h"

@@ -7,7 +7,7 @@
 
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
-#include "desktop/pages/planner/desk_time_chart.h"
+#include "desktop/widgets/time_chart/desk_time_chart.h"
 #include "desktop/pages/project/roadmap/desk_roadmap.h"
 #include "desktop/pages/project/roadmap/roadmap_dialogs.h"
 #include "features/tasks/application/task_detail_controller.h"

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "desktop/pages/planner/desk_time_chart.h"
+#include "desktop/widgets/time_chart/desk_time_chart.h"
 
 namespace tallowen {
 namespace {

@@ -2,7 +2,7 @@
 // project, the day under the pointer, the range filter and the filter options.
 #include <gtest/gtest.h>
 
-#include "desktop/pages/planner/timeline_rules.h"
+#include "desktop/widgets/time_chart/timeline_rules.h"
 
 namespace tallowen {
 namespace {

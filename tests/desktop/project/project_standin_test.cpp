@@ -38,7 +38,7 @@
 #include "desktop/pages/project/desk_project_page.h"
 #include "core/widgets/tl_sheet.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
-#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/widgets/task_cells.h"
 #include "desktop/pages/project/task_list/task_group_header.h"
 #include "desktop/pages/project/task_list/task_list_filters.h"
 #include "features/sprints/data/sprints_api.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/pages/project/desk_project_page.h"
-#include "desktop/pages/project/desk_project_tab.h"
+#include "desktop/utils/desk_project_tab.h"
 #include "l10n/gen/app_localizations.h"
 
 using namespace tallowen;

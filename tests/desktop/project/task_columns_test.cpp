@@ -10,7 +10,7 @@
 
 #include "core/utils/date_texts.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
-#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/widgets/task_cells.h"
 #include "desktop/pages/project/task_list/task_table_columns.h"
 #include "features/tasks/application/task_list_logic.h"
 #include "l10n/gen/app_localizations.h"

@@ -26,7 +26,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "desktop/pages/project/members/desk_add_member_dialog.h"
 #include "desktop/pages/project/members/desk_project_members.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/pages/project/updates/desk_updates_thread.h"
 #include "desktop/pages/project/updates/update_composer.h"
 #include "desktop/pages/project/updates/updates_list.h"

@@ -27,7 +27,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/projects/desk_project_template_dialog.h"
 #include "desktop/pages/projects/desk_recurring_page.h"
-#include "desktop/pages/projects/desk_task_template_dialog.h"
+#include "desktop/widgets/desk_task_template_dialog.h"
 #include "desktop/pages/projects/desk_templates_page.h"
 #include "features/tasks/data/task_item.h"
 #include "l10n/gen/app_localizations.h"

@@ -11,7 +11,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/projects/desk_project_template_dialog.h"
 #include "desktop/pages/projects/desk_recurring_page.h"
-#include "desktop/pages/projects/desk_task_template_dialog.h"
+#include "desktop/widgets/desk_task_template_dialog.h"
 #include "desktop/pages/projects/desk_templates_page.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/render/standin_screen_test.h"

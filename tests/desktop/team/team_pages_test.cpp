@@ -15,7 +15,7 @@
 #include "core/utils/file_kinds.h"
 #include "desktop/pages/team/desk_files_dialogs.h"
 #include "desktop/pages/team/desk_files_page.h"
-#include "desktop/pages/team/desk_member_dialogs.h"
+#include "desktop/widgets/desk_member_dialogs.h"
 #include "desktop/pages/team/desk_my_team_page.h"
 #include "desktop/pages/team/inline_text.h"
 #include "tests/support/fake_transport.h"

@@ -25,7 +25,7 @@
 #include "core/utils/dropped_files.h"
 #include "desktop/pages/team/desk_files_dialogs.h"
 #include "desktop/pages/team/desk_files_page.h"
-#include "desktop/pages/team/desk_member_dialogs.h"
+#include "desktop/widgets/desk_member_dialogs.h"
 #include "desktop/pages/team/desk_my_team_page.h"
 #include "features/teams/data/team.h"
 #include "tests/render/standin_screen_test.h"

@@ -29,7 +29,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/planning_form.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/data/story_points.h"
 #include "features/tasks/application/project_updates.h"

@@ -25,7 +25,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/planning_form.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "core/widgets/tl_date_sheet.h"

@@ -34,7 +34,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/board/board_rules.h"
 #include "desktop/pages/project/task_list/task_actions.h"
-#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/widgets/task_cells.h"
 #include "desktop/pages/project/task_list/task_list_filters.h"
 #include "desktop/pages/project/header/project_header_actions.h"
 #include "features/tasks/application/board_columns.h"

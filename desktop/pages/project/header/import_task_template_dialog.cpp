@@ -22,7 +22,7 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/projects/application/template_providers.h"
 #include "features/projects/data/task_templates_api.h"
 #include "features/tasks/application/task_list_controller.h"

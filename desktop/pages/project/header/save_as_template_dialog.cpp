@@ -28,7 +28,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/utils/desk_toggle_row.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/template_providers.h"

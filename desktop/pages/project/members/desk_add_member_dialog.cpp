@@ -26,7 +26,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/members/desk_project_members.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/project_members/application/project_members_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "l10n/gen/app_localizations.h"

@@ -41,7 +41,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/planning_form.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/projects/application/project_actions.h"
 #include "features/tasks/application/project_updates.h"
 #include "core/widgets/tl_date_sheet.h"

@@ -29,7 +29,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/planning_form.h"
 #include "desktop/pages/project/reports/custom_report_parts.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/utils/desk_export.h"
 #include "features/auth/application/auth_controller.h"
 #include "l10n/gen/app_localizations.h"

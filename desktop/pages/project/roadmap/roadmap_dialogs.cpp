@@ -25,7 +25,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/planner/timeline_rules.h"
+#include "desktop/widgets/time_chart/timeline_rules.h"
 #include "features/tasks/application/board_columns.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/data/task_query.h"

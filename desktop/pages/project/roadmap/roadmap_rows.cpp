@@ -18,7 +18,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/widgets/task_cells.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

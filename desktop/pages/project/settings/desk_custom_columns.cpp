@@ -27,7 +27,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/data/project_permissions.h"

@@ -21,7 +21,7 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "features/tasks/data/tasks_api.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -8,7 +8,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/planning_form.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -14,7 +14,7 @@
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_paint.h"
-#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/widgets/task_cells.h"
 #include "features/tasks/application/task_list_logic.h"
 #include "core/widgets/tl_pill.h"
 #include "l10n/gen/app_localizations.h"

@@ -45,7 +45,7 @@
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/pages/project/updates/update_composer.h"
 #include "desktop/pages/project/updates/updates_list.h"
 #include "desktop/pages/project/updates/updates_thread_rules.h"

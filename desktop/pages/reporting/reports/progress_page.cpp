@@ -23,7 +23,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/project/desk_project_tab.h"
+#include "desktop/utils/desk_project_tab.h"
 #include "desktop/pages/reporting/reports/paged_report_parts.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
 #include "features/reporting/application/task_report_providers.h"

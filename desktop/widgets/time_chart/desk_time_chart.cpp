@@ -1,4 +1,4 @@
-#include "desktop/pages/planner/desk_time_chart.h"
+#include "desktop/widgets/time_chart/desk_time_chart.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/desk_project_tab.h"
+#include "desktop/utils/desk_project_tab.h"
 
 #include <QUrlQuery>
 

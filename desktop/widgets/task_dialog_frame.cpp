@@ -1,4 +1,4 @@
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/task_list/task_cells.h"
+#include "desktop/widgets/task_cells.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "desktop/pages/planner/timeline_rules.h"
+#include "desktop/widgets/time_chart/timeline_rules.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "desktop/pages/team/desk_member_dialogs.h"
+#include "desktop/widgets/desk_member_dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

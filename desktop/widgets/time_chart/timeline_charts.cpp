@@ -1,4 +1,4 @@
-#include "desktop/pages/planner/timeline_charts.h"
+#include "desktop/widgets/time_chart/timeline_charts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/planner/timeline_rules.h"
+#include "desktop/widgets/time_chart/timeline_rules.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

@@ -1,4 +1,4 @@
-#include "desktop/pages/calendar/desk_time_off_dialog.h"
+#include "desktop/widgets/desk_time_off_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

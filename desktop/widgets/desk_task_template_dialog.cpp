@@ -1,4 +1,4 @@
-#include "desktop/pages/projects/desk_task_template_dialog.h"
+#include "desktop/widgets/desk_task_template_dialog.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,7 +25,7 @@
 #include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/task_dialog_frame.h"
+#include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/utils/desk_toggle_row.h"
 #include "features/projects/data/task_templates_api.h"
 #include "features/tasks/data/task_item.h"
