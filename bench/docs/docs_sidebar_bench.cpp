@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QScrollBar>
 
-#include "desktop/pages/docs/docs_page_row.h"
-#include "desktop/pages/docs/docs_row_list.h"
+#include "desktop/widgets/docs/docs_page_row.h"
+#include "desktop/widgets/docs/docs_row_list.h"
 
 namespace tallowen {
 

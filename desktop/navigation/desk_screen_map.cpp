@@ -60,7 +60,7 @@
 #include "desktop/pages/settings/desk_set_profile_page.h"
 #include "desktop/pages/settings/desk_set_rate_card_page.h"
 #include "desktop/pages/settings/desk_set_teams_page.h"
-#include "desktop/pages/team/desk_files_page.h"
+#include "desktop/widgets/files/desk_files_page.h"
 #include "desktop/pages/team/desk_my_team_page.h"
 
 namespace tallowen {

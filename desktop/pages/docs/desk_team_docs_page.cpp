@@ -10,7 +10,7 @@
 #include "core/widgets/tl_sheet.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/docs/desk_docs.h"
+#include "desktop/widgets/docs/desk_docs.h"
 #include "desktop/utils/desk_task_side.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 

@@ -42,7 +42,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/widgets/task_dialog_frame.h"
-#include "desktop/pages/project/updates/desk_updates_thread.h"
+#include "desktop/widgets/updates/desk_updates_thread.h"
 #include "desktop/utils/desk_task_side.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_providers.h"

@@ -15,8 +15,8 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
-#include "desktop/pages/projects/import_source_dialog.h"
-#include "desktop/pages/projects/import_tasks_dialog.h"
+#include "desktop/widgets/imports/import_source_dialog.h"
+#include "desktop/widgets/imports/import_tasks_dialog.h"
 #include "desktop/pages/settings/desk_set_frame.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -22,11 +22,11 @@
 #include "core/widgets/tl_overlay.h"
 #include "desktop/navigation/desk_router.h"
 #include "core/widgets/tl_sheet.h"
-#include "desktop/pages/docs/desk_docs.h"
-#include "desktop/pages/docs/docs_content_editor.h"
+#include "desktop/widgets/docs/desk_docs.h"
+#include "desktop/widgets/docs/docs_content_editor.h"
 #include "desktop/pages/docs/desk_team_docs_page.h"
-#include "desktop/pages/docs/docs_page_row.h"
-#include "desktop/pages/docs/docs_row_list.h"
+#include "desktop/widgets/docs/docs_page_row.h"
+#include "desktop/widgets/docs/docs_row_list.h"
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "desktop/pages/docs/docs_row_list.h"
+#include "desktop/widgets/docs/docs_row_list.h"
 
 namespace tallowen {
 namespace {

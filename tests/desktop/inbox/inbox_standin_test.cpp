@@ -24,7 +24,7 @@
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/pages/inbox/desk_inbox_page.h"
-#include "desktop/pages/project/updates/desk_updates_thread.h"
+#include "desktop/widgets/updates/desk_updates_thread.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"
 #include "tests/render/standin_screen_test.h"

@@ -14,7 +14,7 @@
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/projects/import_field_mapping.h"
+#include "desktop/widgets/imports/import_field_mapping.h"
 #include "features/imports/application/csv_import_rules.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/support/async_wait.h"

@@ -14,7 +14,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "desktop/pages/projects/desk_projects_page.h"
-#include "desktop/pages/projects/import_source_dialog.h"
+#include "desktop/widgets/imports/import_source_dialog.h"
 #include "features/auth/application/social_sign_in.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"

@@ -21,7 +21,7 @@
 #include "desktop/pages/project/members/desk_project_members.h"
 #include "desktop/pages/project/header/import_task_template_dialog.h"
 #include "desktop/pages/project/header/save_as_template_dialog.h"
-#include "desktop/pages/projects/import_tasks_dialog.h"
+#include "desktop/widgets/imports/import_tasks_dialog.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/project_subscription.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/projects/import_source_dialog.h"
+#include "desktop/widgets/imports/import_source_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,7 +31,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/widgets/task_dialog_frame.h"
-#include "desktop/pages/projects/import_wizard_frame.h"
+#include "desktop/widgets/imports/import_wizard_frame.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/imports/application/tool_import_run.h"
 #include "l10n/gen/app_localizations.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/docs/docs_page_row.h"
+#include "desktop/widgets/docs/docs_page_row.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

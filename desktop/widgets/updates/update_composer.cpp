@@ -1,4 +1,4 @@
-#include "desktop/pages/project/updates/update_composer.h"
+#include "desktop/widgets/updates/update_composer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "desktop/pages/project/updates/desk_updates_thread.h"
+#include "desktop/widgets/updates/desk_updates_thread.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -46,9 +46,9 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/widgets/task_dialog_frame.h"
-#include "desktop/pages/project/updates/update_composer.h"
-#include "desktop/pages/project/updates/updates_list.h"
-#include "desktop/pages/project/updates/updates_thread_rules.h"
+#include "desktop/widgets/updates/update_composer.h"
+#include "desktop/widgets/updates/updates_list.h"
+#include "desktop/widgets/updates/updates_thread_rules.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/project_updates/application/project_updates_controller.h"
 #include "features/tasks/data/task_socket.h"

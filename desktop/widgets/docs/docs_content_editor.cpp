@@ -1,4 +1,4 @@
-#include "desktop/pages/docs/docs_content_editor.h"
+#include "desktop/widgets/docs/docs_content_editor.h"
 
 #include <QPointer>
 #include <QTextEdit>

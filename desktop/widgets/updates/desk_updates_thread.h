@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "desktop/pages/project/updates/updates_thread_rules.h"
+#include "desktop/widgets/updates/updates_thread_rules.h"
 #include "features/project_updates/data/project_update.h"
 
 class QStackedLayout;

@@ -1,4 +1,4 @@
-#include "desktop/pages/projects/import_field_mapping.h"
+#include "desktop/widgets/imports/import_field_mapping.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

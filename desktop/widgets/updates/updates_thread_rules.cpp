@@ -1,4 +1,4 @@
-#include "desktop/pages/project/updates/updates_thread_rules.h"
+#include "desktop/widgets/updates/updates_thread_rules.h"
 
 #include <QRegularExpression>
 #include <QUrl>

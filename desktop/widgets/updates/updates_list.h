@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "desktop/pages/project/updates/updates_thread_rules.h"
+#include "desktop/widgets/updates/updates_thread_rules.h"
 
 namespace tallowen {
 

@@ -1,4 +1,4 @@
-#include "desktop/pages/projects/import_wizard_frame.h"
+#include "desktop/widgets/imports/import_wizard_frame.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "desktop/pages/team/desk_files_dialogs.h"
+#include "desktop/widgets/files/desk_files_dialogs.h"
 
 #include <algorithm>
 

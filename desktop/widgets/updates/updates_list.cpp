@@ -1,4 +1,4 @@
-#include "desktop/pages/project/updates/updates_list.h"
+#include "desktop/widgets/updates/updates_list.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -32,7 +32,7 @@
 #include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/project/updates/updates_thread_rules.h"
+#include "desktop/widgets/updates/updates_thread_rules.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {

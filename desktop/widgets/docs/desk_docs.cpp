@@ -1,4 +1,4 @@
-#include "desktop/pages/docs/desk_docs.h"
+#include "desktop/widgets/docs/desk_docs.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -38,10 +38,10 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/docs/docs_content_editor.h"
+#include "desktop/widgets/docs/docs_content_editor.h"
 #include "features/docs/presentation/doc_editor.h"
-#include "desktop/pages/docs/docs_page_row.h"
-#include "desktop/pages/docs/docs_row_list.h"
+#include "desktop/widgets/docs/docs_page_row.h"
+#include "desktop/widgets/docs/docs_row_list.h"
 #include "core/network/network_providers.h"
 #include "features/docs/application/docs_task_ping.h"
 #include "features/docs/application/doc_save_keeper.h"

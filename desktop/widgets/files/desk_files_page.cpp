@@ -1,4 +1,4 @@
-#include "desktop/pages/team/desk_files_page.h"
+#include "desktop/widgets/files/desk_files_page.h"
 
 #include <QAbstractButton>
 #include <QDragEnterEvent>
@@ -40,7 +40,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/team/desk_files_dialogs.h"
+#include "desktop/widgets/files/desk_files_dialogs.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/files/data/team_files_api.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/projects/import_tasks_dialog.h"
+#include "desktop/widgets/imports/import_tasks_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -28,7 +28,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/widgets/task_dialog_frame.h"
-#include "desktop/pages/projects/import_wizard_frame.h"
+#include "desktop/widgets/imports/import_wizard_frame.h"
 #include "features/imports/application/csv_import_run.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_detail.h"

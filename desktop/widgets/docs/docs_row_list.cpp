@@ -1,4 +1,4 @@
-#include "desktop/pages/docs/docs_row_list.h"
+#include "desktop/widgets/docs/docs_row_list.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
