@@ -10,7 +10,6 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "core/widgets/tl_label.h"
 
 namespace tallowen {
 
@@ -72,12 +71,13 @@ protected:
 
 public:
     QString labelText(const QPoint& pos, QRect* where) const {
-        for (const TlLabel* label : m_widget->findChildren<TlLabel*>()) {
-            if (!label->isVisible() || !label->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
-            const QRect box(label->mapTo(m_widget, QPoint(0, 0)), label->size());
-            if (!box.contains(pos) || !label->isCut()) continue;
+        for (const QWidget* child : m_widget->findChildren<QWidget*>()) {
+            const auto* source = dynamic_cast<const TlCutTextSource*>(child);
+            if (!source || !child->isVisible() || !child->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+            const QRect box(child->mapTo(m_widget, QPoint(0, 0)), child->size());
+            if (!box.contains(pos) || !source->isCut()) continue;
             *where = box;
-            return label->text();
+            return source->wholeText();
         }
         return QString();
     }

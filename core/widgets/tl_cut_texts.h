@@ -21,4 +21,15 @@ QString tlCutTextAt(const QWidget* widget, const QPoint& pos);
 // Makes `widget` show the whole text of such a label on hover (painted texts need no call).
 void tlShowCutTexts(QWidget* widget);
 
+// A child widget that shows a text it may cut short (TlLabel is one): the hover of tlShowCutTexts asks it
+// whether its text is cut and for the whole text.
+class TlCutTextSource {
+public:
+    virtual bool isCut() const = 0;
+    virtual QString wholeText() const = 0;
+
+protected:
+    ~TlCutTextSource() = default;
+};
+
 }  // namespace tallowen

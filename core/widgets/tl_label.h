@@ -4,13 +4,14 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_text_theme.h"
+#include "core/widgets/tl_cut_texts.h"
 
 namespace tallowen {
 
 // A themed text: a text style of the theme (or a fixed style) and a palette colour, one line cut
 // with an ellipsis or wrapped over several lines with the style's line height. Plain text only.
 // Repaints with the theme. Screens use it wherever they show text.
-class TlLabel : public QLabel {
+class TlLabel : public QLabel, public TlCutTextSource {
     Q_OBJECT
 public:
     using StyleRole = TlTextStyle TlTextTheme::*;
@@ -37,7 +38,8 @@ public:
     bool wholeWords() const;
     // Whether the text as laid out at the label's width is cut (an ellipsis stands for a part of it). A
     // cut label shows its whole text as its tooltip unless it has a tooltip of its own.
-    bool isCut() const;
+    bool isCut() const override;
+    QString wholeText() const override { return text(); }
 
     TlTextStyle resolvedStyle() const;
 
