@@ -177,6 +177,9 @@ TEST_F(CpClientsStandin, TheFirstDisplayAndWhatAViewSwitchKeeps) {
 TEST_F(CpClientsStandin, TheWizardAddsANewOrganizationAndAUserOfAnExistingOne) {
     auto* page = open<DeskCpClientsPage>(QStringLiteral("/client-portal/clients"));
     ASSERT_NE(page, nullptr);
+    session->window()->activateWindow();  // the window has the keyboard, as on a desktop
+    QApplication::setActiveWindow(session->window());
+    session->settle();
     page->addClient();
     DeskCpAddClientDialog* wizard = nullptr;
     ASSERT_TRUE(settleFor(*session, [&] { return (wizard = inTop<DeskCpAddClientDialog>(*session)) != nullptr; }, 5000));
@@ -185,7 +188,8 @@ TEST_F(CpClientsStandin, TheWizardAddsANewOrganizationAndAUserOfAnExistingOne) {
     EXPECT_EQ(wizard->secondaryButton()->text(), "Cancel");
     EXPECT_TRUE(session->render().save(screenFile("cp-wizard-method-light-en.png")));
     // The first step by the keys: the focus starts on the first choice, Return takes it and goes on.
-    const QList<DeskCpChoiceCard*> cards = wizard->findChildren<DeskCpChoiceCard*>();
+    QList<DeskCpChoiceCard*> cards = wizard->findChildren<DeskCpChoiceCard*>();
+    cards.removeIf([wizard](DeskCpChoiceCard* card) { return !card->isVisibleTo(wizard); });  // the step's own
     ASSERT_FALSE(cards.isEmpty());
     ASSERT_EQ(QApplication::focusWidget(), cards.first()) << "the dialog opens on its first choice";
     QTest::keyClick(cards.first(), Qt::Key_Return);
