@@ -130,6 +130,8 @@ DocEditor::DocEditor(DocEditorOptions options, QWidget* parent)
 DocEditor::~DocEditor() {
     qApp->removeEventFilter(this);
     delete m_gutter;  // it watches the text, which goes next
+    // The text goes after this editor's own part: a focus it loses meanwhile must not reach back here.
+    m_edit->editor = nullptr;
 }
 
 void DocEditor::setReadOnly(bool readOnly) {
