@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -65,6 +66,20 @@ qsizetype mentionStart(const QString& text, int caret) {
 
 TlMentionSuggestions::TlMentionSuggestions(QPlainTextEdit* editor, int limit, QWidget* parent)
     : QWidget(parent), m_editor(editor), m_limit(limit) {
+    start(editor);
+    // The caret moves with every letter typed, and also without one (a click, the arrow keys).
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &TlMentionSuggestions::refresh);
+    connect(editor, &QPlainTextEdit::textChanged, this, &TlMentionSuggestions::refresh);
+}
+
+TlMentionSuggestions::TlMentionSuggestions(QTextEdit* editor, int limit, QWidget* parent)
+    : QWidget(parent), m_editor(editor), m_limit(limit) {
+    start(editor);
+    connect(editor, &QTextEdit::cursorPositionChanged, this, &TlMentionSuggestions::refresh);
+    connect(editor, &QTextEdit::textChanged, this, &TlMentionSuggestions::refresh);
+}
+
+void TlMentionSuggestions::start(QWidget* editor) {
     m_rows = new QVBoxLayout(this);
     m_rows->setContentsMargins(0, 0, 0, 6);
     m_rows->setSpacing(0);
@@ -74,12 +89,19 @@ TlMentionSuggestions::TlMentionSuggestions(QPlainTextEdit* editor, int limit, QW
         if (index >= 0 && index < m_shown.size()) pick(m_shown.at(index));
     });
     connect(m_keys, &TlSuggestionKeys::dismissed, this, [this] {
-        m_dismissedAt = mentionStart(m_editor->toPlainText(), m_editor->textCursor().position());
+        m_dismissedAt = mentionStart(text(), caret().position());
         refresh();
     });
-    // The caret moves with every letter typed, and also without one (a click, the arrow keys).
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &TlMentionSuggestions::refresh);
-    connect(editor, &QPlainTextEdit::textChanged, this, &TlMentionSuggestions::refresh);
+}
+
+QTextCursor TlMentionSuggestions::caret() const {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(m_editor)) return plain->textCursor();
+    return static_cast<QTextEdit*>(m_editor)->textCursor();
+}
+
+QString TlMentionSuggestions::text() const {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(m_editor)) return plain->toPlainText();
+    return static_cast<QTextEdit*>(m_editor)->toPlainText();
 }
 
 void TlMentionSuggestions::setPeople(std::function<QList<TlMentionPerson>()> people) {
@@ -92,9 +114,9 @@ void TlMentionSuggestions::setPeople(const QList<TlMentionPerson>& people) {
 }
 
 std::optional<QString> TlMentionSuggestions::query() const {
-    const QTextCursor cursor = m_editor->textCursor();
+    const QTextCursor cursor = caret();
     if (cursor.hasSelection()) return std::nullopt;
-    const QString text = m_editor->toPlainText();
+    const QString text = this->text();
     const int caret = cursor.position();
     std::optional<QString> typed = mentionQueryAt(text, caret);
     if (typed && m_dismissedAt >= 0 && text.lastIndexOf(u'@', caret - 1) == m_dismissedAt) return std::nullopt;
@@ -109,7 +131,7 @@ QStringList TlMentionSuggestions::shownNames() const {
 
 void TlMentionSuggestions::refresh() {
     // Escape put one "@" away: another "@" (or none) ends that.
-    const qsizetype at = mentionStart(m_editor->toPlainText(), m_editor->textCursor().position());
+    const qsizetype at = mentionStart(text(), caret().position());
     if (at != m_dismissedAt) m_dismissedAt = -1;
     QList<TlMentionPerson> matches;
     if (const std::optional<QString> typed = query(); typed && m_people) {
@@ -137,15 +159,16 @@ void TlMentionSuggestions::refresh() {
 void TlMentionSuggestions::pick(const TlMentionPerson& chosen) {
     // A row's own person goes with its row when the list is made again below.
     const TlMentionPerson person = chosen;
-    QTextCursor cursor = m_editor->textCursor();
-    const int caret = cursor.position();
-    const qsizetype at = mentionStart(m_editor->toPlainText(), caret);
+    QTextCursor cursor = caret();
+    const int position = cursor.position();
+    const qsizetype at = mentionStart(text(), position);
     if (at >= 0) {
         cursor.setPosition(int(at));
-        cursor.setPosition(caret, QTextCursor::KeepAnchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
     }
     cursor.insertText(u'@' + person.name + u' ');
-    m_editor->setTextCursor(cursor);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(m_editor)) plain->setTextCursor(cursor);
+    else static_cast<QTextEdit*>(m_editor)->setTextCursor(cursor);
     m_editor->setFocus();
     refresh();
     emit picked(person);

@@ -17,12 +17,14 @@
 //   connect(m_mentions, &TlMentionSuggestions::picked, this, [this](const TlMentionPerson& p) { remember(p); });
 #include <QList>
 #include <QString>
+#include <QTextCursor>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 class QPlainTextEdit;
+class QTextEdit;
 class QVBoxLayout;
 
 namespace tallowen {
@@ -41,6 +43,8 @@ class TlMentionSuggestions : public QWidget {
     Q_OBJECT
 public:
     TlMentionSuggestions(QPlainTextEdit* editor, int limit, QWidget* parent = nullptr);
+    // The same over a rich editor (the text of a DocEditor): the mention is written in the caret's format.
+    TlMentionSuggestions(QTextEdit* editor, int limit, QWidget* parent = nullptr);
 
     void setPeople(std::function<QList<TlMentionPerson>()> people);
     // The people as a fixed list.
@@ -62,7 +66,11 @@ signals:
     void picked(const TlMentionPerson& person);
 
 private:
-    QPlainTextEdit* m_editor;
+    void start(QWidget* editor);
+    QTextCursor caret() const;
+    QString text() const;
+
+    QWidget* m_editor;  // a QPlainTextEdit or a QTextEdit
     int m_limit;
     std::function<QList<TlMentionPerson>()> m_people;
     QList<TlMentionPerson> m_shown;

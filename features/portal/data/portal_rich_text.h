@@ -22,12 +22,4 @@ QList<DocLine> portalLines(const std::optional<QString>& text);
 // plain reading (empty when the HTML is none).
 std::pair<std::optional<QString>, QString> portalRichValue(const QList<DocLine>& lines);
 
-// The lines after the plain editor's text became `typed`, the editor showing each line's text on its own
-// line(s). Lines whose text is unchanged at the start and at the end keep their kind, depth and marks; what
-// lies between becomes one paragraph per typed line.
-QList<DocLine> portalTypedLines(const QList<DocLine>& before, const QString& typed);
-
-// The text the plain editor shows for the lines.
-QString portalEditorText(const QList<DocLine>& lines);
-
 }  // namespace tallowen

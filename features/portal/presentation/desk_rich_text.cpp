@@ -3,8 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QTextBlock>
+#include <QTextEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "core/widgets/tl_mention_suggestions.h"
 #include "core/widgets/tl_paint.h"
 #include "features/docs/presentation/description_view.h"
+#include "features/docs/presentation/doc_editor.h"
 #include "features/portal/data/portal_rich_text.h"
 
 namespace tallowen {
@@ -61,23 +61,27 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
     m_box = new QWidget;
     auto* boxLayout = new QVBoxLayout(m_box);
     boxLayout->setContentsMargins(1, 1, 1, 1);
-    m_editor = new QPlainTextEdit;
-    m_editor->setFrameShape(QFrame::NoFrame);
-    m_editor->setTabChangesFocus(true);
-    m_editor->setPlaceholderText(m_options.placeholder);
-    m_editor->setAccessibleName(m_options.placeholder);
-    m_editor->document()->setDocumentMargin(10);
-    m_editor->setMinimumHeight(kLeastEditorHeight);
-    m_editor->viewport()->setAutoFillBackground(false);
-    QPalette palette = m_editor->palette();
-    palette.setColor(QPalette::PlaceholderText, TlTheme::of(this).colors().text3);
-    m_editor->setPalette(palette);
     // The field starts from the stored value and keeps its own lines afterwards.
     m_lines = portalLines(m_options.initial);
     m_value = portalRichValue(m_lines);
-    if (!m_lines.isEmpty()) m_editor->setPlainText(portalEditorText(m_lines));
+    // The description form of the document editor, one field among the form's: the page puts the focus.
+    m_editor = new DocEditor({.initialLines = m_lines,
+                              .onChanged = [this](const QList<DocLine>& lines) { edited(lines); },
+                              .focusOnShow = false});
+    QTextEdit* text = m_editor->textEdit();
+    text->setAccessibleName(m_options.placeholder);
+    text->document()->setDocumentMargin(10);
+    text->setMinimumHeight(kLeastEditorHeight);
+    text->installEventFilter(this);
     boxLayout->addWidget(m_editor);
-    m_suggestions = new TlMentionSuggestions(m_editor, kMostSuggestions);
+    // The hint over the empty text, at the text's own start; it takes no pointer input.
+    if (!m_options.placeholder.isEmpty()) {
+        m_placeholder = new TlLabel(m_options.placeholder, text->viewport());
+        m_placeholder->setFixedStyle(TlTheme::of(this).text().bodyMedium.withSize(13.5), &TlColors::text3);
+        m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_placeholder->move(12, 10);
+    }
+    m_suggestions = new TlMentionSuggestions(text, kMostSuggestions);
     m_suggestions->setPeople([this] {
         QList<TlMentionPerson> people;
         for (const auto& [id, name] : m_options.mentionCandidates) people.append({.id = id, .name = name});
@@ -104,30 +108,39 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
         }
         column->addWidget(m_line);
     }
-    connect(m_editor, &QPlainTextEdit::textChanged, this, &DeskRichField::edited);
     // A new line, or a width that wraps the text anew, changes the height the text needs.
-    connect(m_editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+    connect(text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &DeskRichField::fitEditor);
     fitEditor();
     syncLine();
+    m_ready = true;
+}
+
+QTextEdit* DeskRichField::editor() const {
+    return m_editor->textEdit();
 }
 
 void DeskRichField::fitEditor() {
-    QTextDocument* document = m_editor->document();
-    const QAbstractTextDocumentLayout* layout = document->documentLayout();
-    // The margin above the first line (the last block's rectangle holds the one below) and the pixel the
-    // editor keeps free under the last line before it scrolls.
-    qreal height = document->documentMargin() + 1;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        height += layout->blockBoundingRect(block).height();
-    const int wanted = int(std::ceil(height)) + 2 * m_editor->frameWidth();
+    QTextEdit* text = m_editor->textEdit();
+    // The document's whole height (its margins round the lines) and the frame: no scrolling below the most.
+    const qreal height = text->document()->documentLayout()->documentSize().height();
+    const int wanted = int(std::ceil(height)) + 2 * text->frameWidth();
     const int most = std::clamp(wanted, kLeastEditorHeight, std::max(kLeastEditorHeight, m_options.maxHeight));
-    if (most == m_editor->maximumHeight()) return;
-    m_editor->setMaximumHeight(most);
+    if (most == text->maximumHeight() && most == text->minimumHeight()) return;
+    text->setMinimumHeight(most);
+    text->setMaximumHeight(most);
     // The box and the field ask their layouts again: the hint of a layout item is kept until its widget
     // says it changed.
+    m_editor->updateGeometry();
     m_box->updateGeometry();
     updateGeometry();
+}
+
+bool DeskRichField::eventFilter(QObject* watched, QEvent* event) {
+    // The box draws the focus mark round the text.
+    if (watched == m_editor->textEdit() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool DeskRichField::isOverLimit() const { return m_options.maxLength && plainText().size() > *m_options.maxLength; }
@@ -144,11 +157,14 @@ void DeskRichField::setErrorText(const std::optional<QString>& errorText) {
     syncLine();
 }
 
-void DeskRichField::edited() {
-    m_lines = portalTypedLines(m_lines, m_editor->toPlainText());
+void DeskRichField::edited(const QList<DocLine>& lines) {
+    m_lines = lines;
+    const std::pair<std::optional<QString>, QString> before = m_value;
     m_value = portalRichValue(m_lines);
     syncLine();
-    if (m_options.onChanged) m_options.onChanged(m_value.first, m_value.second);
+    // Only a change of the value is reported, and never while the field is being made: the editor also
+    // reports its own set-up and re-layouts, and a field the person did not touch must not read as touched.
+    if (m_ready && m_value != before && m_options.onChanged) m_options.onChanged(m_value.first, m_value.second);
 }
 
 void DeskRichField::setMentionCandidates(const QList<std::pair<QString, QString>>& candidates) {
@@ -167,6 +183,7 @@ void DeskRichField::mention(const QString& id) {
 }
 
 void DeskRichField::syncLine() {
+    if (m_placeholder) m_placeholder->setVisible(m_value.second.isEmpty() && m_editor->textEdit()->toPlainText().isEmpty());
     if (m_error) m_error->setText(m_options.errorText.value_or(QString()));
     if (m_counter) {
         m_counter->setText(counterText());
@@ -185,7 +202,7 @@ void DeskRichField::paintEvent(QPaintEvent*) {
     p.fillPath(shape, colors.surface);
     p.setPen(QPen(showsErrorBorder() ? colors.redText : colors.border, 1));
     p.drawPath(shape);
-    if (m_editor->hasFocus()) tlPaintFocusMark(p, m_editor, shape);
+    if (m_editor->textEdit()->hasFocus()) tlPaintFocusMark(p, m_editor->textEdit(), shape);
 }
 
 }  // namespace tallowen

@@ -2,9 +2,13 @@
 // Portal message texts on screen: shown (DeskRichText) and written (DeskRichField).
 //
 // Both work on the rich-text lines of the stored text (portalLines). A rich text is shown by the description
-// view (plain text as it is); until the document editor lands, the field edits the lines' texts in a plain
-// editor: blocks left untouched keep their kind and marks, typed lines become paragraphs, and the lines are
-// written back as portal HTML after every edit.
+// view (plain text as it is). The field is the document editor in its description form (DocEditor): its
+// toolbar and keys make words bold (Ctrl+B), italic (Ctrl+I), underlined or struck, lines headings and lists
+// (the kind chip, Ctrl+Shift+8 and Ctrl+Shift+7, or "- " and "1. " typed at a line's start) and text a link
+// (Ctrl+K opens the link dialog); its lines go back as portal HTML after every edit (portalRichValue).
+//
+//   m_reply = new DeskRichField({.initial = draft, .placeholder = l10n.hint(), .maxLength = 4000,
+//                                .onChanged = [this](const auto& html, const QString& plain) { keep(html, plain); }});
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -13,11 +17,12 @@
 
 #include "features/docs/data/doc_line.h"
 
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace tallowen {
 
 class DescriptionView;
+class DocEditor;
 class TlMentionSuggestions;
 class TlLabel;
 
@@ -53,7 +58,9 @@ public:
 
     explicit DeskRichField(Options options, QWidget* parent = nullptr);
 
-    QPlainTextEdit* editor() const { return m_editor; }
+    // The editable text (keys, focus, the caret); its document holds the lines.
+    QTextEdit* editor() const;
+    DocEditor* docEditor() const { return m_editor; }
     const QList<DocLine>& lines() const { return m_lines; }
     const std::optional<QString>& html() const { return m_value.first; }
     const QString& plainText() const { return m_value.second; }
@@ -71,8 +78,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void edited();
+    void edited(const QList<DocLine>& lines);
     void syncLine();
     // The editor is as high as its text, between its least height and the field's maxHeight.
     void fitEditor();
@@ -81,7 +91,9 @@ private:
     // The field's own lines, made once from the initial value.
     QList<DocLine> m_lines;
     std::pair<std::optional<QString>, QString> m_value;
-    QPlainTextEdit* m_editor;
+    DocEditor* m_editor;
+    TlLabel* m_placeholder = nullptr;
+    bool m_ready = false;  // made: edits are reported from now on
     QWidget* m_box;
     QWidget* m_line = nullptr;
     TlLabel* m_error = nullptr;

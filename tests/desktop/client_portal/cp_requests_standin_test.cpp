@@ -204,15 +204,24 @@ TEST_F(CpRequests, ApproveSendsTheEstimateOnlyWhenItChangedAndNeverAnUnreadableO
     EXPECT_DOUBLE_EQ(body["estimate"]["hours"].get<double>(), 1.5);
 }
 
-// Approving a request under review with the keys alone: Tab reaches the response and then the decision
-// buttons, what is typed goes with the approval, and Space on Approve sends it.
-TEST_F(CpRequests, ApprovingARequestByTheKeysAlone) {
+// Approving a request under review with the keys alone: Tab reaches the response, where "- " starts a list,
+// Return its next item and twice ends it, Ctrl+B makes a word bold; Tab goes on to the decision buttons and
+// Space on Approve sends the approval with the response as portal HTML.
+TEST_F(CpRequests, ApprovingARequestByTheKeysAloneWithAFormattedResponse) {
     Page* page = openRequest(104);
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(standin->clearRequests());
-    ASSERT_TRUE(test::tabTo(page->replyField()));
-    test::type(QStringLiteral("Agreed"));
+    ASSERT_TRUE(test::tabTo(page->replyField()->editor(), 60));
+    test::type(QStringLiteral("- docs"));
+    test::press(Qt::Key_Return);
+    test::type(QStringLiteral("tests"));
+    test::press(Qt::Key_Return);
+    test::press(Qt::Key_Return);
+    test::type(QStringLiteral("Agreed "));
+    test::press(Qt::Key_B, Qt::ControlModifier);
+    test::type(QStringLiteral("today"));
+    test::press(Qt::Key_B, Qt::ControlModifier);
     ASSERT_TRUE(test::tabTo(actionNamed(page, "Approve"), 60));
     test::press(Qt::Key_Space);
     settle(page);
@@ -220,7 +229,8 @@ TEST_F(CpRequests, ApprovingARequestByTheKeysAlone) {
     ASSERT_EQ(sent.size(), 1);
     const nlohmann::json body = jsonOf(sent[0].body);
     EXPECT_EQ(body["action"], "approve");
-    EXPECT_NE(QString::fromStdString(body.value("response", std::string())).indexOf(u"Agreed"), -1);
+    EXPECT_EQ(body.value("response", std::string()),
+              "<ul><li>docs</li><li>tests</li></ul><p>Agreed <strong>today</strong></p>");
 }
 
 TEST_F(CpRequests, ClearingBothFiguresSendsANullEstimateAndHoursAloneANullCost) {

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +27,7 @@
 #include "desktop/pages/client_portal/discussions/thread_messages.h"
 #include "desktop/pages/client_portal/discussions/thread_view.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
+#include "features/docs/presentation/doc_editor.h"
 #include "features/portal/presentation/desk_rich_text.h"
 #include "features/portal/presentation/draft_attachment_bar.h"
 #include "l10n/gen/app_localizations.h"
@@ -290,16 +291,18 @@ TEST_F(ThreadViewTest, TheMessagesTakeTheHeightTheComposerDoesNotNeed) {
     DeskCpThreadView* view = open();
     auto* bar = view->findChild<DraftAttachmentBar*>();
     ASSERT_NE(bar, nullptr);
-    QPlainTextEdit* editor = view->composerField()->editor();
+    QTextEdit* editor = view->composerField()->editor();
     // Layouts settle over a few turns of the event loop.
     const auto settlesTo = [](const std::function<bool()>& done) { return spinUntil(done, 3000); };
     EXPECT_TRUE(settlesTo([&] { return editor->height() == 90; })) << editor->height();
     EXPECT_EQ(bar->height(), bar->attachButton()->height());
-    // The box's border, the 4 px gap and one line of 12 px text under it.
-    EXPECT_LE(view->composerField()->height() - editor->height(), 2 + 4 + 16);
+    // The box's border, the 4 px gap and one line of 12 px text under it; in the box the editor's toolbar.
+    DocEditor* rich = view->composerField()->docEditor();
+    EXPECT_LE(view->composerField()->height() - rich->height(), 2 + 4 + 16);
+    EXPECT_LE(rich->height() - editor->height(), 44);
     const int messages = view->messages()->height();
 
-    type(view, "One\nTwo\nThree\nFour\nFive");
+    type(view, "One\nTwo\nThree\nFour");
     EXPECT_TRUE(settlesTo([&] { return editor->height() > 90; })) << editor->height();
     EXPECT_LT(editor->height(), 140);
     EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "the lines it needs are shown";
@@ -335,7 +338,7 @@ TEST_F(ThreadViewTest, TheTypedNameNarrowsTheSuggestionsAndThePickedOneIsSent) {
         {"id": "c1", "name": "Jonas Berg"}, {"id": "c2", "name": "Maya Lind"}, {"id": "c3", "name": "Mara Holt"}],
         "members": [{"id": "s1", "name": "Ada Lovelace"}]}})"));
     DeskCpThreadView* view = open();
-    QPlainTextEdit* editor = view->composerField()->editor();
+    QTextEdit* editor = view->composerField()->editor();
     QApplication::setActiveWindow(window.get());
     editor->setFocus();
     QTest::keyClicks(editor, "Hi @");

@@ -1,5 +1,7 @@
 // The portal text field: its value after edits, the limit's counter and border; the shown text.
-#include <QPlainTextEdit>
+#include <QApplication>
+#include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include "core/theme/tl_theme.h"
@@ -38,18 +40,52 @@ TEST(DeskRichFieldTest, ReportsEveryEditAndCountsAgainstTheLimit) {
     EXPECT_EQ(lastPlain, "");
 }
 
-TEST(DeskRichFieldTest, StartsFromTheStoredLinesAndKeepsUntouchedMarks) {
+// The field holds the stored text's kinds and marks, and the keys make more: Return for a list's next item
+// (twice to end it), Ctrl+B and Ctrl+I around words, Ctrl+Shift+7 for a numbered list; each edit reports the
+// portal HTML.
+TEST(DeskRichFieldTest, StartsFromTheStoredLinesAndTypesMarksAndLists) {
     QWidget window;
-    new TlTheme(&window);
+    auto* theme = new TlTheme(&window);
+    theme->setReduceMotion(true);
     std::optional<QString> lastHtml;
+    QString lastPlain;
     auto* field = new DeskRichField(
         {.initial = QStringLiteral("<p>Hello <b>team</b></p><ul><li>one</li></ul>"),
-         .onChanged = [&](const std::optional<QString>& html, const QString&) { lastHtml = html; }},
+         .placeholder = QStringLiteral("Write"),
+         .onChanged = [&](const std::optional<QString>& html, const QString& plain) {
+             lastHtml = html;
+             lastPlain = plain;
+         }},
         &window);
+    window.resize(600, 400);
+    field->setGeometry(0, 0, 560, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
     EXPECT_EQ(field->editor()->toPlainText(), "Hello team\none");
     EXPECT_EQ(field->lines().size(), 2);
-    field->editor()->setPlainText("Hello team\none\ntwo");
-    EXPECT_EQ(lastHtml, "<p>Hello <strong>team</strong></p><ul><li>one</li></ul><p>two</p>");
+    EXPECT_EQ(field->html(), "<p>Hello <strong>team</strong></p><ul><li>one</li></ul>");
+    QTextEdit* editor = field->editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("two"));
+    EXPECT_EQ(lastHtml, "<p>Hello <strong>team</strong></p><ul><li>one</li><li>two</li></ul>");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Return);  // an empty item ends the list
+    QTest::keyClicks(editor, QStringLiteral("Ship "));
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("now"));
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral(" "));
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("please"));
+    EXPECT_EQ(lastHtml, "<p>Hello <strong>team</strong></p><ul><li>one</li><li>two</li></ul>"
+                        "<p>Ship <strong>now</strong> <em>please</em></p>");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);  // a numbered list
+    QTest::keyClicks(editor, QStringLiteral("first"));
+    EXPECT_TRUE(lastHtml->endsWith("<ol><li>first</li></ol>")) << lastHtml->toStdString();
+    EXPECT_TRUE(lastPlain.contains("Ship now please")) << lastPlain.toStdString();
 
     const auto* plain = new DeskRichField({.initial = QStringLiteral("a\r\nb")}, &window);
     EXPECT_EQ(plain->lines().size(), 2);

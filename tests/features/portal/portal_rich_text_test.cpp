@@ -1,4 +1,4 @@
-// Which portal texts are rich, their lines, the value written back, and the lines after typing.
+// Which portal texts are rich, their lines, and the value written back.
 #include "features/portal/data/portal_rich_text.h"
 
 #include <QStringList>
@@ -72,28 +72,40 @@ TEST(PortalRichTextTest, LinesAreWrittenAsPortalHtmlAndPlainText) {
     }
 }
 
-TEST(PortalRichTextTest, TypingKeepsTheUntouchedBlocks) {
-    const QList<DocLine> before =
-        portalLines(QStringLiteral("<h2>Plan</h2><p>middle</p><pre><code>a\nb</code></pre><ul><li><b>end</b></li></ul>"));
-    ASSERT_EQ(portalEditorText(before), "Plan\nmiddle\na\nb\nend");
-
-    // A changed middle line and an inserted one become paragraphs; the heading, the code block and the
-    // bulleted item keep their kind and marks.
-    const QList<DocLine> after = portalTypedLines(before, QStringLiteral("Plan\nmiddle!\nnew\na\nb\nend"));
-    EXPECT_EQ(textsOf(after), QStringList({"Plan", "middle!", "new", "a\nb", "end"}));
-    EXPECT_EQ(after[0], before[0]);
-    EXPECT_EQ(after[1]->kind, DocBlockKind::paragraph);
-    EXPECT_EQ(after[2]->kind, DocBlockKind::paragraph);
-    EXPECT_EQ(after[3], before[2]);
-    EXPECT_EQ(after[4], before[3]);
-
-    EXPECT_EQ(portalTypedLines(before, portalEditorText(before)), before);
-    EXPECT_EQ(textsOf(portalTypedLines(before, QStringLiteral("Plan\nend"))), QStringList({"Plan", "end"}));
-    const QList<DocLine> cleared = portalTypedLines(before, QString());
-    EXPECT_EQ(portalRichValue(cleared).first, std::nullopt);
-    // Typing the same text twice does not let the kept start and end overlap.
-    const QList<DocLine> twice = portalLines(QStringLiteral("x\nx"));
-    EXPECT_EQ(textsOf(portalTypedLines(twice, QStringLiteral("x"))), QStringList({"x"}));
+// Stored texts read into lines and written back: each tag of the portal set, a plain text with both line
+// breaks, a tag outside the set and attributes. What the lines cannot hold (a span, a font, classes and
+// styles) is dropped and its text kept; a link opens in a new tab without the referrer.
+TEST(PortalRichTextTest, StoredTextsGoThroughTheLinesAndBack) {
+    const struct {
+        const char* stored;
+        const char* html;
+        const char* plain;
+    } cases[] = {
+        {"one\r\ntwo\nthree", "<p>one</p><p>two</p><p>three</p>", "one\ntwo\nthree"},
+        {"<p>a</p><p>b</p>", "<p>a</p><p>b</p>", "a\nb"},
+        {"<p>a<br>b</p>", "<p>a<br>b</p>", "a\nb"},
+        {"<h1>Big</h1>", "<h1>Big</h1>", "Big"},
+        {"<h2>Mid</h2><h3>Small</h3>", "<h2>Mid</h2><h3>Small</h3>", "Mid\nSmall"},
+        {"<p><strong>s</strong> <b>b</b></p>", "<p><strong>s</strong> <strong>b</strong></p>", "s b"},
+        {"<p><em>e</em> <i>i</i></p>", "<p><em>e</em> <em>i</em></p>", "e i"},
+        {"<p><u>u</u> <s>s</s></p>", "<p><u>u</u> <s>s</s></p>", "u s"},
+        {"<ul><li>x</li><li>y</li></ul>", "<ul><li>x</li><li>y</li></ul>", "\u2022 x\n\u2022 y"},
+        {"<ol><li>x</li></ol>", "<ol><li>x</li></ol>", "\u2022 x"},
+        {"<p><a href=\"https://x.test/a\">site</a></p>",
+         "<p><a href=\"https://x.test/a\" rel=\"noopener noreferrer\" target=\"_blank\">site</a></p>", "site"},
+        {"<blockquote>q</blockquote>", "<blockquote>q</blockquote>", "q"},
+        {"<pre><code>a\nb</code></pre>", "<pre>a\nb</pre>", "a\nb"},
+        {"<p><code>c</code> <span>s</span></p>", "<p><code>c</code> s</p>", "c s"},
+        {"<p>x <font color=\"red\">y</font></p>", "<p>x y</p>", "x y"},
+        {"<p class=\"lead\" style=\"color:red\">t</p>", "<p>t</p>", "t"},
+        {"<p>1 &lt; 2 &amp; 3</p>", "<p>1 &lt; 2 &amp; 3</p>", "1 < 2 & 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto [html, plain] = portalRichValue(portalLines(QString::fromUtf8(c.stored)));
+        EXPECT_EQ(html.value_or(QStringLiteral("(none)")).toStdString(), std::string(c.html));
+        EXPECT_EQ(plain.toStdString(), std::string(c.plain));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "desktop/pages/client_portal/discussions/new_discussion_dialog.h"
 
 #include <QKeyEvent>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>

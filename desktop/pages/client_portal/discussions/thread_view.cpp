@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -373,7 +373,7 @@ void DeskCpThreadView::send() {
 }
 
 void DeskCpThreadView::sentMessageLeaves(const QString& sentText) {
-    QPlainTextEdit* editor = m_field->editor();
+    QTextEdit* editor = m_field->editor();
     const QString now = editor->toPlainText();
     if (now == sentText) {
         // Nothing was typed meanwhile: a fresh empty composer.
