@@ -29,6 +29,7 @@ const RE& boldClose(bool strong) {
 }  // namespace
 
 QString decodeHtmlEntities(const QString& text) {
+    if (!text.contains(u'&')) return text;  // most names: nothing to decode, nothing to copy
     QString out = text;
     out.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));

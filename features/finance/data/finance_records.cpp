@@ -1,6 +1,8 @@
 #include "features/finance/data/finance_records.h"
 
+#include <QByteArray>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +43,43 @@ std::optional<double> parseDecimal(const QString& text) {
     const double number = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(number)) return std::nullopt;
     return number;
+}
+
+bool asciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The decimal grammar above over ASCII text, without a regular expression (a reply of 5,000 rows has ten
+// thousand such texts): none for text that does not match. Text with other characters goes the long way.
+std::optional<double> parseAsciiDecimal(std::string_view text, bool& ascii) {
+    ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) return std::nullopt;
+    std::size_t from = 0, to = text.size();
+    while (from < to && asciiSpace(text[from])) ++from;
+    while (to > from && asciiSpace(text[to - 1])) --to;
+    const std::string_view number = text.substr(from, to - from);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    std::size_t whole = 0, fraction = 0;
+    while (i < number.size() && digit(number[i])) ++i, ++whole;
+    if (i < number.size() && number[i] == '.') {
+        ++i;
+        while (i < number.size() && digit(number[i])) ++i, ++fraction;
+    }
+    if (whole == 0 && fraction == 0) return std::nullopt;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+        std::size_t exponent = 0;
+        while (i < number.size() && digit(number[i])) ++i, ++exponent;
+        if (exponent == 0) return std::nullopt;
+    }
+    if (i != number.size()) return std::nullopt;
+    bool ok = false;
+    const double value = QByteArray::fromRawData(number.data(), qsizetype(number.size())).toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 int roundedWhole(double value) {
@@ -87,7 +126,17 @@ double financeNumber(const JsonValue& value) {
         return std::isfinite(number) ? number : 0;
     }
     if (!value.isString()) return 0;
-    return parseDecimal(value.toString()).value_or(0);
+    const QString text = value.toString();
+    if (text.size() < 64) {  // short texts, the usual amounts, without the regular expression
+        char ascii[64];
+        qsizetype n = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) break;
+            ascii[n++] = char(c.unicode());
+        }
+        if (n == text.size()) return financeDecimal(std::string_view(ascii, std::size_t(n)));
+    }
+    return parseDecimal(text).value_or(0);
 }
 
 QString financeText(const JsonValue& value) {
@@ -108,6 +157,17 @@ std::optional<QDateTime> financeInstant(const JsonValue& value) {
 
 int financeWhole(const JsonValue& value) {
     return roundedWhole(financeNumber(value));
+}
+
+double financeDecimal(std::string_view text) {
+    bool ascii = false;
+    const std::optional<double> quick = parseAsciiDecimal(text, ascii);
+    if (ascii) return quick.value_or(0);
+    return parseDecimal(QString::fromUtf8(text.data(), qsizetype(text.size()))).value_or(0);
+}
+
+int financeRounded(double value) {
+    return roundedWhole(value);
 }
 
 int financeCount(const JsonValue& value) {

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <string_view>
 
 #include "core/utils/record.h"
 #include "features/finance/data/finance_levels.h"
@@ -24,6 +25,10 @@ class JsonValue;
 double financeNumber(const JsonValue& value);
 // The same, rounded half away from zero to a whole number (saturating).
 int financeWhole(const JsonValue& value);
+// A text (UTF-8) read as financeNumber reads a text value.
+double financeDecimal(std::string_view text);
+// A number rounded as financeWhole rounds.
+int financeRounded(double value);
 // The value's text form as an integer; 0 when it is none.
 int financeCount(const JsonValue& value);
 // Any value but null and absent in its text form; those two give the empty text.

@@ -2,8 +2,12 @@
 
 #include <QLocale>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
+#include "core/json/json_fields.h"
 #include "core/json/record_json.h"
+#include "core/json/shared_texts.h"
 #include "core/network/api_envelope.h"
 #include "core/utils/money_texts.h"
 #include "features/finance/data/finance_records.h"
@@ -22,13 +26,6 @@ JsonValue objectOrEmpty(const JsonValue& value) {
 QString codeOf(const JsonValue& value) {
     if (value.isNullOrAbsent()) return QStringLiteral("USD");
     return financeText(value).toUpper();
-}
-
-qint64 wholeOf(const JsonValue& value) {
-    const double rounded = std::round(financeNumber(value));
-    if (rounded >= 9e15) return qint64(9e15);
-    if (rounded <= -9e15) return qint64(-9e15);
-    return qint64(rounded);
 }
 
 }  // namespace
@@ -51,23 +48,115 @@ QString financeBillableWire(FinanceBillable billable) {
     return QStringLiteral("all");
 }
 
+namespace {
+
+// The fields of a task row, read in one walk over the row (a row of the 5,000-task reply has 13 fields, and
+// a lookup of each by name walked them again): the first of a repeated key counts, as a lookup finds it.
+enum class RowField : int {
+    id, name, estimatedSeconds, totalMinutes, loggedSeconds, estimatedCost, actualCost, fixedCost, totalBudget,
+    totalActual, billable, subTaskCount, members, none
+};
+
+RowField rowFieldOf(std::string_view key) {
+    static constexpr std::pair<std::string_view, RowField> kFields[] = {
+        {"id", RowField::id},
+        {"name", RowField::name},
+        {"estimated_seconds", RowField::estimatedSeconds},
+        {"total_minutes", RowField::totalMinutes},
+        {"total_time_logged_seconds", RowField::loggedSeconds},
+        {"estimated_cost", RowField::estimatedCost},
+        {"actual_cost_from_logs", RowField::actualCost},
+        {"fixed_cost", RowField::fixedCost},
+        {"total_budget", RowField::totalBudget},
+        {"total_actual", RowField::totalActual},
+        {"billable", RowField::billable},
+        {"sub_tasks_count", RowField::subTaskCount},
+        {"members", RowField::members},
+    };
+    for (const auto& [name, field] : kFields)
+        if (name == key) return field;
+    return RowField::none;
+}
+
+// financeNumber of the field, the usual kinds taken straight from the document.
+double numberOf(const JsonFieldCursor& field) {
+    switch (field.type()) {
+        case JsonValue::Type::Int64:
+        case JsonValue::Type::UInt64:
+        case JsonValue::Type::Double: {
+            const double number = field.number();
+            return std::isfinite(number) ? number : 0;
+        }
+        case JsonValue::Type::String: return financeDecimal(field.string());
+        default: return financeNumber(field.value());
+    }
+}
+
+qint64 saturatedWhole(double number) {
+    const double rounded = std::round(number);
+    if (rounded >= 9e15) return qint64(9e15);
+    if (rounded <= -9e15) return qint64(-9e15);
+    return qint64(rounded);
+}
+
+// A text that repeats across rows (a member's name or picture), made once per reply.
+QString repeatedText(std::string_view utf8) {
+    if (SharedTexts* shared = SharedTexts::current()) return shared->text(utf8);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+FinanceTaskMember memberOf(const JsonValue& member) {
+    if (!member.isObject()) return {financeText(member["name"]), financeOptionalText(member["avatar_url"])};
+    FinanceTaskMember out;
+    bool named = false, pictured = false;
+    JsonFieldCursor field(member);
+    while (field.next()) {
+        if (!named && field.key() == "name") {
+            named = true;
+            out.name = field.type() == JsonValue::Type::String ? repeatedText(field.string()) : financeText(field.value());
+        } else if (!pictured && field.key() == "avatar_url") {
+            pictured = true;
+            if (field.type() == JsonValue::Type::String) out.avatarUrl = repeatedText(field.string());
+            else out.avatarUrl = financeOptionalText(field.value());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 FinanceTaskRow FinanceTaskRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     FinanceTaskRow row;
-    row.id = financeText(json["id"]);
-    row.name = financeName(json["name"]);
-    row.estimatedSeconds = wholeOf(json["estimated_seconds"]);
-    row.totalMinutes = financeNumber(json["total_minutes"]);
-    row.loggedSeconds = wholeOf(json["total_time_logged_seconds"]);
-    row.estimatedCost = financeNumber(json["estimated_cost"]);
-    row.actualCost = financeNumber(json["actual_cost_from_logs"]);
-    row.fixedCost = financeNumber(json["fixed_cost"]);
-    row.totalBudget = financeNumber(json["total_budget"]);
-    row.totalActual = financeNumber(json["total_actual"]);
-    row.billable = json["billable"].isBool() && json["billable"].toBool();
-    row.subTaskCount = financeWhole(json["sub_tasks_count"]);
-    for (const JsonValue& member : asJsonList(json["members"]))
-        row.members.append({financeText(member["name"]), financeOptionalText(member["avatar_url"])});
+    unsigned seen = 0;
+    JsonFieldCursor field(json);
+    while (field.next()) {
+        const RowField which = rowFieldOf(field.key());
+        if (which == RowField::none || (seen & (1u << int(which)))) continue;
+        seen |= 1u << int(which);
+        switch (which) {
+            case RowField::id:
+                row.id = field.type() == JsonValue::Type::String
+                             ? QString::fromUtf8(field.string().data(), qsizetype(field.string().size()))
+                             : financeText(field.value());
+                break;
+            case RowField::name: row.name = financeName(field.value()); break;
+            case RowField::estimatedSeconds: row.estimatedSeconds = saturatedWhole(numberOf(field)); break;
+            case RowField::totalMinutes: row.totalMinutes = numberOf(field); break;
+            case RowField::loggedSeconds: row.loggedSeconds = saturatedWhole(numberOf(field)); break;
+            case RowField::estimatedCost: row.estimatedCost = numberOf(field); break;
+            case RowField::actualCost: row.actualCost = numberOf(field); break;
+            case RowField::fixedCost: row.fixedCost = numberOf(field); break;
+            case RowField::totalBudget: row.totalBudget = numberOf(field); break;
+            case RowField::totalActual: row.totalActual = numberOf(field); break;
+            case RowField::billable: row.billable = field.type() == JsonValue::Type::Bool && field.boolean(); break;
+            case RowField::subTaskCount: row.subTaskCount = financeRounded(numberOf(field)); break;
+            case RowField::members:
+                for (const JsonValue& member : asJsonList(field.value())) row.members.append(memberOf(member));
+                break;
+            case RowField::none: break;
+        }
+    }
     return row;
 }
 
@@ -78,13 +167,16 @@ ProjectFinanceData ProjectFinanceData::fromJson(const JsonValue& body) {
     const double hours = financeNumber(project["hours_per_day"]);
     data.hoursPerDay = hours > 0 ? hours : 8;
     data.manDays = project["calculation_method"].isString() && project["calculation_method"].toString() == u"man_days";
+    const SharedTextScope shared;  // the members' names and pictures repeat from row to row
     for (const JsonValue& item : asJsonList(body["groups"])) {
         FinanceTaskGroup group;
         const JsonValue id = item["group_id"];
         group.id = id.isString() ? id.toString() : record_json::textFormOf(id);
         group.name = financeName(item["group_name"]);
         group.color = financeOptionalText(item["color_code"]);
-        for (const JsonValue& task : asJsonList(item["tasks"])) group.tasks.append(FinanceTaskRow::fromJson(task));
+        const std::vector<JsonValue> tasks = asJsonList(item["tasks"]);
+        group.tasks.reserve(qsizetype(tasks.size()));
+        for (const JsonValue& task : tasks) group.tasks.append(FinanceTaskRow::fromJson(task));
         data.groups.append(std::move(group));
     }
     return data;

@@ -112,9 +112,23 @@ HierarchyCounts counts(const QList<HierarchyMember>& members) {
     return counts;
 }
 
+static bool asciiOnly(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
 bool _matches(const HierarchyMember& member, const QString& needle) {
-    for (const QString* field : {&member.name, &member.email, &member.role, &member.path})
-        if (_norm(*field).contains(needle)) return true;
+    // In ASCII, lower case and case-blind comparison agree: no lowered copy of every field for every keystroke
+    // (5,000 members, four fields each). Other text is lowered as before.
+    const bool asciiNeedle = asciiOnly(needle);
+    for (const QString* field : {&member.name, &member.email, &member.role, &member.path}) {
+        if (asciiNeedle && asciiOnly(*field)) {
+            if (field->contains(needle, Qt::CaseInsensitive)) return true;
+        } else if (_norm(*field).contains(needle)) {
+            return true;
+        }
+    }
     return false;
 }
 
