@@ -1,7 +1,10 @@
 // A cumulative flow of 25 statuses over 365 dates: reading the reply against the bare parse of the same
-// bytes (aim: within 6 times), and one paint of its stacked areas at 1200 by 308 (aim: one 16 ms frame).
+// bytes (aim: within 6 times), and one paint of its stacked areas at 1200 by 308 (aim: one 16 ms frame), as
+// each step of the reveal and each hover paints it; "first_paint_ms" is the first paint at a width, which makes
+// the areas' picture (a resize does it again).
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -67,11 +70,20 @@ void BM_FlowPaint(benchmark::State& state) {
     chart->resize(1200, AnalyticsStackedArea::kHeight);
     chart->show();
     QImage frame(chart->size(), QImage::Format_ARGB32_Premultiplied);
+    // The first paint at a width makes the areas' picture; a resize makes it again.
+    QElapsedTimer first;
+    first.start();
+    frame.fill(Qt::white);
+    chart->render(&frame);
+    state.counters["first_paint_ms"] = double(first.nsecsElapsed()) / 1e6;
     for (auto _ : state) {
         frame.fill(Qt::white);
         chart->render(&frame);
         benchmark::DoNotOptimize(frame.bits());
     }
+    // The areas must be there: the middle of the plot is the series' blue, not the white it was filled with.
+    const QColor middle = frame.pixelColor(AnalyticsStackedArea::kPlotLeft + 600, int(AnalyticsStackedArea::kTopRoom) + 270);
+    if (middle.blue() <= middle.red() + 40) state.SkipWithError("the stacked areas were not painted");
     delete chart;
 }
 BENCHMARK(BM_FlowPaint)->Unit(benchmark::kMillisecond);

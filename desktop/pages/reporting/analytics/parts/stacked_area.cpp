@@ -2,8 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <cmath>
+#include <utility>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/number_texts.h"
@@ -107,25 +109,64 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     if (m_series.isEmpty()) return;
     p.save();
     p.translate(kPlotLeft, 0);
-    p.setClipRect(QRectF(-4, -4, plotWidth * m_in->t() + 4, kPlotHeight + 8));
-    const qsizetype count = m_series.first().values.size();
-    QList<double> base(count, 0.0);
-    for (const AnalyticsAreaSeries& s : m_series) {
-        QList<double> top(count, 0.0);
-        for (qsizetype j = 0; j < count; ++j) top[j] = base[j] + (j < s.values.size() ? s.values[j] : 0);
-        if (count > 0) {
-            QPainterPath path;
-            path.moveTo(xOf(0, n, plotWidth), yOf(top[0]));
-            for (qsizetype j = 1; j < count; ++j) path.lineTo(xOf(int(j), n, plotWidth), yOf(top[j]));
-            for (qsizetype j = count - 1; j >= 0; --j) path.lineTo(xOf(int(j), n, plotWidth), yOf(base[j]));
-            path.closeSubpath();
-            QColor fill = s.color;
-            fill.setAlphaF(0.75);
-            p.fillPath(path, fill);
-        }
-        base = top;
+    p.setClipRect(QRectF(-4, -4, plotWidth * m_in->t() + 4, kPlotHeight + 8), Qt::IntersectClip);
+    const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const int kind = target ? target->devType() : QInternal::Widget;
+    if (kind == QInternal::Printer || kind == QInternal::Picture) {
+        fillAreas(p, plotWidth);  // kept as shapes where the picture is not pixels
+    } else {
+        const qreal ratio = target ? target->devicePixelRatioF() : devicePixelRatioF();
+        p.drawImage(QPointF(-4, -4), layers(plotWidth, ratio));
     }
     p.restore();
+}
+
+const QList<QPainterPath>& AnalyticsStackedArea::paths(qreal plotWidth) {
+    if (plotWidth == m_pathsWidth) return m_paths;
+    m_paths.clear();
+    m_pathsWidth = plotWidth;
+    const qsizetype n = m_dates.size();
+    const qsizetype count = m_series.isEmpty() ? 0 : m_series.first().values.size();
+    if (count == 0) return m_paths;
+    QList<double> base(count, 0.0);
+    QList<double> top(count, 0.0);
+    QList<qreal> xs(count);
+    for (qsizetype j = 0; j < count; ++j) xs[j] = xOf(int(j), n, plotWidth);
+    for (const AnalyticsAreaSeries& s : m_series) {
+        for (qsizetype j = 0; j < count; ++j) top[j] = base[j] + (j < s.values.size() ? s.values[j] : 0);
+        QPainterPath path;
+        path.reserve(int(2 * count + 1));
+        path.moveTo(xs[0], yOf(top[0]));
+        for (qsizetype j = 1; j < count; ++j) path.lineTo(xs[j], yOf(top[j]));
+        for (qsizetype j = count - 1; j >= 0; --j) path.lineTo(xs[j], yOf(base[j]));
+        path.closeSubpath();
+        m_paths.append(path);
+        std::swap(base, top);
+    }
+    return m_paths;
+}
+
+void AnalyticsStackedArea::fillAreas(QPainter& p, qreal plotWidth) {
+    const QList<QPainterPath>& shapes = paths(plotWidth);
+    for (qsizetype i = 0; i < shapes.size() && i < m_series.size(); ++i) {
+        QColor fill = m_series[i].color;
+        fill.setAlphaF(0.75);
+        p.fillPath(shapes[i], fill);
+    }
+}
+
+const QImage& AnalyticsStackedArea::layers(qreal plotWidth, qreal ratio) {
+    if (plotWidth == m_layersWidth && ratio == m_layers.devicePixelRatio() && !m_layers.isNull()) return m_layers;
+    m_layersWidth = plotWidth;
+    const QSizeF logical(plotWidth + 8, kPlotHeight + 8);
+    m_layers = QImage((logical * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_layers.setDevicePixelRatio(ratio);
+    m_layers.fill(Qt::transparent);
+    QPainter p(&m_layers);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(4, 4);
+    fillAreas(p, plotWidth);
+    return m_layers;
 }
 
 }  // namespace tallowen

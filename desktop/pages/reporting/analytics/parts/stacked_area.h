@@ -1,9 +1,13 @@
 #pragma once
 // The stacked areas of the cumulative flow: one layer per series, bottom layer first, over a value axis
 // of nice steps and a row of date labels (about ten); revealed from left to right by the chart entrance.
-// Assistive technology reads it as one label: each series' name and last value.
+// Assistive technology reads it as one label: each series' name and last value. The areas' paths are made
+// once for a width and filled once for a width and pixel ratio into a picture that every paint (each step of
+// the reveal, a hover) only copies; the reveal is a clip of that picture.
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QStringList>
 #include <QWidget>
 
@@ -50,11 +54,21 @@ protected:
 
 private:
     qreal yOf(double value) const;
+    // The areas' paths for a plot `plotWidth` wide, bottom layer first (made again for another width).
+    const QList<QPainterPath>& paths(qreal plotWidth);
+    // The areas filled into a picture at `ratio` device pixels a pixel, its origin 4 pixels above and to the
+    // left of the plot's (made again for another width or ratio).
+    const QImage& layers(qreal plotWidth, qreal ratio);
+    void fillAreas(QPainter& p, qreal plotWidth);
 
     QStringList m_dates;
     QList<AnalyticsAreaSeries> m_series;
     DeskAxisRange m_axis;
     TlChartIn* m_in;
+    QList<QPainterPath> m_paths;
+    qreal m_pathsWidth = -1;
+    QImage m_layers;
+    qreal m_layersWidth = -1;
 };
 
 }  // namespace tallowen
