@@ -1,13 +1,18 @@
 // The time reports at size: a timesheet of 80 people by 300 projects from the reply's bytes to the painted
 // table (only the cells in view are made), and a members-time chart of 400 rows captured as a PNG picture
-// at twice its size. The aims: the table painted within one 16 ms frame of the read, the picture holding
-// every row within 60 frames and under 300 MiB of peak memory.
+// at twice its size as its menu saves it. The aims: the table painted within one 16 ms frame of the read; the
+// picture holding every row within a second and under 300 MiB of peak memory, the window never kept from
+// painting for more than a frame meanwhile ("max_stall_ms").
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QLayout>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <sys/resource.h>
 
 #include "bench/support/themed_window_main.h"
@@ -20,6 +25,7 @@
 #include "desktop/pages/reporting/time/report_parts.h"
 #include "desktop/pages/reporting/time/timesheet_page.h"
 #include "desktop/utils/desk_export.h"
+#include "tests/support/async_wait.h"
 
 namespace {
 
@@ -102,13 +108,36 @@ void MembersChartPicture(benchmark::State& state) {
         layout->addWidget(memberTimeChart(key, report, holder, rows));
         holder->show();
         layout->activate();
-        QByteArray png = deskCapturePng(key.get());
+        // The save as the chart's menu runs it: bands drawn here and compressed on a worker meanwhile, the
+        // event loop turning between them. A timer of no interval measures the longest the window could not
+        // paint.
+        QElapsedTimer gap;
+        gap.start();
+        qint64 longestStall = 0;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longestStall = std::max(longestStall, gap.nsecsElapsed());
+            gap.restart();
+        });
+        turns.start(0);
+        int reports = 0;
+        QByteArray png =
+            test::waitFor(deskCapturePngAsync(key, {.progressed = [&](double) { ++reports; }, .cancelled = {}}),
+                          std::chrono::seconds(60));
+        turns.stop();
+        longestStall = std::max(longestStall, gap.nsecsElapsed());
         QBuffer buffer(&png);
         QImageReader reader(&buffer, "png");
-        state.counters["pictureHeight"] = reader.size().height();
+        const QImage picture = reader.read();
+        state.counters["pictureHeight"] = picture.height();
         state.counters["cardHeight"] = key->boundary() ? key->boundary()->height() : 0;
         state.counters["rows"] = double(rows.size());
         state.counters["peakMiB"] = double(peakMiB());
+        state.counters["max_stall_ms"] = double(longestStall) / 1e6;
+        state.counters["progress_reports"] = reports;
+        // The picture must hold the whole card at twice its size.
+        if (picture.isNull() || !key->boundary() || picture.height() != 2 * key->boundary()->height())
+            state.SkipWithError("the chart's picture was not made whole");
         state.PauseTiming();
         delete holder;
         state.ResumeTiming();

@@ -149,6 +149,12 @@ public:
 
     const QString& text() const { return m_text; }
     TlNoticeKind kind() const { return m_options.kind; }
+    void setText(const QString& text) {
+        if (!m_label) return;
+        m_text = text;
+        setAccessibleName(text);
+        m_label->setText(text);
+    }
 
     int heightFor(int width) const {
         const int h = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : layout()->sizeHint().height();
@@ -298,6 +304,10 @@ void TlNoticeHost::present(Card* card, int durationMs) {
     QAccessibleEvent alert(m_notice, QAccessible::Alert);
     tlNotifyAccessible(&alert);
     m_timer = tlClock(this).singleShot(durationMs, [this] { dismiss(); });
+}
+
+void TlNoticeHost::setNoticeText(const QString& text) {
+    if (m_notice && !m_leaving) m_notice->setText(text);
 }
 
 void TlNoticeHost::dismiss() {

@@ -63,6 +63,9 @@ public:
     // Shows a notice of the caller's own content (owned) in the same card, replacing the current one, for
     // `durationMs`; `spoken` is what assistive technology announces.
     void showContent(QWidget* content, const QString& spoken, int durationMs);
+    // Changes the text of the notice on screen, when it is one of text, without showing it anew (a notice that
+    // follows the progress of a task).
+    void setNoticeText(const QString& text);
     // Lets the current notice leave (160 ms), as its timer, its buttons and its close button do.
     void dismiss();
 

@@ -1,14 +1,24 @@
 #include "desktop/utils/desk_export.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
+#include <QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+#include <QtMath>
 #include <QFileDialog>
 #include <QImage>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <chrono>
+#include <cmath>
 #include <coroutine>
+#include <optional>
 
 #include "core/theme/tl_motion.h"
 #include "core/utils/async.h"
@@ -146,6 +156,84 @@ QByteArray deskCapturePng(const DeskBoundaryKey* key) {
     });
 }
 
+QCoro::Task<QByteArray> deskCapturePngAsync(std::shared_ptr<DeskBoundaryKey> key, DeskCaptureProgress progress) {
+    QWidget* boundary = key ? key->boundary() : nullptr;
+    if (!boundary || !DeskBoundaryKey::isBoundary(boundary) || !boundary->isVisible() || boundary->size().isEmpty())
+        co_return QByteArray();
+    TlMotion::settle(boundary);
+    const QPointer<QWidget> guard(boundary);
+    const DeskPdfStrip draw = [guard](QImage& strip, const QRect& source) {
+        if (guard) guard->render(&strip, QPoint(), QRegion(source), QWidget::DrawChildren);
+    };
+    constexpr qreal kRatio = 2.0;
+    const QSize size = boundary->size();
+    auto writer = std::make_shared<DeskPngWriter>(qCeil(size.width() * kRatio), qCeil(size.height() * kRatio));
+    const QList<QRect> strips = deskPngStrips(size, kRatio);
+    // The band before the one being drawn, still being compressed (none before the first).
+    QFuture<bool> compressing = QtFuture::makeReadyFuture(true);
+    for (qsizetype i = 0; i < strips.size(); ++i) {
+        // A turn of the event loop between bands: the window paints, a click on Cancel lands.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!guard || (progress.cancelled && progress.cancelled())) {
+            co_await compressing;
+            co_return QByteArray();
+        }
+        QImage strip = deskPngStrip(size, kRatio, strips[i], draw);
+        const bool before = co_await compressing;
+        if (strip.isNull() || !before) co_return QByteArray();
+        if (progress.progressed && i > 0) progress.progressed(double(i) / double(strips.size()));
+        auto promise = std::make_shared<QPromise<bool>>();
+        compressing = promise->future();
+        promise->start();
+        QThreadPool::globalInstance()->start([promise, writer, strip = std::move(strip)] {
+            promise->addResult(writer->add(strip));
+            promise->finish();
+        });
+    }
+    const bool last = co_await compressing;
+    if (!last) co_return QByteArray();
+    if (progress.progressed) progress.progressed(1.0);
+    co_return writer->finish();
+}
+
+struct DeskCaptureNotice::State {
+    QPointer<TlNoticeHost> host;
+    std::shared_ptr<const AppLocalizations> l10n;
+    QElapsedTimer since;
+    int afterMs = 0;
+    QString shown;  // the text of the notice shown, while it is the one on screen
+    bool cancelled = false;
+
+    bool showing() const { return host && !shown.isEmpty() && host->hasNotice() && host->noticeText() == shown; }
+};
+
+DeskCaptureNotice::DeskCaptureNotice(QWidget* context, int afterMs) : m_state(std::make_shared<State>()) {
+    m_state->host = TlNoticeHost::of(context);
+    m_state->l10n = tlCatalogueHandle(context);
+    m_state->afterMs = afterMs;
+    m_state->since.start();
+}
+
+DeskCaptureProgress DeskCaptureNotice::progress() const {
+    std::shared_ptr<State> state = m_state;
+    const auto progressed = [state](double fraction) {
+        if (!state->host || state->cancelled) return;
+        const QString text = state->l10n->deskExportPreparing(int(std::floor(fraction * 100)));
+        if (fraction >= 1.0) {
+            if (state->showing()) state->host->dismiss();
+            state->shown.clear();
+        } else if (state->showing()) {
+            state->host->setNoticeText(text);
+            state->shown = text;
+        } else if (state->shown.isEmpty() && state->since.elapsed() >= state->afterMs) {
+            state->shown = text;
+            state->host->show(text, {.kind = TlNoticeKind::info, .actionLabel = state->l10n->cancel(),
+                                     .onAction = [state] { state->cancelled = true; }});
+        }
+    };
+    return {.progressed = progressed, .cancelled = [state] { return state->cancelled; }};
+}
+
 QByteArray deskCapturePagedPdf(const DeskBoundaryKey* key, const std::optional<QByteArray>& logo,
                                const QStringList& header) {
     QWidget* boundary = key ? key->boundary() : nullptr;
@@ -173,7 +261,12 @@ void DeskPngMenu::rebuild() {
 
 void DeskPngMenu::exportPng() {
     std::shared_ptr<DeskBoundaryKey> key = m_key;
-    DeskBuildAction capture = [key]() -> QCoro::Task<QByteArray> { co_return deskCapturePng(key.get()); };
+    // A chart of hundreds of rows takes a while: the window keeps painting, and a notice with Cancel follows
+    // the capture once it has taken longer than a moment.
+    const DeskCaptureNotice notice(this);
+    DeskBuildAction capture = [key, notice]() -> QCoro::Task<QByteArray> {
+        co_return co_await deskCapturePngAsync(key, notice.progress());
+    };
     runFor(this, deskExport(this, std::move(capture), m_baseName, DeskExportFlags{.png = true}), [] {});
 }
 

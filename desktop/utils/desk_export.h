@@ -54,6 +54,33 @@ void setDeskSaveDialog(DeskSaveDialog dialog);
 // something that is not a render boundary, or the encoding fails.
 QByteArray deskCapturePng(const DeskBoundaryKey* key);
 
+// What a capture that lets the window paint reports as it goes, and how it is stopped.
+struct DeskCaptureProgress {
+    // The fraction of the picture drawn and compressed, after each part of it (1 at the end).
+    std::function<void(double)> progressed;
+    // Asked before each part: true ends the capture with empty bytes.
+    std::function<bool()> cancelled;
+};
+
+// The PNG of what `key` marks, as deskCapturePng makes it, without holding up the window: each band of rows
+// is drawn on the interface thread and filtered and compressed on a worker thread while the next is drawn,
+// with a return to the event loop between bands, so the window keeps painting and answering. Empty when
+// the key marks nothing on screen, the marked widget goes away meanwhile, or `progress` cancels it.
+QCoro::Task<QByteArray> deskCapturePngAsync(std::shared_ptr<DeskBoundaryKey> key, DeskCaptureProgress progress = {});
+
+// A notice of a capture's progress: shown once `afterMs` have passed since it was made ("Preparing the
+// picture… 40%", with Cancel), following each fraction reported, and gone at the end. `progress()` reports to
+// it and asks it whether Cancel was chosen.
+class DeskCaptureNotice {
+public:
+    explicit DeskCaptureNotice(QWidget* context, int afterMs = 200);
+    DeskCaptureProgress progress() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
 // The paged PDF (deskPagedPdf) of what `key` marks, drawn at twice its logical size one page-high strip
 // at a time, so a tall capture holds one page of pixels, never the whole picture; empty when the key
 // marks nothing on screen or something that is not a render boundary.

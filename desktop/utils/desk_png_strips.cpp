@@ -120,50 +120,110 @@ private:
 
 }  // namespace
 
-QByteArray deskStripPng(QSize size, qreal ratio, const DeskPdfStrip& draw, int stripRows) {
-    if (size.isEmpty() || ratio <= 0 || !draw) return {};
-    const int width = qCeil(size.width() * ratio);
+struct DeskPngWriter::State {
+    explicit State(int width, int height) : stream(png), width(width), height(height) {
+        png = QByteArray("\x89PNG\r\n\x1a\n", 8);
+        QByteArray header;
+        appendBigEndian32(header, quint32(width));
+        appendBigEndian32(header, quint32(height));
+        header.append(char(8));  // bits per sample
+        header.append(char(6));  // colour with alpha
+        header.append(3, char(0));  // deflate, adaptive filters, not interlaced
+        appendChunk(png, "IHDR", header.constData(), header.size());
+        const size_t rowBytes = size_t(width) * kBytesPerPixel;
+        previous.assign(rowBytes, 0);
+        filtered.resize(rowBytes + 1);
+        trial.resize(rowBytes + 1);
+    }
+
+    QByteArray png;
+    PngStream stream;
+    int width;
+    int height;
+    int written = 0;
+    bool failed = false;
+    std::vector<uchar> previous, filtered, trial;
+};
+
+DeskPngWriter::DeskPngWriter(int width, int height) {
+    if (width > 0 && height > 0) m_state = std::make_unique<State>(width, height);
+}
+
+DeskPngWriter::~DeskPngWriter() = default;
+
+bool DeskPngWriter::ok() const {
+    return m_state && m_state->stream.ok() && !m_state->failed;
+}
+
+int DeskPngWriter::rowsWritten() const {
+    return m_state ? m_state->written : 0;
+}
+
+bool DeskPngWriter::add(const QImage& rows) {
+    if (!ok()) return false;
+    State& s = *m_state;
+    if (rows.width() != s.width || s.written + rows.height() > s.height) return s.failed = true, false;
+    // PNG keeps colour apart from alpha, in this byte order.
+    const QImage bytes = rows.format() == QImage::Format_RGBA8888 ? rows : rows.convertToFormat(QImage::Format_RGBA8888);
+    const int rowBytes = s.width * kBytesPerPixel;
+    for (int y = 0; y < bytes.height(); ++y) {
+        const uchar* row = bytes.constScanLine(y);
+        filterRow(row, s.previous.data(), rowBytes, s.filtered, s.trial);
+        if (!s.stream.add(s.filtered.data(), s.filtered.size())) return s.failed = true, false;
+        std::copy(row, row + rowBytes, s.previous.begin());
+    }
+    s.written += bytes.height();
+    return true;
+}
+
+QByteArray DeskPngWriter::finish() {
+    if (!ok() || m_state->written != m_state->height || !m_state->stream.finish()) {
+        m_state.reset();
+        return {};
+    }
+    QByteArray png = std::move(m_state->png);
+    m_state.reset();
+    appendChunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
+QList<QRect> deskPngStrips(QSize size, qreal ratio, int stripRows) {
+    QList<QRect> out;
+    if (size.isEmpty() || ratio <= 0) return out;
     const int height = qCeil(size.height() * ratio);
     // Each strip is whole rows of the content, so its device rows start where the whole image's do.
     const int step = std::max(1, int(std::floor(std::max(1, stripRows) / ratio)));
-
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray header;
-    appendBigEndian32(header, quint32(width));
-    appendBigEndian32(header, quint32(height));
-    header.append(char(8));  // bits per sample
-    header.append(char(6));  // colour with alpha
-    header.append(3, char(0));  // deflate, adaptive filters, not interlaced
-    appendChunk(png, "IHDR", header.constData(), header.size());
-
-    PngStream stream(png);
-    if (!stream.ok()) return {};
-    const int rowBytes = width * kBytesPerPixel;
-    std::vector<uchar> previous(size_t(rowBytes), 0), filtered(size_t(rowBytes) + 1), trial(size_t(rowBytes) + 1);
     int written = 0;
     for (int from = 0; from < size.height() && written < height; from += step) {
         const int to = std::min(size.height(), from + step);
-        const QRect source(0, from, size.width(), to - from);
         const int rows = std::min(height, qCeil(to * ratio)) - written;
         if (rows <= 0) continue;
-        QImage strip(QSize(width, rows), QImage::Format_ARGB32_Premultiplied);
-        if (strip.isNull()) return {};
-        strip.setDevicePixelRatio(ratio);
-        strip.fill(Qt::transparent);
-        draw(strip, source);
-        // PNG keeps colour apart from alpha, in this byte order.
-        const QImage bytes = strip.convertToFormat(QImage::Format_RGBA8888);
-        for (int y = 0; y < rows; ++y) {
-            const uchar* row = bytes.constScanLine(y);
-            filterRow(row, previous.data(), rowBytes, filtered, trial);
-            if (!stream.add(filtered.data(), filtered.size())) return {};
-            std::copy(row, row + rowBytes, previous.begin());
-        }
+        out.append(QRect(0, from, size.width(), to - from));
         written += rows;
     }
-    if (!stream.finish()) return {};
-    appendChunk(png, "IEND", nullptr, 0);
-    return png;
+    return out;
+}
+
+QImage deskPngStrip(QSize size, qreal ratio, const QRect& source, const DeskPdfStrip& draw) {
+    const int width = qCeil(size.width() * ratio);
+    const int done = source.top() == 0 ? 0 : std::min(qCeil(size.height() * ratio), qCeil(source.top() * ratio));
+    const int rows = std::min(qCeil(size.height() * ratio), qCeil((source.bottom() + 1) * ratio)) - done;
+    QImage strip(QSize(width, rows), QImage::Format_ARGB32_Premultiplied);
+    if (strip.isNull()) return strip;
+    strip.setDevicePixelRatio(ratio);
+    strip.fill(Qt::transparent);
+    draw(strip, source);
+    return strip;
+}
+
+QByteArray deskStripPng(QSize size, qreal ratio, const DeskPdfStrip& draw, int stripRows) {
+    if (size.isEmpty() || ratio <= 0 || !draw) return {};
+    DeskPngWriter writer(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    for (const QRect& source : deskPngStrips(size, ratio, stripRows)) {
+        const QImage strip = deskPngStrip(size, ratio, source, draw);
+        if (strip.isNull() || !writer.add(strip)) return {};
+    }
+    return writer.finish();
 }
 
 }  // namespace tallowen

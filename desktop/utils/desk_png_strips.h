@@ -2,7 +2,10 @@
 // A PNG written a band of rows at a time: a tall picture (a chart of hundreds of rows at twice its size)
 // is drawn and compressed band by band, so only one band's pixels are held at once.
 #include <QByteArray>
+#include <QList>
+#include <QRect>
 #include <QSize>
+#include <memory>
 
 #include "desktop/utils/desk_export_files.h"
 
@@ -16,5 +19,33 @@ inline constexpr int kDeskPngStripRows = 256;
 // picture. The pixels are those of drawing the whole content into one image and saving it as PNG. Empty
 // for empty content, a ratio not above 0 or a strip that cannot be made.
 QByteArray deskStripPng(QSize size, qreal ratio, const DeskPdfStrip& draw, int stripRows = kDeskPngStripRows);
+
+// The parts of content `size` that deskStripPng draws one at a time, top to bottom.
+QList<QRect> deskPngStrips(QSize size, qreal ratio, int stripRows = kDeskPngStripRows);
+// One of those parts drawn by `draw` into a transparent strip of its device rows (null when it cannot be made).
+QImage deskPngStrip(QSize size, qreal ratio, const QRect& source, const DeskPdfStrip& draw);
+
+// The PNG of a picture `width` by `height` device pixels written as its rows come, top to bottom, each
+// filtered and compressed as it is added: deskStripPng draws the strips and adds them at once, a capture that
+// lets the window paint meanwhile adds them on a worker thread. One thread at a time.
+class DeskPngWriter {
+public:
+    DeskPngWriter(int width, int height);
+    ~DeskPngWriter();
+    DeskPngWriter(const DeskPngWriter&) = delete;
+    DeskPngWriter& operator=(const DeskPngWriter&) = delete;
+
+    bool ok() const;
+    int rowsWritten() const;
+    // The next rows of the picture (an image as wide as it); false, and the writer fails, for rows of another
+    // width or past its height.
+    bool add(const QImage& rows);
+    // The PNG once every row has been added; empty when a row is missing or something failed.
+    QByteArray finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 }  // namespace tallowen

@@ -2,12 +2,14 @@
 // failed write, the captured picture, the picture menu and the paged PDF drawn strip by strip.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/errors.h"
@@ -157,6 +159,66 @@ TEST_F(ExportTest, CaptureRendersTheMarkedBoxAtTwiceItsSize) {
     EXPECT_EQ(asked[0].first, "velocity-2025-03-04.png");
     for (int i = 0; i < 20 && !host->hasNotice(); ++i) QCoreApplication::processEvents();
     EXPECT_EQ(notice(), "Export saved");
+}
+
+TEST_F(ExportTest, APictureMadeWhileTheWindowPaintsFollowsItsProgressAndCancels) {
+    // A card 1,500 rows high: at twice its size, a dozen bands of rows.
+    auto key = std::make_shared<DeskBoundaryKey>();
+    auto* layout = new QVBoxLayout(page);
+    auto* tall = new TlProgressBar(0.6, 12);
+    tall->setFixedSize(300, 1500);
+    auto* card = new DeskChartCard(key, {tall});
+    layout->addWidget(card);
+    page->show();
+    QCoreApplication::processEvents();
+    const QByteArray whole = deskCapturePng(key.get());
+    ASSERT_FALSE(whole.isEmpty());
+
+    // The same picture, reported band by band up to the whole.
+    QList<double> reported;
+    const QByteArray made = test::waitFor(
+        deskCapturePngAsync(key, {.progressed = [&](double f) { reported.append(f); }, .cancelled = {}}));
+    EXPECT_EQ(made, whole);
+    ASSERT_GT(reported.size(), 4);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_DOUBLE_EQ(reported.last(), 1.0);
+
+    // Its notice: shown with the share made and Cancel, which stops the capture with nothing to save.
+    const DeskCaptureNotice notice(page, 0);
+    const DeskCaptureProgress progress = notice.progress();
+    QStringList seen;
+    bool clicked = false;
+    const QByteArray cancelled = test::waitFor(deskCapturePngAsync(
+        key, {.progressed =
+                  [&](double f) {
+                      progress.progressed(f);
+                      seen.append(this->notice());
+                      if (clicked || seen.size() < 2) return;
+                      for (auto* button : host->card()->findChildren<QAbstractButton*>()) {
+                          if (button->text() == u"Cancel") {
+                              clicked = true;
+                              button->click();
+                          }
+                      }
+                  },
+              .cancelled = progress.cancelled}));
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(cancelled.isEmpty());
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].startsWith(u"Preparing the picture… ")) << seen[0].toStdString();
+    EXPECT_NE(seen[0], seen[1]);  // the share moved on in the notice on screen
+    EXPECT_TRUE(seen[1].endsWith(u"%"));
+
+    // Without a cancel the notice goes at the end, and a widget gone meanwhile leaves nothing to save.
+    const DeskCaptureNotice finished(page, 0);
+    EXPECT_EQ(test::waitFor(deskCapturePngAsync(key, finished.progress())), whole);
+    EXPECT_TRUE(!host->hasNotice() || host->isLeaving());
+    bool deleted = false;
+    const QByteArray gone = test::waitFor(deskCapturePngAsync(key, {.progressed = [&](double) {
+        if (!deleted) delete card;
+        deleted = true;
+    }, .cancelled = {}}));
+    EXPECT_TRUE(gone.isEmpty());
 }
 
 TEST_F(ExportTest, ACaptureDrawsAChartJustMadeAtRest) {

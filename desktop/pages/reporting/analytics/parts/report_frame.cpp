@@ -299,7 +299,7 @@ void DeskAnalyticsShell::exportExcel() {
     std::shared_ptr<DeskBoundaryKey> key = m_key;
     const AnalyticsFilters filters = m_filters;
     DeskBuildAction build = [api, key, filters]() -> QCoro::Task<QByteArray> {
-        const QByteArray png = deskCapturePng(key.get());
+        const QByteArray png = co_await deskCapturePngAsync(key);
         if (png.isEmpty()) co_return QByteArray();
         co_return co_await api->exportVelocityExcel(filters, png);
     };
@@ -325,7 +325,7 @@ void DeskAnalyticsShell::exportPicture(DeskExportFlags flags) {
     const QLocale locale = analyticsLocale(this);
     const QDateTime now = m_container.read(clockProvider)->now();
     DeskBuildAction build = [key, flags, title, locale, now]() -> QCoro::Task<QByteArray> {
-        const QByteArray png = deskCapturePng(key.get());
+        const QByteArray png = co_await deskCapturePngAsync(key);
         if (png.isEmpty() || flags.png) co_return png;
         if (flags.svg) co_return deskChartSvg(png, title);
         const QString subtitle = formatSkeleton(now, "yMMMd", locale) + QLatin1Char(' ') + formatSkeleton(now, "jm", locale);
