@@ -15,6 +15,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/worker_thread.h"
 #include "core/utils/errors.h"
 #include "core/utils/file_picker.h"
 #include "core/widgets/desk_fin_cards.h"
@@ -441,17 +442,25 @@ void DeskAdminOverviewPage::removeLogo() {
     run([api] { return api->removeLogo(); }, tlCatalogue(this).deskAcLogoRemoved());
 }
 
+void DeskAdminOverviewPage::takeLogo(const std::variant<QString, AdminLogoRefusal>& checked) {
+    if (const auto* refusal = std::get_if<AdminLogoRefusal>(&checked)) {
+        TlMessenger::of(this).show(logoMessage(tlCatalogue(this), *refusal), {.kind = TlNoticeKind::error});
+        return;
+    }
+    if (m_busy) return;
+    const QString dataUrl = std::get<QString>(checked);
+    const auto api = container().read(adminCenterApiProvider);
+    run([api, dataUrl] { return api->uploadLogo(dataUrl); }, tlCatalogue(this).deskAcLogoSaved());
+}
+
 void DeskAdminOverviewPage::pickLogo() {
     const auto afterPick = [this](const QList<PickedFile>& files) {
         if (files.isEmpty() || m_busy) return;
-        const std::variant<QString, AdminLogoRefusal> checked = adminLogoCheck(files.first());
-        if (const auto* refusal = std::get_if<AdminLogoRefusal>(&checked)) {
-            TlMessenger::of(this).show(logoMessage(tlCatalogue(this), *refusal), {.kind = TlNoticeKind::error});
-            return;
-        }
-        const QString dataUrl = std::get<QString>(checked);
-        const auto api = container().read(adminCenterApiProvider);
-        run([api, dataUrl] { return api->uploadLogo(dataUrl); }, tlCatalogue(this).deskAcLogoSaved());
+        // A logo of up to 5 MB is read, measured and encoded on a worker thread.
+        const PickedFile file = files.first();
+        std::function<std::variant<QString, AdminLogoRefusal>()> check = [file] { return adminLogoCheck(file); };
+        runFor(this, onWorkerThread<std::variant<QString, AdminLogoRefusal>>(std::move(check)),
+               [this](const std::variant<QString, AdminLogoRefusal>& checked) { takeLogo(checked); });
     };
     if (DesktopFilePicker picker = container().read(desktopFilePickerProvider)) {
         runFor(this, pickFiles(picker), afterPick);

@@ -62,6 +62,8 @@ protected:
 private:
     // Runs one write with the busy flag set; on success reloads the organisation and says `success`.
     void run(std::function<QCoro::Task<>()> action, QString success, std::function<void(bool)> after = {});
+    // A checked logo: uploaded, or its refusal shown.
+    void takeLogo(const std::variant<QString, AdminLogoRefusal>& checked);
     void setBusy(bool busy);
     void updateButtons();
     void showLogo();

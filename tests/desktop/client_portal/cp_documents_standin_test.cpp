@@ -324,13 +324,26 @@ TEST_F(CpDocuments, TheProofIsTypedByItsNameAndATooLargeFileIsRefusedUnread) {
     form.setStatus(PaymentStatus::partiallyPaid);
     EXPECT_EQ(form.paidField()->text(), "1250.50");
 
-    form.takeProof(PickedFile{.path = "/nowhere/Receipt.JPG", .bytes = QByteArray(kProofLimit, 'x')});
+    // The proof is read and encoded on a worker thread; Record payment waits for it.
+    const auto take = [&](const PickedFile& file) {
+        form.takeProof(file);
+        return waitRounds(*session, [&] { return !form.isReadingProof(); }, 500);
+    };
+    ASSERT_TRUE(take(PickedFile{.path = "/nowhere/Receipt.JPG", .bytes = QByteArray(kProofLimit, 'x')}));
     ASSERT_TRUE(form.proof().has_value());
     EXPECT_EQ(form.proof()->fileType, "image/jpeg");
     // One byte more: refused by its length, without reading a file that is not there.
-    form.takeProof(PickedFile{.path = "/nowhere/scan", .knownLength = kProofLimit + 1});
+    ASSERT_TRUE(take(PickedFile{.path = "/nowhere/scan", .knownLength = kProofLimit + 1}));
     EXPECT_EQ(form.proof()->fileName, "Receipt.JPG");
-    form.takeProof(PickedFile{.path = "/nowhere/scan", .bytes = QByteArray("%PDF")});
+    // A file that cannot be read fails on the worker: an error notice, and the proof taken before stays.
+    auto* host = session->window()->findChild<TlNoticeHost*>();
+    ASSERT_NE(host, nullptr);
+    host->dismiss();
+    ASSERT_TRUE(take(PickedFile{.path = "/nowhere/lost-receipt.pdf"}));
+    EXPECT_EQ(form.proof()->fileName, "Receipt.JPG");
+    ASSERT_TRUE(waitRounds(*session, [&] { return host->hasNotice() && !host->isLeaving(); }, 500));
+    EXPECT_EQ(host->noticeKind(), TlNoticeKind::error);
+    ASSERT_TRUE(take(PickedFile{.path = "/nowhere/scan", .bytes = QByteArray("%PDF")}));
     EXPECT_EQ(form.proof()->fileType, "application/octet-stream");
 
     type(form.paidField(), "600");

@@ -15,6 +15,7 @@
 #include "core/utils/file_picker.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/picked_file.h"
+#include "core/utils/worker_thread.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
@@ -145,7 +146,7 @@ void DeskCpPaymentForm::refresh() {
     m_paid->setEnabled(m_status == PaymentStatus::partiallyPaid && !m_saving);
     m_proofName->setText(m_proof ? m_proof->fileName : QString());
     m_save->setLoading(m_saving);
-    m_save->setEnabled(!m_saving);
+    m_save->setEnabled(!m_saving && !m_readingProof);
     m_cancel->setEnabled(!m_saving);
 }
 
@@ -170,25 +171,43 @@ void DeskCpPaymentForm::takeProof(const PickedFile& file) {
         TlMessenger::of(this).show(l10n.deskCpiProofTooBig(), {.kind = TlNoticeKind::error});
         return;
     }
-    QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const AppException& error) {
-        TlMessenger::of(this).error(error);
-        return;
-    }
-    if (bytes.size() > kProofLimit) {  // it grew since its length was read
-        TlMessenger::of(this).show(l10n.deskCpiProofTooBig(), {.kind = TlNoticeKind::error});
-        return;
-    }
-    const QString type = proofTypeOf(file.fileName(), file.mimeType);
-    m_proof = PaymentProof{QStringLiteral("data:") + type + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64()),
-                           file.fileName(), type};
+    // A proof of up to 10 MB is read and encoded on a worker thread; the form waits for it before it saves.
+    const int read = ++m_proofReads;
+    m_readingProof = true;
     refresh();
+    std::function<std::optional<PaymentProof>()> work = [file] { return readPaymentProof(file); };
+    const auto ended = [this, read] {
+        if (read != m_proofReads) return false;  // a later pick took its place
+        m_readingProof = false;
+        refresh();
+        return true;
+    };
+    runFor(
+        this, onWorkerThread<std::optional<PaymentProof>>(std::move(work)),
+        [this, ended](const std::optional<PaymentProof>& proof) {
+            if (!ended()) return;
+            if (!proof) {  // it grew since its length was read
+                TlMessenger::of(this).show(tlCatalogue(this).deskCpiProofTooBig(), {.kind = TlNoticeKind::error});
+                return;
+            }
+            m_proof = *proof;
+            refresh();
+        },
+        [this, ended](const AppException& error) {
+            if (ended()) TlMessenger::of(this).error(error);
+        });
+}
+
+std::optional<PaymentProof> readPaymentProof(const PickedFile& file) {
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() > kProofLimit) return std::nullopt;
+    const QString type = proofTypeOf(file.fileName(), file.mimeType);
+    return PaymentProof{QStringLiteral("data:") + type + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64()),
+                        file.fileName(), type};
 }
 
 void DeskCpPaymentForm::save() {
-    if (m_saving) return;
+    if (m_saving || m_readingProof) return;
     if (m_status == PaymentStatus::partiallyPaid && !m_paid->validate()) return;
     const QLocale locale(tlCatalogue(this).localeName());
     const double paid = resolvePaid(m_status, m_args.total, parseNumber(m_paid->text(), locale));

@@ -50,8 +50,10 @@ public:
     PaymentStatus status() const { return m_status; }
     void setStatus(PaymentStatus status);
     TlTextField* paidField() const { return m_paid; }
-    // Takes the first of the picked files as the proof, when it is small enough; it is read only then.
+    // Takes the first of the picked files as the proof, when it is small enough; it is read only then, on a
+    // worker thread (Record payment waits for it), and a file that cannot be read is an error notice.
     void takeProof(const PickedFile& file);
+    bool isReadingProof() const { return m_readingProof; }
     void pick();
     const std::optional<PaymentProof>& proof() const { return m_proof; }
     void save();
@@ -75,7 +77,13 @@ private:
     TlButton* m_cancel;
     std::optional<PaymentProof> m_proof;
     bool m_saving = false;
+    bool m_readingProof = false;
+    int m_proofReads = 0;
 };
+
+// The proof's data URL, name and type from the file's content (read whole: the caller has checked its
+// length); none when it is larger than a proof may be. Throws when the file cannot be read. Runs on any thread.
+std::optional<PaymentProof> readPaymentProof(const PickedFile& file);
 
 // Opens the dialog; true once a payment was recorded, false when it closed otherwise.
 QCoro::Task<bool> showRecordPaymentDialog(QWidget* context, Container& container, RecordPaymentArgs args);
