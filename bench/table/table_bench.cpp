@@ -1,6 +1,7 @@
 // Scrolling a table of 100,000 rows a viewport at a time: TlDataTable (recycled row widgets) beside a
 // plain QTableView over the same rows, in the same run. Each step scrolls one viewport down and paints
-// the view at once; both views are 900 by 600 with five text columns.
+// the view at once; both views are 900 by 600 with five text columns. QTableView runs first, and
+// TlDataTable's line gives its processor time per step over QTableView's ("x_qtableview").
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "bench/support/reply_pieces.h"
 #include "bench/support/themed_window_main.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
@@ -51,16 +53,42 @@ public:
     }
 };
 
-// Scrolls from the top by whole viewports, wrapping at the end, and paints after each step.
+// Paints seen by a watched widget and its children, so a step is known to have painted rows.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// QTableView's processor time per step in this run (it runs first), for TlDataTable's ratio.
+double g_tableViewStepNs = 0;
+
+// Scrolls from the top by whole viewports, wrapping at the end, and paints after each step; the processor
+// time of this thread per step. A step that moves nothing or paints nothing fails the line.
 template <class View>
-void scrollSteps(benchmark::State& state, View* view) {
+double scrollSteps(benchmark::State& state, View* view, PaintCounter& painted) {
     QScrollBar* bar = view->verticalScrollBar();
+    double cpu = 0;
+    long long steps = 0, moved = 0;
+    const int paintsBefore = painted.paints;
     for (auto _ : state) {
+        const double start = tallowen::bench::threadCpuNs();
         int next = bar->value() + bar->pageStep();
         if (next > bar->maximum()) next = 0;
+        if (next != bar->value()) ++moved;
         bar->setValue(next);
         view->viewport()->repaint();
+        cpu += tallowen::bench::threadCpuNs() - start;
+        ++steps;
     }
+    if (bar->maximum() <= 0 || moved == 0 || painted.paints - paintsBefore < steps)
+        state.SkipWithError("the table did not scroll or paint");
+    return steps ? cpu / double(steps) : 0;
 }
 
 // The themed window both views sit in (made by main).
@@ -83,12 +111,15 @@ void TlDataTableScrollStep(benchmark::State& state) {
     table->show();
     QCoreApplication::processEvents();
     const int before = table->rowWidgetCount();
-    scrollSteps(state, table);
+    PaintCounter painted;
+    for (QWidget* row : table->viewport()->findChildren<QWidget*>()) row->installEventFilter(&painted);
+    const double stepNs = scrollSteps(state, table, painted);
+    state.counters["cpu_us_per_step"] = stepNs / 1e3;
+    if (g_tableViewStepNs > 0) state.counters["x_qtableview"] = stepNs / g_tableViewStepNs;
     state.counters["row_widgets_at_start"] = before;
     state.counters["row_widgets_at_end"] = table->rowWidgetCount();
     delete table;
 }
-BENCHMARK(TlDataTableScrollStep)->Unit(benchmark::kMicrosecond);
 
 void QTableViewScrollStep(benchmark::State& state) {
     RowsModel model;
@@ -101,10 +132,16 @@ void QTableViewScrollStep(benchmark::State& state) {
     view->setGeometry(0, 0, 900, 636);
     view->show();
     QCoreApplication::processEvents();
-    scrollSteps(state, view);
+    PaintCounter painted;
+    view->viewport()->installEventFilter(&painted);
+    g_tableViewStepNs = scrollSteps(state, view, painted);
+    state.counters["cpu_us_per_step"] = g_tableViewStepNs / 1e3;
     delete view;
 }
+
+// The baseline first: TlDataTable's line gives its time per step over QTableView's ("x_qtableview"; aim 0.5).
 BENCHMARK(QTableViewScrollStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TlDataTableScrollStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,9 +5,13 @@
 #include <QKeyEvent>
 #include <QPainterPathStroker>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+#include <limits>
+#include <unordered_map>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_cut_texts.h"
@@ -32,23 +36,108 @@ void tlPaintTrack(QPainter& p, const QRectF& rect, const TlColors& c) {
     p.restore();
 }
 
+namespace {
+
+// A line of text shaped once: its glyphs and advance in its font. A table paints the same few hundred texts
+// on every scroll step, hover and arrival, and each paint measured the text, elided it and drew it, shaping it
+// three times; a text seen before is drawn from its glyphs, a new one is shaped once.
+struct ShapedLine {
+    QFont font;
+    QList<QGlyphRun> runs;
+    qreal advance = 0;
+    qreal ascent = 0;
+};
+
+struct ShapedLineKey {
+    QString text;
+    qreal size;
+    qreal spacing;
+    int weight;
+    bool tabular;
+    bool operator==(const ShapedLineKey&) const = default;
+};
+
+struct ShapedLineHash {
+    std::size_t operator()(const ShapedLineKey& key) const noexcept {
+        return qHash(key.text, std::size_t(key.weight) * 31 + std::size_t(key.size * 8) + (key.tabular ? 7 : 0));
+    }
+};
+
+// Texts kept, a screenful many times over; past it the cache starts again (texts of rows scrolled far away).
+constexpr std::size_t kShapedLinesKept = 2048;
+
+// Text that one unbroken line of a layout shows as the painter shows it: no line breaks or other controls.
+bool plainLine(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x2028 || u == 0x2029) return false;
+    }
+    return true;
+}
+
+const ShapedLine* shapedLine(const TlTextStyle& style, const QFont& font, const QString& text) {
+    thread_local std::unordered_map<ShapedLineKey, ShapedLine, ShapedLineHash> lines;
+    ShapedLineKey key{text, style.size, style.letterSpacing, style.weight, style.tabular};
+    auto found = lines.find(key);
+    if (found != lines.end() && found->second.font == font) return &found->second;
+    if (!plainLine(text)) return nullptr;
+    if (lines.size() >= kShapedLinesKept) {
+        lines.clear();
+        found = lines.end();
+    }
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return nullptr;
+    }
+    line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    ShapedLine shaped{font, layout.glyphRuns(), line.horizontalAdvance(), line.ascent()};
+    if (found != lines.end()) {
+        found->second = std::move(shaped);
+        return &found->second;
+    }
+    return &lines.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+}  // namespace
+
 void tlDrawTextLine(QPainter& p, const QRectF& rect, const TlTextStyle& style, const QString& text,
                     Qt::Alignment horizontal, const QColor& color) {
     if (text.isEmpty() || rect.width() <= 0) return;
     const QFont font = style.font();
     const QFontMetricsF fm(font);
+    const qreal baseline = rect.center().y() + (fm.ascent() - fm.descent()) / 2;
+    const auto left = [&](qreal width) {
+        if (horizontal & Qt::AlignHCenter) return rect.center().x() - width / 2;
+        if (horizontal & Qt::AlignRight) return rect.right() - width;
+        return rect.left();
+    };
+    // Glyphs shaped for the screen serve a device of the screen's resolution only (not a printer's).
+    const QPaintDevice* device = p.device();
+    const bool screenLike = device && (device->devType() == QInternal::Widget || device->devType() == QInternal::Image ||
+                                       device->devType() == QInternal::Pixmap) &&
+                            qFuzzyCompare(qreal(device->logicalDpiY()), fm.fontDpi());
+    const ShapedLine* shaped = screenLike ? shapedLine(style, font, text) : nullptr;
+    if (shaped && shaped->advance <= rect.width() + 0.5) {
+        // The whole text fits: drawn from its glyphs, where the painter would have put them.
+        const QPointF origin(left(shaped->advance), baseline - shaped->ascent);
+        p.save();
+        p.setPen(color.isValid() ? color : style.color);
+        for (const QGlyphRun& run : shaped->runs) p.drawGlyphRun(origin, run);
+        p.restore();
+        return;
+    }
     const QString shown = fm.elidedText(text, Qt::ElideRight, rect.width() + 0.5);
     const qreal width = fm.horizontalAdvance(shown);
-    qreal x = rect.left();
-    if (horizontal & Qt::AlignHCenter)
-        x = rect.center().x() - width / 2;
-    else if (horizontal & Qt::AlignRight)
-        x = rect.right() - width;
-    const qreal baseline = rect.center().y() + (fm.ascent() - fm.descent()) / 2;
     p.save();
     p.setFont(font);
     p.setPen(color.isValid() ? color : style.color);
-    p.drawText(QPointF(x, baseline), shown);
+    p.drawText(QPointF(left(width), baseline), shown);
     p.restore();
     if (shown != text) tlNoteCutText(p, rect, text);
 }
