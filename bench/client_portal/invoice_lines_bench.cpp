@@ -18,6 +18,17 @@ namespace {
 
 QWidget* benchWindow = nullptr;
 
+// Whether anything was painted over a picture filled with `blank`.
+bool paintedOver(const QImage& frame, const QColor& blank) {
+    const QRgb fill = blank.rgba();
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            if (line[x] != fill) return true;
+    }
+    return false;
+}
+
 void BM_InvoiceRateKeystroke(benchmark::State& state) {
     QList<DocumentLine> initial;
     for (int i = 0; i < 500; ++i) initial.append({QStringLiteral("Line %1").arg(i), 1.0 + i % 7, 10.0 + i % 13 * 0.25});
@@ -37,21 +48,38 @@ void BM_InvoiceRateKeystroke(benchmark::State& state) {
     QApplication::processEvents();
     QLineEdit* rate = lines->rows().at(250).rate->lineEdit();
     QWidget* edited = lines->rows().at(250).box;
-    QImage rowFrame(edited->size(), QImage::Format_ARGB32_Premultiplied);
+    // The row as laid out in the editor (its size, not a null picture that nothing can paint into).
+    const QSize rowSize = edited->size().isEmpty() ? edited->sizeHint() : edited->size();
+    if (rowSize.isEmpty()) {
+        state.SkipWithError("the edited row has no size to paint");
+        delete host;
+        return;
+    }
+    QImage rowFrame(rowSize, QImage::Format_ARGB32_Premultiplied);
     QImage boxFrame(box->size().expandedTo(QSize(320, 200)), QImage::Format_ARGB32_Premultiplied);
+    const QColor blank(1, 2, 3);
     int step = 0;
+    int painted = 0;
     for (auto _ : state) {
         // What a typed character does: the field's text changes and it reports an edit.
         rate->setText(QString::number(10 + step % 90));
         emit lines->rows().at(250).rate->edited(rate->text());
         if (state.range(0)) {
+            rowFrame.fill(blank);
+            boxFrame.fill(blank);
             edited->render(&rowFrame);
             box->render(&boxFrame);
+            // Painted when the pictures hold more than the colour they were filled with.
+            state.PauseTiming();
+            if (paintedOver(rowFrame, blank) && paintedOver(boxFrame, blank)) ++painted;
+            state.ResumeTiming();
         }
         benchmark::DoNotOptimize(boxFrame.constBits());
         ++step;
     }
     state.counters["lines"] = double(lines->rows().size());
+    state.counters["frames_painted"] = painted;
+    if (state.range(0) && painted < step) state.SkipWithError("a keystroke's row or totals were not painted");
     delete host;
 }
 // Argument 1 paints the row and the box, 0 leaves the painting out.

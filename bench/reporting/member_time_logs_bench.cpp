@@ -3,8 +3,11 @@
 // The aim is two 16 ms frames for the first and one for a step; the cards below the view are not made.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
+#include <cstdlib>
 
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
@@ -50,8 +53,22 @@ ReportDayList* shownList() {
         return memberTimeLogCard(list, days[index], [](const QString&, const QString&) {});
     });
     list->widget()->layout()->activate();
+    // The scroll area takes its content's new height from the layout's request, which the event loop hands it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return list;
 }
+
+// A counter of the viewport's paints, so that a step is known to have painted.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 void TimeLogsFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
@@ -68,13 +85,24 @@ BENCHMARK(TimeLogsFirstPaint)->Unit(benchmark::kMillisecond);
 void TimeLogsScrollStep(benchmark::State& state) {
     ReportDayList* list = shownList();
     QScrollBar* bar = list->verticalScrollBar();
+    PaintCounter counter;
+    list->viewport()->installEventFilter(&counter);
+    long long moved = 0;
     for (auto _ : state) {
         int next = bar->value() + list->viewport()->height() / 2;
         if (next > bar->maximum()) next = 0;
+        const int before = bar->value();
         bar->setValue(next);
+        moved += std::abs(bar->value() - before);
         list->widget()->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         list->viewport()->repaint();
     }
+    state.counters["cards_made"] = list->madeCount();
+    state.counters["px_per_step"] = state.iterations() ? double(moved) / double(state.iterations()) : 0;
+    // Each step must move the view and paint it; a bar that never moves measures nothing.
+    if (bar->maximum() <= 0 || moved == 0 || counter.paints < state.iterations())
+        state.SkipWithError("the time logs did not scroll or paint");
     delete list;
 }
 BENCHMARK(TimeLogsScrollStep)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 //   CommentsTabFirstPaint   the comments section built from the loaded thread inside a 560 by 800 scroll
 //                           view, laid out and painted once (the time to the painted comments tab)
 //   CommentsScrollFrame     one page step scrolled and the viewport repainted as the window does (a frame while
-//                           scrolling; max_ms is the longest)
+//                           scrolling; max_ms is the longest, max_cpu_ms the longest in this thread's
+//                           processor time)
 //   CommentsScrollRender    the same step rendered into an image (which walks every widget of the thread)
 //   CommentsKeyRepeatFrame  page steps 33 ms apart, as a held Page Down key repeats them: what the window
 //                           does while idle between two frames runs between them, untimed (max_ms the
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "bench/support/reply_pieces.h"
 #include "bench/support/themed_window_main.h"
 #include "core/theme/tl_theme.h"
 #include "features/auth/application/auth_controller.h"
@@ -125,15 +127,20 @@ void scrollFrames(benchmark::State& state, Frame paintFrame, int periodMs = 0) {
         paintFrame(tab->viewport());
     }
     qint64 longest = 0;
+    double longestCpu = 0;
+    int moved = 0;
     for (auto _ : state) {
         QElapsedTimer frame;
         frame.start();
+        const double cpuStart = tallowen::bench::threadCpuNs();
         int next = bar->value() + bar->pageStep();
         if (next > bar->maximum()) next = 0;
+        if (next != bar->value()) ++moved;
         bar->setValue(next);
         QCoreApplication::processEvents();
         paintFrame(tab->viewport());
         longest = std::max(longest, frame.nsecsElapsed());
+        longestCpu = std::max(longestCpu, tallowen::bench::threadCpuNs() - cpuStart);
         if (periodMs > 0) {
             state.PauseTiming();
             while (frame.elapsed() < periodMs) QCoreApplication::processEvents();
@@ -141,6 +148,10 @@ void scrollFrames(benchmark::State& state, Frame paintFrame, int periodMs = 0) {
         }
     }
     state.counters["max_ms"] = double(longest) / 1e6;
+    // The same frame in this thread's processor time: on a loaded machine the clock on the wall also counts
+    // the time other programs had the processor.
+    state.counters["max_cpu_ms"] = longestCpu / 1e6;
+    if (moved == 0) state.SkipWithError("the comments never scrolled");
     delete tab;
 }
 
