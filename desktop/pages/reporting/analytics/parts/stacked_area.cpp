@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -113,7 +115,7 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     const int kind = target ? target->devType() : QInternal::Widget;
     if (kind == QInternal::Printer || kind == QInternal::Picture) {
-        fillAreas(p, plotWidth);  // kept as shapes where the picture is not pixels
+        fillAreas(p, plotWidth, false);  // kept as shapes where the picture is not pixels
     } else {
         const qreal ratio = target ? target->devicePixelRatioF() : devicePixelRatioF();
         p.drawImage(QPointF(-4, -4), layers(plotWidth, ratio));
@@ -121,7 +123,24 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     p.restore();
 }
 
-const QList<QPainterPath>& AnalyticsStackedArea::paths(qreal plotWidth) {
+namespace {
+
+// Columns of the plot each area is filled in: a shape of 25 layers' 730 points filled whole overflowed the
+// rasterizer's cells and was walked again band after band (8 ms a layer); cut at whole pixels, the columns
+// meet without a seam.
+constexpr int kAreaColumn = 64;
+
+// The y of a layer's edge at `x`, on the line between the samples around it.
+qreal edgeAt(const QList<QPointF>& edge, qsizetype after, qreal x) {
+    const QPointF a = edge[after];
+    const QPointF b = edge[std::min(after + 1, edge.size() - 1)];
+    if (b.x() <= a.x()) return a.y();
+    return a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x());
+}
+
+}  // namespace
+
+const QList<AnalyticsStackedArea::AreaEdges>& AnalyticsStackedArea::paths(qreal plotWidth) {
     if (plotWidth == m_pathsWidth) return m_paths;
     m_paths.clear();
     m_pathsWidth = plotWidth;
@@ -134,24 +153,57 @@ const QList<QPainterPath>& AnalyticsStackedArea::paths(qreal plotWidth) {
     for (qsizetype j = 0; j < count; ++j) xs[j] = xOf(int(j), n, plotWidth);
     for (const AnalyticsAreaSeries& s : m_series) {
         for (qsizetype j = 0; j < count; ++j) top[j] = base[j] + (j < s.values.size() ? s.values[j] : 0);
-        QPainterPath path;
-        path.reserve(int(2 * count + 1));
-        path.moveTo(xs[0], yOf(top[0]));
-        for (qsizetype j = 1; j < count; ++j) path.lineTo(xs[j], yOf(top[j]));
-        for (qsizetype j = count - 1; j >= 0; --j) path.lineTo(xs[j], yOf(base[j]));
-        path.closeSubpath();
-        m_paths.append(path);
+        AreaEdges edges;
+        edges.top.reserve(count);
+        edges.base.reserve(count);
+        for (qsizetype j = 0; j < count; ++j) {
+            edges.top.append(QPointF(xs[j], yOf(top[j])));
+            edges.base.append(QPointF(xs[j], yOf(base[j])));
+        }
+        m_paths.append(std::move(edges));
         std::swap(base, top);
     }
     return m_paths;
 }
 
-void AnalyticsStackedArea::fillAreas(QPainter& p, qreal plotWidth) {
-    const QList<QPainterPath>& shapes = paths(plotWidth);
-    for (qsizetype i = 0; i < shapes.size() && i < m_series.size(); ++i) {
+void AnalyticsStackedArea::fillAreas(QPainter& p, qreal plotWidth, bool inColumns) {
+    const QList<AreaEdges>& areas = paths(plotWidth);
+    for (qsizetype i = 0; i < areas.size() && i < m_series.size(); ++i) {
         QColor fill = m_series[i].color;
         fill.setAlphaF(0.75);
-        p.fillPath(shapes[i], fill);
+        const AreaEdges& area = areas[i];
+        const qsizetype count = area.top.size();
+        if (count == 0) continue;
+        if (!inColumns || count < 2) {
+            QPolygonF shape = area.top;
+            for (qsizetype j = count - 1; j >= 0; --j) shape.append(area.base[j]);
+            QPainterPath path;
+            path.addPolygon(shape);
+            path.closeSubpath();
+            p.fillPath(path, fill);
+            continue;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        const qreal first = area.top.first().x();
+        const qreal last = area.top.last().x();
+        qsizetype from = 0;  // the sample at or before the column's left edge
+        for (qreal left = std::floor(first); left < last; left += kAreaColumn) {
+            const qreal right = std::min(left + kAreaColumn, last);
+            const qreal a = std::max(left, first);
+            while (from + 1 < count && area.top[from + 1].x() <= a) ++from;
+            qsizetype to = from;  // the last sample before the column's right edge
+            while (to + 1 < count && area.top[to + 1].x() < right) ++to;
+            QPolygonF shape;
+            shape.reserve(int(2 * (to - from) + 4));
+            shape.append(QPointF(a, edgeAt(area.top, from, a)));
+            for (qsizetype j = from + 1; j <= to; ++j) shape.append(area.top[j]);
+            shape.append(QPointF(right, edgeAt(area.top, to, right)));
+            shape.append(QPointF(right, edgeAt(area.base, to, right)));
+            for (qsizetype j = to; j > from; --j) shape.append(area.base[j]);
+            shape.append(QPointF(a, edgeAt(area.base, from, a)));
+            p.drawPolygon(shape);
+        }
     }
 }
 
@@ -165,7 +217,7 @@ const QImage& AnalyticsStackedArea::layers(qreal plotWidth, qreal ratio) {
     QPainter p(&m_layers);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(4, 4);
-    fillAreas(p, plotWidth);
+    fillAreas(p, plotWidth, true);
     return m_layers;
 }
 

@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QPainterPath>
+#include <QPointF>
 #include <QStringList>
 #include <QWidget>
 
@@ -54,18 +54,24 @@ protected:
 
 private:
     qreal yOf(double value) const;
-    // The areas' paths for a plot `plotWidth` wide, bottom layer first (made again for another width).
-    const QList<QPainterPath>& paths(qreal plotWidth);
+    // A layer's edges: its top and its base at each date.
+    struct AreaEdges {
+        QList<QPointF> top;
+        QList<QPointF> base;
+    };
+    // The areas' edges for a plot `plotWidth` wide, bottom layer first (made again for another width).
+    const QList<AreaEdges>& paths(qreal plotWidth);
     // The areas filled into a picture at `ratio` device pixels a pixel, its origin 4 pixels above and to the
     // left of the plot's (made again for another width or ratio).
     const QImage& layers(qreal plotWidth, qreal ratio);
-    void fillAreas(QPainter& p, qreal plotWidth);
+    // Fills the areas whole, or in columns a few dozen pixels wide (for pixels: the rasterizer's quick case).
+    void fillAreas(QPainter& p, qreal plotWidth, bool inColumns);
 
     QStringList m_dates;
     QList<AnalyticsAreaSeries> m_series;
     DeskAxisRange m_axis;
     TlChartIn* m_in;
-    QList<QPainterPath> m_paths;
+    QList<AreaEdges> m_paths;
     qreal m_pathsWidth = -1;
     QImage m_layers;
     qreal m_layersWidth = -1;
