@@ -148,8 +148,9 @@ QString ResponseCache::hexKey(quint64 hash) {
 
 void ResponseCache::store(const HttpResponse& reply) {
     if (!directory_) return;
-    // The body's text is made on the worker, from the reply's decoded body, which nothing changes once made
-    // (a large reply's text held the interface thread about as long as its parse). The worker holds the body
+    // The file holds the body's JSON text as it came: a reply that decoded is valid JSON as it stands, and
+    // making its text again from the decoded body cost about twice its parse (and a copy of the text in
+    // pieces) on the worker while the screen that asked for it was being built. The worker holds the body
     // only, not the request.
     HttpResponse body(reply);
     body.request() = {};
@@ -157,8 +158,7 @@ void ResponseCache::store(const HttpResponse& reply) {
                     directory = *directory_, maxEntries = maxEntries_] {
         QByteArray bytes;
         try {
-            const JsonValue value = body.body();
-            bytes = value.isAbsent() ? QByteArray("null") : value.rawJson();
+            bytes = body.hasJsonBody() ? body.bytes() : QByteArray("null");
         } catch (const std::exception& e) {
             logLine(log_area::cache, QStringLiteral("write failed: ") + QString::fromUtf8(e.what()));
             return;

@@ -117,7 +117,7 @@ TEST(ResponseCache, StoresTheBodyAndAnswersTheSameRequest) {
 
     QFile file(cache->filePath(request));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray(R"({"done":true,"body":[{"id":"p1"}]})"));
+    EXPECT_EQ(file.readAll(), QByteArray(R"({"done": true, "body": [{"id": "p1"}]})"));  // as it came
     EXPECT_EQ(QFileInfo(file).fileName(), cache->key(request) + QStringLiteral(".json"));
 
     const auto cached = test::waitFor(cache->read(request));
@@ -165,7 +165,7 @@ TEST(ResponseCache, ALargeStoredReplyIsDecodedOffTheAskingThread) {
 
 // A large reply is stored without its text being made on the storing thread (it held the interface thread about
 // as long as the reply's parse): the calling thread's processor time stays far under one making of the text, and
-// the file holds that text all the same, though the reply is gone before the write.
+// the file holds the reply's text all the same, though the reply is gone before the write.
 TEST(ResponseCache, ALargeReplyIsTurnedIntoTextOffTheStoringThread) {
     QTemporaryDir dir;
     auto cache = ResponseCache::create(dir.path(), 400);
@@ -198,7 +198,7 @@ TEST(ResponseCache, ALargeReplyIsTurnedIntoTextOffTheStoringThread) {
     EXPECT_EQ(cache->writes(), 2);
     QFile file(cache->filePath(request));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), expected);
+    EXPECT_EQ(file.readAll(), text);
     const auto cached = test::waitFor(cache->read(request));
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->body().rawJson(), expected);
