@@ -7,7 +7,9 @@
 //    laid out and the first of them has begun to arrive (its opacity is above 0).
 //  - "x_read" is an open's median over the read's median of this run.
 //  - "rss_mib_over_window": the resident memory of a fresh process with the page open, minus that of a
-//    fresh process showing only a minimal window ("--probe=window"), medians of both.
+//    fresh process showing only a minimal window ("--probe=window"), medians of both; "heap_mib_over_window" the
+//    heap in use of the same two (the rest of the resident memory is code and data pages, the allocator's
+//    free pages and the threads' stacks).
 //  - Scrolling the list to its end must keep the number of row widgets as it was.
 //  - The board: its cold open beside the list's ("x_list", in the same run; aim: at most 1.5) with its memory; warm opens;
 //    scrolling a column of 2,500 cards to its end keeps the number of card widgets (what fits in view); one pointer step of a
@@ -19,6 +21,7 @@
 //
 // "--runs=N" sets the number of reads, fresh processes and warm opens (5 each by default; CI runs one).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -45,6 +48,7 @@
 #include "core/storage/preferences.h"
 #include "core/storage/response_cache.h"
 #include "core/storage/storage_providers.h"
+#include "core/utils/allocator_policy.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
 #include "desktop/pages/project/board/desk_board.h"
@@ -235,14 +239,24 @@ std::shared_ptr<Preferences> benchPreferences(const QTemporaryDir& dir) {
     return Preferences::openFile(dir.filePath(QStringLiteral("prefs.ini")));
 }
 
+// The heap in use (MiB) the last probe reported.
+double lastProbeHeapMib = 0;
+
+// The heap in use in this process, in MiB: the small blocks and the large ones the allocator maps on their own.
+double heapInUseMib() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 // This program started again as a probe; its one output line is "<resident MiB> <open seconds> <longest
-// frame ms>".
+// frame ms> <heap MiB in use>".
 bool runProbe(const char* what, double& mib, double& seconds, double* longestMs = nullptr) {
     QProcess probe;
     probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe=") + QLatin1String(what)});
     if (!probe.waitForFinished(240000) || probe.exitCode() != 0) return false;
     const QList<QByteArray> parts = probe.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 3) return false;
+    if (parts.size() != 4) return false;
+    lastProbeHeapMib = parts[3].toDouble();
     mib = parts[0].toDouble();
     seconds = parts[1].toDouble();
     if (longestMs) *longestMs = parts[2].toDouble();
@@ -273,7 +287,7 @@ int probeMain(const char* what) {
         window->render(&frame);
         mib = residentMib();
     }
-    std::printf("%.3f %.6f %.3f\n", mib, seconds, longest);
+    std::printf("%.3f %.6f %.3f %.3f\n", mib, seconds, longest, heapInUseMib());
     return 0;
 }
 
@@ -298,7 +312,7 @@ void BM_ReadReply(benchmark::State& state) {
 
 // The first open in fresh processes, and the memory the open page holds there over a minimal window.
 void BM_OpenTaskListCold(benchmark::State& state) {
-    std::vector<double> opens, pageMib, windowMib;
+    std::vector<double> opens, pageMib, windowMib, pageHeap, windowHeap;
     for (auto _ : state) {
         double mib = 0, seconds = 0;
         if (!runProbe("page", mib, seconds)) {
@@ -308,14 +322,19 @@ void BM_OpenTaskListCold(benchmark::State& state) {
         state.SetIterationTime(seconds);
         opens.push_back(seconds);
         pageMib.push_back(mib);
+        pageHeap.push_back(lastProbeHeapMib);
         state.PauseTiming();
         if (!runProbe("window", mib, seconds)) {
             state.SkipWithError("the window probe failed");
             return;
         }
         windowMib.push_back(mib);
+        windowHeap.push_back(lastProbeHeapMib);
         state.ResumeTiming();
     }
+    // Of the resident memory, the heap in use (rows, widgets, caches; the benchmark's own copy of the reply is
+    // part of it); the rest is code and data pages touched, the allocator's free pages and the threads' stacks.
+    state.counters["heap_mib_over_window"] = median(pageHeap) - median(windowHeap);
     listColdMedian = median(opens);
     state.counters["median_ms"] = median(opens) * 1e3;
     if (readMedian > 0) state.counters["x_read"] = median(opens) / readMedian;
@@ -324,7 +343,7 @@ void BM_OpenTaskListCold(benchmark::State& state) {
 
 // The board's first open in fresh processes, beside the list's of this run, and its memory.
 void BM_OpenBoardCold(benchmark::State& state) {
-    std::vector<double> opens, boardMib, windowMib, frames;
+    std::vector<double> opens, boardMib, windowMib, frames, boardHeap, windowHeap;
     for (auto _ : state) {
         double mib = 0, seconds = 0, longest = 0;
         if (!runProbe("board", mib, seconds, &longest)) {
@@ -334,6 +353,7 @@ void BM_OpenBoardCold(benchmark::State& state) {
         state.SetIterationTime(seconds);
         opens.push_back(seconds);
         boardMib.push_back(mib);
+        boardHeap.push_back(lastProbeHeapMib);
         frames.push_back(longest);
         state.PauseTiming();
         if (!runProbe("window", mib, seconds)) {
@@ -341,8 +361,10 @@ void BM_OpenBoardCold(benchmark::State& state) {
             return;
         }
         windowMib.push_back(mib);
+        windowHeap.push_back(lastProbeHeapMib);
         state.ResumeTiming();
     }
+    state.counters["heap_mib_over_window"] = median(boardHeap) - median(windowHeap);
     state.counters["median_ms"] = median(opens) * 1e3;
     if (listColdMedian > 0) state.counters["x_list"] = median(opens) / listColdMedian;
     state.counters["rss_mib_over_window"] = median(boardMib) - median(windowMib);
@@ -482,6 +504,8 @@ void BM_OpenTaskListWarm(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the application sets it at its start.
+    tallowen::useReturningAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const char* probe = nullptr;
     int kept = 1;

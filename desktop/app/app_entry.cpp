@@ -11,6 +11,7 @@
 
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/feature_links.h"
+#include "core/utils/allocator_policy.h"
 #include "core/utils/clock.h"
 #include "core/utils/file_picker.h"
 #include "desktop/app/tallowen_desktop_app.h"
@@ -39,6 +40,7 @@ void finishDocumentSaves(const std::shared_ptr<tallowen::DocSaveKeeper>& keeper,
 }  // namespace
 
 int tallowen_app_start(int, char**, tallowen::ChannelEndpoint* channel, QMainWindow* window) {
+    tallowen::useReturningAllocator();
     tallowen::DeskWindow::attach(channel);
     if (!window) {
         window = new QMainWindow;
