@@ -128,7 +128,7 @@ void MembersChartPicture(benchmark::State& state) {
         longestStall = std::max(longestStall, gap.nsecsElapsed());
         QBuffer buffer(&png);
         QImageReader reader(&buffer, "png");
-        const QImage picture = reader.read();
+        const QSize picture = reader.size();
         state.counters["pictureHeight"] = picture.height();
         state.counters["cardHeight"] = key->boundary() ? key->boundary()->height() : 0;
         state.counters["rows"] = double(rows.size());
@@ -136,8 +136,11 @@ void MembersChartPicture(benchmark::State& state) {
         state.counters["max_stall_ms"] = double(longestStall) / 1e6;
         state.counters["progress_reports"] = reports;
         // The picture must hold the whole card at twice its size.
-        if (picture.isNull() || !key->boundary() || picture.height() != 2 * key->boundary()->height())
+        if (!picture.isValid() || !key->boundary() || picture.height() != 2 * key->boundary()->height()) {
             state.SkipWithError("the chart's picture was not made whole");
+            delete holder;
+            break;
+        }
         state.PauseTiming();
         delete holder;
         state.ResumeTiming();

@@ -138,24 +138,28 @@ TEST_F(CaseRunnerTest, ExitStatusOfPassingAndSkippedBatches) {
 }
 
 // The benchmarks' runner (tests/support/run_once.py) runs a program again only when its leak check broke down
-// without a verdict; a leak found and a pass stand as they are.
+// without a verdict; a leak found and a pass stand as they are, and a benchmark's error line fails a program
+// that ends with status 0.
 TEST(BenchRunOnce, RunsAgainOnlyWhenTheLeakCheckBrokeDown) {
     if (qEnvironmentVariable("TALLOWEN_RUN_ONCE").isEmpty()) GTEST_SKIP() << "needs TALLOWEN_RUN_ONCE";
     struct Case {
         const char* report;  // what the probe's end says ("" passes)
+        const char* says;    // a line of the probe's own output
         int status;
         int runs;
     };
     const Case table[] = {
-        {"", 0, 1},
-        {"ERROR: LeakSanitizer: detected memory leaks", 1, 1},
+        {"", "", 0, 1},
+        {"ERROR: LeakSanitizer: detected memory leaks", "", 1, 1},
         // Broken twice here, so the second run's failure stands.
-        {"LeakSanitizer has encountered a fatal error.", 1, 2},
+        {"LeakSanitizer has encountered a fatal error.", "", 1, 2},
+        {"", "BM_Step  ERROR OCCURRED: 'the table did not scroll or paint'", 1, 1},
     };
     for (const Case& c : table) {
         QProcess runner;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TALLOWEN_PROBE_END"), QString::fromLatin1(c.report));
+        environment.insert(QStringLiteral("TALLOWEN_PROBE_SAYS"), QString::fromLatin1(c.says));
         runner.setProcessEnvironment(environment);
         runner.setProcessChannelMode(QProcess::MergedChannels);
         runner.start(qEnvironmentVariable("TALLOWEN_PYTHON"),

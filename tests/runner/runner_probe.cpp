@@ -74,6 +74,8 @@ TEST(Probe, EndsBadlyWithOthers) {
 
 TEST(Probe, Last) {
     std::printf("output of the last case\n");
+    // A line of the program's own output, as a benchmark's error is printed (the program still passes).
+    if (const QByteArray says = qgetenv("TALLOWEN_PROBE_SAYS"); !says.isEmpty()) std::printf("%s\n", says.constData());
 }
 
 }  // namespace

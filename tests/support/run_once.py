@@ -8,7 +8,8 @@ through a tracer of its own, which now and then breaks down ("LeakSanitizer has 
 often after "Tracer caught signal 11") without having looked at anything: that is no leak and no fault of the
 benchmark, but it fails the program. When that is the only failure, the benchmark runs once more and that
 run's verdict stands. A leak found, a failed line or any other failure is reported as it is. The test batches
-have the same rule (run_cases.py, beside this script).
+have the same rule (run_cases.py, beside this script). A benchmark line that reported an error (its work did
+not happen: Google Benchmark's "ERROR OCCURRED") fails the run, though the program ends with status 0.
 """
 
 import os
@@ -36,7 +37,13 @@ def main():
     if status != 0 and leak_check_broke_down(output):
         sys.stdout.write("\n[ once ] the leak check broke down without a verdict: running the benchmark again\n")
         sys.stdout.flush()
-        status, _ = run(argv)
+        status, output = run(argv)
+    # A benchmark whose work did not happen says so with an error on its line (SkipWithError), and Google
+    # Benchmark still ends with status 0: that line fails the test.
+    if status == 0 and b"ERROR OCCURRED" in output:
+        sys.stdout.write("\n[ once ] a benchmark reported an error: its work did not happen\n")
+        sys.stdout.flush()
+        return 1
     return status
 
 
