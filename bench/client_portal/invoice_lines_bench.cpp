@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <string>
 
 #include "bench/support/themed_window_main.h"
 #include "core/widgets/tl_label.h"
@@ -48,6 +50,19 @@ void BM_InvoiceRateKeystroke(benchmark::State& state) {
     QApplication::processEvents();
     QLineEdit* rate = lines->rows().at(250).rate->lineEdit();
     QWidget* edited = lines->rows().at(250).box;
+    // The row typed in is in view, as the one a person types in is.
+    for (QWidget* w = edited->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(edited);
+            break;
+        }
+    }
+    QApplication::processEvents();
+    if (!edited->isVisible()) {
+        state.SkipWithError("the edited row is not shown");
+        delete host;
+        return;
+    }
     // The row as laid out in the editor (its size, not a null picture that nothing can paint into).
     const QSize rowSize = edited->size().isEmpty() ? edited->sizeHint() : edited->size();
     if (rowSize.isEmpty()) {
@@ -59,7 +74,7 @@ void BM_InvoiceRateKeystroke(benchmark::State& state) {
     QImage boxFrame(box->size().expandedTo(QSize(320, 200)), QImage::Format_ARGB32_Premultiplied);
     const QColor blank(1, 2, 3);
     int step = 0;
-    int painted = 0;
+    int rowPainted = 0, boxPainted = 0;
     for (auto _ : state) {
         // What a typed character does: the field's text changes and it reports an edit.
         rate->setText(QString::number(10 + step % 90));
@@ -67,19 +82,27 @@ void BM_InvoiceRateKeystroke(benchmark::State& state) {
         if (state.range(0)) {
             rowFrame.fill(blank);
             boxFrame.fill(blank);
-            edited->render(&rowFrame);
+            // The row as the window paints it: through the editor, over the row's place.
+            lines->render(&rowFrame, QPoint(), QRegion(QRect(edited->mapTo(lines, QPoint()), rowSize)));
             box->render(&boxFrame);
             // Painted when the pictures hold more than the colour they were filled with.
             state.PauseTiming();
-            if (paintedOver(rowFrame, blank) && paintedOver(boxFrame, blank)) ++painted;
+            rowPainted += paintedOver(rowFrame, blank) ? 1 : 0;
+            boxPainted += paintedOver(boxFrame, blank) ? 1 : 0;
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(boxFrame.constBits());
         ++step;
     }
     state.counters["lines"] = double(lines->rows().size());
-    state.counters["frames_painted"] = painted;
-    if (state.range(0) && painted < step) state.SkipWithError("a keystroke's row or totals were not painted");
+    state.counters["rows_painted"] = rowPainted;
+    state.counters["totals_painted"] = boxPainted;
+    if (state.range(0) && (rowPainted < step || boxPainted < step)) {
+        const std::string why = "a keystroke's row or totals were not painted (" + std::to_string(rowPainted) + " rows, " +
+                                std::to_string(boxPainted) + " totals of " + std::to_string(step) + ", row " +
+                                std::to_string(rowSize.width()) + "x" + std::to_string(rowSize.height()) + ")";
+        state.SkipWithError(why.c_str());
+    }
     delete host;
 }
 // Argument 1 paints the row and the box, 0 leaves the painting out.

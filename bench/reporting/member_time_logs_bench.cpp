@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <cstdlib>
+#include <string>
 
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
@@ -54,7 +55,7 @@ ReportDayList* shownList() {
     });
     list->widget()->layout()->activate();
     // The scroll area takes its content's new height from the layout's request, which the event loop hands it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
     return list;
 }
 
@@ -101,8 +102,11 @@ void TimeLogsScrollStep(benchmark::State& state) {
     state.counters["cards_made"] = list->madeCount();
     state.counters["px_per_step"] = state.iterations() ? double(moved) / double(state.iterations()) : 0;
     // Each step must move the view and paint it; a bar that never moves measures nothing.
-    if (bar->maximum() <= 0 || moved == 0 || counter.paints < state.iterations())
-        state.SkipWithError("the time logs did not scroll or paint");
+    if (bar->maximum() <= 0 || moved == 0 || counter.paints < state.iterations()) {
+        const std::string why = "the time logs did not scroll or paint (range " + std::to_string(bar->maximum()) +
+                                ", moved " + std::to_string(moved) + " px, " + std::to_string(counter.paints) + " paints)";
+        state.SkipWithError(why.c_str());
+    }
     delete list;
 }
 BENCHMARK(TimeLogsScrollStep)->Unit(benchmark::kMillisecond);

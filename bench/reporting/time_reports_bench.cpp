@@ -123,7 +123,7 @@ void MembersChartPicture(benchmark::State& state) {
         int reports = 0;
         QByteArray png =
             test::waitFor(deskCapturePngAsync(key, {.progressed = [&](double) { ++reports; }, .cancelled = {}}),
-                          std::chrono::seconds(60));
+                          std::chrono::seconds(240));  // the sanitized build of CI is far slower
         turns.stop();
         longestStall = std::max(longestStall, gap.nsecsElapsed());
         QBuffer buffer(&png);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -154,7 +155,8 @@ TEST_F(ExportTest, CaptureRendersTheMarkedBoxAtTwiceItsSize) {
     ASSERT_EQ(menu->DeskMenuChip::children().size(), 1);
     EXPECT_EQ(menu->DeskMenuChip::children()[0].label, "Image (PNG)");
     menu->exportPng();
-    for (int i = 0; i < 20 && asked.isEmpty(); ++i) QCoreApplication::processEvents();
+    // The picture is drawn band by band between turns of the event loop and compressed on a worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 10000));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].first, "velocity-2025-03-04.png");
     for (int i = 0; i < 20 && !host->hasNotice(); ++i) QCoreApplication::processEvents();
