@@ -436,21 +436,14 @@ void DocEditor::editLink() {
            });
 }
 
-QString docKindLabel(const AppLocalizations& l10n, DocBlockKind kind) {
-    switch (kind) {
-    case DocBlockKind::heading1: return l10n.docsHeading1();
-    case DocBlockKind::heading2: return l10n.docsHeading2();
-    case DocBlockKind::heading3: return l10n.docsHeading3();
-    case DocBlockKind::bullet: return l10n.docsBulletList();
-    case DocBlockKind::numbered: return l10n.docsNumberedList();
-    case DocBlockKind::check: return l10n.docsTaskList();
-    case DocBlockKind::quote: return l10n.docsQuote();
-    case DocBlockKind::callout: return l10n.docsCallout();
-    case DocBlockKind::code: return l10n.docsCode();
-    case DocBlockKind::divider: return l10n.docsDivider();
-    case DocBlockKind::paragraph: break;
-    }
-    return l10n.docsParagraph();
+bool DocEditor::openTaskChip(const QString& taskId) {
+    if (!m_options.onOpenTask) return false;
+    m_options.onOpenTask(taskId);
+    return true;
+}
+
+QTextDocument* DocEditor::textDocument() const {
+    return m_edit->document();
 }
 
 void DocEditor::syncToolbar() {

@@ -38,6 +38,10 @@
 
 #include "features/docs/data/doc_line.h"
 #include "features/docs/data/docs_api.h"
+#include "features/docs/presentation/doc_editor_base.h"
+#include "features/docs/presentation/doc_editor_host.h"
+#include "features/docs/presentation/doc_mention_chips.h"
+#include "features/docs/presentation/doc_suggestion_menu.h"
 
 class QTextDocument;
 class QTextBlock;
@@ -50,43 +54,10 @@ class DocFormatBubble;
 class DocSuggestionMenu;
 class TlIconButton;
 
-// The look of the editor's text: the theme's colours at the time of the call.
-struct DocTextLook {
-    QColor link;
-    QColor codeFill;
-};
-
 class AppLocalizations;
 class DocEditorGutter;
 
-// The shown name of a block kind (the menus and the toolbar's kind chip).
 QString docKindLabel(const AppLocalizations& l10n, DocBlockKind kind);
-// Bulleted, numbered and to-do lines: the kinds that belong to a list.
-inline bool docIsListKind(DocBlockKind kind) {
-    return kind == DocBlockKind::bullet || kind == DocBlockKind::numbered || kind == DocBlockKind::check;
-}
-
-// Writes `lines` into the empty document `doc`, one block per line.
-void writeDocLines(QTextDocument& doc, const QList<DocLine>& lines, const DocTextLook& look = {});
-// The lines of a document written by writeDocLines and edited since. A block that repeats an earlier
-// block's id (a split, a paste) gets a fresh one.
-QList<DocLine> readDocLines(const QTextDocument& doc);
-// One line of such a document.
-DocLine readDocLine(const QTextBlock& block);
-// Replaces the blocks [from, to) of such a document by `lines` in one edit; an empty range inserts before
-// `from`. The document never goes empty: removing every block leaves one empty paragraph.
-void replaceDocLines(QTextDocument& doc, int from, int to, const QList<DocLine>& lines, const DocTextLook& look);
-
-// One entry of the editor's suggestion menus: a block kind ("/"), a member ("@") or a task ("#", with its key
-// as the detail).
-struct DocMenuItem {
-    std::optional<DocBlockKind> block;
-    std::optional<QString> detail;
-    QString id;
-    QString label;
-    bool operator==(const DocMenuItem&) const = default;
-};
-
 struct DocEditorOptions {
     QString projectId;
     // The document mode (the docs page): every kind, "#" for tasks and mentions of members and tasks. Off, the
@@ -121,28 +92,7 @@ struct DocEditorOptions {
 
 class DocTextEdit;
 
-// Draws a mention character of the editor's text as a chip: "@" and the member's name, or the task's key and
-// name with its status dot; "Unavailable ..." when the directory does not know it.
-class DocMentionChips : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-public:
-    static constexpr int kObjectType = QTextFormat::UserObject + 1;
-    explicit DocMentionChips(QObject* parent = nullptr) : QObject(parent) {}
-
-    DocMentions directory;
-    QColor fill, border, text;
-    QString unavailableMember, unavailableTask;
-
-    // The chip's text and whether it opens a task.
-    QString chipText(const QTextFormat& format) const;
-    bool opensTask(const QTextFormat& format) const;
-    QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
-                    const QTextFormat& format) override;
-};
-
-class DocEditor : public QWidget {
+class DocEditor : public QWidget, public DocEditorHost {
     Q_OBJECT
 public:
     explicit DocEditor(DocEditorOptions options, QWidget* parent = nullptr);
@@ -152,14 +102,14 @@ public:
     QTextEdit* textEdit() const;
     // The whole text read only, or editable again (lines a newer client wrote stay read only either way).
     void setReadOnly(bool readOnly);
-    bool isReadOnly() const;
+    bool isReadOnly() const override;
     // The widget whose area counts as inside for the tap-outside report (the editor itself by default): a
     // section may include its own buttons.
     void setTapRegion(QWidget* region);
 
     // The commands of the toolbar and the shortcuts, on the caret's line or the selection.
     void setBlockKind(DocBlockKind kind);
-    void toggleMark(DocMark mark);
+    void toggleMark(DocMark mark) override;
     // None removes the link; an address that is not http, https or mailto is refused (false).
     bool setLink(const std::optional<QString>& href);
     void clearFormatting();
@@ -169,7 +119,7 @@ public:
     void setMentions(const DocMentions& mentions);
     DocMentionChips* mentionChips() const { return m_chips; }
     // Ctrl+K and the toolbar's link button: the link dialog for the caret's link, selection or word.
-    void editLink();
+    void editLink() override;
     // The headings of the text in their order, for a page's outline: the line's id, its text and its level (1-3).
     struct OutlineEntry {
         QString id;
@@ -183,24 +133,24 @@ public:
     DocFormatBubble* formatBubble() const;
     // Block actions on the line at `index` (a block number) together with the lines nested under it: the
     // document mode's gutter, its menus and Alt+Shift+Up/Down. Each change reports the lines once.
-    int caretLine() const;
+    int caretLine() const override;
     // One past the last line nested under the line at `index`.
-    int blockEnd(int index) const;
-    bool canMoveBlock(int index, bool up) const;
-    bool moveBlock(int index, bool up);
+    int blockEnd(int index) const override;
+    bool canMoveBlock(int index, bool up) const override;
+    bool moveBlock(int index, bool up) override;
     // Puts the block before the line `target`, or after it and its nested lines; false when nothing moved.
-    bool dropBlock(int index, int target, bool after);
-    void duplicateBlock(int index);
-    void insertBlockBelow(int index, DocBlockKind kind);
-    void turnBlockInto(int index, DocBlockKind kind);
+    bool dropBlock(int index, int target, bool after) override;
+    void duplicateBlock(int index) override;
+    void insertBlockBelow(int index, DocBlockKind kind) override;
+    void turnBlockInto(int index, DocBlockKind kind) override;
     // Asks first; removes the block only when confirmed and the line still exists.
-    void deleteBlock(int index);
-    void removeBlock(int index);
+    void deleteBlock(int index) override;
+    void removeBlock(int index) override;
     DocEditorGutter* gutter() const { return m_gutter; }
     DocTextLook textLook() const;
     // The open suggestion menu (none while closed).
     DocSuggestionMenu* suggestionMenu() const;
-    bool isMenuOpen() const;
+    bool isMenuOpen() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -212,7 +162,6 @@ private:
     void forgetReadLines(int position, int length);
     void syncToolbar();
 
-    friend class DocTextEdit;
     // The suggestion menus.
     struct Trigger {
         int kind = 0;  // 0 slash, 1 member, 2 task
@@ -220,14 +169,20 @@ private:
         int start = 0;  // in the line
     };
     std::optional<Trigger> trigger() const;
-    void updateMenu();
-    void closeMenu();
+    void updateMenu() override;
+    void closeMenu() override;
     void loadMenu();
     void chooseItem(int index);
-    bool menuKey(QKeyEvent* event);
+    bool menuKey(QKeyEvent* event) override;
     void placeMenu();
-    bool applyShortcut();
+    bool applyShortcut() override;
     void turnLine(QTextBlock block, DocBlockKind kind, bool checked = false, std::optional<int> start = std::nullopt);
+    // What the text field and the gutter ask of the editor besides.
+    void turnLineTo(QTextBlock block, DocBlockKind kind) override { turnLine(block, kind); }
+    bool documentMode() const override { return m_options.documentMode; }
+    bool openTaskChip(const QString& taskId) override;
+    QTextDocument* textDocument() const override;
+    QWidget* hostWidget() override { return this; }
 
     DocEditorOptions m_options;
     DocTextEdit* m_edit;

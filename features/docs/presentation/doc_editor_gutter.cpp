@@ -22,8 +22,9 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_texts.h"
-#include "features/docs/presentation/doc_editor.h"
+#include "features/docs/presentation/doc_editor_host.h"
 #include "features/docs/presentation/doc_suggestion_menu.h"
+#include "features/docs/presentation/doc_text_format.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -35,228 +36,22 @@ constexpr TlIcon kDuplicateIcon{0xe14d};
 constexpr int kDragDistance = 6;
 constexpr int kMenuSeparator = 8;
 
-int depthOf(const QTextBlock& block) {
-    return block.isValid() ? readDocLine(block)->depth : 0;
-}
-
-// The block number of the line `id`, looked for first at `hint`; -1 when no line has it.
-int lineWithId(const QTextDocument* doc, const QString& id, int hint) {
-    const QTextBlock at = doc->findBlockByNumber(hint);
-    if (at.isValid() && readDocLine(at)->id == id) return hint;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (readDocLine(b)->id == id) return b.blockNumber();
-    }
-    return -1;
-}
 
 // A menu action on the line `id`, found again by id when chosen (the text may have changed while the menu was
 // open); nothing when the editor or the line is gone.
-auto onLine(DocEditor* editor, const QString& id, int hint) {
-    return [editor = QPointer<DocEditor>(editor), id, hint](std::function<void(DocEditor*, int)> run) {
-        return [editor, id, hint, run = std::move(run)] {
-            if (!editor) return;
-            const int at = lineWithId(editor->textEdit()->document(), id, hint);
-            if (at >= 0) run(editor.data(), at);
+auto onLine(DocEditorHost* editor, const QString& id, int hint) {
+    return [editor, alive = QPointer<QWidget>(editor->hostWidget()), id, hint](std::function<void(DocEditorHost*, int)> run) {
+        return [editor, alive, id, hint, run = std::move(run)] {
+            if (!alive) return;
+            const int at = doc_text::lineWithId(editor->textDocument(), id, hint);
+            if (at >= 0) run(editor, at);
         };
     };
 }
 
 }  // namespace
 
-// ---- block actions of the editor ----
-
-int DocEditor::caretLine() const {
-    return textEdit()->textCursor().blockNumber();
-}
-
-int DocEditor::blockEnd(int index) const {
-    const QTextDocument* doc = textEdit()->document();
-    const QTextBlock block = doc->findBlockByNumber(index);
-    if (!block.isValid()) return index;
-    const int depth = depthOf(block);
-    int end = index + 1;
-    for (QTextBlock b = block.next(); b.isValid() && depthOf(b) > depth; b = b.next()) ++end;
-    return end;
-}
-
-bool DocEditor::canMoveBlock(int index, bool up) const {
-    const int count = textEdit()->document()->blockCount();
-    if (index < 0 || index >= count) return false;
-    return up ? index > 0 : blockEnd(index) < count;
-}
-
-namespace {
-
-// Writes `after` over the span of lines where it differs from `before` (compared by id), in one edit.
-// False when the order is the same.
-bool writeDifference(QTextDocument* doc, const QList<DocLine>& before, const QList<DocLine>& after,
-                     const DocTextLook& look) {
-    qsizetype lo = 0;
-    while (lo < before.size() && lo < after.size() && before[lo]->id == after[lo]->id) ++lo;
-    if (lo == before.size() && lo == after.size()) return false;
-    qsizetype tail = 0;
-    while (tail < before.size() - lo && tail < after.size() - lo &&
-           before[before.size() - 1 - tail]->id == after[after.size() - 1 - tail]->id) {
-        ++tail;
-    }
-    replaceDocLines(*doc, int(lo), int(before.size() - tail), after.mid(lo, after.size() - tail - lo), look);
-    return true;
-}
-
-}  // namespace
-
-bool DocEditor::moveBlock(int index, bool up) {
-    if (isReadOnly() || !canMoveBlock(index, up)) return false;
-    QTextDocument* doc = textEdit()->document();
-    const QList<DocLine> before = readDocLines(*doc);
-    const int end = blockEnd(index);
-    const int depth = before[index]->depth;
-    const QTextCursor caret = textEdit()->textCursor();
-    const int caretIndex = caret.blockNumber();
-    const int offset = caretIndex >= index && caretIndex < end ? caret.positionInBlock() : 0;
-    const int caretInBlock = caretIndex >= index && caretIndex < end ? caretIndex - index : 0;
-    QList<DocLine> after;
-    int landed = 0;
-    if (up) {
-        // Before the nearest line above that is not nested deeper than the block (or the first line).
-        int target = index - 1;
-        while (target > 0 && before[target]->depth > depth) --target;
-        after = before.mid(0, target) + before.mid(index, end - index) + before.mid(target, index - target) +
-                before.mid(end);
-        landed = target;
-    } else {
-        // After the following line together with the lines nested under it.
-        const int nextEnd = blockEnd(end);
-        after = before.mid(0, index) + before.mid(end, nextEnd - end) + before.mid(index, end - index) +
-                before.mid(nextEnd);
-        landed = index + (nextEnd - end);
-    }
-    if (!writeDifference(doc, before, after, textLook())) return false;
-    const QTextBlock moved = doc->findBlockByNumber(landed + caretInBlock);
-    QTextCursor back(moved);
-    back.setPosition(moved.position() + std::min(offset, moved.length() - 1));
-    textEdit()->setTextCursor(back);
-    textEdit()->ensureCursorVisible();
-    textEdit()->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-bool DocEditor::dropBlock(int index, int target, bool after) {
-    QTextDocument* doc = textEdit()->document();
-    const int count = doc->blockCount();
-    if (isReadOnly() || index < 0 || index >= count || target < 0 || target >= count) return false;
-    const int end = blockEnd(index);
-    if (target >= index && target < end) return false;  // into itself
-    const QList<DocLine> before = readDocLines(*doc);
-    const QString caretId = before[textEdit()->textCursor().blockNumber()]->id;
-    const int caretOffset = textEdit()->textCursor().positionInBlock();
-    QList<DocLine> rest = before.mid(0, index) + before.mid(end);
-    const QList<DocLine> block = before.mid(index, end - index);
-    int at = target < index ? target : target - (end - index);
-    if (after) {
-        const int depth = rest[at]->depth;
-        ++at;
-        while (at < rest.size() && rest[at]->depth > depth) ++at;
-    }
-    QList<DocLine> order = rest.mid(0, at) + block + rest.mid(at);
-    if (!writeDifference(doc, before, order, textLook())) return false;
-    // The caret stays on its line.
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        if (order[i]->id != caretId) continue;
-        const QTextBlock line = doc->findBlockByNumber(int(i));
-        QTextCursor back(line);
-        back.setPosition(line.position() + std::min(caretOffset, line.length() - 1));
-        textEdit()->setTextCursor(back);
-        break;
-    }
-    return true;
-}
-
-void DocEditor::duplicateBlock(int index) {
-    QTextDocument* doc = textEdit()->document();
-    if (isReadOnly() || index < 0 || index >= doc->blockCount()) return;
-    const int end = blockEnd(index);
-    QList<DocLine> copies;
-    for (int i = index; i < end; ++i) {
-        copies.append(readDocLine(doc->findBlockByNumber(i)).copyWith([](DocLineFields& f) {
-            f.id = newDocId();
-            f.start.reset();
-        }));
-    }
-    const QTextCursor caret = textEdit()->textCursor();
-    const int caretIndex = caret.blockNumber();
-    const int offset = caret.positionInBlock();
-    replaceDocLines(*doc, end, end, copies, textLook());
-    // The caret stays where it was.
-    const QTextBlock line =
-        doc->findBlockByNumber(caretIndex < end ? caretIndex : caretIndex + int(copies.size()));
-    QTextCursor back(line);
-    back.setPosition(line.position() + std::min(offset, line.length() - 1));
-    textEdit()->setTextCursor(back);
-}
-
-void DocEditor::insertBlockBelow(int index, DocBlockKind kind) {
-    QTextDocument* doc = textEdit()->document();
-    if (isReadOnly() || index < 0 || index >= doc->blockCount()) return;
-    const int end = blockEnd(index);
-    DocLineFields fields;
-    fields.depth = readDocLine(doc->findBlockByNumber(index))->depth;
-    fields.kind = docIsListKind(kind) ? DocBlockKind::paragraph : kind;  // a list line finds its list below
-    QList<DocLine> added{DocLine(fields)};
-    const bool lastDivider = kind == DocBlockKind::divider && end == doc->blockCount();
-    if (lastDivider) {
-        DocLineFields below;
-        below.depth = fields.depth;
-        added.append(DocLine(below));
-    }
-    replaceDocLines(*doc, end, end, added, textLook());
-    QTextBlock line = doc->findBlockByNumber(end);
-    if (docIsListKind(kind)) turnLine(line, kind);
-    if (kind == DocBlockKind::divider && line.next().isValid()) line = line.next();
-    textEdit()->setTextCursor(QTextCursor(line));
-    textEdit()->ensureCursorVisible();
-    textEdit()->setFocus(Qt::OtherFocusReason);
-}
-
-void DocEditor::turnBlockInto(int index, DocBlockKind kind) {
-    const QTextBlock block = textEdit()->document()->findBlockByNumber(index);
-    if (isReadOnly() || !block.isValid()) return;
-    if (textEdit()->textCursor().block() != block) textEdit()->setTextCursor(QTextCursor(block));
-    turnLine(block, kind);
-    textEdit()->setFocus(Qt::OtherFocusReason);
-}
-
-void DocEditor::removeBlock(int index) {
-    QTextDocument* doc = textEdit()->document();
-    if (isReadOnly() || index < 0 || index >= doc->blockCount()) return;
-    const int end = blockEnd(index);
-    replaceDocLines(*doc, index, end, {}, textLook());
-    // The caret goes to the end of the line above, or to the start of the new first line.
-    QTextCursor caret(doc);
-    if (index > 0) {
-        const QTextBlock previous = doc->findBlockByNumber(index - 1);
-        caret.setPosition(previous.position() + previous.length() - 1);
-    }
-    textEdit()->setTextCursor(caret);
-    textEdit()->setFocus(Qt::OtherFocusReason);
-}
-
-void DocEditor::deleteBlock(int index) {
-    const QTextBlock block = textEdit()->document()->findBlockByNumber(index);
-    if (isReadOnly() || !block.isValid()) return;
-    const QString id = readDocLine(block)->id;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    runFor(this, showTlConfirm(this, l10n.delete_(), l10n.docsDeleteBlockConfirm(), {.destructive = true}),
-           [this, id, index](bool confirmed) {
-               if (!confirmed) return;
-               const int line = lineWithId(textEdit()->document(), id, index);
-               if (line >= 0) removeBlock(line);
-           });
-}
-
-// ---- the gutter ----
-
-DocEditorGutter::DocEditorGutter(DocEditor* editor, QTextEdit* edit)
+DocEditorGutter::DocEditorGutter(DocEditorHost* editor, QTextEdit* edit)
     : QWidget(edit), m_editor(editor), m_edit(edit), m_indicator(new QWidget(edit->viewport())) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -548,22 +343,22 @@ QWidget* DocEditorGutter::blockMenu(int line) {
               DocBlockKind::bullet, DocBlockKind::numbered, DocBlockKind::check, DocBlockKind::quote,
               DocBlockKind::code, DocBlockKind::divider, DocBlockKind::callout}) {
             kinds->addItem(docKindIcon(kind), docKindLabel(*l10nHandle, kind),
-                           on([kind](DocEditor* e, int at) { e->turnBlockInto(at, kind); }));
+                           on([kind](DocEditorHost* e, int at) { e->turnBlockInto(at, kind); }));
         }
         return kinds;
     });
     menu->addItem(kDuplicateIcon, l10n.docsDuplicate(),
-                  on([](DocEditor* e, int at) { e->duplicateBlock(at); }));
+                  on([](DocEditorHost* e, int at) { e->duplicateBlock(at); }));
     menu->addItem(TlIcons::arrowUpward, l10n.moveUp(),
                   m_editor->canMoveBlock(line, true)
-                      ? on([](DocEditor* e, int at) { e->moveBlock(at, true); })
+                      ? on([](DocEditorHost* e, int at) { e->moveBlock(at, true); })
                       : std::function<void()>());
     menu->addItem(TlIcons::arrowDownward, l10n.moveDown(),
                   m_editor->canMoveBlock(line, false)
-                      ? on([](DocEditor* e, int at) { e->moveBlock(at, false); })
+                      ? on([](DocEditorHost* e, int at) { e->moveBlock(at, false); })
                       : std::function<void()>());
     menu->addDivider(kMenuSeparator);
-    menu->addItem(TlIcons::deleteIcon, l10n.delete_(), on([](DocEditor* e, int at) { e->deleteBlock(at); }),
+    menu->addItem(TlIcons::deleteIcon, l10n.delete_(), on([](DocEditorHost* e, int at) { e->deleteBlock(at); }),
                   &TlColors::redText);
     return menu;
 }
@@ -601,7 +396,7 @@ QWidget* DocEditorGutter::insertMenu(int line) {
         menu->addWidget(caption);
         for (DocBlockKind kind : group.kinds) {
             menu->addItem(docKindIcon(kind), docKindLabel(l10n, kind),
-                          on([kind](DocEditor* e, int at) { e->insertBlockBelow(at, kind); }));
+                          on([kind](DocEditorHost* e, int at) { e->insertBlockBelow(at, kind); }));
         }
     }
     return menu;

@@ -16,7 +16,7 @@ class QTextEdit;
 
 namespace tallowen {
 
-class DocEditor;
+class DocEditorHost;
 class TlPopover;
 
 class DocEditorGutter : public QWidget {
@@ -26,7 +26,7 @@ public:
     static constexpr int kButtonWidth = 22;
     static constexpr int kButtonHeight = 26;
 
-    DocEditorGutter(DocEditor* editor, QTextEdit* edit);
+    DocEditorGutter(DocEditorHost* editor, QTextEdit* edit);
 
     // Where a dragged block would land: before the line `target`, or after it and its nested lines.
     struct Drop {
@@ -72,7 +72,7 @@ private:
     // Closes the open menu; opens the one `build` makes for `line` unless it was that line's.
     void toggleMenu(int line, QWidget* (DocEditorGutter::*build)(int), QRect button);
 
-    DocEditor* m_editor;
+    DocEditorHost* m_editor;
     QTextEdit* m_edit;
     QWidget* m_indicator;
     int m_hovered = -1;

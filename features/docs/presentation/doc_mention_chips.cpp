@@ -1,4 +1,4 @@
-#include "features/docs/presentation/doc_editor.h"
+#include "features/docs/presentation/doc_mention_chips.h"
 
 #include <QFontInfo>
 #include <QPainter>

@@ -1,5 +1,7 @@
 #include "features/docs/presentation/doc_suggestion_menu.h"
 
+#include "l10n/gen/app_localizations.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +23,23 @@ constexpr int kEmptyHeight = 34;
 
 
 }  // namespace
+
+QString docKindLabel(const AppLocalizations& l10n, DocBlockKind kind) {
+    switch (kind) {
+    case DocBlockKind::heading1: return l10n.docsHeading1();
+    case DocBlockKind::heading2: return l10n.docsHeading2();
+    case DocBlockKind::heading3: return l10n.docsHeading3();
+    case DocBlockKind::bullet: return l10n.docsBulletList();
+    case DocBlockKind::numbered: return l10n.docsNumberedList();
+    case DocBlockKind::check: return l10n.docsTaskList();
+    case DocBlockKind::quote: return l10n.docsQuote();
+    case DocBlockKind::callout: return l10n.docsCallout();
+    case DocBlockKind::code: return l10n.docsCode();
+    case DocBlockKind::divider: return l10n.docsDivider();
+    case DocBlockKind::paragraph: break;
+    }
+    return l10n.docsParagraph();
+}
 
 TlIcon docKindIcon(DocBlockKind kind) {
     switch (kind) {

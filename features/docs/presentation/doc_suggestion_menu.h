@@ -8,14 +8,17 @@
 #include <functional>
 #include <optional>
 
-#include "features/docs/presentation/doc_editor.h"
+#include "features/docs/presentation/doc_editor_base.h"
 
 #include "core/theme/tl_icon.h"
 
 namespace tallowen {
 
+class AppLocalizations;
+
 // The icon of a block kind in the editor's menus.
 TlIcon docKindIcon(DocBlockKind kind);
+// The shown name of a block kind (the menus and the toolbar's kind chip).
 
 class DocSuggestionMenu : public QFrame {
     Q_OBJECT

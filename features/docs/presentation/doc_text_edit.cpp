@@ -16,7 +16,9 @@
 #include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_texts.h"
 #include "features/docs/presentation/description_view.h"
+#include "features/docs/presentation/doc_editor_host.h"
 #include "features/docs/presentation/doc_format_bubble.h"
+#include "features/docs/presentation/doc_mention_chips.h"
 #include "features/docs/presentation/doc_text_format.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -262,8 +264,7 @@ void DocTextEdit::keyPressEvent(QKeyEvent* event) {
         }
         QString task;
         if (mods == Qt::NoModifier && !caret.hasSelection() && opensTaskAt(caret.position(), &task) && editor &&
-            editor->m_options.onOpenTask) {
-            editor->m_options.onOpenTask(task);
+            editor->openTaskChip(task)) {
             return;
         }
         if (kind == DocBlockKind::code) {
@@ -315,7 +316,7 @@ bool DocTextEdit::tabKey(QKeyEvent* event) {
     // A field among a form's (a description, a message): Tab indents a list line that can go deeper and
     // Shift+Tab outdents a nested one; otherwise they move the focus on and back, so the keyboard is never
     // held in the field. A document page keeps Tab for its lines.
-    if (editor && !editor->m_options.documentMode && !caret.hasSelection()) {
+    if (editor && !editor->documentMode() && !caret.hasSelection()) {
         const QTextBlock block = caret.block();
         const bool list = docIsListKind(doc_text::kindOf(block.blockFormat()));
         if (list && indent(block, out ? -1 : 1)) {
@@ -466,7 +467,7 @@ void DocTextEdit::backspaceAtStart() {
     c.beginEditBlock();
     switch (fields.kind) {
     case DocBlockKind::code:
-        if (block.text().isEmpty() && editor) editor->turnLine(block, DocBlockKind::paragraph);
+        if (block.text().isEmpty() && editor) editor->turnLineTo(block, DocBlockKind::paragraph);
         break;
     case DocBlockKind::paragraph:
         if (fields.depth > 0) {
@@ -484,7 +485,7 @@ void DocTextEdit::backspaceAtStart() {
         }
         break;
     default:
-        if (editor) editor->turnLine(block, DocBlockKind::paragraph);
+        if (editor) editor->turnLineTo(block, DocBlockKind::paragraph);
         break;
     }
     c.endEditBlock();
@@ -569,8 +570,7 @@ void DocTextEdit::mousePressEvent(QMouseEvent* event) {
     dragging = event->button() == Qt::LeftButton;
     if (event->button() == Qt::LeftButton) {
         if (const std::optional<QString> task = taskChipAt(event->position());
-            task && editor && editor->m_options.onOpenTask) {
-            editor->m_options.onOpenTask(*task);
+            task && editor && editor->openTaskChip(*task)) {
             return;
         }
     }

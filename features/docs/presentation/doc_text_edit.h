@@ -1,19 +1,22 @@
 #pragma once
 // The text field of the block editor: a QTextEdit that keeps each line's fields and each character's style
 // through typing, pasting and the keys of lists, code and dividers, draws the markers of lists, to-dos,
-// quotes and dividers, and hands the suggestion menus and shortcuts to its DocEditor.
+// quotes and dividers, and hands the suggestion menus and shortcuts to its editor (DocEditorHost).
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <optional>
 
-#include "features/docs/presentation/doc_editor.h"
+#include "features/docs/presentation/doc_editor_base.h"
 #include "features/docs/presentation/doc_format_bubble.h"
 
 class QMimeData;
 
 namespace tallowen {
+
+class DocEditorHost;
+class DocMentionChips;
 
 class DocTextEdit : public QTextEdit {
 public:
@@ -48,7 +51,7 @@ public:
 
     DocTextLook look;
 
-    DocEditor* editor = nullptr;
+    DocEditorHost* editor = nullptr;
     DocMentionChips* chips = nullptr;
 
     // Ticks or unticks a to-do line: a click on its box, Space at the line's start or Ctrl+Return in it.

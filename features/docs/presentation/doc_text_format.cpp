@@ -10,6 +10,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "features/docs/presentation/description_view.h"
+#include "features/docs/presentation/doc_mention_chips.h"
 #include "features/docs/presentation/doc_text_format.h"
 
 namespace tallowen::doc_text {
@@ -204,6 +205,19 @@ std::optional<std::tuple<int, int, QString>> linkAround(const QTextCursor& curso
     while (start > lineStart && styleAt(doc, start - 1).href == href) --start;
     while (end < lineEnd && styleAt(doc, end).href == href) ++end;
     return std::tuple<int, int, QString>{start, end, *href};
+}
+
+int depthOf(const QTextBlock& block) {
+    return block.isValid() ? readDocLine(block)->depth : 0;
+}
+
+int lineWithId(const QTextDocument* doc, const QString& id, int hint) {
+    const QTextBlock at = doc->findBlockByNumber(hint);
+    if (at.isValid() && readDocLine(at)->id == id) return hint;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (readDocLine(b)->id == id) return b.blockNumber();
+    }
+    return -1;
 }
 
 }  // namespace tallowen::doc_text

@@ -10,7 +10,8 @@
 #include <tuple>
 
 #include "features/docs/data/doc_line.h"
-#include "features/docs/presentation/doc_editor.h"
+#include "features/docs/data/docs_api.h"
+#include "features/docs/presentation/doc_editor_base.h"
 
 class QTextDocument;
 class QWidget;
@@ -52,5 +53,10 @@ QString mentionText(const DocCharStyle& style, const DocMentions& mentions);
 QTextCharFormat withoutMention(QTextCharFormat format);
 DocCharStyle styleAt(const QTextDocument* doc, int position);
 std::optional<std::tuple<int, int, QString>> linkAround(const QTextCursor& cursor);
+
+// The depth of a block's line (0 for an invalid block).
+int depthOf(const QTextBlock& block);
+// The block number of the line `id`, looked for first at `hint`; -1 when no line has it.
+int lineWithId(const QTextDocument* doc, const QString& id, int hint);
 
 }  // namespace tallowen::doc_text
