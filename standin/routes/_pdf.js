@@ -1,7 +1,14 @@
 'use strict';
 // PDF documents (not a route module): a quote or an invoice of the client portal as the client would receive
 // it, written by pdfkit: the sender, the client, the number and dates, the lines, the totals and the notes.
-const PDFDocument = require('pdfkit');
+// Loaded on the first document, so a stand-in whose packages predate pdfkit still serves everything else.
+const pdfkit = () => {
+    try {
+        return require('pdfkit');
+    } catch (error) {
+        throw new Error('The stand-in lacks its npm package pdfkit: run scripts/setup');
+    }
+};
 
 // Plain text of a note the editor wrote as HTML.
 const plain = (html) => String(html || '').replace(/<br\s*\/?>/gi, '\n').replace(/<\/p>\s*<p>/gi, '\n')
@@ -16,6 +23,7 @@ const day = (iso) => (iso ? String(iso).slice(0, 10) : '—');
 // client: {name, lines}, dates: [[label, iso]], lines: [{description, quantity, rate, amount}], subtotal,
 // discount, tax: {rate, amount}, total, paid?, notes, footer }.
 function documentPdf(doc) {
+    const PDFDocument = pdfkit();
     return new Promise((resolve, reject) => {
         // A fixed creation date keeps a test run's bytes the same from one download to the next.
         const pdf = new PDFDocument({ size: 'A4', margin: 56, info: { Title: `${doc.title} ${doc.number}`, Author: doc.issuer.name,

@@ -8,7 +8,14 @@
 // A table is { name, columns: [[header, width, number format?]], rows: [[cell, ...]], image? }; several tables
 // make several sheets. Cells are texts, numbers, booleans, dates or null (an empty cell); `image`, a PNG's
 // bytes in base64, is placed two rows under the table (a report's chart).
-const ExcelJS = require('exceljs');
+// Loaded on the first export, so a stand-in whose packages predate exceljs still serves everything else.
+const excel = () => {
+    try {
+        return require('exceljs');
+    } catch (error) {
+        throw new Error('The stand-in lacks its npm package exceljs: run scripts/setup');
+    }
+};
 
 const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 
@@ -29,7 +36,7 @@ function pngSize(bytes) {
 
 // The workbook's bytes.
 async function workbook(tables) {
-    const book = new ExcelJS.Workbook();
+    const book = new (excel().Workbook)();
     book.creator = 'Tallowen';
     // Fixed dates keep a test run's bytes the same from one export to the next.
     book.created = new Date(Date.UTC(2026, 0, 1));

@@ -2,7 +2,8 @@
 // estimated and the logged hours agree across the finance, reporting, analytics and project routes; the team's
 // people are the same set on every route that lists them; every invoice that finance lists is one the client
 // portal lists, with the same amount and a payment state that agrees with the invoice's; and the figures keep to
-// their rules (no time after the stand-in's today, no negative hours, no closed project overdue).
+// their rules (no time after the stand-in's today, no negative hours, no closed project overdue); and the exports
+// are files of their kind.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -272,6 +273,47 @@ TEST_F(StandinConsistencyTest, ABudgetSetOnTheFinanceTabIsTheBudgetOfEveryFinanc
     EXPECT_EQ(budgetIn(list(get("/api/v1/finance-overview/budgets"), "projects"), "id"), 6500);
     EXPECT_EQ(budgetIn(list(post("/api/v1/reporting/analytics/budget-tracking/series", "{}"), "projects"), "project_id"), 6500);
     EXPECT_EQ(object(get("/api/v1/projects/" + demo)).value("budget").toDouble(), 6500);
+}
+
+TEST_F(StandinConsistencyTest, ExportsAreWholeFilesOfTheirKind) {
+    const auto raw = [&](const QByteArray& method, const QString& path, const QByteArray& body = {}) {
+        QList<std::pair<QByteArray, QByteArray>> headers{{"x-session-id", session}, {"x-csrf-token", csrf}};
+        if (!body.isEmpty()) headers.append(std::pair<QByteArray, QByteArray>("content-type", "application/json"));
+        const StandinReply reply = standin->send(method, path, body, headers);
+        EXPECT_EQ(reply.status, 200) << path.toStdString();
+        return reply.body;
+    };
+    const QString project = list(get("/api/v1/finance-overview/portfolio"), "projects").first().toObject().value("id").toString();
+    const QString member = list(get("/api/v1/reporting/members?size=10&index=1"), "members").first().toObject().value("id").toString();
+    // A workbook: a whole zip package (its end record) holding a workbook and a sheet.
+    const QList<std::pair<QByteArray, QString>> sheets = {
+        {"GET", "/api/v1/finance-overview/export"},
+        {"GET", "/api/v1/project-finance/project/" + project + "/export"},
+        {"GET", "/api/v1/reporting-export/members/export?duration=LAST_WEEK&archived=false"},
+        {"GET", "/api/v1/reporting-export/projects/export"},
+        {"GET", "/api/v1/reporting-export/member-tasks/export?team_member_id=" + member + "&duration=LAST_WEEK&archived=false"},
+        {"GET", "/api/v1/reporting-export/allocation/export?teams=" + team + "&projects=" + project},
+        {"GET", "/api/v1/reporting-export/time-logs/export?date_from=2026-01-01&date_to=2026-01-15&format=xlsx"},
+        {"POST", "/api/v1/reporting/all-tasks/export/excel"},
+    };
+    for (const auto& [method, path] : sheets) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray bytes = raw(method, path, method == "POST" ? QByteArray("{}") : QByteArray());
+        EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+        EXPECT_TRUE(bytes.contains(QByteArray("PK\x05\x06", 4)));
+        EXPECT_TRUE(bytes.contains("xl/workbook.xml"));
+        EXPECT_TRUE(bytes.contains("xl/worksheets/sheet1.xml"));
+        EXPECT_GT(bytes.size(), 3000);
+    }
+    // A document: a whole PDF with at least one page.
+    for (const char* kind : {"invoices", "quotes"}) {
+        const QString base = QStringLiteral("/api/v1/clients/portal/") + QLatin1String(kind);
+        const QString id = list(get(base + "?page=1&limit=1"), kind).first().toObject().value("id").toString();
+        const QByteArray pdf = raw("GET", base + "/" + id + "/download");
+        EXPECT_TRUE(pdf.startsWith("%PDF-")) << kind;
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF")) << kind;
+        EXPECT_TRUE(pdf.contains("/Type /Page")) << kind;
+    }
 }
 
 }  // namespace
