@@ -3,7 +3,8 @@
 // spreadsheet exports of the team reports. Each route answers only within a signed-in session.
 //
 // The report lists the active team's people (the five of the demo team; more through the switch of teams.js)
-// over their tasks (assignees) and time logs, with the one rule of overdue and of hours (_ledger.js); Eve (the
+// over their tasks (assignees) of the period asked for (those made by its end and not done before it began) and
+// their time logs, with the one rule of overdue and of hours (_ledger.js); Eve (the
 // guest) has no task. The members' shares in "tasks_stat" are reals (33.3). Each member's activity holds a
 // change of every attribute the client names and one of "story_points"; the time logs of a period carry a day
 // without logs. Exports are real spreadsheets of the report's rows (_sheets.js); refusals and empty replies
@@ -52,6 +53,14 @@ module.exports = function register(app, ctx) {
             && (!projectId || t.project_id === projectId));
     };
     const daysOverdue = (task) => ledger.daysOverdue(ctx, task);
+    // The tasks of a period: made by its end and not done before it began (every open task, and those done in it).
+    const inPeriod = (period) => (task) => {
+        const made = String(task.created_at || '').slice(0, 10);
+        if (made && made > period.to) return false;
+        if (!ledger.isDone(ctx, task)) return true;
+        const done = String(task.completed_at || '').slice(0, 10);
+        return !done || done >= period.from;
+    };
     const counts = (tasks) => {
         const c = { todo: 0, doing: 0, done: 0, overdue: 0 };
         for (const t of tasks) {
@@ -73,7 +82,7 @@ module.exports = function register(app, ctx) {
         const search = String(q.search || '').toLowerCase();
         const rows = activeMembers(user.active_team_id).map((m) => {
             const person = store.find('users', m.user_id) || {};
-            const tasks = tasksOf(user, m.id, archived);
+            const tasks = tasksOf(user, m.id, archived).filter(inPeriod(periodOf(q)));
             const c = counts(tasks);
             const all = tasks.length;
             return {
@@ -108,7 +117,9 @@ module.exports = function register(app, ctx) {
     };
 
     app.get('/api/v1/reporting/overview/member/tasks/:memberId', signedIn((req, res, user) => {
-        const tasks = tasksOf(user, req.params.memberId, bool(req.query.archived), req.query.project || null);
+        // A period, when one is asked for, narrows the tasks as the members list counts them.
+        let tasks = tasksOf(user, req.params.memberId, bool(req.query.archived), req.query.project || null);
+        if (req.query.duration || req.query.date_range) tasks = tasks.filter(inPeriod(periodOf(req.query)));
         return ok(res, tasks.map(taskRow));
     }));
 
@@ -120,7 +131,7 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/reporting/overview/member/info', signedIn((req, res, user) => {
         const memberId = String(req.query.teamMemberId || '');
         const period = periodOf(req.query);
-        const tasks = tasksOf(user, memberId, bool(req.query.archived));
+        const tasks = tasksOf(user, memberId, bool(req.query.archived)).filter(inPeriod(period));
         const c = counts(tasks);
         const projects = [...new Set(tasks.map((t) => t.project_id))].map((id) => store.find('projects', id)).filter(Boolean);
         const logged = store.collection('time_logs')
@@ -260,7 +271,7 @@ module.exports = function register(app, ctx) {
             columns: [['Member', 28], ['E-mail', 32], ['Tasks', 10], ['Overdue', 10], ['Completed', 12], ['Ongoing', 10]],
             rows: activeMembers(user.active_team_id).map((m) => {
                 const p = ledger.person(ctx, m.id);
-                const tasks = tasksOf(user, m.id, bool(q.archived));
+                const tasks = tasksOf(user, m.id, bool(q.archived)).filter(inPeriod(periodOf(q)));
                 const c = counts(tasks);
                 return [p.name, p.email, tasks.length, c.overdue, c.done, c.doing];
             }),

@@ -195,6 +195,24 @@ TEST_F(StandinConsistencyTest, TheTeamIsTheSamePeopleOnEveryRouteThatListsThem) 
     for (const QJsonValue& t : list(get("/api/v1/admin-center/organization/teams?index=1&size=100"), "data"))
         if (t.toObject().value("id").toString() == team) admin = namesOf(t.toObject().value("team_members").toArray(), "name");
     EXPECT_EQ(admin, names);
+    // One member's tasks and overdue tasks are the same on the members report, its panel and the team overview.
+    const auto overview = byKey(get("/api/v1/reporting/overview/members/" + team).toArray(), "id");
+    for (const QJsonValue& m : list(get("/api/v1/reporting/members?size=100&index=1&duration=ALL_TIME"), "members")) {
+        const QJsonObject row = m.toObject();
+        const QString id = row.value("id").toString();
+        SCOPED_TRACE(row.value("name").toString().toStdString());
+        const QJsonObject stats =
+            object(get("/api/v1/reporting/overview/member/info?teamMemberId=" + id + "&duration=ALL_TIME")).value("stats").toObject();
+        EXPECT_EQ(stats.value("total_tasks").toInt(), row.value("tasks").toInt());
+        EXPECT_EQ(stats.value("overdue").toInt(), row.value("overdue").toInt());
+        EXPECT_EQ(stats.value("completed").toInt(), row.value("completed").toInt());
+        EXPECT_EQ(overview[id].value("tasks").toInt(), row.value("tasks").toInt());
+        EXPECT_EQ(overview[id].value("overdue").toInt(), row.value("overdue").toInt());
+    }
+    // The overview's "members with overdue tasks" counts those members.
+    int late = 0;
+    for (const QJsonObject& m : overview) late += m.value("overdue").toInt() > 0 ? 1 : 0;
+    EXPECT_EQ(object(get("/api/v1/reporting/overview/statistics")).value("members").toObject().value("overdue").toInt(), late);
     // The guests are the team's guests.
     const QSet<QString> guests = namesOf(list(get("/api/v1/project-members/guests?current=1&page_size=50"), "data"), "name");
     EXPECT_EQ(guests, QSet<QString>{QStringLiteral("Eve Guest")});
