@@ -101,8 +101,11 @@ module.exports = function register(app, ctx) {
         return session;
     };
 
+    // The users who hold a session now (shown as online).
+    const activeUserIds = () => new Set([...sessions.values()].map((s) => s.userId));
+
     ctx.sessions = {
-        sessionOf, userOf, requireUser, signedIn, userRecord, startSession, DEMO_PASSWORD, SESSION_COOKIE,
+        activeUserIds, sessionOf, userOf, requireUser, signedIn, userRecord, startSession, DEMO_PASSWORD, SESSION_COOKIE,
     };
 
     // The token check of writes made within a session.

@@ -85,7 +85,7 @@ module.exports = function registerLinks(app, ctx, h) {
             }] : [],
             commits: branches.length ? [{
                 link_id: `${branches[0].link_id}-c1`, sha: '3f2a9c1', message: `${task.task_key} Sketch the plan`,
-                author_name: 'Ada Lovelace', html_url: 'https://github.com/tallowen/launch-site/commit/3f2a9c1',
+                author_name: 'Ada Lindqvist', html_url: 'https://github.com/tallowen/launch-site/commit/3f2a9c1',
                 committed_at: clock.iso(), repository: branches[0].repository,
             }] : [],
         });

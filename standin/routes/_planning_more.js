@@ -255,9 +255,11 @@ module.exports = function registerMore(app, ctx, h) {
             done_count: all.filter(isDone).length, total_tasks: all.length,
         };
     }))));
+    // The stored day names ("Monday" ...) in the lower case of the planner's wire form.
+    const workingDaysOf = (settings) => (Array.isArray(settings.workingDays) ? settings.workingDays : []).map((d) => String(d).toLowerCase());
     const settingsOf = (user) => {
         let saved = store.find('planner_settings', user.active_team_id);
-        if (!saved) saved = store.insert('planner_settings', { id: user.active_team_id, workingDays: WEEKDAYS.slice(0, 5), workingHours: 8 });
+        if (!saved) saved = store.insert('planner_settings', { id: user.active_team_id, workingDays: ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday'], workingHours: 8 });
         return saved;
     };
     app.get('/api/v1/schedule-gannt-v2/capacity/daily', signedIn((req, res, user) => {
@@ -273,24 +275,13 @@ module.exports = function registerMore(app, ctx, h) {
                 const weekday = WEEKDAYS[(new Date(at).getUTCDay() + 6) % 7];
                 const off = offs.some((o) => o.team_member_id === m.id && String(o.start_date || '').slice(0, 10) <= date
                     && String(o.end_date || '').slice(0, 10) >= date);
-                const working = settings.workingDays.includes(weekday);
+                const working = workingDaysOf(settings).includes(weekday);
                 days.push({ date, working_hours: working && !off ? settings.workingHours : 0, is_holiday: false, is_time_off: off });
             }
             return { team_member_id: m.id, daily_capacity: days };
         }));
     }));
-    app.get('/api/v1/schedule-gannt-v2/settings', signedIn((req, res, user) => {
-        const s = settingsOf(user);
-        return ok(res, { workingDays: s.workingDays, workingHours: s.workingHours });
-    }));
-    app.put('/api/v1/schedule-gannt-v2/settings', signedIn((req, res, user) => {
-        const days = req.body.workingDays;
-        if (!Array.isArray(days) || days.some((d) => !WEEKDAYS.includes(d))) return refuse(res, 'Unknown working day');
-        const hours = Number(req.body.workingHours);
-        if (!(hours > 0 && hours <= 24)) return refuse(res, 'Working hours must be between 0 and 24');
-        Object.assign(settingsOf(user), { workingDays: days, workingHours: hours });
-        return ok(res, null);
-    }));
+    // GET and PUT "/api/v1/schedule-gannt-v2/settings" are admin_center.js's (it loads first): one record.
     const datesOf = (body) => {
         const valid = (d) => typeof d === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(d);
         return valid(body.start_date) && valid(body.end_date) && body.start_date <= body.end_date ? body : null;
@@ -367,7 +358,7 @@ module.exports = function registerMore(app, ctx, h) {
                 email: mv ? mv.user.email : pm.email || null, pending_invitation: Boolean(pm.pending_invitation),
                 active: pm.active !== false && (!mv || mv.member.active !== false),
                 avatar_url: mv ? mv.user.avatar_url || null : null, org_working_hours: settings.workingHours,
-                org_working_days: Object.fromEntries(WEEKDAYS.map((d) => [d, settings.workingDays.includes(d)])),
+                org_working_days: Object.fromEntries(WEEKDAYS.map((d) => [d, workingDaysOf(settings).includes(d)])),
                 logs_date_union: { total_time_spent_seconds: seconds }, has_any_assignment: mine.length > 0, tasks: entries,
             };
         });

@@ -1,6 +1,8 @@
 'use strict';
-// The organisation's administration centre and its audit log. Its people, teams and projects are a
-// catalogue of their own (60 users, 25 teams, 30 projects), so the demo team's data stays as it is.
+// The organisation's administration centre and its audit log, over the one store: the organisation is that
+// of the active team's owner (data.organizations: the demo owner's is "Tallowen Demo Studio"), its teams are
+// the teams that owner owns, its users everybody with an account in them, its projects theirs. More teams for
+// the paged lists come from the switch of org_settings.js (POST /__standin/teams {"count": n}).
 //
 //   GET    /api/v1/admin-center/organization                     the profile (logo and contact number)
 //   PUT    /api/v1/admin-center/organization                     {"name"}: a blank name is refused
@@ -9,15 +11,16 @@
 //   DELETE /api/v1/admin-center/organization/logo
 //   GET    /api/v1/admin-center/organization/admins
 //   GET    /api/v1/admin-center/organization/{users,teams,projects}   ?index&size&field&order[&search]
-//   GET    /api/v1/admin-center/organization/team/:id            a team's settings (owner, a pending
-//   PUT    /api/v1/admin-center/organization/team/:id            invitation and a "Team Lead" in team 1)
-//   DELETE /api/v1/admin-center/organization/team/:id
-//   POST   /api/v1/teams                                         {"name"}: a new team of the catalogue
-//   DELETE /api/v1/projects/:id                                  for the catalogue's projects ("acp-...")
-//   GET|PUT /api/v1/schedule-gannt-v2/settings                   the working week
+//   GET    /api/v1/admin-center/organization/team/:id            a team's members and their roles
+//   PUT    /api/v1/admin-center/organization/team/:id            {"name", "teamMembers"}: name and roles
+//   DELETE /api/v1/admin-center/organization/team/:id            the team, its memberships and projects
+//   POST   /api/v1/teams                                         {"name"}: a new team of the user's own
+//   GET|PUT /api/v1/schedule-gannt-v2/settings                   the working week (as the planner's, one
+//                                                                record per team; days stored "Monday" ...)
 //   GET|PUT /api/v1/admin-center/organization/holiday-settings
 //   GET    /api/v1/admin-center/countries-with-states            countries with and without states
-//   GET    /api/v1/admin-center/organization/audit-log[/summary] 120 events of five categories over a year
+//   GET    /api/v1/admin-center/organization/audit-log[/summary] 120 events of five categories over a year,
+//                                                                by the demo team's people
 //   GET|PUT /api/v1/admin-center/organization/audit-log/retention
 //   POST   /api/v1/admin-center/organization/audit-log/export    CSV, a job, or a refusal (status 200)
 //   GET    /api/v1/admin-center/organization/audit-log/export/latest, /export/:id/download
@@ -30,13 +33,11 @@
 //   POST /__standin/admin-center/retention {"canEdit": bool}
 
 const { rgbPng } = require('../lib/sample_files');
+const ledger = require('./_ledger');
 
-const FIRST = ['Ada', 'Ben', 'Carla', 'Dritan', 'Eve', 'Farid', 'Greta', 'Hiro', 'Ines', 'Jonas', 'Kemal', 'Lena',
-    'Mara', 'Nils', 'Olga', 'Pablo', 'Quinn', 'Rita', 'Sami', 'Tara'];
-const LAST = ['Lovelace', 'Okafor', 'Méndez'];
-const TEAM_NAMES = ['Core', 'Design', 'Platform', 'Mobile', 'Data', 'Growth', 'Support', 'Sales', 'Finance', 'Legal',
-    'People', 'Security', 'Research', 'Content', 'Partners', 'QA', 'Infra', 'Web', 'Brand', 'Ops', 'Events',
-    'Billing', 'Docs', 'Labs', 'Studio'];
+// The demo owner's organisation; the audit log's actors cycle through the demo team's people (user numbers).
+const ORGANIZATION_NAME = 'Tallowen Demo Studio';
+const PEOPLE_OF_EVENTS = [1, 2, 3, 4, 2, 1, 3];
 const CATEGORIES = ['access', 'user', 'permission', 'lifecycle', 'billing'];
 const EVENT_TYPES = {
     access: ['login_success', 'login_failed', 'logout'],
@@ -81,49 +82,27 @@ function csvCell(text) {
 }
 
 module.exports = function register(app, ctx) {
-    const { ok, refuse, store, server } = ctx;
+    const { ok, refuse, store, server, ids, clock } = ctx;
     const { signedIn } = ctx.sessions;
-    const seededLogo = logoPng();
+    const seededLogo = logoPng().toString('base64');
 
-    store.addSeed('admin_center', ({ data: seeded, clock: seedClock }) => {
+    store.addSeed('admin_center', ({ data: seeded, ids: seedIds, clock: seedClock }) => {
         const now = seedClock.nowMs();
-        const users = [];
-        for (let n = 1; n <= 60; n += 1) {
-            const name = n === 60 ? '' : `${FIRST[(n - 1) % FIRST.length]} ${LAST[Math.floor((n - 1) / FIRST.length)]}`;
-            users.push({
-                name,
-                email: `user${String(n).padStart(2, '0')}@org.tallowen.test`,
-                avatar_url: null,
-                last_logged: n % 7 === 0 ? null : new Date(now - n * 5 * 3600000).toISOString(),
-            });
-        }
-        const teams = TEAM_NAMES.map((name, i) => ({
-            id: `act-${i + 1}`,
-            name,
-            created_at: i === 24 ? null : new Date(now - (i + 1) * 9 * DAY_MS).toISOString(),
-            owner: users[i % 60],
-            members: [0, 1, 2, 3].map((k) => users[(i * 3 + k) % 59]).slice(0, 1 + (i % 4)),
-        }));
-        // Team 1 holds the owner, an administrator, a "Team Lead" and a pending invitation.
-        teams[0].settings = [
-            { id: 'acm-1', name: users[0].name, email: users[0].email, avatar_url: null, role_name: 'Owner', pending_invitation: false },
-            { id: 'acm-2', name: users[1].name, email: users[1].email, avatar_url: '', role_name: 'Admin', pending_invitation: false },
-            { id: 'acm-3', name: users[2].name, email: users[2].email, avatar_url: null, role_name: 'Team Lead', pending_invitation: false },
-            { id: 'acm-4', name: '', email: 'invitee@org.tallowen.test', avatar_url: null, role_name: 'Member', pending_invitation: true },
-            { id: 'acm-5', name: users[4].name, email: users[4].email, avatar_url: null, pending_invitation: false },
-        ];
-        const projects = [];
-        for (let n = 1; n <= 30; n += 1) {
-            projects.push({
-                id: `acp-${n}`,
-                name: `Project ${String(n).padStart(2, '0')} · ${TEAM_NAMES[(n * 7) % 25]}`,
-                team_name: TEAM_NAMES[(n - 1) % 25],
-                created_at: n === 30 ? null : new Date(now - n * 11 * DAY_MS).toISOString(),
-                member_count: (n * 3) % 13,
-            });
-        }
+        const owner = seedIds.stable('user', 1);
+        seeded.organizations = [{
+            id: seedIds.stable('organization', 1), owner_id: owner, name: ORGANIZATION_NAME,
+            contact_number: '+49 30 1234567', logo: { type: 'png', base64: seededLogo }, logo_version: 1,
+            calculation_method: 'hourly', hours_per_day: 8,
+        }];
+        // When the demo team's people last signed in (a sign-in moves it on); Eve, the guest, never did.
+        [1, 5, 26, 50].forEach((hours, i) => {
+            const user = (seeded.users || []).find((u) => u.id === seedIds.stable('user', i + 1));
+            if (user) user.last_login_at = new Date(now - hours * 3600000).toISOString();
+        });
         // 120 events over the year before the clock: every three days at 14:30 UTC, so they fall on both
-        // sides of each change of daylight-saving time.
+        // sides of each change of daylight-saving time. The actors are the organisation's people; every 17th
+        // event is the system's own (no actor).
+        const people = PEOPLE_OF_EVENTS.map((n) => seedIds.stable('user', n));
         const events = [];
         for (let n = 1; n <= 120; n += 1) {
             const category = CATEGORIES[n % 5];
@@ -133,8 +112,9 @@ module.exports = function register(app, ctx) {
             const changes = category === 'user' || category === 'permission';
             events.push({
                 id: `ace-${n}`,
+                team_id: seedIds.stable('team', 1),
                 created_at: day.toISOString(),
-                actor_name: n % 17 === 0 ? '' : users[n % 59].name,
+                actor_id: n % 17 === 0 ? null : people[n % people.length],
                 actor_in_workspace: n % 11 !== 0,
                 category,
                 event_type: types[n % types.length],
@@ -144,25 +124,40 @@ module.exports = function register(app, ctx) {
             });
         }
         seeded.admin_center = {
-            profile: {
-                name: 'Tallowen Labs', owner_name: users[0].name, email: users[0].email, contact_number: '+49 30 1234567',
-                logo: { type: 'png', bytes: seededLogo }, calculation_method: 'hourly', hours_per_day: 8,
-            },
-            admins: [
-                { name: users[0].name, email: users[0].email, is_owner: true },
-                { name: users[1].name, email: users[1].email, is_owner: false },
-                { name: users[3].name, email: users[3].email, is_owner: false },
-            ],
-            users, teams, projects, events,
-            schedule: { workingDays: ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday'], workingHours: 8 },
+            events,
             holidays: { country_code: 'DE', state_code: 'BY', auto_sync_holidays: true },
             retention: { retention_months: 12, default_months: 12, options: [3, 6, 12, 24], can_edit: true },
-            exportMode: 'csv', latest: 'ready', logoVersion: 1,
+            exportMode: 'csv', latest: 'ready',
         };
     });
 
     const data = () => store.data.admin_center;
     const address = (path) => `http://127.0.0.1:${server.address() ? server.address().port : 0}${path}`;
+    const userName = (id) => (id ? (store.find('users', id) || {}).name || '' : '');
+
+    // The organisation of the signed-in user: that of the owner of the active team (made on first use for
+    // an owner who has none yet, named after the team).
+    const organizationOf = (user) => {
+        const team = store.find('teams', user.active_team_id);
+        const ownerId = team ? team.owner_id : user.id;
+        let org = store.collection('organizations').find((o) => o.owner_id === ownerId);
+        if (!org) {
+            org = store.insert('organizations', {
+                owner_id: ownerId, name: team ? team.name : user.name, contact_number: null, logo: null, logo_version: 1,
+                calculation_method: 'hourly', hours_per_day: 8,
+            });
+        }
+        return org;
+    };
+    ctx.organizationOf = organizationOf;
+    // The organisation's teams (those its owner owns), their memberships and people.
+    const orgTeams = (user) => {
+        const org = organizationOf(user);
+        return store.collection('teams').filter((t) => t.owner_id === org.owner_id);
+    };
+    const membershipsOf = (teamId) => store.collection('team_members')
+        .filter((m) => m.team_id === teamId && (m.active !== false || m.pending_invitation));
+    const personOf = (m) => ledger.person(ctx, m.id);
 
     const paged = (req, rows, fields) => {
         const search = String(req.query.search || '').trim().toLowerCase();
@@ -177,131 +172,180 @@ module.exports = function register(app, ctx) {
 
     const ORG = '/api/v1/admin-center/organization';
 
-    app.get(ORG, signedIn((req, res) => {
-        const p = data().profile;
+    app.get(ORG, signedIn((req, res, user) => {
+        const org = organizationOf(user);
+        const owner = store.find('users', org.owner_id) || {};
         return ok(res, {
-            name: p.name, owner_name: p.owner_name, email: p.email, contact_number: p.contact_number,
-            logo_url: p.logo ? address(`/admin-center-logos/org-${data().logoVersion}.${p.logo.type}`) : '',
-            calculation_method: p.calculation_method, hours_per_day: p.hours_per_day,
+            name: org.name, owner_name: owner.name || '', email: owner.email || '', contact_number: org.contact_number,
+            logo_url: org.logo ? address(`/admin-center-logos/${org.id}-${org.logo_version}.${org.logo.type}`) : '',
+            calculation_method: org.calculation_method, hours_per_day: org.hours_per_day,
         });
     }));
 
-    app.put(ORG, signedIn((req, res) => {
+    app.put(ORG, signedIn((req, res, user) => {
         const name = String((req.body && req.body.name) || '').trim();
         if (!name) return refuse(res, 'The organization needs a name.');
         if (name.length > 60) return refuse(res, 'The name can be at most 60 characters long.');
-        data().profile.name = name;
+        organizationOf(user).name = name;
         return ok(res, {});
     }));
 
-    app.put(`${ORG}/calculation-method`, signedIn((req, res) => {
+    app.put(`${ORG}/calculation-method`, signedIn((req, res, user) => {
         const method = req.body && req.body.calculation_method;
         if (method !== 'hourly' && method !== 'man_days') return refuse(res, 'Unknown calculation method.');
-        data().profile.calculation_method = method;
+        organizationOf(user).calculation_method = method;
         return ok(res, {});
     }));
 
-    app.post(`${ORG}/logo`, signedIn((req, res) => {
+    app.post(`${ORG}/logo`, signedIn((req, res, user) => {
         const match = /^data:image\/(png|jpeg|webp);base64,([A-Za-z0-9+/=]+)$/.exec(String((req.body && req.body.logoData) || ''));
         if (!match) return refuse(res, 'The logo must be a PNG, JPG or WEBP picture.');
-        data().profile.logo = { type: match[1], bytes: Buffer.from(match[2], 'base64') };
-        data().logoVersion += 1;
+        const org = organizationOf(user);
+        org.logo = { type: match[1], base64: Buffer.from(match[2], 'base64').toString('base64') };
+        org.logo_version = (Number(org.logo_version) || 0) + 1;
         return ok(res, {});
     }));
 
-    app.delete(`${ORG}/logo`, signedIn((req, res) => {
-        data().profile.logo = null;
+    app.delete(`${ORG}/logo`, signedIn((req, res, user) => {
+        organizationOf(user).logo = null;
         return ok(res, {});
     }));
 
     app.get('/admin-center-logos/:file', (req, res) => {
-        const logo = data() && data().profile.logo;
-        const match = /^org-(\d+)\.(png|jpeg|webp)$/.exec(req.params.file);
-        if (!logo || !match || Number(match[1]) !== data().logoVersion) return res.status(404).end();
-        return res.type(`image/${logo.type}`).send(logo.bytes);
+        const match = /^(.+)-(\d+)\.(png|jpeg|webp)$/.exec(req.params.file);
+        const org = match && store.find('organizations', match[1]);
+        if (!org || !org.logo || Number(match[2]) !== Number(org.logo_version) || match[3] !== org.logo.type) {
+            return res.status(404).end();
+        }
+        return res.type(`image/${org.logo.type}`).send(Buffer.from(org.logo.base64, 'base64'));
     });
 
-    app.get(`${ORG}/admins`, signedIn((req, res) => ok(res, data().admins)));
+    // The owners and administrators of the organisation's teams, the owner first.
+    app.get(`${ORG}/admins`, signedIn((req, res, user) => {
+        const org = organizationOf(user);
+        const seen = new Map();
+        const owner = store.find('users', org.owner_id);
+        if (owner) seen.set(owner.id, { name: owner.name, email: owner.email, is_owner: true });
+        for (const team of orgTeams(user)) {
+            for (const m of ledger.teamMembers(ctx, team.id)) {
+                if (!(m.owner || m.is_admin) || !m.user_id || seen.has(m.user_id)) continue;
+                const p = personOf(m);
+                seen.set(m.user_id, { name: p.name, email: p.email, is_owner: false });
+            }
+        }
+        return ok(res, [...seen.values()]);
+    }));
 
-    app.get(`${ORG}/users`, signedIn((req, res) => ok(res, paged(req, data().users, ['email', 'name', 'last_logged']))));
+    // Everybody with an account in one of the organisation's teams.
+    app.get(`${ORG}/users`, signedIn((req, res, user) => {
+        const rows = new Map();
+        for (const team of orgTeams(user)) {
+            for (const m of ledger.teamMembers(ctx, team.id)) {
+                const person = m.user_id && store.find('users', m.user_id);
+                if (!person || rows.has(person.id)) continue;
+                rows.set(person.id, { name: person.name, email: person.email, avatar_url: person.avatar_url || null,
+                    last_logged: person.last_login_at || null });
+            }
+        }
+        return ok(res, paged(req, [...rows.values()], ['email', 'name', 'last_logged']));
+    }));
 
-    app.get(`${ORG}/teams`, signedIn((req, res) => {
-        const rows = data().teams.map((t) => ({
-            id: t.id, name: t.name, created_at: t.created_at,
-            members_count: t.settings ? t.settings.length : t.members.length,
-            team_members: (t.settings || t.members).map((m) => ({ name: m.name || m.email })),
-        }));
+    app.get(`${ORG}/teams`, signedIn((req, res, user) => {
+        const rows = orgTeams(user).map((t) => {
+            const members = membershipsOf(t.id);
+            return {
+                id: t.id, name: t.name, created_at: t.created_at || null, members_count: members.length,
+                team_members: members.map((m) => ({ name: personOf(m).name || personOf(m).email })),
+            };
+        });
         return ok(res, paged(req, rows, ['name', 'created_at']));
     }));
 
-    app.get(`${ORG}/projects`, signedIn((req, res) => ok(res, paged(req, data().projects, ['name', 'team_name']))));
-
-    const teamOf = (id) => data().teams.find((t) => t.id === id);
-    const settingsOf = (team) => team.settings || (team.settings = team.members.map((m, k) => ({
-        id: `${team.id}-m${k + 1}`, name: m.name, email: m.email, avatar_url: null,
-        role_name: k === 0 ? 'Owner' : 'Member', pending_invitation: false,
-    })));
-
-    app.get(`${ORG}/team/:id`, signedIn((req, res) => {
-        const team = teamOf(req.params.id);
-        if (!team) return refuse(res, 'Team not found.', { status: 404 });
-        return ok(res, { name: team.name, team_members: settingsOf(team) });
+    app.get(`${ORG}/projects`, signedIn((req, res, user) => {
+        const teams = new Map(orgTeams(user).map((t) => [t.id, t]));
+        const rows = store.collection('projects').filter((p) => teams.has(p.team_id)).map((p) => ({
+            id: p.id, name: p.name, team_name: teams.get(p.team_id).name, created_at: p.created_at || null,
+            member_count: store.collection('project_members')
+                .filter((pm) => pm.project_id === p.id && pm.active !== false && !pm.pending_invitation).length,
+        }));
+        return ok(res, paged(req, rows, ['name', 'team_name']));
     }));
 
-    app.put(`${ORG}/team/:id`, signedIn((req, res) => {
-        const team = teamOf(req.params.id);
+    const teamOf = (user, id) => orgTeams(user).find((t) => t.id === id) || null;
+    const settingsRow = (m) => {
+        const p = personOf(m);
+        return { id: m.id, name: p.name, email: p.email, avatar_url: p.avatar_url, role_name: m.role_name || null,
+            pending_invitation: Boolean(m.pending_invitation) };
+    };
+
+    app.get(`${ORG}/team/:id`, signedIn((req, res, user) => {
+        const team = teamOf(user, req.params.id);
+        if (!team) return refuse(res, 'Team not found.', { status: 404 });
+        return ok(res, { name: team.name, team_members: membershipsOf(team.id).map(settingsRow) });
+    }));
+
+    app.put(`${ORG}/team/:id`, signedIn((req, res, user) => {
+        const team = teamOf(user, req.params.id);
         if (!team) return refuse(res, 'Team not found.', { status: 404 });
         const name = String((req.body && req.body.name) || '').trim();
         const members = req.body && req.body.teamMembers;
         if (!name) return refuse(res, 'Please enter a team name');
         if (!Array.isArray(members)) return refuse(res, 'teamMembers must be a list.');
-        const known = settingsOf(team);
+        const known = membershipsOf(team.id);
         for (const m of members) {
-            const held = known.find((k) => k.id === String(m.id));
-            if (!held) return refuse(res, `Unknown member ${m.id}.`);
-            if (held.role_name === 'Owner' && m.role_name !== 'Owner') return refuse(res, "The owner's role can't be changed");
+            const held = known.find((k) => k.id === String(m && m.id));
+            if (!held) return refuse(res, `Unknown member ${m && m.id}.`);
+            if (held.owner && m.role_name !== 'Owner') return refuse(res, "The owner's role can't be changed");
+            if (!held.owner && m.role_name === 'Owner') return refuse(res, 'A team has one owner.');
         }
         team.name = name;
-        team.settings = members.map((m) => {
+        for (const m of members) {
             const held = known.find((k) => k.id === String(m.id));
-            return { ...held, name: held.pending_invitation ? held.name : String(m.name), role_name: String(m.role_name) };
-        });
+            const role = String(m.role_name || 'Member');
+            held.role_name = role;
+            if (!held.owner) held.is_admin = role.toLowerCase() === 'admin';
+            // A member without an account of its own keeps its name on the membership.
+            if (!held.user_id && !held.pending_invitation && typeof m.name === 'string' && m.name.trim()) held.name = m.name.trim();
+        }
         return ok(res, {});
     }));
 
-    app.delete(`${ORG}/team/:id`, signedIn((req, res) => {
-        const at = data().teams.findIndex((t) => t.id === req.params.id);
-        if (at < 0) return refuse(res, 'Team not found.', { status: 404 });
-        data().teams.splice(at, 1);
+    // A team goes with its memberships and projects; people whose active team it was move to another of theirs.
+    app.delete(`${ORG}/team/:id`, signedIn((req, res, user) => {
+        const team = teamOf(user, req.params.id);
+        if (!team) return refuse(res, 'Team not found.', { status: 404 });
+        if (team.id === user.active_team_id) return refuse(res, 'You cannot delete the team you are working in.');
+        store.remove('teams', team.id);
+        const memberships = store.collection('team_members');
+        for (let i = memberships.length - 1; i >= 0; i -= 1) if (memberships[i].team_id === team.id) memberships.splice(i, 1);
+        const projects = store.collection('projects');
+        for (let i = projects.length - 1; i >= 0; i -= 1) if (projects[i].team_id === team.id) projects.splice(i, 1);
+        for (const person of store.collection('users').filter((u) => u.active_team_id === team.id)) {
+            const other = memberships.find((m) => m.user_id === person.id && !m.pending_invitation);
+            person.active_team_id = other ? other.team_id : null;
+        }
         return ok(res, {});
     }));
 
     app.post('/api/v1/teams', signedIn((req, res, user) => {
         const name = String((req.body && req.body.name) || '').trim();
         if (!name) return refuse(res, 'Please enter a team name');
-        if (data().teams.some((t) => t.name.toLowerCase() === name.toLowerCase())) {
+        if (orgTeams(user).some((t) => t.name.toLowerCase() === name.toLowerCase())) {
             return refuse(res, 'A team with this name already exists.');
         }
-        const id = `act-${data().teams.length + 100}`;
-        const owner = { name: user.name, email: user.email };
-        data().teams.push({ id, name, created_at: ctx.clock.iso(), owner, members: [owner] });
-        return ok(res, { id, name });
+        const team = store.insert('teams', { name, owner_id: user.id, created_at: clock.iso() });
+        store.insert('team_members', { team_id: team.id, user_id: user.id, role_name: 'Owner', owner: true,
+            is_admin: true, is_guest: false, active: true, created_at: clock.iso() });
+        return ok(res, { id: team.id, name });
     }));
 
-    // The catalogue's projects live here; every other id goes on to the projects routes.
-    app.delete('/api/v1/projects/:id', (req, res, next) => {
-        const at = data().projects.findIndex((p) => p.id === req.params.id);
-        if (at < 0) return next();
-        data().projects.splice(at, 1);
-        return ok(res, {});
-    });
-
-    // The working week is the planner's own (one record per team, as the planner reads and writes it).
+    // The working week is the planner's own (one record per team, as the planner reads and writes it); its
+    // days are stored by their English names ("Monday" ...), whatever case a client writes them in.
     const weekOf = (user) => {
-        let saved = ctx.store.find('planner_settings', user.active_team_id);
+        let saved = store.find('planner_settings', user.active_team_id);
         if (!saved) {
-            saved = ctx.store.insert('planner_settings', {
-                id: user.active_team_id, workingDays: [...data().schedule.workingDays], workingHours: data().schedule.workingHours,
+            saved = store.insert('planner_settings', {
+                id: user.active_team_id, workingDays: ledger.WEEKDAY_NAMES.slice(0, 5), workingHours: 8,
             });
         }
         return saved;
@@ -314,12 +358,15 @@ module.exports = function register(app, ctx) {
     app.put('/api/v1/schedule-gannt-v2/settings', signedIn((req, res, user) => {
         const { workingDays, workingHours } = req.body || {};
         if (!Array.isArray(workingDays)) return refuse(res, 'workingDays must be a list.');
-        if (!Number.isInteger(workingHours) || workingHours < 1 || workingHours > 24) {
-            return refuse(res, 'workingHours must be a whole number from 1 to 24.');
+        const named = workingDays.map((d) => ledger.WEEKDAY_NAMES.find((n) => n.toLowerCase() === String(d).toLowerCase()));
+        if (named.some((d) => !d)) return refuse(res, 'Unknown working day.');
+        const hours = Number(workingHours);
+        if (typeof workingHours !== 'number' || !(hours >= 1 && hours <= 24)) {
+            return refuse(res, 'workingHours must be a number from 1 to 24.');
         }
         const week = weekOf(user);
-        week.workingDays = workingDays.map(String);
-        week.workingHours = workingHours;
+        week.workingDays = ledger.WEEKDAY_NAMES.filter((n) => named.includes(n));
+        week.workingHours = hours;
         return ok(res, { workingDays: week.workingDays, workingHours: week.workingHours });
     }));
 
@@ -341,12 +388,17 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/admin-center/countries-with-states', signedIn((req, res) => ok(res, COUNTRIES)));
 
     const AUDIT = `${ORG}/audit-log`;
-    const filtered = (params) => {
+    const eventRow = (e) => {
+        const { team_id: team, actor_id: actor, ...row } = e;
+        return { ...row, actor_name: userName(actor) };
+    };
+    const filtered = (user, params) => {
         const search = String(params.search || '').trim().toLowerCase();
         const categories = params.category ? String(params.category).split(',') : [];
         const from = params.start_date ? String(params.start_date) : null;
         const to = params.end_date ? String(params.end_date) : null;
-        return data().events.filter((e) => {
+        const teams = new Set(orgTeams(user).map((t) => t.id));
+        return data().events.filter((e) => teams.has(e.team_id)).map(eventRow).filter((e) => {
             const day = e.created_at.slice(0, 10);
             return (!search || `${e.actor_name} ${e.description} ${e.event_type}`.toLowerCase().includes(search))
                 && (!categories.length || categories.includes(e.category))
@@ -354,15 +406,15 @@ module.exports = function register(app, ctx) {
         });
     };
 
-    app.get(AUDIT, signedIn((req, res) => {
+    app.get(AUDIT, signedIn((req, res, user) => {
         const index = Math.max(1, parseInt(req.query.index, 10) || 1);
         const size = Math.min(100, Math.max(1, parseInt(req.query.size, 10) || 20));
-        const found = filtered(req.query);
+        const found = filtered(user, req.query);
         return ok(res, { total: found.length, data: found.slice((index - 1) * size, index * size) });
     }));
 
-    app.get(`${AUDIT}/summary`, signedIn((req, res) => {
-        const found = filtered(req.query);
+    app.get(`${AUDIT}/summary`, signedIn((req, res, user) => {
+        const found = filtered(user, req.query);
         const byCategory = {};
         for (const e of found) byCategory[e.category] = (byCategory[e.category] || 0) + 1;
         return ok(res, {
@@ -382,7 +434,7 @@ module.exports = function register(app, ctx) {
         return ok(res, data().retention);
     }));
 
-    app.post(`${AUDIT}/export`, signedIn((req, res) => {
+    app.post(`${AUDIT}/export`, signedIn((req, res, user) => {
         const mode = data().exportMode;
         if (mode === 'refuse') return refuse(res, 'An export is already being prepared.');
         if (mode === 'job') {
@@ -390,7 +442,7 @@ module.exports = function register(app, ctx) {
             return ok(res, { job: { id: 'acx-2', status: 'queued', file_name: null, can_download: false } });
         }
         const rows = [['Date', 'Actor', 'Category', 'Event', 'Details']];
-        for (const e of filtered(req.body || {})) rows.push([e.created_at, e.actor_name, e.category, e.event_type, e.description]);
+        for (const e of filtered(user, req.body || {})) rows.push([e.created_at, e.actor_name, e.category, e.event_type, e.description]);
         res.set('content-type', 'text/csv; charset=utf-8');
         return res.status(200).send(rows.map((r) => r.map(csvCell).join(',')).join('\r\n'));
     }));
@@ -416,10 +468,11 @@ module.exports = function register(app, ctx) {
 
     ctx.control.post('/admin-center/profile', (req, res) => {
         const body = req.body || {};
-        if (body.logo === false) data().profile.logo = null;
-        if (body.logo === true) data().profile.logo = { type: 'png', bytes: seededLogo };
-        if (body.contact === false) data().profile.contact_number = null;
-        if (body.contact === true) data().profile.contact_number = '+49 30 1234567';
+        const org = store.find('organizations', ids.stable('organization', 1));
+        if (body.logo === false) org.logo = null;
+        if (body.logo === true) org.logo = { type: 'png', base64: seededLogo };
+        if (body.contact === false) org.contact_number = null;
+        if (body.contact === true) org.contact_number = '+49 30 1234567';
         return ok(res, {});
     });
 

@@ -1,15 +1,11 @@
 'use strict';
 // Team finance: the two settings reads every finance page needs ("/api/v1/settings/configuration" with the
-// base currency EUR, "/api/v1/settings/currency-rates" with one rate as a text, one as a number and one that is
-// junk), and the reports under "/api/v1/finance-overview/" (portfolio and its export, profitability, budgets,
-// forecasts, invoices, billable time, utilization) for the active team. Every figure is computed from the
-// project's place in the team's project list, so the same seed always answers the same.
-//
-// Seed: the first 30 projects of the active team (projects.js gives the demo team 39) carry the finance
-// figures; their currencies cycle EUR, USD, GBP; the first has no budget, the next ones have spent 65.4 %,
-// 65.5 % and 100.4 % of theirs, the fifth is far over budget. Revenue exists only for the demo team. Forecasts
-// show three past and three projected months; 60 invoices; time logs per period (the week, the month and the
-// month before differ); 23 members in the utilization report (the team's own members and made-up ones).
+// base currency EUR, "/api/v1/settings/currency-rates" with the rates the stand-in converts by), and the reports
+// under "/api/v1/finance-overview/" (portfolio and its export, profitability, budgets, forecasts, invoices,
+// billable time, utilization) for the active team. Every figure comes from the store by the rules of _ledger.js:
+// the projects' finance records (finance_projects.js: budget, currency), their time logs at the project's hourly
+// rate and their tasks' fixed costs, the client portal's invoices (portal.js, portal_documents.js), and the
+// people's capacity. Amounts of a project are in its own currency; the totals of a page in the base currency.
 //
 // Rate-card templates under "/api/v1/ratecard" (list with search and pages, one template, create, update,
 // delete): the demo team has three, two of them with job titles; one template's currency is upper-case
@@ -20,14 +16,12 @@
 //   POST /__standin/finance/job-titles {"count": n}         gives the demo team n job titles (at most 120)
 
 const BASE = '/api/v1/finance-overview';
-const CURRENCIES = ['EUR', 'USD', 'GBP'];
 const COLORS = ['#6366f1', '#22c55e', '#f97316', '#0ea5e9', '#ec4899', '#a855f7', '#14b8a6', '#eab308'];
 const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
-const PEOPLE = ['Ada Lovelace', 'Ben Okafor', 'Carla Méndez', 'Dritan Hoxha', 'Eve Martin', 'Farid Nasser',
-    'Greta Lind', 'Hiro Tanaka', 'Ines Duarte', 'Jonas Weber', 'Kemal Aydın', 'Lena Fischer', 'Mara Ionescu',
-    'Nils Berg', 'Olga Petrova', 'Pablo Ruiz', 'Quinn Harper', 'Rita Sousa', 'Sami Laine', 'Tara Singh',
-    'Uma Patel', 'Viktor Kral', 'Wen Li'];
-const ROLES = ['Designer', 'Developer', 'Project manager', '', 'Consultant', null];
+const SYMBOLS = { EUR: '€', USD: '$', GBP: '£', CHF: 'CHF' };
+
+const ledger = require('./_ledger');
+const sheets = require('./_sheets');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, ids, HttpError } = ctx;
@@ -65,161 +59,199 @@ module.exports = function register(app, ctx) {
         return ok(res, { on: ctx.financeRatesDown });
     });
 
-    const teamProjects = (user) => store.collection('projects')
-        .filter((p) => p.team_id === user.active_team_id && !p.archived).slice(0, 30);
+    const teamProjects = (user) => ledger.teamProjects(ctx, user.active_team_id);
     const clientOf = (project) => {
-        const client = project.client_id ? store.find('clients', project.client_id) : null;
+        const client = ledger.clientOf(ctx, project);
         return client ? client.name : null;
     };
-    const round2 = (n) => Math.round(n * 100) / 100;
-    const memberName = (m) => m.name || (store.find('users', m.user_id) || {}).name || '';
-    const teamMembers = (user) => store.collection('team_members')
-        .filter((m) => m.team_id === user.active_team_id && m.active && !m.pending_invitation);
-
-    // The figures of the i-th finance project.
-    const figures = (i) => {
-        const special = [[0, 1200], [1000, 654], [1000, 655], [1000, 1004], [500, 1460]];
-        const [budget, actual] = i < special.length ? special[i]
-            : [2000 + 750 * i, round2((2000 + 750 * i) * (((i * 37) % 95) + 5) / 100)];
-        return {
-            budget, actual, fixed: round2(actual * 0.3), time: round2(actual * 0.7),
-            hours: 20 + i * 7, currency: CURRENCIES[i % 3],
-        };
-    };
+    const round2 = ledger.round2;
     const projectRow = (project, i) => ({
         id: project.id, name: project.name, color_code: project.color_code || COLORS[i % COLORS.length],
         client_name: clientOf(project),
     });
+    const base = (user) => ledger.baseCurrency(ctx, user.active_team_id);
+    const inBase = (user, amount, currency) => ledger.toBase(ctx, user.active_team_id, amount, currency);
+    const monthKey = (ms) => new Date(ms).toISOString().slice(0, 7);
+    const monthStart = (ms, back = 0) => {
+        const d = new Date(ms);
+        return Date.UTC(d.getUTCFullYear(), d.getUTCMonth() - back, 1);
+    };
 
     app.get('/api/v1/settings/configuration', signedIn((req, res, user) => {
         // The organisation's saved configuration (org_settings.js keeps it and its writes).
         const config = ctx.orgConfigOf ? ctx.orgConfigOf(user) : { base_currency: 'eur' };
         return ok(res, {
-            base_currency: config.base_currency, currency_symbol: '€',
+            base_currency: config.base_currency, currency_symbol: SYMBOLS[String(config.base_currency).toUpperCase()] || null,
             restrict_task_creation: config.restrict_task_creation === true,
             timelog_backdate_limit_days: config.timelog_backdate_limit_days || 0,
         });
     }));
 
-    app.get('/api/v1/settings/currency-rates', signedIn((req, res) => {
+    // The rates the stand-in converts by, against the base asked for (the team's by default).
+    app.get('/api/v1/settings/currency-rates', signedIn((req, res, user) => {
         if (ctx.financeRatesDown) throw new HttpError(500, 'Exchange rates are not available right now');
-        return ok(res, {
-            base: String(req.query.base || 'EUR').toUpperCase(),
-            rates: { usd: '1.08', GBP: 0.85, XYZ: 'n/a' },
-            fetched_at: clock.iso(),
-        });
+        const asked = String(req.query.base || base(user)).toUpperCase();
+        const rates = {};
+        for (const code of Object.keys(ledger.RATES_PER_EUR)) {
+            const rate = ledger.rateAgainst(code, asked);
+            if (rate && code !== asked) rates[code] = Math.round(rate * 10000) / 10000;
+        }
+        return ok(res, { base: asked, rates, fetched_at: new Date(ledger.dayStart(clock.nowMs()) + 6 * 3600000).toISOString() });
     }));
+
+    // One project's money as the portfolio, budgets and profitability rows show it (_ledger.js's rules).
+    const moneyRows = (user) => teamProjects(user).map((p, i) => ({ project: p, i, money: ledger.projectMoney(ctx, p) }));
 
     app.get(`${BASE}/portfolio`, signedIn((req, res, user) => ok(res, {
-        projects: teamProjects(user).map((p, i) => {
-            const f = figures(i);
-            return {
-                ...projectRow(p, i), currency: i === 7 ? f.currency.toLowerCase() : f.currency,
-                budget: i === 6 ? String(f.budget) : f.budget, fixed_cost: f.fixed, time_based_cost: f.time,
-                actual_cost: f.actual, estimated_hours: f.hours,
-            };
-        }),
+        projects: moneyRows(user).map(({ project, i, money: m }) => ({
+            ...projectRow(project, i), currency: m.currency, budget: m.budget, fixed_cost: m.fixedCost,
+            time_based_cost: m.timeCost, actual_cost: m.spent, estimated_hours: m.estimatedHours,
+        })),
     })));
 
-    app.get(`${BASE}/export`, signedIn((req, res, user) => {
-        const lines = teamProjects(user).map((p, i) => `${p.name}\t${figures(i).budget}\t${figures(i).actual}`);
-        // A stand-in of the spreadsheet: the zip signature and the table as text.
-        res.set('content-type', 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
-        res.set('content-disposition', 'attachment; filename="finance-overview.xlsx"');
-        return res.send(Buffer.from(`PK\u0003\u0004${lines.join('\n')}`, 'latin1'));
-    }));
+    app.get(`${BASE}/export`, signedIn((req, res, user) => sheets.send(res, 'finance-overview', {
+        name: 'Portfolio',
+        columns: [['Project', 32], ['Client', 24], ['Currency', 10], ['Budget', 14, '#,##0.00'], ['Fixed cost', 14, '#,##0.00'],
+            ['Time-based cost', 16, '#,##0.00'], ['Actual cost', 14, '#,##0.00'], ['Estimated hours', 16, '#,##0.0']],
+        rows: moneyRows(user).map(({ project, money: m }) => [project.name, clientOf(project) || '', m.currency, m.budget,
+            m.fixedCost, m.timeCost, m.spent, m.estimatedHours]),
+    })));
 
-    const isDemoTeam = (user) => user.active_team_id === ctx.ids.stable('team', 1);
+    // Revenue (paid on invoices) and cost (time and fixed costs) of a month of the team, in the base currency.
+    const monthFigures = (user, from, to) => {
+        const team = user.active_team_id;
+        let revenue = 0;
+        for (const invoice of ledger.teamInvoices(ctx, team)) {
+            const paidAt = Date.parse(invoice.paid_at || '');
+            if (!Number.isNaN(paidAt) && paidAt >= from && paidAt < to) revenue += inBase(user, ledger.invoicePaid(invoice), invoice.currency);
+        }
+        let cost = 0;
+        for (const project of teamProjects(user)) {
+            const money = ledger.financeRecord(ctx, project.id);
+            const tasks = ledger.projectTasks(ctx, project.id);
+            const ids = new Set(tasks.map((t) => t.id));
+            const rate = ledger.hourlyRate(ctx, project.id);
+            for (const log of ledger.logsOf(ctx, ids)) {
+                const at = Date.parse(log.created_at);
+                if (at >= from && at < to) cost += inBase(user, (Math.max(0, log.time_spent) / 3600) * rate, money.currency);
+            }
+            for (const t of tasks) {
+                const fixed = store.find('finance_task_costs', t.id);
+                const at = fixed ? Date.parse(fixed.updated_at || '') : NaN;
+                if (fixed && at >= from && at < to) cost += inBase(user, ledger.fixedCostOf(ctx, t.id), money.currency);
+            }
+        }
+        return { revenue: round2(revenue), cost: round2(cost), profit: round2(revenue - cost) };
+    };
 
     app.get(`${BASE}/profitability`, signedIn((req, res, user) => {
-        const projects = teamProjects(user);
-        const revenue = isDemoTeam(user) ? 48250 : 0;
+        const rows = moneyRows(user);
+        const team = user.active_team_id;
         let fixed = 0;
         let time = 0;
-        projects.forEach((p, i) => { fixed += figures(i).fixed; time += figures(i).time; });
+        for (const { money: m } of rows) {
+            fixed += inBase(user, m.fixedCost, m.currency);
+            time += inBase(user, m.timeCost, m.currency);
+        }
+        const invoices = ledger.teamInvoices(ctx, team);
+        const revenue = round2(invoices.reduce((sum, i) => sum + inBase(user, ledger.invoicePaid(i), i.currency), 0));
+        const invoiced = round2(invoices.filter(ledger.countsAsInvoiced)
+            .reduce((sum, i) => sum + inBase(user, Number(i.total) || 0, i.currency), 0));
         const cost = round2(fixed + time);
-        const now = new Date(clock.nowMs());
+        // The billable share of the logged time (the team's, and each project's).
+        const shares = (projects) => {
+            const ids = new Set(projects.flatMap((p) => ledger.projectTasks(ctx, p.id).map((t) => t.id)));
+            const logs = ledger.logsOf(ctx, ids);
+            const all = logs.reduce((sum, l) => sum + Math.max(0, l.time_spent), 0);
+            const billable = logs.filter((l) => l.billable).reduce((sum, l) => sum + Math.max(0, l.time_spent), 0);
+            return all ? round2((billable / all) * 100) : 0;
+        };
+        const now = clock.nowMs();
         const trend = [];
         for (let back = 5; back >= 0; back -= 1) {
-            const month = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth() - back, 1));
-            const r = revenue ? 6000 + back * 1100 : 0;
-            const c = 4200 + ((back * 733) % 2500);
+            const from = monthStart(now, back);
+            const month = monthFigures(user, from, monthStart(now, back - 1));
             trend.push({
-                month_key: `${month.getUTCFullYear()}-${String(month.getUTCMonth() + 1).padStart(2, '0')}`,
-                month_label: MONTHS[month.getUTCMonth()], revenue: r, cost: c, profit: r - c,
+                month_key: monthKey(from), month_label: MONTHS[new Date(from).getUTCMonth()],
+                revenue: month.revenue, cost: month.cost, profit: month.profit,
             });
         }
         return ok(res, {
             summary: {
-                revenue, invoiced_revenue: revenue ? 61200 : 0, tracked_cost: cost, profit: round2(revenue - cost),
+                revenue, invoiced_revenue: invoiced, tracked_cost: cost, profit: round2(revenue - cost),
                 profit_margin_pct: revenue ? round2(((revenue - cost) / revenue) * 100) : 0,
-                billable_utilization_pct: '72.5', has_revenue: revenue > 0,
+                billable_utilization_pct: shares(rows.map((r) => r.project)), has_revenue: revenue > 0,
             },
-            cost_breakdown: [{ key: 'fixed', amount: round2(fixed) }, { key: 'timeBased', amount: String(round2(time)) }],
+            cost_breakdown: [{ key: 'fixed', amount: round2(fixed) }, { key: 'timeBased', amount: round2(time) }],
             trend,
-            projects: projects.map((p, i) => {
-                const f = figures(i);
-                const util = [40, 65.4, 65.5, 85.5, 150][i % 5];
-                return {
-                    ...projectRow(p, i), currency: f.currency, cost: f.actual, fixed_cost: f.fixed,
-                    time_based_cost: f.time, utilization_pct: util,
-                    health: f.budget <= 0 ? null : ['ok', 'watch', 'high', 'HIGH'][i % 4],
-                };
-            }),
+            projects: rows.map(({ project, i, money: m }) => ({
+                ...projectRow(project, i), currency: m.currency, cost: m.spent, fixed_cost: m.fixedCost,
+                time_based_cost: m.timeCost, utilization_pct: shares([project]), health: m.alert,
+            })),
         });
     }));
 
     app.get(`${BASE}/budgets`, signedIn((req, res, user) => ok(res, {
-        projects: teamProjects(user).map((p, i) => {
-            const f = figures(i);
-            const burn = f.budget > 0 ? (f.actual / f.budget) * 100 : 0;
-            const remaining = round2(f.budget - f.actual);
-            return {
-                ...projectRow(p, i), currency: f.currency, budget: f.budget, spent: f.actual,
-                remaining: i === 8 ? 0 : remaining, burn_pct: i === 9 ? 85 : i === 10 ? 86 : i === 11 ? '65.5' : round2(burn),
-                etc: round2(f.hours * 45), alert: f.budget <= 0 ? 'none' : burn > 85 ? 'high' : burn > 65 ? 'watch' : 'ok',
-            };
-        }),
+        projects: moneyRows(user).map(({ project, i, money: m }) => ({
+            ...projectRow(project, i), currency: m.currency, budget: m.budget, spent: m.spent, remaining: m.remaining,
+            burn_pct: m.burnPct, etc: m.etc, alert: m.alert,
+        })),
     })));
 
-    app.get(`${BASE}/forecasts`, signedIn((req, res) => {
-        const now = new Date(clock.nowMs());
-        const chart = [];
-        for (let k = -2; k <= 3; k += 1) {
-            const month = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth() + k, 1));
-            chart.push({
-                month_label: `${MONTHS[month.getUTCMonth()]} ${month.getUTCFullYear()}`,
-                revenue: 7000 + (k + 2) * 900, profit: 1500 + (k + 2) * 350, projected: k > 0,
-            });
-        }
+    // Three months that passed (what was paid and spent) and the three to come: revenue of the invoices
+    // still open by the month they fall due, cost at the average of the months that passed.
+    app.get(`${BASE}/forecasts`, signedIn((req, res, user) => {
+        const now = clock.nowMs();
+        const past = [2, 1, 0].map((back) => ({ from: monthStart(now, back), ...monthFigures(user, monthStart(now, back), monthStart(now, back - 1)) }));
+        const averageCost = round2(past.reduce((sum, m) => sum + m.cost, 0) / past.length);
+        const open = ledger.teamInvoices(ctx, user.active_team_id)
+            .filter((i) => ledger.countsAsInvoiced(i) && i.payment_status !== 'paid');
+        const coming = [1, 2, 3].map((ahead) => {
+            const from = monthStart(now, -ahead);
+            const to = monthStart(now, -ahead - 1);
+            const revenue = round2(open.filter((i) => {
+                const due = Date.parse(i.due_date || '');
+                // What is already overdue is expected next month.
+                return ahead === 1 ? Number.isNaN(due) || due < to : due >= from && due < to;
+            }).reduce((sum, i) => sum + inBase(user, (Number(i.total) || 0) - ledger.invoicePaid(i), i.currency), 0));
+            return { from, revenue, cost: averageCost, profit: round2(revenue - averageCost) };
+        });
+        const label = (ms) => `${MONTHS[new Date(ms).getUTCMonth()]} ${new Date(ms).getUTCFullYear()}`;
+        const total = (list, key) => round2(list.reduce((sum, m) => sum + m[key], 0));
+        const delta = (next, before) => (before ? round2(((next - before) / Math.abs(before)) * 100) : 0);
         return ok(res, {
-            summary: { projected_revenue: 10600, projected_profit: 2900, revenue_delta_pct: 12.5, profit_delta_pct: '-3' },
-            chart,
+            summary: {
+                projected_revenue: total(coming, 'revenue'), projected_profit: total(coming, 'profit'),
+                revenue_delta_pct: delta(total(coming, 'revenue'), total(past, 'revenue')),
+                profit_delta_pct: delta(total(coming, 'profit'), total(past, 'profit')),
+            },
+            chart: [...past.map((m) => ({ month_label: label(m.from), revenue: m.revenue, profit: m.profit, projected: false })),
+                ...coming.map((m) => ({ month_label: label(m.from), revenue: m.revenue, profit: m.profit, projected: true }))],
         });
     }));
 
-    const STATUSES = ['paid', 'overdue', 'partially_paid', 'draft', 'cancelled', 'sent', 'pending', 'outstanding', 'refunded', ''];
-    const invoicesOf = (user) => {
-        const projects = teamProjects(user);
-        const start = Date.UTC(2025, 9, 1);
-        return Array.from({ length: 60 }, (_, i) => {
-            const project = i % 4 === 3 ? null : projects[i % Math.max(1, projects.length)] || null;
-            const payment = STATUSES[i % STATUSES.length];
-            const amount = 800 + ((i * 379) % 5200);
-            const issued = new Date(start + i * 2 * 86400000);
-            const due = new Date(issued.getTime() + 30 * 86400000).toISOString();
+    // The client portal's invoices of the team (portal.js and portal_documents.js keep them): their document
+    // status as stored, their payment status from it and from what was paid.
+    const paymentStatusOf = (invoice) => {
+        if (invoice.status === 'cancelled' || invoice.status === 'draft') return invoice.status;
+        if (invoice.payment_status === 'paid' || invoice.payment_status === 'partially_paid') return invoice.payment_status;
+        if (invoice.status === 'overdue' || ledger.isInvoiceOverdue(ctx, invoice)) return 'overdue';
+        return invoice.status === 'pending' ? 'pending' : 'outstanding';
+    };
+    const invoicesOf = (user) => ledger.teamInvoices(ctx, user.active_team_id)
+        .slice().sort((a, b) => String(b.created_at || '').localeCompare(String(a.created_at || '')))
+        .map((invoice) => {
+            const project = invoice.project_id ? store.find('projects', invoice.project_id) : null;
+            const client = store.find('clients', invoice.organization_id);
             return {
-                id: `inv-${String(i + 1).padStart(3, '0')}`, invoice_no: `INV-${2025000 + i + 1}`,
-                client_name: i % 5 === 4 ? null : ['Northwind Traders', 'Globex', 'Initech'][i % 3],
-                project_name: project ? project.name : null, project_color: project ? project.color_code || COLORS[i % 8] : null,
-                amount: i % 6 === 0 ? String(amount) : amount, currency: CURRENCIES[i % 3],
-                payment_status: payment,
-                paid_amount: payment === 'paid' ? amount : payment === 'partially_paid' ? Math.round(amount / 2) : 0,
-                status: ['sent', 'paid', 'draft'][i % 3], issued_at: issued.toISOString(),
-                due_date: i % 10 === 1 ? null : i % 10 === 5 ? '2025-3-5' : i % 2 ? due : due.slice(0, 10),
+                id: invoice.id, invoice_no: invoice.invoice_number, client_name: client ? client.name : null,
+                project_name: project ? project.name : null, project_color: project ? project.color_code || null : null,
+                amount: Number(invoice.total) || 0, currency: String(invoice.currency || 'usd').toUpperCase(),
+                payment_status: paymentStatusOf(invoice), paid_amount: ledger.invoicePaid(invoice), status: invoice.status,
+                issued_at: invoice.sent_at || invoice.created_at || null, due_date: invoice.due_date || null,
+                source: invoice,
             };
         });
-    };
 
     app.get(`${BASE}/invoices`, signedIn((req, res, user) => {
         const all = invoicesOf(user);
@@ -227,15 +259,15 @@ module.exports = function register(app, ctx) {
         const size = Math.min(100, Math.max(1, parseInt(req.query.page_size, 10) || 10));
         let invoiced = 0;
         let paid = 0;
-        for (const inv of all) {
-            if (inv.payment_status === 'cancelled') continue;
-            invoiced += Number(inv.amount);
-            paid += inv.paid_amount;
+        for (const row of all) {
+            if (!ledger.countsAsInvoiced(row.source)) continue;
+            invoiced += inBase(user, row.amount, row.currency);
+            paid += inBase(user, row.paid_amount, row.currency);
         }
         return ok(res, {
             summary: { total_invoiced: round2(invoiced), total_paid: round2(paid), total_outstanding: round2(invoiced - paid) },
-            total: String(all.length),
-            invoices: all.slice((page - 1) * size, page * size),
+            total: all.length,
+            invoices: all.slice((page - 1) * size, page * size).map(({ source, ...row }) => row),
         });
     }));
 
@@ -245,78 +277,68 @@ module.exports = function register(app, ctx) {
         const end = Date.parse(query.end);
         if (Number.isNaN(start) || Number.isNaN(end) || end < start) {
             const now = clock.nowMs();
-            return [now - 7 * 86400000, now];
+            const monday = ledger.dayStart(now) - ((new Date(now).getUTCDay() + 6) % 7) * 86400000;
+            return [monday, monday + 7 * 86400000];
         }
         return [start, end];
     };
 
+    // The team's time logs of the period (none after the clock), newest first, at their project's rate.
     app.get(`${BASE}/billable-time`, signedIn((req, res, user) => {
         const [start, end] = periodOf(req.query);
-        const days = Math.max(1, Math.round((end - start) / 86400000));
-        const seed = new Date(start).getUTCMonth() + 1;
-        const count = days <= 7 ? 12 : 24 + seed;
-        const projects = teamProjects(user);
-        const tasks = store.collection('tasks').filter((t) => projects.some((p) => p.id === t.project_id));
-        const members = teamMembers(user);
-        const entries = Array.from({ length: count }, (_, i) => {
-            const task = tasks[(i * 7 + seed) % Math.max(1, tasks.length)];
-            const project = task ? projects.find((p) => p.id === task.project_id) : projects[0];
-            const member = members[i % Math.max(1, members.length)];
-            const hours = [0.5, 1, 1.5, 2.25, 3, 4, 6.5][(i + seed) % 7];
-            const billable = i % 4 !== 1;
-            const rate = i % 9 === 4 ? 0 : [45, 60, 75, 90][i % 4];
-            const logged = new Date(start + ((i * 997) % Math.max(1, days)) * 86400000 + 9 * 3600000);
+        const projects = new Map(teamProjects(user).map((p) => [p.id, p]));
+        const entries = store.collection('time_logs').map((log) => {
+            const task = store.find('tasks', log.task_id);
+            const project = task && projects.get(task.project_id);
+            const at = Date.parse(log.created_at);
+            if (!project || Number.isNaN(at) || at < start || at > end || at > clock.nowMs()) return null;
+            const person = ledger.person(ctx, log.member_id) || { name: (store.find('users', log.user_id) || {}).name || '' };
+            const hours = round2(Math.max(0, log.time_spent) / 3600);
+            const rate = ledger.hourlyRate(ctx, project.id);
             return {
-                id: `log-${seed}-${i + 1}`, logged_at: logged.toISOString(), hours,
-                billable: i === 2 ? 'true' : billable, rate: i % 5 === 0 ? String(rate) : rate,
-                value: billable ? round2(hours * rate) : 0,
-                task_id: task ? task.id : '', task_name: task ? task.name : 'Planning',
-                project_id: project ? project.id : '', project_name: project ? project.name : '',
-                project_color: project ? project.color_code || COLORS[0] : null,
-                currency: i % 3 === 1 ? 'usd' : 'EUR',
-                member_name: member ? memberName(member) : PEOPLE[i % PEOPLE.length],
-                avatar_url: null, color_code: member ? member.color_code || null : null,
+                id: log.id, logged_at: log.created_at, hours, billable: Boolean(log.billable), rate,
+                value: log.billable ? round2(hours * rate) : 0,
+                task_id: task.id, task_name: task.name, project_id: project.id, project_name: project.name,
+                project_color: project.color_code || null, currency: ledger.financeRecord(ctx, project.id).currency.toUpperCase(),
+                member_name: person.name, avatar_url: person.avatar_url || null, color_code: null,
             };
-        });
+        }).filter(Boolean).sort((a, b) => b.logged_at.localeCompare(a.logged_at));
         const page = Math.max(1, parseInt(req.query.page, 10) || 1);
         const size = Math.min(100, Math.max(1, parseInt(req.query.page_size, 10) || 10));
         const sum = (pick) => round2(entries.reduce((total, e) => total + pick(e), 0));
         return ok(res, {
             summary: {
                 logged_hours: sum((e) => e.hours),
-                billable_hours: sum((e) => (e.billable === true ? e.hours : 0)),
-                non_billable_hours: sum((e) => (e.billable === true ? 0 : e.hours)),
-                billable_value: sum((e) => e.value),
+                billable_hours: sum((e) => (e.billable ? e.hours : 0)),
+                non_billable_hours: sum((e) => (e.billable ? 0 : e.hours)),
+                billable_value: sum((e) => inBase(user, e.value, e.currency)),
             },
             total: entries.length,
             entries: entries.slice((page - 1) * size, page * size),
         });
     }));
 
+    // Each person's logged hours of the period against their capacity (_ledger.js): overallocated ("high")
+    // above 100 %, "watch" from 86 %, else "ok"; "none" without capacity (the guest).
     app.get(`${BASE}/utilization`, signedIn((req, res, user) => {
         const [start, end] = periodOf(req.query);
-        const weeks = Math.max(1, Math.round((end - start) / (7 * 86400000)));
-        const own = teamMembers(user);
-        const capacity = 40 * weeks;
-        const members = PEOPLE.map((name, i) => {
-            const member = own[i];
-            const pct = [72, 85.5, 65.4, 65.5, 140, 30, 91, -5, 50, 88][i % 10];
-            const total = round2((capacity * pct) / 100);
+        const members = ledger.teamMembers(ctx, user.active_team_id).map((m) => {
+            const p = ledger.person(ctx, m.id);
+            const u = ledger.utilisation(ctx, m, start, end);
+            const status = !(u.capacity > 0) ? 'none' : u.pct > 100 ? 'high' : u.pct >= 86 ? 'watch' : 'ok';
             return {
-                team_member_id: member ? member.id : `tm-extra-${i + 1}`, member_name: member ? memberName(member) : name,
-                avatar_url: null, color_code: member ? member.color_code || null : COLORS[i % 8],
-                role_name: member ? member.role_name || null : ROLES[i % ROLES.length],
-                billable_hours: round2(total * 0.7), total_hours: total, utilization_pct: pct,
-                status: pct > 85 ? 'high' : pct > 65 ? 'watch' : i === 5 ? 'critical' : 'ok',
+                team_member_id: m.id, member_name: p.name, avatar_url: p.avatar_url, color_code: null,
+                role_name: m.role_name || null, billable_hours: u.billable, total_hours: u.logged, utilization_pct: u.pct,
+                capacity_hours: u.capacity, status,
             };
         });
-        const billable = round2(members.reduce((t, m) => t + Math.max(0, m.billable_hours), 0));
-        const all = round2(members.reduce((t, m) => t + Math.max(0, m.total_hours), 0));
+        const total = (key) => round2(members.reduce((t, m) => t + m[key], 0));
+        const capacity = total('capacity_hours');
         return ok(res, {
             summary: {
-                team_utilization_pct: round2((all / (capacity * members.length)) * 100), billable_hours: billable,
-                non_billable_hours: round2(all - billable), capacity_hours: capacity * members.length,
-                overallocated_count: String(members.filter((m) => m.status === 'high').length),
+                team_utilization_pct: capacity ? ledger.round1((total('total_hours') / capacity) * 100) : 0,
+                billable_hours: total('billable_hours'), non_billable_hours: round2(total('total_hours') - total('billable_hours')),
+                capacity_hours: capacity, overallocated_count: members.filter((m) => m.status === 'high').length,
             },
             members,
         });

@@ -7,11 +7,13 @@
 // The project detail ("/api/v1/projects/:id", routes/projects.js) carries "budget" and
 // "permissions.finance" (owners and admins) from here.
 //
-// Seed: the demo project (ids.stable('project', 1)) costs by hours at 7.5 hours a day in USD with a budget
-// of 5,000; its tasks' figures follow their estimates and logged hours at 50 an hour; three tasks carry
-// fixed costs (150, 75.5 and 100), task 3 has two sub-tasks and one of those a sub-task of its own; every
-// fourth task is not billable. Its rate card holds Engineer (50 an hour, 400 a day) with two members and
-// Designer ("45.5" an hour) with one. The rate-card template "Internal" gains a role without a job title.
+// Seed: every demo project has its budget and currency (BUDGETS; the demo project (ids.stable('project', 1))
+// costs by hours at 7.5 hours a day in USD with a budget of 5,000, Support Playbook has none); a task's figures
+// follow its estimate and its time logs at the project's hourly rate (50); the demo project's tasks carry fixed
+// costs of 150, 75.5 and 100 and the other projects' tasks those of FIXED_COSTS; task 3 has two sub-tasks and
+// one of those a sub-task of its own; every fourth task of the demo project is not billable. Its rate card holds
+// Engineer (50 an hour, 400 a day) with two members and Designer ("45.5" an hour) with one; a task's breakdown
+// groups the time logged on it by the job title the rate card gives each person. The rate-card template "Internal" gains a role without a job title.
 //
 // Control routes:
 //   POST /__standin/finance/method {"method": "man_days"|"hourly", "hours_per_day": n, "project": id}
@@ -20,25 +22,43 @@
 //        with the given body (null: the computed one again)
 //   POST /__standin/finance/rate-card {"project": id, "roles": [...]}       replaces a project's rate card
 
-const RATE = 50;
-const ROLE_NAMES = ['Developer', 'Designer'];
+const DAY = 24 * 60 * 60 * 1000;
+// [project n, currency, budget] of the demo projects (ids.stable('project', n), projects.js); Support
+// Playbook has no budget.
+const BUDGETS = [[1, 'USD', 5000], [2, 'EUR', 12000], [3, 'GBP', 8000], [4, 'EUR', 3000], [5, 'EUR', 20000],
+    [6, 'EUR', 15000], [7, 'EUR', 0], [8, 'EUR', 4000], [9, 'USD', 2500]];
+// [project n, task k, fixed cost, days ago]: bought services, licences and travel on the projects' tasks.
+const FIXED_COSTS = [[2, 1, 2400, 40], [2, 4, 1800, 25], [2, 9, 4200, 12], [3, 2, 1280, 9], [4, 1, 1500, 50],
+    [4, 3, 1200, 20], [5, 2, 4200, 30], [5, 11, 2200, 6], [6, 1, 6000, 120], [6, 10, 5250, 80], [6, 20, 3000, 30],
+    [8, 2, 3900, 220], [9, 1, 1800, 100]];
+
+const ledger = require('./_ledger');
+const sheets = require('./_sheets');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, ids, HttpError } = ctx;
     const { signedIn } = ctx.sessions;
     const demoProject = ids.stable('project', 1);
 
-    store.addSeed('finance_projects', ({ data, ids: seedIds }) => {
+    store.addSeed('finance_projects', ({ data, ids: seedIds, clock: seedClock }) => {
         const project = seedIds.stable('project', 1);
         const task = (n) => seedIds.stable('task', n);
-        data.finance_projects = [
-            { id: project, currency: 'USD', budget: 5000, hours_per_day: 7.5, calculation_method: 'hourly' },
-        ];
+        // Each demo project's budget and currency (its Finance tab), and the fixed costs of its tasks: the
+        // figures every finance screen derives its spent, remaining and burn from (_ledger.js).
+        data.finance_projects = BUDGETS.map(([n, currency, budget]) => ({
+            id: seedIds.stable('project', n), currency, budget, hours_per_day: n === 1 ? 7.5 : 8,
+            calculation_method: 'hourly', hourly_rate: ledger.HOURLY_RATE,
+        }));
+        const at = (days, hour) => new Date(seedClock.nowMs() + days * DAY + hour * 3600000).toISOString();
         data.finance_task_costs = [
-            { id: task(1), fixed_cost: 150, updated_at: '2026-01-12T09:30:00.000Z' },
-            { id: task(2), fixed_cost: 75.5, updated_at: '2026-01-14T15:00:00.000Z' },
-            { id: task(4), fixed_cost: 100, updated_at: '2026-01-15T11:45:00.000Z' },
+            { id: task(1), fixed_cost: 150, updated_at: at(-3, 0.5) },
+            { id: task(2), fixed_cost: 75.5, updated_at: at(-1, 6) },
+            { id: task(4), fixed_cost: 100, updated_at: at(-0.2, 0) },
         ];
+        // Fixed costs of the other projects' tasks (ids.stable('task', 1000 * n + k), tasks.js).
+        for (const [n, k, cost, daysAgo] of FIXED_COSTS) {
+            data.finance_task_costs.push({ id: seedIds.stable('task', 1000 * n + k), fixed_cost: cost, updated_at: at(-daysAgo, 2) });
+        }
         const members = (data.project_members || []).filter((m) => m.project_id === project).map((m) => m.id);
         data.project_rate_roles = [
             { id: seedIds.stable('rate_role', 1), project_id: project, job_title_id: seedIds.stable('job_title', 1),
@@ -48,12 +68,16 @@ module.exports = function register(app, ctx) {
         ];
         const internal = (data.rate_cards || []).find((t) => t.id === seedIds.stable('rate_card', 3));
         if (internal) internal.roles = [{ job_title_id: '', rate: 30, man_day_rate: 0 }];
+        // Every fourth task of the demo project is not billed to the client.
+        (data.tasks || []).filter((t) => t.project_id === project).forEach((t, i) => {
+            if (i % 4 === 3) t.billable = false;
+        });
         data.finance_breakdown_replies = [];
     }, { last: true });
 
     ctx.control.post('/finance/method', (req, res) => {
         const body = req.body || {};
-        const record = financeOf(String(body.project || demoProject));
+        const record = storedFinanceOf(String(body.project || demoProject));
         record.calculation_method = body.method === 'man_days' ? 'man_days' : 'hourly';
         if (body.hours_per_day !== undefined) record.hours_per_day = body.hours_per_day;
         return ok(res, record);
@@ -78,19 +102,10 @@ module.exports = function register(app, ctx) {
         return ok(res, { count: roles.filter((r) => r.project_id === project).length });
     });
 
-    // The finance settings of a project (made on first use).
-    function financeOf(projectId) {
-        let record = store.find('finance_projects', projectId);
-        if (!record) {
-            record = { id: projectId, currency: 'USD', budget: 0, hours_per_day: 8, calculation_method: 'hourly' };
-            store.collection('finance_projects').push(record);
-        }
-        return record;
-    }
-    ctx.financeBudgetOf = (projectId) => {
-        const record = store.find('finance_projects', projectId);
-        return record ? record.budget : 0;
-    };
+    // The finance settings of a project: read as _ledger.js keeps them, stored on the first write.
+    const financeOf = (projectId) => ledger.financeRecord(ctx, projectId);
+    const storedFinanceOf = (projectId) => ledger.storedFinanceRecord(ctx, projectId);
+    ctx.financeBudgetOf = (projectId) => ledger.financeRecord(ctx, projectId).budget;
 
     const projectOf = (user, id) => {
         const project = store.find('projects', id);
@@ -103,11 +118,7 @@ module.exports = function register(app, ctx) {
         const record = store.find('finance_task_costs', taskId);
         return record ? record.fixed_cost : 0;
     };
-    const indexOf = (task) => {
-        const all = tasksOf(task.project_id);
-        return Math.max(0, all.findIndex((t) => t.id === task.id));
-    };
-    const billableOf = (task) => task.billable !== false && indexOf(task) % 4 !== 3;
+    const billableOf = (task) => task.billable !== false;
     const personOf = (memberId) => {
         const member = store.find('team_members', memberId);
         const user = member && store.find('users', member.user_id);
@@ -115,17 +126,18 @@ module.exports = function register(app, ctx) {
     };
     const round2 = (n) => Math.round(n * 100) / 100;
 
-    // A task's own figures (a parent's include its sub-tasks', as the service sums them).
+    // A task's own figures (a parent's include its sub-tasks', as the service sums them): its estimate, the
+    // time logged on it (its logs) and their cost at the project's hourly rate, and its fixed cost.
     const figuresOf = (task) => {
-        const i = indexOf(task);
-        const hours = Number(task.estimated_hours) || 4 + (i % 5) * 2;
-        const logged = Number(task.logged_hours) || 0;
+        const hours = ledger.estimatedHours(task);
+        const logged = ledger.loggedHours(ctx, task);
+        const rate = ledger.hourlyRate(ctx, task.project_id);
         const own = {
-            estimated_seconds: hours * 3600,
-            total_minutes: i % 2 === 1 ? hours * 60 : 0,
+            estimated_seconds: Math.round(hours * 3600),
+            total_minutes: Math.round(hours * 60),
             total_time_logged_seconds: Math.round(logged * 3600),
-            estimated_cost: round2(hours * RATE),
-            actual_cost_from_logs: round2(logged * RATE),
+            estimated_cost: round2(hours * rate),
+            actual_cost_from_logs: round2(logged * rate),
             fixed_cost: fixedOf(task.id),
         };
         for (const child of childrenOf(task)) {
@@ -198,7 +210,7 @@ module.exports = function register(app, ctx) {
 
     app.put('/api/v1/project-finance/project/:id/budget', signedIn((req, res, user) => {
         const project = projectOf(user, req.params.id);
-        financeOf(project.id).budget = numberIn(req.body, 'budget');
+        storedFinanceOf(project.id).budget = numberIn(req.body, 'budget');
         return ok(res, null);
     }));
 
@@ -206,7 +218,7 @@ module.exports = function register(app, ctx) {
         const project = projectOf(user, req.params.id);
         const code = req.body && req.body.currency;
         if (typeof code !== 'string' || !/^[A-Z]{3}$/.test(code)) throw new HttpError(400, 'Unknown currency');
-        financeOf(project.id).currency = code;
+        storedFinanceOf(project.id).currency = code;
         return ok(res, null);
     }));
 
@@ -233,10 +245,22 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/project-finance/project/:id/export', signedIn((req, res, user) => {
         const project = projectOf(user, req.params.id);
         const groups = groupsOf(project.id, String(req.query.groupBy || 'status'), String(req.query.billable_filter || 'all'));
-        const lines = [];
-        for (const g of groups) for (const t of g.tasks) lines.push(`${g.group_name}\t${t.name}\t${t.total_actual}`);
-        res.set('content-type', 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
-        return res.send(Buffer.from(`PK\u0003\u0004${lines.join('\n')}`, 'utf8'));
+        const money = '#,##0.00';
+        const rows = [];
+        for (const g of groups) {
+            for (const t of g.tasks) {
+                rows.push([g.group_name, t.name, round2(t.estimated_seconds / 3600), round2(t.total_time_logged_seconds / 3600),
+                    t.estimated_cost, t.actual_cost_from_logs, t.fixed_cost, t.total_budget, t.total_actual,
+                    t.billable ? 'Yes' : 'No']);
+            }
+        }
+        return sheets.send(res, `${project.name.replace(/[^\w -]+/g, '').trim() || 'project'}-finance`, {
+            name: project.name,
+            columns: [['Group', 18], ['Task', 36], ['Estimated hours', 16, '0.00'], ['Logged hours', 14, '0.00'],
+                [`Estimated cost (${financeOf(project.id).currency})`, 20, money], ['Actual cost', 14, money],
+                ['Fixed cost', 14, money], ['Total budget', 14, money], ['Total actual', 14, money], ['Billable', 10]],
+            rows,
+        });
     }));
 
     app.get('/api/v1/project-finance/task/:id/breakdown', signedIn((req, res, user) => {
@@ -245,21 +269,38 @@ module.exports = function register(app, ctx) {
         if (scripted) return ok(res, scripted.reply);
         const f = figuresOf(task);
         const logged = f.total_time_logged_seconds / 3600;
-        const people = (task.assignees || []).map(personOf).filter(Boolean);
-        const share = people.length ? round2(logged / people.length) : 0;
+        // Who logged the time (the task's and its sub-tasks' logs), grouped by the job title the project's rate
+        // card gives them; everyone at the project's hourly rate, as the task's cost counts them.
+        const ids = new Set([task.id]);
+        for (let added = true; added;) {
+            added = false;
+            for (const t of store.collection('tasks')) {
+                if (t.parent_task_id && ids.has(t.parent_task_id) && !ids.has(t.id) && !t.archived) { ids.add(t.id); added = true; }
+            }
+        }
+        const rate = ledger.hourlyRate(ctx, task.project_id);
+        const perMember = new Map();
+        for (const log of ledger.logsOf(ctx, ids)) {
+            perMember.set(log.member_id, (perMember.get(log.member_id) || 0) + Math.max(0, log.time_spent) / 3600);
+        }
         const roles = [];
-        people.forEach((person, i) => {
-            const name = ROLE_NAMES[i % ROLE_NAMES.length];
+        for (const [memberId, hours] of perMember) {
+            const person = ledger.person(ctx, memberId);
+            if (!person) continue;
+            const projectMember = store.collection('project_members')
+                .find((pm) => pm.project_id === task.project_id && pm.team_member_id === memberId);
+            const card = projectMember && rolesOf(task.project_id).find((r) => (r.members || []).includes(projectMember.id));
+            const name = (card && titleName(card.job_title_id)) || person.job_title || 'Unassigned';
             let role = roles.find((r) => r.jobRole === name);
             if (!role) {
                 role = { jobRole: name, logged_hours: 0, actual_cost: 0, members: [] };
                 roles.push(role);
             }
-            const cost = round2(share * RATE);
-            role.members.push({ name: person.name, logged_hours: share, hourly_rate: RATE, actual_cost: cost });
-            role.logged_hours = round2(role.logged_hours + share);
+            const cost = round2(hours * rate);
+            role.members.push({ name: person.name, logged_hours: round2(hours), hourly_rate: rate, actual_cost: cost });
+            role.logged_hours = round2(role.logged_hours + hours);
             role.actual_cost = round2(role.actual_cost + cost);
-        });
+        }
         return ok(res, {
             task: {
                 id: task.id, name: task.name, estimated_hours: f.estimated_seconds / 3600, logged_hours: round2(logged),

@@ -22,8 +22,9 @@ module.exports = function registerGithubPieces(app, ctx) {
         const served = signedIn(fn);
         return (req, res, next) => (req.params.taskId === richTask() ? served(req, res, next) : next());
     };
-    const removed = new Set();
-    ctx.onReset(() => removed.clear());
+    // The links unlinked from the rich task, kept in the store (so an unlink outlives a restart).
+    const removed = { has: (id) => store.collection('github_removed_links').some((r) => r.id === id),
+        add: (id) => { if (!removed.has(id)) store.collection('github_removed_links').push({ id }); } };
 
     const pr = (n, title, extra) => ({
         link_id: `pr-${n}`, number: n, title, state: 'open', is_draft: false, merged: false, review_state: null,
@@ -48,7 +49,7 @@ module.exports = function registerGithubPieces(app, ctx) {
             ],
             commits: [1, 2, 3, 4, 5, 6].map((n) => ({
                 link_id: `c-${n}`, sha: `${n}a3f9c2e7d1b${n}`, message: `${task.task_key} Step ${n} of the plan\n\nDetails of step ${n}.`,
-                author_name: n % 2 ? 'Ada Lovelace' : 'Ben Okafor', committed_at: at(n * 5),
+                author_name: n % 2 ? 'Ada Lindqvist' : 'Ben Okafor', committed_at: at(n * 5),
                 html_url: n === 6 ? null : `https://github.com/tallowen/launch-site/commit/${n}a3f9c2e`, repository: 'tallowen/launch-site',
             })),
         };

@@ -1,8 +1,8 @@
 'use strict';
 // The Home reads of the calendar and pickers: the active team's projects and the team's clients.
-// Seeded clients have the ids ids.stable('client', n).
+// The seeded clients are those of _clients.js.
 
-const CLIENTS = ['Northwind Traders', 'Blue Harbor Studio', 'Alpenglow Health'];
+const { DEMO_CLIENTS, clientId } = require('./_clients');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store } = ctx;
@@ -10,7 +10,7 @@ module.exports = function register(app, ctx) {
 
     store.addSeed('clients', ({ data, ids }) => {
         const teamId = ids.stable('team', 1);
-        data.clients = CLIENTS.map((name, i) => ({ id: ids.stable('client', i + 1), team_id: teamId, name }));
+        data.clients = DEMO_CLIENTS.map((c) => ({ id: clientId(ids, c), team_id: teamId, name: c.name }));
     });
 
     app.get('/api/v1/home/team-projects', handler((req, res) => {

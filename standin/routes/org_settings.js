@@ -28,51 +28,16 @@
 //   POST /__standin/github {"state": s}              "unconfigured", "disconnected", "connected",
 //                                                    "suspended" or "anonymous" (connected, no account)
 
-const HIERARCHY = [
-    // [n, name, email, role, reports to (n, '' or null), path]
-    [1, 'Ada Lindqvist', 'ada@demo.tallowen.test', 'Owner', null, 'ada'],
-    [2, 'Bea Admin', 'bea@tallowen.test', 'Admin', 3, 'bea'],
-    [3, 'Carla Lead', 'carla@tallowen.test', 'Team Lead', null, 'carla'],
-    [4, 'Dritan Engineer', 'dritan@tallowen.test', 'Member', 3, 'carla/dritan'],
-    [5, 'Elif Junior', 'elif@tallowen.test', 'Member', 4, 'carla/dritan/elif'],
-    [6, 'Femi Lead', 'femi@tallowen.test', 'Team Lead', 3, 'carla/femi'],
-    [7, 'Gus Designer', 'gus@tallowen.test', 'Member', 6, 'femi/gus'],
-    [8, 'Hana Apprentice', 'hana@tallowen.test', 'Member', 7, 'femi/gus/hana'],
-    [9, 'Ivo Floating', 'ivo@tallowen.test', 'Member', '', ''],
-    [10, 'Jun Lowercase', 'jun@tallowen.test', 'team lead', null, 'jun'],
-    [11, 'Kai Newcomer', 'kai@tallowen.test', 'Member', null, 'kai'],
-    [12, 'Lea O&#39;Brien', 'lea@tallowen.test', 'Member', 3, 'carla/lea'],
-];
-
-const GUESTS = [
-    { name: 'Mira Client', email: 'mira@client.test', projects: 2, names: 'Website Relaunch, Mobile App',
-        access: 'Viewer', online: true },
-    { name: 'Nils Partner', email: 'nils@partner.test', projects: 1, names: 'Website Relaunch', active: false },
-    { name: null, email: 'anon@guest.test', projects: 0, names: null },
-    { name: 'Olga Auditor', email: 'olga@audit.test', projects: 3, names: 'A, B, C', access: 'Editor' },
-];
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store, ids } = ctx;
     const { signedIn } = ctx.sessions;
-    const github = { state: 'disconnected' };
 
     store.addSeed('org_settings', ({ data, ids: seedIds }) => {
         const team = seedIds.stable('team', 1);
         data.org_config = [{ id: team, team_id: team, base_currency: 'eur', restrict_task_creation: false,
             timelog_backdate_limit_days: 0 }];
-        data.guests = GUESTS.map((g, i) => ({
-            id: seedIds.stable('guest', i + 1), team_id: team, name: g.name, email: g.email,
-            projects_count: g.projects, project_names: g.names, team_access: g.access || null,
-            active: g.active === false ? false : undefined, is_online: Boolean(g.online),
-        }));
-        data.slack_links = [
-            { id: seedIds.stable('slack_link', 1), team_id: team, projectName: 'Website Relaunch',
-                slackChannelName: 'launch-team', isActive: true },
-            { id: seedIds.stable('slack_link', 2), team_id: team, projectName: 'Mobile &amp; Web',
-                slackChannelName: 'general', isActive: false },
-        ];
-        github.state = 'disconnected';
     });
 
     const membership = (user) => store.collection('team_members')
@@ -124,12 +89,29 @@ module.exports = function register(app, ctx) {
     }));
 
     // Team hierarchy and team names.
-    app.get('/api/v1/team-management/team-hierarchy', signedIn((req, res) => ok(res, HIERARCHY.map(
-        ([n, name, email, role, to, path]) => ({
-            id: ids.stable('hierarchy_member', n), name, email, role_name: role, hierarchy_path: path,
-            level: path ? path.split('/').length - 1 : 0,
-            reports_to_member_id: to === null ? null : to === '' ? '' : ids.stable('hierarchy_member', to),
-        })))));
+    // Who reports to whom in the active team: its people with their roles and the member each reports to
+    // (teams.js keeps "reports_to_member_id"); the path runs from the top of the line down to the member.
+    app.get('/api/v1/team-management/team-hierarchy', signedIn((req, res, user) => {
+        const members = ledger.teamMembers(ctx, user.active_team_id);
+        const byId = new Map(members.map((m) => [m.id, m]));
+        const slug = (m) => (ledger.person(ctx, m.id).email.split('@')[0] || m.id).toLowerCase();
+        const line = (m) => {
+            const chain = [m];
+            for (let up = byId.get(m.reports_to_member_id); up && !chain.includes(up); up = byId.get(up.reports_to_member_id)) {
+                chain.unshift(up);
+            }
+            return chain;
+        };
+        return ok(res, members.map((m) => {
+            const p = ledger.person(ctx, m.id);
+            const chain = line(m);
+            return {
+                id: m.id, name: p.name, email: p.email, role_name: m.role_name || null,
+                hierarchy_path: chain.map(slug).join('/'), level: chain.length - 1,
+                reports_to_member_id: m.reports_to_member_id && byId.has(m.reports_to_member_id) ? m.reports_to_member_id : null,
+            };
+        }));
+    }));
 
     ctx.control.post('/teams', (req, res) => {
         const count = Math.max(0, Math.min(200, Number(req.body && req.body.count) || 0));
@@ -155,10 +137,24 @@ module.exports = function register(app, ctx) {
         return ok(res, { id: team.id, name });
     }));
 
-    // Guests.
+    // Guests: the team's members who are guests (deactivated ones too), with the projects they were invited to.
+    const guestsOf = (teamId) => store.collection('team_members')
+        .filter((m) => m.team_id === teamId && m.is_guest && !m.pending_invitation);
+    const guestRow = (m) => {
+        const p = ledger.person(ctx, m.id);
+        const projects = store.collection('project_members')
+            .filter((pm) => pm.team_member_id === m.id && pm.active !== false && !pm.pending_invitation)
+            .map((pm) => store.find('projects', pm.project_id)).filter((project) => project && !project.archived);
+        const online = Boolean(m.user_id) && ctx.sessions.activeUserIds().has(m.user_id);
+        return {
+            id: m.id, name: p.name, email: p.email, avatar_url: p.avatar_url, projects_count: projects.length,
+            project_names: projects.length ? projects.map((project) => project.name).join(', ') : null,
+            team_access: null, active: m.active !== false, is_online: online,
+        };
+    };
     const guestOf = (user, id) => {
-        const guest = store.find('guests', id);
-        if (!guest || guest.team_id !== user.active_team_id) throw new HttpError(404, 'Guest not found');
+        const guest = guestsOf(user.active_team_id).find((m) => m.id === id);
+        if (!guest) throw new HttpError(404, 'Guest not found');
         return guest;
     };
     app.get('/api/v1/project-members/guests', signedIn((req, res, user) => {
@@ -166,33 +162,30 @@ module.exports = function register(app, ctx) {
         const field = ['name', 'email', 'projects_count', 'team_access'].includes(req.query.field) ? req.query.field : 'name';
         const sign = req.query.order === 'desc' ? -1 : 1;
         const key = (g) => (field === 'projects_count' ? g.projects_count : String(g[field] || '').toLowerCase());
-        const rows = store.collection('guests')
-            .filter((g) => g.team_id === user.active_team_id)
+        const rows = guestsOf(user.active_team_id).map(guestRow)
             .filter((g) => !search || `${g.name || ''} ${g.email}`.toLowerCase().includes(search))
             .sort((a, b) => (key(a) < key(b) ? -sign : key(a) > key(b) ? sign : 0));
         const index = Math.max(1, parseInt(req.query.current, 10) || 1);
         const size = Math.max(1, parseInt(req.query.page_size, 10) || 10);
-        const data = rows.slice((index - 1) * size, index * size).map((g) => {
-            const row = { ...g };
-            delete row.team_id;
-            if (row.active === undefined) delete row.active;
-            return row;
-        });
-        return ok(res, { data, total: rows.length });
+        return ok(res, { data: rows.slice((index - 1) * size, index * size), total: rows.length });
     }));
     app.patch('/api/v1/project-members/guests/deactivate/:id', signedIn((req, res, user) => {
         requireManager(user);
         const guest = guestOf(user, req.params.id);
-        const before = !(guest.active === false);
+        const before = guest.active !== false;
         if (typeof (req.body && req.body.active) !== 'boolean' || req.body.active !== before) {
             return refuse(res, 'The guest changed meanwhile. Reload and try again.');
         }
         guest.active = !before;
         return ok(res, null);
     }));
+    // A deleted guest leaves the team and every project it was invited to.
     app.delete('/api/v1/project-members/guests/:id', signedIn((req, res, user) => {
         requireManager(user);
-        store.remove('guests', guestOf(user, req.params.id).id);
+        const guest = guestOf(user, req.params.id);
+        store.remove('team_members', guest.id);
+        const invited = store.collection('project_members');
+        for (let i = invited.length - 1; i >= 0; i -= 1) if (invited[i].team_member_id === guest.id) invited.splice(i, 1);
         return ok(res, null);
     }));
 
@@ -265,33 +258,40 @@ module.exports = function register(app, ctx) {
         return `${origin(req)}/__standin/install/github`;
     };
     ctx.control.get('/install/:service', (req, res) => {
-        if (req.params.service === 'slack' && ctx.slackState) ctx.slackState.connected = true;
-        else if (req.params.service === 'github') github.state = 'connected';
+        const record = ctx.integrationsOf(ids.stable('team', 1));
+        if (req.params.service === 'slack') record.slack_connected = true;
+        else if (req.params.service === 'github') record.github = 'connected';
         else return res.status(404).send('Unknown service');
         return res.type('html').send(`<!doctype html><title>Connected</title><h1>${req.params.service} connected</h1>`
             + '<p>Go back to Tallowen and choose Check connection.</p>');
     });
     app.delete('/api/v1/slack/disconnect', signedIn((req, res, user) => {
         requireManager(user);
-        if (ctx.slackState) ctx.slackState.connected = false;
+        ctx.integrationsOf(user.active_team_id).slack_connected = false;
         return ok(res, null);
     }));
-    app.get('/api/v1/slack/channel-configs', signedIn((req, res, user) => ok(res, store.collection('slack_links')
-        .filter((l) => l.team_id === user.active_team_id)
-        .map(({ id, projectName, slackChannelName, isActive }) => ({ id, projectName, slackChannelName, isActive })))));
+    // Every channel configuration of the team's projects (projects_settings.js keeps them).
+    const teamLinks = (user) => store.collection('slack_configs').filter((c) => {
+        const project = store.find('projects', c.project_id);
+        return project && project.team_id === user.active_team_id;
+    });
+    app.get('/api/v1/slack/channel-configs', signedIn((req, res, user) => ok(res, teamLinks(user).map((c) => ({
+        id: c.id, projectName: (store.find('projects', c.project_id) || {}).name || '', slackChannelName: c.channel_name,
+        isActive: c.is_active !== false,
+    })))));
     const linkOf = (user, id) => {
-        const link = store.find('slack_links', id);
-        if (!link || link.team_id !== user.active_team_id) throw new HttpError(404, 'Channel link not found');
+        const link = teamLinks(user).find((c) => c.id === id);
+        if (!link) throw new HttpError(404, 'Channel link not found');
         return link;
     };
     app.patch('/api/v1/slack/channel-configs/:id', signedIn((req, res, user) => {
         const link = linkOf(user, req.params.id);
         if (typeof (req.body && req.body.isActive) !== 'boolean') return refuse(res, 'Invalid value');
-        link.isActive = req.body.isActive;
+        link.is_active = req.body.isActive;
         return ok(res, null);
     }));
     app.delete('/api/v1/slack/channel-configs/:id', signedIn((req, res, user) => {
-        store.remove('slack_links', linkOf(user, req.params.id).id);
+        store.remove('slack_configs', linkOf(user, req.params.id).id);
         return ok(res, null);
     }));
 
@@ -300,12 +300,13 @@ module.exports = function register(app, ctx) {
         if (!['unconfigured', 'disconnected', 'connected', 'suspended', 'anonymous'].includes(state)) {
             return res.status(400).json({ error: 'unknown state' });
         }
-        github.state = state;
+        ctx.integrationsOf(ids.stable('team', 1)).github = state;
         return res.json({ state });
     });
     app.get('/api/v1/github/status', signedIn((req, res, user) => {
         const me = membership(user);
         const canManage = Boolean(me && (me.owner || me.is_admin));
+        const github = { state: ctx.integrationsOf(user.active_team_id).github };
         if (github.state === 'unconfigured') return ok(res, { configured: false, connected: false, can_manage: canManage });
         if (github.state === 'disconnected') return ok(res, { configured: true, connected: false, can_manage: canManage });
         return ok(res, {
@@ -319,12 +320,12 @@ module.exports = function register(app, ctx) {
     }));
     app.post('/api/v1/github/repositories/refresh', signedIn((req, res, user) => {
         requireManager(user);
-        if (github.state === 'unconfigured' || github.state === 'disconnected') return refuse(res, 'GitHub is not connected');
+        const { github: state } = ctx.integrationsOf(user.active_team_id);
+        if (state === 'unconfigured' || state === 'disconnected') return refuse(res, 'GitHub is not connected');
         return ok(res, null);
     }));
     app.delete('/api/v1/github/disconnect', signedIn((req, res, user) => {
         requireManager(user);
-        github.state = 'disconnected';
         return ok(res, null);
     }));
 };

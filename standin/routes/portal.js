@@ -1,8 +1,8 @@
 'use strict';
 // The client portal of the demo team under /api/v1/clients/portal/v2/ (snake-case keys). Its clients are the
-// three demo clients (ids.stable('client', n): Northwind Traders, Blue Harbor Studio, Alpenglow Health) and
-// Juniper Dental (ids.stable('portal_client', 4), as in portal_chats.js), with the demo projects they share
-// (Tallowen Launch; Website Redesign and Customer Portal; none; Data Warehouse Migration).
+// team's clients (_clients.js: Northwind Traders, Blue Harbor Studio, Alpenglow Health and Juniper Dental), with
+// the projects done for them (Tallowen Launch; Website Redesign and Customer Portal; none; Data Warehouse
+// Migration).
 //
 // Seed (times relative to the clock, so the test seed's are fixed), all of the demo team:
 //   - approvals APR-001 to APR-009 in every state: awaiting ones overdue (two), due later and without a due
@@ -13,7 +13,7 @@
 //     without a target date; a completed one that no list shows;
 //   - discussion threads with their last message, unread by the owner or read; two mentions of the owner
 //     (one unread); none of the administrator, who has read every thread;
-//   - invoices: overdue ones in eur and usd, a paid one and one due later.
+//   - invoices of the clients' projects: overdue ones in eur and usd, a paid one and one due later.
 // Overview layouts per user: none for the owner; the administrator keeps a layout in the legacy form (a bare
 // array); PUT stores what the client sends, DELETE removes it. For the administrator the overview answers
 // "cr_by_status" with an error of its own, so a card in error shows from the seed.
@@ -27,6 +27,8 @@
 
 const TEAM = 1;
 const DAY = 24 * 60 * 60 * 1000;
+
+const { DEMO_CLIENTS, clientId } = require('./_clients');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;
@@ -45,15 +47,12 @@ module.exports = function register(app, ctx) {
         const teamId = ids.stable('team', TEAM);
         const user = (n) => ids.stable('user', n);
         const project = (n) => ids.stable('project', n);
-        const clientName = (n) => ((data.clients || []).find((c) => c.id === ids.stable('client', n)) || {}).name;
-        const juniper = ids.stable('portal_client', 4);
-
-        data.portal_organizations = [
-            { id: ids.stable('client', 1), team_id: teamId, name: clientName(1), projects: [project(1)] },
-            { id: ids.stable('client', 2), team_id: teamId, name: clientName(2), projects: [project(2), project(6)] },
-            { id: ids.stable('client', 3), team_id: teamId, name: clientName(3), projects: [] },
-            { id: juniper, team_id: teamId, name: 'Juniper Dental', projects: [project(5)] },
-        ];
+        // The portal's organizations are the team's clients (home.js, _clients.js), with the same ids; their
+        // projects are the projects whose client they are (clientProjectIds).
+        data.portal_organizations = DEMO_CLIENTS.map((c) => {
+            const client = (data.clients || []).find((x) => x.id === clientId(ids, c)) || { name: c.name };
+            return { id: clientId(ids, c), team_id: teamId, name: client.name };
+        });
         const org = (n) => data.portal_organizations[n - 1].id;
 
         let n = 0;
@@ -152,11 +151,16 @@ module.exports = function register(app, ctx) {
             return { id: ids.stable('portal_invoice', n), team_id: teamId, invoice_number: `INV-${1000 + n}`, ...fields };
         };
         data.portal_invoices = [
-            invoice({ organization_id: org(4), currency: 'eur', total: 1250.5, status: 'sent', due_date: at(-10 * DAY) }),
-            invoice({ organization_id: org(1), currency: 'usd', total: 480, status: 'sent', due_date: at(-2 * DAY) }),
-            invoice({ organization_id: org(2), currency: 'eur', total: 99.5, status: 'overdue', due_date: at(-20 * DAY) }),
-            invoice({ organization_id: org(2), currency: 'eur', total: 300, status: 'paid', due_date: at(-15 * DAY) }),
-            invoice({ organization_id: org(1), currency: 'usd', total: 75, status: 'sent', due_date: at(7 * DAY) }),
+            invoice({ organization_id: org(4), project_id: project(5), currency: 'eur', total: 1250.5, status: 'sent',
+                due_date: at(-10 * DAY) }),
+            invoice({ organization_id: org(1), project_id: project(1), currency: 'usd', total: 480, status: 'sent',
+                due_date: at(-2 * DAY) }),
+            invoice({ organization_id: org(2), project_id: project(2), currency: 'eur', total: 99.5, status: 'overdue',
+                due_date: at(-20 * DAY) }),
+            invoice({ organization_id: org(2), project_id: project(6), currency: 'eur', total: 300, status: 'paid',
+                due_date: at(-15 * DAY) }),
+            invoice({ organization_id: org(1), project_id: project(1), currency: 'usd', total: 75, status: 'sent',
+                due_date: at(7 * DAY) }),
         ];
 
         data.portal_overview_layouts = {
@@ -184,8 +188,10 @@ module.exports = function register(app, ctx) {
     const organizationName = (id) => (store.find('portal_organizations', id) || {}).name;
     const projectName = (id) => (store.find('projects', id) || {}).name || '';
     // The organization a project is shared with, or none.
-    const organizationOfProject = (user, projectId) =>
-        ofTeam('portal_organizations', user).find((o) => o.projects.includes(projectId));
+    const organizationOfProject = (user, projectId) => {
+        const project = store.find('projects', projectId);
+        return project && project.client_id ? ofTeam('portal_organizations', user).find((o) => o.id === project.client_id) : undefined;
+    };
     // Oldest first (direction 1) or newest first (-1); records without the time last either way.
     const byTime = (key, direction = 1) => (a, b) => {
         const has = (r) => r[key] !== null && r[key] !== undefined;

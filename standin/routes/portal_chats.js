@@ -13,6 +13,8 @@
 //   POST /__standin/portal/chats/omit-chat-id            the next start answers without "chatId"
 //   POST /__standin/portal/chats/:chatId/client-message  {"text", "senderName"?} a message from the client
 
+const { clientProjectIds } = require('./_clients');
+
 module.exports = function register(app, ctx) {
     const { ok, refuse, handler, HttpError, store, clock, ids } = ctx;
     const { requireUser } = ctx.sessions;
@@ -24,14 +26,7 @@ module.exports = function register(app, ctx) {
 
     store.addSeed('portal_chats', ({ data, ids: seedIds, clock: seedClock }) => {
         const client = (n) => seedIds.stable('client', n);
-        const project = (n) => seedIds.stable('project', n);
         const at = (minutes) => new Date(seedClock.nowMs() - minutes * 60 * 1000).toISOString();
-        data.portal_chat_clients = [
-            { id: client(1), projects: [project(1)] },
-            { id: client(2), projects: [project(2), project(6)] },
-            { id: client(3), projects: [] },
-            { id: seedIds.stable('portal_client', 4), name: 'Juniper Dental', projects: [project(5)] },
-        ];
         const long = 'Here is the full brief for the spring campaign. '.repeat(13).slice(0, 600);
         let n = 0;
         const message = (fields) => ({ id: seedIds.stable('portal_chat_message', ++n), ...fields });
@@ -69,9 +64,9 @@ module.exports = function register(app, ctx) {
         ];
     });
 
+    // The clients one can chat with are the team's clients (_clients.js); their projects those done for them.
+    const clientsOf = (user) => store.collection('clients').filter((c) => c.team_id === user.active_team_id);
     const clientName = (id) => {
-        const own = store.collection('portal_chat_clients').find((c) => c.id === id);
-        if (own && own.name) return own.name;
         const team = store.collection('clients').find((c) => c.id === id);
         return team ? team.name : '';
     };
@@ -124,10 +119,10 @@ module.exports = function register(app, ctx) {
     }));
 
     app.post('/api/v1/clients/portal/chats', handler((req, res) => {
-        requireUser(req);
+        const user = requireUser(req);
         const body = req.body || {};
         const clientId = String(body.clientId || '');
-        if (!store.collection('portal_chat_clients').some((c) => c.id === clientId)) {
+        if (!clientsOf(user).some((c) => c.id === clientId)) {
             return refuse(res, 'Client not found.');
         }
         const subject = String(body.subject || '').trim();
@@ -148,19 +143,16 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get('/api/v1/clients/portal/clients', handler((req, res) => {
-        requireUser(req);
-        return ok(res, {
-            clients: store.collection('portal_chat_clients').map((c) => ({ id: c.id, name: clientName(c.id) })),
-        });
+        const user = requireUser(req);
+        return ok(res, { clients: clientsOf(user).map((c) => ({ id: c.id, name: c.name })) });
     }));
 
     app.get('/api/v1/clients/portal/clients/:clientId/projects', handler((req, res) => {
-        requireUser(req);
-        const client = store.collection('portal_chat_clients').find((c) => c.id === req.params.clientId);
+        const user = requireUser(req);
+        const client = clientsOf(user).find((c) => c.id === req.params.clientId);
         if (!client) throw new HttpError(404, 'Client not found');
         return ok(res, {
-            projects: client.projects.map((id) => store.find('projects', id)).filter(Boolean)
-                .map((p) => ({ id: p.id, name: p.name })),
+            projects: clientProjectIds(store, client).map((id) => store.find('projects', id)).map((p) => ({ id: p.id, name: p.name })),
         });
     }));
 

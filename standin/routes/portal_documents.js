@@ -8,11 +8,12 @@
 //   - the invoices of portal.js get their lines, figures, payment state and dates: INV-1004 is paid, the
 //     others unpaid; INV-1003 is marked overdue.
 // Figures: a quote's are computed here from its lines (as the service does); an invoice keeps the figures
-// the client sends. A quote or invoice PDF is a sample file named after its number. A recorded payment's
+// the client sends. A quote or invoice downloads as a PDF of its content, named after its number. A recorded payment's
 // proof (a data URL) is kept and served at the invoice's "/proof" path.
 
 const { cents, documentTotals, pageOf, matches, sortBy } = require('./_portal_lists');
-const { pdf } = require('../lib/sample_files');
+const { documentPdf } = require('./_pdf');
+const ledger = require('./_ledger');
 
 const TEAM = 1;
 const DAY = 24 * 60 * 60 * 1000;
@@ -69,6 +70,9 @@ module.exports = function register(app, ctx) {
                 tax_rate: 19 }),
         ];
 
+        // The projects are made later (projects.js); their names as the seed gives them.
+        const PROJECT_NAMES = Object.fromEntries([[1, 'Tallowen Launch'], [2, 'Website Redesign'], [5, 'Data Warehouse Migration'],
+            [6, 'Customer Portal']].map(([n, name]) => [ids.stable('project', n), name]));
         for (const [i, invoice] of (data.portal_invoices || []).entries()) {
             const paid = invoice.status === 'paid';
             Object.assign(invoice, {
@@ -76,19 +80,21 @@ module.exports = function register(app, ctx) {
                 paid_amount: paid ? invoice.total : 0, line_items: [{ description: 'Services', quantity: 1, rate: invoice.total,
                     amount: invoice.total }],
                 subtotal: invoice.total, tax_rate: 0, tax_amount: 0, discount_type: 'percentage', discount_value: 0,
-                discount_amount: 0, notes: '', project_name: null, change_request_id: null, service_name: null,
+                discount_amount: 0, notes: '', change_request_id: null, service_name: null,
+                project_name: ((data.projects || []).find((p) => p.id === invoice.project_id) || {}).name
+                    || PROJECT_NAMES[invoice.project_id] || null,
                 created_at: at(-(30 + i) * DAY), sent_at: at(-(29 + i) * DAY), paid_at: paid ? at(-14 * DAY) : null,
                 updated_at: at(-(29 + i) * DAY), created_by: ids.stable('user', 1), proof: null,
             });
         }
         // Every state an invoice can be in: INV-1001 partly paid with a proof, from a change request, whose
         // stored line amounts are not quantity × rate; INV-1002 a draft with tax and a discount; INV-1005
-        // pending; INV-1006 cancelled, in a third currency.
+        // pending; INV-1006 cancelled, in a third currency; INV-1007 to INV-1012 paid in the months before.
         const byNumber = (no) => (data.portal_invoices || []).find((i) => i.invoice_number === no);
         const partly = byNumber('INV-1001');
         if (partly) {
             Object.assign(partly, {
-                payment_status: 'partially_paid', paid_amount: 500, project_name: 'Dental booking app',
+                payment_status: 'partially_paid', paid_amount: 500, paid_at: at(-6 * DAY),
                 change_request_id: request('CR-107').id || null,
                 line_items: [{ description: 'Design sprint', quantity: 10, rate: 100, amount: 1000 },
                     { description: 'Support hours', quantity: 3, rate: 80, amount: 250.5 }],
@@ -99,7 +105,7 @@ module.exports = function register(app, ctx) {
         const draft = byNumber('INV-1002');
         if (draft) {
             Object.assign(draft, {
-                status: 'draft', sent_at: null, project_name: 'Website refresh', tax_rate: 10, tax_amount: 43.64,
+                status: 'draft', sent_at: null, tax_rate: 10, tax_amount: 43.64,
                 discount_type: 'fixed', discount_value: 43.64, discount_amount: 43.64, subtotal: 480,
                 line_items: [{ description: 'Landing pages', quantity: 4, rate: 120, amount: 480 }], total: 480,
             });
@@ -109,9 +115,26 @@ module.exports = function register(app, ctx) {
         if (data.portal_invoices && orgs.length) {
             const last = data.portal_invoices[data.portal_invoices.length - 1];
             data.portal_invoices.push({ ...last, id: ids.stable('portal_invoice', 6), invoice_number: 'INV-1006', organization_id: org(3),
-                currency: 'chf', total: 640, subtotal: 640, status: 'cancelled', payment_status: 'unpaid', paid_amount: 0,
+                project_id: null, project_name: null, currency: 'chf', total: 640, subtotal: 640, status: 'cancelled', payment_status: 'unpaid', paid_amount: 0,
                 due_date: at(20 * DAY), created_at: at(-40 * DAY),
                 line_items: [{ description: 'Workshop', quantity: 2, rate: 320, amount: 640 }] });
+            // The invoices the clients paid over the last months, on the projects done for them.
+            const paidBefore = [
+                [7, 2, 6, 'eur', 'Design and build, first half', 6000, 128],
+                [8, 2, 6, 'eur', 'Design and build, second half', 9500, 64],
+                [9, 2, 2, 'eur', 'Site map and page templates', 6500, 45],
+                [10, 2, 2, 'eur', 'Home and pricing pages', 4800, 31],
+                [11, 4, 5, 'eur', 'Migration of the first tables', 5200, 21],
+                [12, 1, 1, 'usd', 'Launch plan and board view', 2400, 10],
+            ];
+            for (const [k, o, projectN, currency, description, total, daysAgo] of paidBefore) {
+                data.portal_invoices.push({ ...last, id: ids.stable('portal_invoice', k), invoice_number: `INV-${1000 + k}`,
+                    organization_id: org(o), project_id: ids.stable('project', projectN), project_name: PROJECT_NAMES[ids.stable('project', projectN)],
+                    currency, total, subtotal: total, status: 'sent', payment_status: 'paid', paid_amount: total,
+                    line_items: [{ description, quantity: 1, rate: total, amount: total }], notes: '', proof: null,
+                    created_at: at(-(daysAgo + 20) * DAY), sent_at: at(-(daysAgo + 19) * DAY), due_date: at(-(daysAgo + 5) * DAY),
+                    paid_at: at(-daysAgo * DAY), updated_at: at(-daysAgo * DAY) });
+            }
         }
     });
 
@@ -204,11 +227,28 @@ module.exports = function register(app, ctx) {
     const nextNumber = (kind, key, prefix, start) =>
         `${prefix}-${store.collection(kind).reduce((max, d) => Math.max(max, parseInt(String(d[key]).split('-')[1], 10) || 0), start) + 1}`;
 
-    function sendPdf(res, title) {
+    // The document as a PDF: the team's company details (the portal settings), the client and the figures.
+    async function sendPdf(res, user, kind, d) {
         res.set('content-type', 'application/pdf');
         if (ctx.portalDocumentsEmptyPdf) return res.send(Buffer.alloc(0));
-        res.set('content-disposition', `attachment; filename="${title}.pdf"`);
-        return res.send(pdf(1, title));
+        const company = ((store.data.portal_settings_legacy || {})[user.active_team_id]) || {};
+        const org = organization(d.organization_id);
+        const number = kind === 'quote' ? d.quote_number : d.invoice_number;
+        const bytes = await documentPdf({
+            title: kind === 'quote' ? 'Quote' : 'Invoice', number, currency: d.currency,
+            issuer: { name: company.company_name || (store.find('teams', user.active_team_id) || {}).name || '',
+                lines: [company.address_line_1, company.address_line_2, [company.zip_code, company.city].filter(Boolean).join(' '),
+                    company.country, company.contact_email] },
+            client: { name: org.name || '', lines: [org.address, org.email, org.phone] },
+            dates: kind === 'quote' ? [['Date', d.created_at], ['Valid until', d.valid_until]]
+                : [['Date', d.sent_at || d.created_at], ['Due', d.due_date]],
+            lines: d.line_items || [], subtotal: d.subtotal, discount: d.discount_amount,
+            tax: { rate: d.tax_rate, amount: d.tax_amount }, total: d.total,
+            paid: kind === 'invoice' ? ledger.invoicePaid(d) : null, notes: d.notes,
+            footer: kind === 'invoice' ? company.invoice_footer_message : '',
+        });
+        res.set('content-disposition', `attachment; filename="${number}.pdf"`);
+        return res.send(bytes);
     }
 
     // ---- Quotes --------------------------------------------------------------------------------------
@@ -286,7 +326,7 @@ module.exports = function register(app, ctx) {
     app.get(`${BASE}/quotes/:id/download`, handler((req, res) => {
         const q = ownOf('portal_quotes', req, requireUser(req));
         if (!q) return ctx.fail(res, 404, 'Quote not found');
-        return sendPdf(res, q.quote_number);
+        return sendPdf(res, requireUser(req), 'quote', q);
     }));
 
     // ---- Invoices ------------------------------------------------------------------------------------
@@ -315,6 +355,14 @@ module.exports = function register(app, ctx) {
         return ok(res, invoiceDetail(req, i));
     }));
 
+    // The team's project an invoice's project name names (the editor sends the name), or null.
+    const projectNamed = (user, name) => {
+        const wanted = String(name || '').trim().toLowerCase();
+        const project = wanted ? store.collection('projects')
+            .find((p) => p.team_id === user.active_team_id && p.name.toLowerCase() === wanted) : null;
+        return project ? project.id : null;
+    };
+
     // The figures of an invoice body, as the client computed them.
     function figuresOf(body) {
         const { lines, error } = linesOf(body);
@@ -337,6 +385,7 @@ module.exports = function register(app, ctx) {
         const { fields, error } = figuresOf(body);
         if (error) return ctx.refuse(res, error);
         if (!INVOICE_STATUSES.includes(body.status)) return ctx.refuse(res, 'Unknown status');
+        fields.project_id = projectNamed(user, fields.project_name);
         const invoice = {
             id: ctx.ids.next('portal_invoice'), team_id: user.active_team_id,
             invoice_number: nextNumber('portal_invoices', 'invoice_number', 'INV', 1000), organization_id: client.organizationId,
@@ -360,6 +409,7 @@ module.exports = function register(app, ctx) {
         }
         const { fields, error } = figuresOf(body);
         if (error) return ctx.refuse(res, error);
+        fields.project_id = projectNamed(requireUser(req), fields.project_name);
         store.update('portal_invoices', i.id, fields);
         return ok(res, null);
     }));
@@ -387,7 +437,8 @@ module.exports = function register(app, ctx) {
                 base64: match[2] };
         }
         store.update('portal_invoices', i.id, { payment_status: body.paymentStatus, paid_amount: amount, proof,
-            paid_at: body.paymentStatus === 'paid' ? clock.iso() : i.paid_at, updated_at: clock.iso() });
+            paid_at: body.paymentStatus === 'unpaid' ? null : amount !== i.paid_amount || body.paymentStatus !== i.payment_status
+                ? clock.iso() : i.paid_at, updated_at: clock.iso() });
         return ok(res, null);
     }));
 
@@ -418,6 +469,6 @@ module.exports = function register(app, ctx) {
     app.get(`${BASE}/invoices/:id/download`, handler((req, res) => {
         const i = ownOf('portal_invoices', req, requireUser(req));
         if (!i) return ctx.fail(res, 404, 'Invoice not found');
-        return sendPdf(res, i.invoice_number);
+        return sendPdf(res, requireUser(req), 'invoice', i);
     }));
 };

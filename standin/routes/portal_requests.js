@@ -22,6 +22,8 @@ const DAY = 24 * 60 * 60 * 1000;
 const HOUR = 60 * 60 * 1000;
 const SHARED_TASKS = 3;
 
+const { seedProjectIdsOf } = require('./_clients');
+
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;
     const { requireUser } = ctx.sessions;
@@ -46,7 +48,7 @@ module.exports = function register(app, ctx) {
         const orgs = data.portal_organizations || [];
         const user = (n) => ids.stable('user', n);
         const nameOf = (id) => ((data.users || []).find((u) => u.id === id) || {}).name || '';
-        const projectOf = (orgId) => ((orgs.find((o) => o.id === orgId) || {}).projects || [])[0] || null;
+        const projectOf = (orgId) => seedProjectIdsOf(ids, orgId)[0] || null;
 
         const people = [
             ['Maya Lind', 'maya@northwind.test', 'client_admin', 1], ['Tom Reyes', 'tom@northwind.test', 'member', 1],
@@ -149,7 +151,10 @@ module.exports = function register(app, ctx) {
     const numberOrNull = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
     const tasksOf = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId && !t.archived);
     // The organization a project is shared with, or none.
-    const sharedWith = (user, projectId) => ofTeam('portal_organizations', user).find((o) => o.projects.includes(projectId));
+    const sharedWith = (user, projectId) => {
+        const project = store.find('projects', projectId);
+        return project && project.client_id ? ofTeam('portal_organizations', user).find((o) => o.id === project.client_id) : undefined;
+    };
     const entry = (user, textOf) => ({ actor: user.name, side: 'staff', text: textOf, at: clock.iso() });
 
     // ---- Change requests -----------------------------------------------------------------------------

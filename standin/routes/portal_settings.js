@@ -120,15 +120,25 @@ module.exports = function register(app, ctx) {
         const all = store.data.portal_settings_v2 || (store.data.portal_settings_v2 = {});
         return all[user.active_team_id] || null;
     };
-    const shared = () => ({
-        tasks: { shared: 5, total: 20 },
-        files: { shared: 3, total: 10 },
-        milestones: { shared: 0, total: 0 },
-    });
+    // What the team shares with its clients, over the projects whose portal is on: their tasks shown to the
+    // client (portal_workspace.js), their files visible to the client and their milestones not kept internal.
+    const shared = (user) => {
+        const on = new Set(store.collection('portal_project_states')
+            .filter((st) => st.team_id === user.active_team_id && st.portal_enabled).map((st) => st.id));
+        const views = store.data.portal_task_views || {};
+        const tasks = store.collection('tasks').filter((t) => on.has(t.project_id) && !t.archived && !t.parent_task_id);
+        const files = store.collection('portal_project_files').filter((f) => on.has(f.project_id));
+        const milestones = store.collection('portal_milestones').filter((m) => on.has(m.project_id));
+        return {
+            tasks: { shared: tasks.filter((t) => (views[t.id] || {}).visibility === 'client').length, total: tasks.length },
+            files: { shared: files.filter((f) => f.client_visible).length, total: files.length },
+            milestones: { shared: milestones.filter((m) => m.visibility !== 'internal').length, total: milestones.length },
+        };
+    };
 
     app.get(`${V2}/settings`, handler((req, res) => {
         const user = requireUser(req);
-        ok(res, { shared: shared(), settings: v2Of(user) });
+        ok(res, { shared: shared(user), settings: v2Of(user) });
     }));
 
     app.put(`${V2}/settings`, handler((req, res) => {
@@ -145,7 +155,7 @@ module.exports = function register(app, ctx) {
             team_email_events: events(body.team_email_events, TEAM_EVENTS),
         };
         store.data.portal_settings_v2[user.active_team_id] = settings;
-        ok(res, { shared: shared(), settings });
+        ok(res, { shared: shared(user), settings });
     }));
 
     app.get(`${V2}/roles`, handler((req, res) => {

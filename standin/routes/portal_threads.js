@@ -22,6 +22,8 @@ const TEAM = 1;
 const MINUTE = 60 * 1000;
 const TYPES = ['project', 'task', 'file', 'approval', 'change_request'];
 
+const { seedProjectIdsOf } = require('./_clients');
+
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock, ids } = ctx;
     const { requireUser } = ctx.sessions;
@@ -41,9 +43,8 @@ module.exports = function register(app, ctx) {
                 attachments: [], mentions: [], reactions: [], ...fields };
         };
         (data.portal_threads || []).forEach((t, i) => {
-            const org = orgs.find((o) => o.id === t.organization_id) || { projects: [] };
             const client = people.find((u) => u.organization_id === t.organization_id) || { name: 'Client' };
-            const projectId = org.projects[0] || null;
+            const projectId = seedProjectIdsOf(seedIds, t.organization_id)[0] || null;
             const file = (data.portal_project_files || []).find((f) => f.project_id === projectId);
             const request = (data.portal_change_requests || []).find((r) => r.organization_id === t.organization_id);
             const contexts = [
@@ -168,7 +169,8 @@ module.exports = function register(app, ctx) {
         }
         const text = typeof body.message === 'string' ? body.message : '';
         if (!text.trim()) return ctx.refuse(res, 'Write the first message.');
-        const org = ofTeam('portal_organizations', user).find((o) => o.projects.includes(projectId));
+        const shared = store.find('projects', projectId);
+        const org = shared && shared.client_id ? ofTeam('portal_organizations', user).find((o) => o.id === shared.client_id) : null;
         const count = ofTeam('portal_threads', user).length;
         const created = { id: ids.next(), team_id: user.active_team_id, organization_id: org ? org.id : null,
             project_id: projectId, ref_no: `T-${count + 1}`, context: { type: context.type, ref_id: context.ref_id || null },
@@ -225,7 +227,7 @@ module.exports = function register(app, ctx) {
         const user = requireUser(req);
         const project = own('projects', user, req.params.id);
         if (!project) return ctx.fail(res, 404, 'Project not found');
-        const org = ofTeam('portal_organizations', user).find((o) => o.projects.includes(project.id));
+        const org = project.client_id ? ofTeam('portal_organizations', user).find((o) => o.id === project.client_id) : null;
         const contacts = org ? ofTeam('portal_client_users', user)
             .filter((u) => u.organization_id === org.id && u.status !== 'deactivated') : [];
         ok(res, {
@@ -249,7 +251,7 @@ module.exports = function register(app, ctx) {
         const now = seedClock.nowMs();
         const at = (ms) => new Date(now + ms).toISOString();
         const HOUR = 60 * MINUTE;
-        const orgs = (data.portal_organizations || []).filter((o) => o.projects.length);
+        const orgs = (data.portal_organizations || []).filter((o) => seedProjectIdsOf(seedIds, o.id).length);
         const people = data.portal_client_users || [];
         const owner = seedIds.stable('user', 1);
         const ownerName = ((data.users || []).find((u) => u.id === owner) || {}).name || 'Staff';
@@ -264,7 +266,7 @@ module.exports = function register(app, ctx) {
         };
         subjects.forEach((subject, i) => {
             const org = orgs[i % orgs.length];
-            const projectId = org.projects[0];
+            const projectId = seedProjectIdsOf(seedIds, org.id)[0];
             const client = people.find((u) => u.organization_id === org.id) || { id: null, name: 'Client' };
             const approval = (data.portal_approvals || []).find((a) => a.organization_id === org.id);
             const task = (data.tasks || []).find((t) => t.project_id === projectId);

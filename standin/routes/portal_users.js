@@ -31,6 +31,10 @@ const DAY = 24 * 60 * 60 * 1000;
 const PHASES = ['Discovery', 'Design', 'Development', 'UAT', 'Deployment'];
 const STATUSES = ['on_track', 'at_risk', 'on_hold', 'completed'];
 
+const { seedProjectIdsOf, clientProjectIds } = require('./_clients');
+
+const ledger = require('./_ledger');
+
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock, ids } = ctx;
     const { requireUser } = ctx.sessions;
@@ -63,11 +67,10 @@ module.exports = function register(app, ctx) {
                 ...fields });
         });
         users.forEach((u, i) => {
-            const org = orgs.find((o) => o.id === u.organization_id) || { projects: [] };
             Object.assign(u, {
                 invite_expired: Boolean(u.invite_expired), invite_not_sent: Boolean(u.invite_not_sent),
                 invited_at: at(-(20 + i) * DAY), last_access_at: u.status === 'active' ? at(-(i + 1) * 3 * 60 * 60 * 1000) : null,
-                project_ids: [...org.projects],
+                project_ids: seedProjectIdsOf(seedIds, u.organization_id),
             });
         });
         const phones = ['+1 206 555 0100', '+49 30 5550 0000', null, '+44 20 7946 0000'];
@@ -77,7 +80,7 @@ module.exports = function register(app, ctx) {
     // The projects come from projects.js, whose seed runs after this file's.
     store.addSeed('portal_project_states', ({ data, ids: seedIds }) => {
         const teamId = seedIds.stable('team', TEAM);
-        const shared = new Set((data.portal_organizations || []).flatMap((o) => o.projects));
+        const shared = new Set((data.portal_organizations || []).flatMap((o) => clientProjectIds(store, o)));
         const looks = [
             [1, 'on_track', 'Development'], [2, 'at_risk', 'Design'], [5, 'on_hold', null], [6, 'completed', 'Deployment'],
             // A phase the service knows and the five do not: shown as it is.
@@ -100,8 +103,10 @@ module.exports = function register(app, ctx) {
     const isPast = (iso) => Boolean(iso) && Date.parse(iso) < clock.nowMs();
     const text = (v) => (typeof v === 'string' ? v.trim() : '');
     const usersOf = (user, orgId) => ofTeam('portal_client_users', user).filter((u) => u.organization_id === orgId);
-    const organizationOfProject = (user, projectId) =>
-        ofTeam('portal_organizations', user).find((o) => o.projects.includes(projectId)) || null;
+    const organizationOfProject = (user, projectId) => {
+        const project = store.find('projects', projectId);
+        return (project && project.client_id && ofTeam('portal_organizations', user).find((o) => o.id === project.client_id)) || null;
+    };
     const projectName = (id) => (store.find('projects', id) || {}).name || '';
     const activeAdmins = (user, orgId) => usersOf(user, orgId).filter((u) => u.client_role === 'admin' && u.status === 'active');
     const pendingApprovals = (user, clientUser) => ofTeam('portal_approvals', user)
@@ -119,9 +124,11 @@ module.exports = function register(app, ctx) {
     };
     const outstandingOf = (user, org) => {
         const totals = new Map();
+        // What the client still owes: the part not yet paid of every invoice billed (not drafts or cancelled).
         for (const i of ofTeam('portal_invoices', user)) {
-            if (i.organization_id !== org.id || i.status === 'paid' || i.status === 'void' || i.payment_status === 'paid') continue;
-            totals.set(i.currency, Math.round(((totals.get(i.currency) || 0) + Number(i.total || 0)) * 100) / 100);
+            if (i.organization_id !== org.id || !ledger.countsAsInvoiced(i) || i.payment_status === 'paid') continue;
+            const open = Number(i.total || 0) - ledger.invoicePaid(i);
+            totals.set(i.currency, Math.round(((totals.get(i.currency) || 0) + open) * 100) / 100);
         }
         return [...totals].map(([currency, amount]) => ({ amount, currency }));
     };
@@ -129,7 +136,7 @@ module.exports = function register(app, ctx) {
         ofTeam('portal_approvals', user).filter((a) => a.organization_id === orgId && a.status === 'awaiting');
     const awaitingChangeRequests = (user, orgId) =>
         ofTeam('portal_change_requests', user).filter((r) => r.organization_id === orgId && r.status === 'more_info');
-    const portalProjectsOf = (user, org) => org.projects.filter((id) => (portalState(user, id) || {}).portal_enabled);
+    const portalProjectsOf = (user, org) => clientProjectIds(store, org).filter((id) => (portalState(user, id) || {}).portal_enabled);
 
     const organizationOut = (user, org) => {
         const people = usersOf(user, org.id);
@@ -256,8 +263,10 @@ module.exports = function register(app, ctx) {
         if (body.method === 'new_organization') {
             const name = text(body.organization_name);
             if (!name) return ctx.refuse(res, 'The organization needs a name.');
-            org = { id: ids.next(), team_id: user.active_team_id, name, projects: [], phone: null };
+            // A new organization is a new client of the team, under the same id.
+            org = { id: ids.next(), team_id: user.active_team_id, name, phone: null };
             store.collection('portal_organizations').push(org);
+            store.collection('clients').push({ id: org.id, team_id: user.active_team_id, name });
         } else if (body.method === 'existing_organization') {
             org = own('portal_organizations', user, body.organization_id);
             if (!org) return ctx.refuse(res, 'This client does not exist.');
@@ -271,7 +280,7 @@ module.exports = function register(app, ctx) {
             .filter((id) => own('projects', user, id));
         let switchedOn = 0;
         for (const id of projectIds) {
-            if (!org.projects.includes(id)) org.projects.push(id);
+            store.update('projects', id, { client_id: org.id });
             const state = portalState(user, id);
             if (state && !state.portal_enabled) {
                 state.portal_enabled = true;

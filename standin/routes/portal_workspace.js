@@ -28,6 +28,8 @@ const UNKNOWN_FILE = 'f0f0f0f0-0000-4000-8000-00000000dead';
 // A task's status as the portal names it, from its status's category.
 const STATUS_WIRE = { Done: 'done', Doing: 'in_progress' };
 
+const { clientProjectIds } = require('./_clients');
+
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store, clock, ids } = ctx;
     const { signedIn } = ctx.sessions;
@@ -38,9 +40,10 @@ module.exports = function register(app, ctx) {
         const at = (ms) => new Date(now + ms).toISOString();
         const project = (n) => seedIds.stable('project', n);
         const user = (n) => (data.users || []).find((u) => u.id === seedIds.stable('user', n)) || {};
-        const shared = (data.portal_organizations || []).flatMap((o) => o.projects);
+        const shared = (data.portal_organizations || []).flatMap((o) => clientProjectIds(store, o));
         const contactOf = (projectId) => {
-            const org = (data.portal_organizations || []).find((o) => o.projects.includes(projectId));
+            const client = (store.find('projects', projectId) || {}).client_id;
+            const org = (data.portal_organizations || []).find((o) => o.id === client);
             const people = (data.portal_client_users || []).filter((u) => org && u.organization_id === org.id);
             return (people.find((u) => u.client_role === 'admin') || people[0] || {}).id || null;
         };
@@ -97,8 +100,10 @@ module.exports = function register(app, ctx) {
         if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
         return project;
     };
-    const organizationOf = (user, projectId) =>
-        ofTeam('portal_organizations', user).find((o) => o.projects.includes(projectId)) || null;
+    const organizationOf = (user, projectId) => {
+        const project = store.find('projects', projectId);
+        return (project && project.client_id && ofTeam('portal_organizations', user).find((o) => o.id === project.client_id)) || null;
+    };
     const stateOf = (projectId) => store.find('portal_project_states', projectId) || {};
     const cardOf = (projectId) => {
         let card = store.find('portal_project_overviews', projectId);
@@ -153,10 +158,8 @@ module.exports = function register(app, ctx) {
         const project = projectOf(user, req.params.projectId);
         const org = store.find('portal_organizations', String((req.body || {}).organization_id || ''));
         if (!org || org.team_id !== user.active_team_id) return refuse(res, 'Client not found.', { status: 404 });
-        for (const other of ofTeam('portal_organizations', user)) {
-            other.projects = other.projects.filter((id) => id !== project.id);
-        }
-        org.projects.push(project.id);
+        // The project's client is the one linked (every screen that shows the client reads it there).
+        project.client_id = org.id;
         cardOf(project.id);
         return ok(res, null);
     }));

@@ -7,14 +7,13 @@
 // 404 envelope, which the stand-in's own tests rely on).
 //
 // Nine demo projects with stable ids ids.stable('project', n): "Tallowen Launch" (n = 1) is the tasks module's
-// demo project; thirty more (n = 100 to 129, "<word> Initiative"; the reporting module seeds n = 21) fill the
-// paged and grouped list. Projects without a priority, category or client form one group whose key is null.
+// demo project; thirty more (n = 100 to 129, "<word> Initiative", with the tasks their rows claim, tasks.js; the
+// reporting module seeds n = 21) fill the paged and grouped list. Projects without a priority, category or client form one group whose key is null.
 // Owners and administrators see every project of their team; other people see the projects
 // they are members of. Favourites are per user. The filter codes are "0" (all but archived), "1"
-// (favourites) and "2" (archived); the search matches project names. The clients are the demo clients
-// routes/search.js describes (Northwind Traders, the client of "Tallowen Launch", and Lumen Studio) and
-// Halden Logistics. Other modules reach the helpers through ctx.projects. Tests choose the default project
-// status (or none) with PUT /__standin/project-statuses/default {"id": ...}.
+// (favourites) and "2" (archived); the search matches project names. A project's client is the one _clients.js
+// names for it (the Initiatives have none). Other modules reach the helpers through ctx.projects. Tests choose
+// the default project status (or none) with PUT /__standin/project-statuses/default {"id": ...}.
 
 const DAY = 24 * 60 * 60 * 1000;
 
@@ -25,20 +24,19 @@ const STATUSES = [
 const PRIORITIES = [['Low', '#22c55e', '#4ade80'], ['Medium', '#eab308', '#facc15'], ['High', '#f97316', '#fb923c']];
 const CATEGORIES = [['Client work', '#0ea5e9'], ['Internal', '#8b5cf6'], ['Research', '#14b8a6']];
 const HEALTHS = [['On track', '#22c55e'], ['At risk', '#f59e0b'], ['Off track', '#ef4444'], ['Not set', '#94a3b8']];
-const CLIENTS = ['Northwind Traders', 'Lumen Studio', 'Halden Logistics'];
 
-// [name, key, colour, status, priority, category, client (0: none), manager (team member), start day, end
+// [name, key, colour, status, priority, category, manager (team member), start day, end
 //  day, archived, favourite of users, members (team members), type, tasks (all, done) besides real ones]
 const PROJECTS = [
-    ['Tallowen Launch', 'TLW', '#6366f1', 3, 3, 1, 1, 3, -30, 45, false, [1], [1, 2, 3, 4], 'software', [0, 0]],
-    ['Website Redesign', 'WEB', '#164c9b', 3, 3, 1, 2, 2, -40, 20, false, [1, 2], [1, 2, 3], 'general', [34, 21]],
-    ['Mobile App v2', 'MOB', '#0ea5e9', 2, 2, 1, 1, 3, 10, 120, false, [], [3, 4], 'software', [18, 0]],
-    ['Q3 Marketing Campaign', 'MKT', '#f43f5e', 4, 1, 2, 0, 1, -60, 30, false, [3], [1, 2, 3], 'general', [12, 5]],
-    ['Data Warehouse Migration', 'DWM', '#14b8a6', 3, 3, 1, 3, 4, -20, 60, false, [4], [2, 4, 5], 'software', [27, 9]],
-    ['Customer Portal', 'CPT', '#8b5cf6', 5, 2, 1, 3, 2, -150, -10, false, [2], [1, 2, 3, 4], 'general', [41, 41]],
-    ['Support Playbook', 'SUP', '#eab308', 1, 1, 2, 0, 3, null, null, false, [], [3], 'general', [3, 0]],
-    ['Office Move 2025', 'OFM', '#64748b', 5, 1, 2, 0, 1, -300, -200, true, [], [1, 2], 'general', [15, 15]],
-    ['Legacy CRM Sunset', 'CRM', '#78716c', 6, 2, 3, 1, 2, -200, -90, true, [1], [2, 4], 'general', [9, 4]],
+    ['Tallowen Launch', 'TLW', '#6366f1', 3, 3, 1, 3, -30, 45, false, [1], [1, 2, 3, 4], 'software', [0, 0]],
+    ['Website Redesign', 'WEB', '#164c9b', 3, 3, 1, 2, -40, 20, false, [1, 2], [1, 2, 3], 'general', [34, 21]],
+    ['Mobile App v2', 'MOB', '#0ea5e9', 2, 2, 1, 3, 10, 120, false, [], [3, 4], 'software', [18, 0]],
+    ['Q3 Marketing Campaign', 'MKT', '#f43f5e', 4, 1, 2, 1, -60, 30, false, [3], [1, 2, 3], 'general', [12, 5]],
+    ['Data Warehouse Migration', 'DWM', '#14b8a6', 3, 3, 1, 4, -20, 60, false, [4], [2, 4, 5], 'software', [27, 9]],
+    ['Customer Portal', 'CPT', '#8b5cf6', 5, 2, 1, 2, -150, -10, false, [2], [1, 2, 3, 4], 'general', [41, 41]],
+    ['Support Playbook', 'SUP', '#eab308', 1, 1, 2, 3, null, null, false, [], [3], 'general', [3, 0]],
+    ['Office Move 2025', 'OFM', '#64748b', 5, 1, 2, 1, -300, -200, true, [], [1, 2], 'general', [15, 15]],
+    ['Legacy CRM Sunset', 'CRM', '#78716c', 6, 2, 3, 2, -200, -90, true, [1], [2, 4], 'general', [9, 4]],
 ];
 const FILTER_ALL = '0';
 const FILTER_FAVORITES = '1';
@@ -47,6 +45,8 @@ const SETTINGS_KEYS = ['hours_per_day', 'man_days', 'working_days', 'notes', 'us
     'use_weighted_progress', 'use_time_progress', 'auto_assign_task_creator', 'restrict_task_creation',
     'phase_assignees_enabled', 'restrict_tasks_to_assignee', 'finance_access'];
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
+
+const { demoClientOf } = require('./_clients');
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, page, HttpError, store, clock } = ctx;
@@ -64,16 +64,11 @@ module.exports = function register(app, ctx) {
         data.project_priorities = named('project_priority', PRIORITIES, (r, i) => ({ color_code_dark: r[2], rank: i }));
         data.project_categories = named('project_category', CATEGORIES, () => ({}));
         data.project_healths = named('project_health', HEALTHS, () => ({}));
-        if (!Array.isArray(data.clients)) data.clients = [];
-        CLIENTS.forEach((name, i) => {
-            const id = seedIds.stable('client', i + 1);
-            if (!data.clients.some((c) => c.id === id)) data.clients.push({ id, team_id: teamId, name });
-        });
         if (!Array.isArray(data.projects)) data.projects = [];
         data.project_members = [];
         data.project_favorites = [];
         PROJECTS.forEach((p, i) => {
-            const [name, key, color, status, priority, category, client, manager, start, end, archived, favs,
+            const [name, key, color, status, priority, category, manager, start, end, archived, favs,
                 members, type, counts] = p;
             const id = seedIds.stable('project', i + 1);
             data.projects = data.projects.filter((existing) => existing.id !== id);
@@ -83,7 +78,7 @@ module.exports = function register(app, ctx) {
                 health_id: data.project_healths[status === 4 ? 1 : status === 6 ? 2 : 0].id,
                 priority_id: data.project_priorities[priority - 1].id,
                 category_id: data.project_categories[category - 1].id,
-                client_id: client ? seedIds.stable('client', client) : null,
+                client_id: demoClientOf(seedIds, i + 1),
                 project_manager_id: member(manager),
                 start_date: day(start), end_date: day(end),
                 hours_per_day: 8, man_days: counts[0] * 2, working_days: null,
@@ -119,10 +114,11 @@ module.exports = function register(app, ctx) {
                 id, team_id: teamId, name: `${word} Initiative`, key: word.slice(0, 3).toUpperCase() + 'X',
                 color_code: EXTRA_COLOURS[k % EXTRA_COLOURS.length],
                 status_id: data.project_statuses[k % data.project_statuses.length].id,
-                health_id: data.project_healths[0].id,
+                // Seven have no health set yet ("Not set"), one none at all.
+                health_id: k < 7 ? data.project_healths[3].id : k === 9 ? null : data.project_healths[0].id,
                 priority_id: pick(data.project_priorities, 4),
                 category_id: pick(data.project_categories, 5),
-                client_id: k % 3 === 2 ? null : seedIds.stable('client', (k % 3) + 1),
+                client_id: null,
                 project_manager_id: member((k % 4) + 1),
                 start_date: day(-k), end_date: k % 6 === 5 ? null : day(10 + k * 3),
                 hours_per_day: 8, man_days: null, working_days: null, notes: '',

@@ -17,34 +17,22 @@
 
 const DAY = 24 * 3600 * 1000;
 
+const ledger = require('./_ledger');
+
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;
     const { requireUser } = ctx.sessions;
 
-    // The seed's tasks are all on time; a few of the demo project's tasks are shown to the insights late,
-    // over-logged or done early or late through this overlay (other routes do not see it).
-    store.addSeed('projects_insights', ({ data, ids: seedIds, clock: seedClock }) => {
-        const at = (days) => new Date(seedClock.nowMs() + days * DAY).toISOString();
-        const task = (n) => seedIds.stable('task', n);
-        data.insight_overlay = {
-            [task(2)]: { end_date: at(-3) },
-            [task(3)]: { end_date: at(-1), logged_hours: 14.5 },
-            [task(1)]: { end_date: at(-2), completed_at: at(-5) },
-            [task(4)]: { logged_hours: 9 },
-        };
-    });
-    const overlaid = (task) => ({ ...task, ...((store.data.insight_overlay || {})[task.id] || {}) });
-
     const archivedFlag = (value) => value === true || value === 'true';
     const tasksOf = (projectId, archived) =>
         store.collection('tasks').filter((t) => t.project_id === projectId && !t.parent_task_id && (archived || !t.archived))
-            .map(overlaid);
+            .map((t) => ({ ...t, logged_hours: ledger.loggedHours(ctx, t) }));
     const statusOf = (task) => store.find('task_statuses', task.status_id) || {};
-    const isDone = (task) => statusOf(task).category_name === 'Done';
+    const isDone = (task) => ledger.isDone(ctx, task);
     const hours = (h) => `${Math.round(h * 10) / 10}h`;
     const endMs = (task) => (task.end_date ? Date.parse(task.end_date) : null);
-    const isOverdue = (task) => !isDone(task) && endMs(task) !== null && endMs(task) < clock.nowMs();
-    const daysOverdue = (task) => (isOverdue(task) ? Math.floor((clock.nowMs() - endMs(task)) / DAY) : null);
+    const isOverdue = (task) => ledger.isOverdue(ctx, task);
+    const daysOverdue = (task) => (isOverdue(task) ? ledger.daysOverdue(ctx, task) : null);
     const overlogged = (task) => Math.max(0, (task.logged_hours || 0) - (task.estimated_hours || 0));
     const memberName = (memberId) => {
         const member = store.find('team_members', memberId);
@@ -110,7 +98,7 @@ module.exports = function register(app, ctx) {
         const tasks = scoped(req);
         const assignees = new Set(tasks.flatMap((t) => t.assignees || []));
         const overdue = new Set(tasks.filter(isOverdue).flatMap((t) => t.assignees || []));
-        const members = store.collection('team_members').filter((m) => m.team_id === (store.find('projects', req.params.projectId) || {}).team_id);
+        const members = ledger.teamMembers(ctx, (store.find('projects', req.params.projectId) || {}).team_id);
         ok(res, {
             total_members_count: members.length,
             overdue_members: overdue.size,
@@ -121,7 +109,7 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/projects/overview-members/:projectId', guard((req, res) => {
         const tasks = scoped(req);
         const project = store.find('projects', req.params.projectId) || {};
-        const members = store.collection('team_members').filter((m) => m.team_id === project.team_id);
+        const members = ledger.teamMembers(ctx, project.team_id);
         ok(res, members.map((m) => {
             const mine = tasks.filter((t) => (t.assignees || []).includes(m.id));
             const done = mine.filter(isDone).length;
@@ -161,8 +149,12 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/project-insights/:projectId', guard((req, res) => {
         const tasks = scoped(req);
         const done = tasks.filter(isDone).length;
-        const logged = tasks.reduce((sum, t) => sum + (t.logged_hours || 0), 0);
-        const estimated = tasks.reduce((sum, t) => sum + (t.estimated_hours || 0), 0);
+        // The project's hours count every level of sub-task, as every other screen counts them.
+        const project = store.find('projects', req.params.projectId);
+        const time = project ? ledger.projectTime(ctx, project, { archived: archivedFlag(req.query.archived) })
+            : { loggedHours: 0, estimatedHours: 0 };
+        const logged = time.loggedHours;
+        const estimated = time.estimatedHours;
         const weekAgo = clock.nowMs() - 7 * DAY;
         ok(res, {
             total_tasks_count: String(tasks.length),
@@ -171,7 +163,7 @@ module.exports = function register(app, ctx) {
             todo_tasks_count: tasks.length - done,
             overdue_count: tasks.filter(isOverdue).length,
             last_week_count: tasks.filter((t) => t.completed_at && Date.parse(t.completed_at) >= weekAgo).length,
-            time_spent_sum: Math.round(logged * 3600),
+            time_spent_sum: Math.round(time.loggedSeconds || 0),
             total_logged_hours_string: hours(logged),
             total_estimated_hours_string: hours(estimated),
         });

@@ -24,12 +24,26 @@ const SLACK_CHANNELS = [
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store } = ctx;
     const { signedIn } = ctx.sessions;
-    const state = { connected: true };
-    // The integrations page connects and disconnects the workspace too (org_settings.js).
-    ctx.slackState = state;
+    // The team's connections (Slack here, GitHub in org_settings.js) are kept in the store, one record per
+    // team, as the integrations page and the project settings both change them.
+    const integrationsOf = (teamId) => {
+        let record = store.find('integrations', teamId);
+        if (!record) record = store.insert('integrations', { id: teamId, slack_connected: true, github: 'disconnected' });
+        return record;
+    };
+    ctx.integrationsOf = integrationsOf;
 
-    store.addSeed('projects_settings', ({ data }) => {
-        data.slack_configs = [];
+    // The channel configurations of every project: the demo project posts to "launch-team", Website Redesign
+    // had a link to "general" that is switched off.
+    store.addSeed('projects_settings', ({ data, ids: seedIds }) => {
+        const team = seedIds.stable('team', 1);
+        data.integrations = [{ id: team, slack_connected: true, github: 'disconnected' }];
+        data.slack_configs = [
+            { id: seedIds.stable('slack_link', 1), project_id: seedIds.stable('project', 1), channel_name: 'launch-team',
+                types: ['task_created', 'task_completed'], is_active: true },
+            { id: seedIds.stable('slack_link', 2), project_id: seedIds.stable('project', 2), channel_name: 'general',
+                types: ['task_created'], is_active: false },
+        ];
     });
 
     const projectOf = (user, id) => {
@@ -70,10 +84,11 @@ module.exports = function register(app, ctx) {
     }));
 
     ctx.control.post('/slack', (req, res) => {
-        state.connected = req.body && req.body.connected !== false;
-        res.json({ connected: state.connected });
+        const record = integrationsOf(ctx.ids.stable('team', 1));
+        record.slack_connected = Boolean(req.body && req.body.connected !== false);
+        res.json({ connected: record.slack_connected });
     });
-    app.get('/api/v1/slack/status', signedIn((req, res) => ok(res, state.connected
+    app.get('/api/v1/slack/status', signedIn((req, res, user) => ok(res, integrationsOf(user.active_team_id).slack_connected
         ? { connected: true, workspace: { name: 'Tallowen Demo' } }
         : { connected: false, workspace: null })));
     app.get('/api/v1/slack/channels', signedIn((req, res) => ok(res, SLACK_CHANNELS)));
@@ -81,7 +96,7 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/slack/channel-configs/project/:projectId', signedIn((req, res, user) => {
         const project = projectOf(user, req.params.projectId);
         return ok(res, store.collection('slack_configs').filter((c) => c.project_id === project.id).map((c) => ({
-            id: c.id, projectName: project.name, slackChannelName: c.channel_name, isActive: true,
+            id: c.id, projectName: project.name, slackChannelName: c.channel_name, isActive: c.is_active !== false,
             notificationTypes: c.types,
         })));
     }));
@@ -92,7 +107,7 @@ module.exports = function register(app, ctx) {
         if (!channel) return refuse(res, 'Unknown channel');
         if (!Array.isArray(b.notificationTypes) || b.notificationTypes.length === 0) return refuse(res, 'Choose what to post');
         const config = store.insert('slack_configs', {
-            project_id: project.id, channel_name: channel.channel_name, types: b.notificationTypes,
+            project_id: project.id, channel_name: channel.channel_name, types: b.notificationTypes, is_active: true,
         });
         return ok(res, { id: config.id });
     }));

@@ -7,27 +7,24 @@
 // without a category ('project', 21) to the "Research Guild", so every filter has something to do.
 //
 // The time reports (estimate against actual, the timesheet and its export, projects and members time) are
-// computed from the team's time logs (_time.js) in the body's days, and from records of this module only:
-// 5,399.5 seconds Ada logged on "Field Study" (so a reply carries a real number of seconds); "Field Study"
-// reports a progress of 150 and a "time_logs" list shorter than its people. Members time names the states
-// "over" (Ada), "optimal" (Ben), "under" (Carla) and "" (Dritan); Eve has no expected hours, so choosing
-// only her gives 0 estimated hours.
+// computed from the team's time logs (_time.js) in the body's days, and the estimates, progress, capacity and
+// utilisation by the rules of _ledger.js: members time states "over" above 100 % of capacity, "optimal" from
+// 80 %, "under" below; Eve, the guest, has no capacity (and so no state).
 //
-// The team-lead reports: Carla leads Dritan (teams.js) and, in these reports, Ben; 45 logs of Ben's lie in
-// today (for paging), one of them without "logged_at"; the logs alternate between timer and manual.
+// The team-lead reports: a lead sees the members who report to them (teams.js: Dritan reports to Carla) and
+// their time logs.
 
 const GUILD_CATEGORIES = [{ n: 21, team: 2, name: 'Studies', color_code: '#ec4899' }];
 
 // Project number, team, name, category number (null for none), archived.
 const GUILD_PROJECTS = [[21, 2, 'Field Study', null, false]];
 
-const XLSX = Buffer.from('504b030414000000080000000000', 'hex');
-const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 const HOUR = 3600;
-// Members time: the state the service names for each team member number, and expected hours a day.
-const UTIL_STATES = { 1: 'over', 2: 'optimal', 3: 'under', 4: '' };
-const EXPECTED_HOURS = { 1: 8, 2: 8, 3: 8, 4: 8, 5: 0 };
-const LEAD_LOGS = 45;
+const DAY = 24 * HOUR * 1000;
+
+const ledger = require('./_ledger');
+
+const sheets = require('./_sheets');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock } = ctx;
@@ -48,26 +45,6 @@ module.exports = function register(app, ctx) {
             data.projects.push({
                 id, team_id: team(teamN), name, color_code: '#64748b', archived,
                 category_id: category ? seedIds.stable('project_category', category) : null,
-            });
-        }
-        const now = clock.nowMs();
-        data.report_extra_time = [{
-            project_id: seedIds.stable('project', 21), member_id: seedIds.stable('team_member', 1),
-            day: new Date(now).toISOString().slice(0, 10), seconds: 5399.5,
-        }];
-        // Who reports to whom in the team-lead reports beyond teams.js, and Ben's logs of today.
-        data.team_lead_links = [{ lead_id: seedIds.stable('team_member', 3), member_id: seedIds.stable('team_member', 2) }];
-        const start = Date.UTC(new Date(now).getUTCFullYear(), new Date(now).getUTCMonth(), new Date(now).getUTCDate());
-        data.team_lead_logs = [];
-        for (let i = 1; i <= LEAD_LOGS; i += 1) {
-            data.team_lead_logs.push({
-                id: seedIds.stable('team_lead_log', i),
-                member_id: seedIds.stable('team_member', 2),
-                task_n: i,  // a task of the team's first project, found when read (tasks are seeded later)
-                created_at: i === LEAD_LOGS ? null : new Date(Math.min(now, start + i * 60 * 1000)).toISOString(),
-                time_spent: 600 + (i % 4) * 300,
-                description: i % 3 === 0 ? '' : `Review ${i}`,
-                logged_by_timer: i % 2 === 0,
             });
         }
     });
@@ -133,30 +110,17 @@ module.exports = function register(app, ctx) {
         if (!h) return `${m}m`;
         return `${h}h ${m}m`;
     };
-    const memberName = (memberId) => {
-        const member = store.find('team_members', memberId);
-        const person = member && store.find('users', member.user_id);
-        if (person) return person.name;
-        const former = store.collection('reporting_former_members').find((f) => f.id === memberId);
-        return former ? former.name : '';
-    };
-    const memberNumber = (memberId) => {
-        for (let n = 1; n <= 5; n += 1) if (ctx.ids.stable('team_member', n) === memberId) return n;
-        return 0;
-    };
+    const memberName = (memberId) => (ledger.person(ctx, memberId) || {}).name || '';
     const daysOf = (range) => {
         if (!Array.isArray(range) || range.length !== 2) return null;
         return { from: String(range[0]), to: String(range[1]) };
     };
     const inDays = (day, days) => !days || (Boolean(day) && day >= days.from && day <= days.to);
-    const weekdays = (days) => {
-        if (!days) return 5;
-        let count = 0;
-        for (let t = Date.parse(`${days.from}T00:00:00Z`); t <= Date.parse(`${days.to}T00:00:00Z`); t += 86400000) {
-            const weekday = new Date(t).getUTCDay();
-            if (weekday !== 0 && weekday !== 6) count += 1;
-        }
-        return count;
+    // Capacity hours of a member over the days (this week without them), by the one rule of _ledger.js.
+    const capacityOf = (member, days) => {
+        const from = days ? Date.parse(`${days.from}T00:00:00Z`) : ledger.dayStart(clock.nowMs()) - ((new Date(clock.nowMs()).getUTCDay() + 6) % 7) * DAY;
+        const to = days ? Date.parse(`${days.to}T00:00:00Z`) + DAY : from + 7 * DAY;
+        return Number.isNaN(from) || Number.isNaN(to) ? 0 : ledger.capacityHours(ctx, member, from, to);
     };
     // The logged time of the body's teams, projects, days and billable kinds: { member_id, project_id, seconds }.
     const loggedTime = (user, b) => {
@@ -176,11 +140,6 @@ module.exports = function register(app, ctx) {
             if (log.billable === false ? !nonBillable : !billable) continue;
             rows.push({ member_id: log.member_id, project_id: project.id, seconds: log.time_spent });
         }
-        for (const extra of store.collection('report_extra_time')) {
-            const project = store.find('projects', extra.project_id);
-            if (!project || !teams.has(project.team_id) || !projects.has(project.id) || !billable) continue;
-            rows.push({ member_id: extra.member_id, project_id: project.id, seconds: extra.seconds });
-        }
         return rows;
     };
     const sum = (rows) => rows.reduce((total, r) => total + r.seconds, 0);
@@ -189,15 +148,14 @@ module.exports = function register(app, ctx) {
         const teams = new Set(idList(b.teams).filter((id) => mine.has(id)));
         return idList(b.projects).map((id) => store.find('projects', id)).filter((p) => p && teams.has(p.team_id));
     };
-    const guildProject = () => ctx.ids.stable('project', 21);
 
+    // Days of estimated and logged time: man days at the project's hours a day, working days at the team's.
     app.post('/api/v1/reporting/time-reports/estimated-vs-actual', signedIn((req, res, user) => {
         const b = body(req);
         const logged = loggedTime(user, b);
-        const perDay = b.type === 'MAN_DAYS' ? 8 : 7.5;
         const rows = chosenProjects(user, b).map((p) => {
-            const tasks = store.collection('tasks').filter((t) => t.project_id === p.id);
-            const estimated = tasks.reduce((total, t) => total + (Number(t.total_minutes) || 120), 0) / 60;
+            const perDay = b.type === 'MAN_DAYS' ? Number(p.hours_per_day) || 8 : ledger.workingWeek(ctx, p.team_id).hours;
+            const estimated = ledger.projectTime(ctx, p).estimatedHours;
             const actual = sum(logged.filter((r) => r.project_id === p.id)) / HOUR;
             return {
                 name: p.name, color_code: p.color_code || null, end_date: p.end_date || null,
@@ -209,22 +167,22 @@ module.exports = function register(app, ctx) {
     }));
 
     // The timesheet: the people with time on the chosen projects, one column each; a project's list of
-    // times follows the people's order ("Field Study" sends only the first one).
+    // times follows the people's order.
     const timesheet = (user, b) => {
         const logged = loggedTime(user, b);
         const people = [...new Set(logged.map((r) => r.member_id))]
             .sort((a, z) => memberName(a).localeCompare(memberName(z)));
         const users = people.map((id) => ({
             id, name: memberName(id), total_time: shortTime(sum(logged.filter((r) => r.member_id === id))),
+            seconds: sum(logged.filter((r) => r.member_id === id)),
         }));
         const projects = chosenProjects(user, b).map((p) => {
             const mine = logged.filter((r) => r.project_id === p.id);
-            let logs = people.map((id) => ({ time_logged: shortTime(sum(mine.filter((r) => r.member_id === id))) }));
-            if (p.id === guildProject()) logs = logs.slice(0, 1);
-            const tasks = store.collection('tasks').filter((t) => t.project_id === p.id);
-            const progress = p.id === guildProject() ? 150 : (tasks.length ? Math.round((p.extra_done || 0) * 100 / tasks.length) : 0);
+            const logs = people.map((id) => ({ time_logged: shortTime(sum(mine.filter((r) => r.member_id === id))) }));
+            const progress = ledger.projectProgress(ctx, p) || 0;
+            const status = p.status_id ? store.find('project_statuses', p.status_id) : null;
             return {
-                name: p.name, color_code: p.color_code || null, status_color_code: p.status_color_code || '#22c55e',
+                name: p.name, color_code: p.color_code || null, status_color_code: status ? status.color_code : null,
                 progress, total: shortTime(sum(mine)), time_logs: logs,
             };
         });
@@ -241,9 +199,15 @@ module.exports = function register(app, ctx) {
             date_range: q.date_range ? String(q.date_range).split(',') : null,
             billable: { billable: bool(q.billable, true), nonBillable: bool(q.nonBillable, true) },
         });
-        res.set('Content-Type', XLSX_TYPE);
         res.set('X-Timesheet-Rows', String(sheet.projects.length));
-        return res.send(XLSX);
+        return sheets.send(res, 'timesheet', {
+            name: 'Timesheet',
+            columns: [['Project', 32], ['Progress %', 12], ...sheet.users.map((u) => [u.name, 16]), ['Total', 12]],
+            rows: [
+                ...sheet.projects.map((p) => [p.name, p.progress, ...p.time_logs.map((l) => l.time_logged), p.total]),
+                ['Total', null, ...sheet.users.map((u) => u.total_time), shortTime(sheet.users.reduce((n, u) => n + u.seconds, 0))],
+            ],
+        });
     }));
 
     app.post('/api/v1/reporting/time-reports/projects/', signedIn((req, res, user) => {
@@ -258,7 +222,7 @@ module.exports = function register(app, ctx) {
     app.post('/api/v1/reporting/time-reports/members/', signedIn((req, res, user) => {
         const b = body(req);
         const logged = loggedTime(user, b);
-        const days = weekdays(daysOf(b.date_range));
+        const days = daysOf(b.date_range);
         const states = new Set(idList(b.utilization));
         const departments = Array.isArray(b.department_ids) ? new Set(idList(b.department_ids)) : null;
         const practices = Array.isArray(b.practice_ids) ? new Set(idList(b.practice_ids)) : null;
@@ -269,12 +233,11 @@ module.exports = function register(app, ctx) {
             const member = store.find('team_members', id);
             if (departments && !departments.has((member && member.department_id) || '__no_department__')) continue;
             if (practices && !practices.has((member && member.practice_id) || '__no_practice__')) continue;
-            const n = memberNumber(id);
-            const state = n in UTIL_STATES ? UTIL_STATES[n] : 'under';
-            if (state && !states.has(state)) continue;
             const seconds = sum(logged.filter((r) => r.member_id === id));
+            const expected = member ? capacityOf(member, days) : 0;
+            const state = ledger.utilisationState(expected, expected ? (seconds / HOUR / expected) * 100 : 0);
+            if (state && !states.has(state)) continue;
             if (b.showOnlyMembersWithTimeLogs === true && !seconds) continue;
-            const expected = (n in EXPECTED_HOURS ? EXPECTED_HOURS[n] : 8) * days;
             logTotal += seconds / HOUR;
             expectedTotal += expected;
             rows.push({
@@ -297,20 +260,14 @@ module.exports = function register(app, ctx) {
     const managedOf = (user) => {
         const lead = leadOf(user);
         if (!lead) return [];
-        const ids = new Set(store.collection('team_members')
-            .filter((m) => m.team_id === lead.team_id && m.reports_to_member_id === lead.id).map((m) => m.id));
-        for (const link of store.collection('team_lead_links')) if (link.lead_id === lead.id) ids.add(link.member_id);
-        return store.collection('team_members').filter((m) => ids.has(m.id) && m.active);
+        return ledger.teamMembers(ctx, lead.team_id).filter((m) => m.reports_to_member_id === lead.id);
     };
     const rangeOf = (req) => ({ from: String(req.query.startDate || ''), to: String(req.query.endDate || '') });
     // The member's logs in the range, newest first; a log without a time is always listed (last).
     const leadLogs = (member, range) => {
         const rows = [];
-        const firstTasks = store.collection('tasks').filter((t) => t.project_id === ctx.ids.stable('project', 1));
         const add = (log) => {
-            const task = log.task_n
-                ? firstTasks[log.task_n % Math.max(1, firstTasks.length)] || null
-                : store.find('tasks', log.task_id);
+            const task = store.find('tasks', log.task_id);
             const project = task ? store.find('projects', task.project_id) : null;
             const day = log.created_at ? String(log.created_at).slice(0, 10) : null;
             if (day && !inDays(day, range)) return;
@@ -322,7 +279,6 @@ module.exports = function register(app, ctx) {
             });
         };
         for (const log of store.collection('time_logs')) if (log.member_id === member.id) add(log);
-        for (const log of store.collection('team_lead_logs')) if (log.member_id === member.id) add(log);
         rows.sort((a, z) => ((a.logged_at ? 0 : 1) - (z.logged_at ? 0 : 1))
             || String(z.logged_at || '').localeCompare(String(a.logged_at || '')));
         return rows;
@@ -351,7 +307,7 @@ module.exports = function register(app, ctx) {
                 days_logged: days.length, last_log_date: days.length ? days[days.length - 1] : null,
             };
         });
-        const expected = 8 * weekdays(range.from && range.to ? range : null) * members.length;
+        const expected = members.reduce((total, m) => total + capacityOf(m, range.from && range.to ? range : null), 0);
         const hours = seconds / HOUR;
         return ok(res, {
             totals: {
@@ -366,11 +322,8 @@ module.exports = function register(app, ctx) {
         const range = rangeOf(req);
         return ok(res, managedOf(user).map((m) => {
             const tasks = store.collection('tasks').filter((t) => !t.archived && Array.isArray(t.assignees) && t.assignees.includes(m.id));
-            const done = tasks.filter((t) => {
-                const status = store.find('task_statuses', t.status_id) || {};
-                return String(status.category_name || '').toLowerCase() === 'done';
-            });
-            const overdue = tasks.filter((t) => !done.includes(t) && t.end_date && Date.parse(t.end_date) < clock.nowMs());
+            const done = tasks.filter((t) => ledger.isDone(ctx, t));
+            const overdue = tasks.filter((t) => ledger.isOverdue(ctx, t));
             const logs = leadLogs(m, range);
             return {
                 managed_member_id: m.id, managed_member_name: memberName(m.id), managed_member_role_name: m.role_name || null,

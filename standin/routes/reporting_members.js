@@ -2,45 +2,25 @@
 // Reporting: the members report and one member's figures, tasks, projects, time logs and activity, and the
 // spreadsheet exports of the team reports. Each route answers only within a signed-in session.
 //
-// Seed: the report lists the active team's members over its tasks (assignees) and time logs, and eight
-// former collaborators the report still carries (records of this module only, so the team's own member
-// lists stay as they are): thirteen rows in the demo team, so two pages of ten; Eve (the guest) has no task.
-// The members' shares in "tasks_stat" are reals (33.3). Each member's activity holds a change of every
-// attribute the client names and one of "story_points"; the time logs of a period carry a day without logs
-// and a log whose task and project are gone (no names). Exports answer with a few bytes of a zip
-// (the start of an .xlsx); refusals and empty replies come from the fault switches.
+// The report lists the active team's people (the five of the demo team; more through the switch of teams.js)
+// over their tasks (assignees) of the period asked for (those made by its end and not done before it began) and
+// their time logs, with the one rule of overdue and of hours (_ledger.js); Eve (the
+// guest) has no task. The members' shares in "tasks_stat" are reals (33.3). Each member's activity holds a
+// change of every attribute the client names and one of "story_points"; the time logs of a period carry a day
+// without logs. Exports are real spreadsheets of the report's rows (_sheets.js); refusals and empty replies
+// come from the fault switches.
 
 const { DAY, isoDay } = require('./_time');
 const { userOfMember } = require('./_people');
+const ledger = require('./_ledger');
+const sheets = require('./_sheets');
 
-const XLSX = Buffer.from('504b030414000000080000000000', 'hex');
-const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
-
-// Name, e-mail, tasks, overdue, completed, ongoing of the former collaborators.
-const FORMER = [
-    ['Farah Idris', 'farah@former.tallowen.test', 6, 1, 3, 2],
-    ['Gustav Berg', 'gustav@former.tallowen.test', 4, 0, 4, 0],
-    ['Hana Sato', 'hana@former.tallowen.test', 9, 2, 5, 2],
-    ['Ivo Petrov', 'ivo@former.tallowen.test', 3, 0, 1, 2],
-    ['Jonas Weber', 'jonas@former.tallowen.test', 5, 1, 2, 2],
-    ['Kira Novak', 'kira@former.tallowen.test', 7, 0, 6, 1],
-    ['Lena Costa', 'lena@former.tallowen.test', 2, 0, 0, 2],
-    ['Marek Zielinski', 'marek@former.tallowen.test', 8, 3, 3, 2],
-];
 
 const ATTRIBUTES = ['status', 'priority', 'phase', 'start_date', 'end_date', 'name', 'description', 'story_points'];
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock } = ctx;
     const { signedIn } = ctx.sessions;
-
-    store.addSeed('reporting_members', ({ data, ids }) => {
-        data.reporting_former_members = FORMER.map(([name, email, tasks, overdue, completed, ongoing], i) => ({
-            id: ids.stable('reporting_former_member', i + 1),
-            team_id: ids.stable('team', 1),
-            name, email, tasks, overdue, completed, ongoing,
-        }));
-    });
 
     const bool = (value) => String(value) === 'true';
     const round1 = (x) => Math.round(x * 10) / 10;
@@ -62,14 +42,9 @@ module.exports = function register(app, ctx) {
 
     const teamProjects = (user, archived) => store.collection('projects')
         .filter((p) => p.team_id === user.active_team_id && (archived || !p.archived));
-    const activeMembers = (teamId) => store.collection('team_members')
-        .filter((m) => m.team_id === teamId && m.active && !m.pending_invitation);
+    const activeMembers = (teamId) => ledger.teamMembers(ctx, teamId);
     const statusOf = (task) => store.find('task_statuses', task.status_id) || {};
-    const stateOf = (task) => {
-        const category = String(statusOf(task).category_name || 'To do').toLowerCase();
-        if (category === 'done') return 'done';
-        return category === 'doing' ? 'doing' : 'todo';
-    };
+    const stateOf = (task) => ledger.taskState(ctx, task);
     // The member's tasks in the team's projects (the archived ones only when asked for).
     const tasksOf = (user, memberId, archived, projectId) => {
         const projects = new Set(teamProjects(user, archived).map((p) => p.id));
@@ -77,10 +52,14 @@ module.exports = function register(app, ctx) {
             && Array.isArray(t.assignees) && t.assignees.includes(memberId)
             && (!projectId || t.project_id === projectId));
     };
-    const daysOverdue = (task) => {
-        if (!task.end_date || stateOf(task) === 'done') return 0;
-        const late = Math.floor((clock.nowMs() - Date.parse(task.end_date)) / DAY);
-        return late > 0 ? late : 0;
+    const daysOverdue = (task) => ledger.daysOverdue(ctx, task);
+    // The tasks of a period: made by its end and not done before it began (every open task, and those done in it).
+    const inPeriod = (period) => (task) => {
+        const made = String(task.created_at || '').slice(0, 10);
+        if (made && made > period.to) return false;
+        if (!ledger.isDone(ctx, task)) return true;
+        const done = String(task.completed_at || '').slice(0, 10);
+        return !done || done >= period.from;
     };
     const counts = (tasks) => {
         const c = { todo: 0, doing: 0, done: 0, overdue: 0 };
@@ -103,7 +82,7 @@ module.exports = function register(app, ctx) {
         const search = String(q.search || '').toLowerCase();
         const rows = activeMembers(user.active_team_id).map((m) => {
             const person = store.find('users', m.user_id) || {};
-            const tasks = tasksOf(user, m.id, archived);
+            const tasks = tasksOf(user, m.id, archived).filter(inPeriod(periodOf(q)));
             const c = counts(tasks);
             const all = tasks.length;
             return {
@@ -112,14 +91,6 @@ module.exports = function register(app, ctx) {
                 tasks_stat: { todo: share(c.todo, all), doing: share(c.doing, all), done: share(c.done, all) },
             };
         });
-        for (const f of store.collection('reporting_former_members').filter((f) => f.team_id === user.active_team_id)) {
-            const todo = f.tasks - f.completed - f.ongoing;
-            rows.push({
-                id: f.id, name: f.name, email: f.email, avatar_url: null,
-                tasks: f.tasks, overdue: f.overdue, completed: f.completed, ongoing: f.ongoing,
-                tasks_stat: { todo: share(todo, f.tasks), doing: share(f.ongoing, f.tasks), done: share(f.completed, f.tasks) },
-            });
-        }
         const found = rows.filter((r) => !search || String(r.name).toLowerCase().includes(search));
         found.sort((a, b) => String(a.name).localeCompare(String(b.name)) * (q.order === 'desc' ? -1 : 1));
         const size = Math.max(1, Number(q.size) || 10);
@@ -131,8 +102,8 @@ module.exports = function register(app, ctx) {
         const status = statusOf(t);
         const priority = store.find('task_priorities', t.priority_id) || {};
         const project = store.find('projects', t.project_id) || {};
-        const estimated = Math.round((t.estimated_hours || 0) * 3600);
-        const logged = Math.round((t.logged_hours || 0) * 3600);
+        const estimated = ledger.estimatedSeconds(t);
+        const logged = Math.round(ledger.loggedSeconds(ctx, t));
         return {
             id: t.id, name: t.name, project_id: t.project_id, project_name: project.name || null,
             status_name: status.category_name === 'Done' ? 'Done' : (status.category_name || null),
@@ -146,7 +117,9 @@ module.exports = function register(app, ctx) {
     };
 
     app.get('/api/v1/reporting/overview/member/tasks/:memberId', signedIn((req, res, user) => {
-        const tasks = tasksOf(user, req.params.memberId, bool(req.query.archived), req.query.project || null);
+        // A period, when one is asked for, narrows the tasks as the members list counts them.
+        let tasks = tasksOf(user, req.params.memberId, bool(req.query.archived), req.query.project || null);
+        if (req.query.duration || req.query.date_range) tasks = tasks.filter(inPeriod(periodOf(req.query)));
         return ok(res, tasks.map(taskRow));
     }));
 
@@ -158,7 +131,7 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/reporting/overview/member/info', signedIn((req, res, user) => {
         const memberId = String(req.query.teamMemberId || '');
         const period = periodOf(req.query);
-        const tasks = tasksOf(user, memberId, bool(req.query.archived));
+        const tasks = tasksOf(user, memberId, bool(req.query.archived)).filter(inPeriod(period));
         const c = counts(tasks);
         const projects = [...new Set(tasks.map((t) => t.project_id))].map((id) => store.find('projects', id)).filter(Boolean);
         const logged = store.collection('time_logs')
@@ -196,16 +169,17 @@ module.exports = function register(app, ctx) {
             const health = store.find('project_healths', p.health_id) || {};
             const category = store.find('project_categories', p.category_id) || {};
             const manager = p.project_manager_id ? userOfMember(ctx, p.project_manager_id) : null;
-            const end = p.end_date ? Date.parse(p.end_date) : null;
-            const left = end === null ? null : Math.floor((end - clock.nowMs()) / DAY);
+            const left = ledger.projectDaysLeft(ctx, p);
+            const time = ledger.projectTime(ctx, p);
             return {
                 id: p.id, name: p.name, color_code: p.color_code || null,
                 status_name: status.name || null, status_color: status.color_code || null,
                 health_name: health.name || null, health_color: health.color_code || null,
                 category_name: category.name || null, category_color: category.color_code || null,
                 start_date: p.start_date || null, end_date: p.end_date || null,
-                days_left: left, is_overdue: left !== null && left < 0, is_today: left === 0,
-                estimated_time_string: null, actual_time_string: null,
+                days_left: left, is_overdue: ledger.isProjectOverdue(ctx, p), is_today: left === 0,
+                estimated_time_string: time.estimatedSeconds ? hours(time.estimatedSeconds) : null,
+                actual_time_string: time.loggedSeconds ? hours(time.loggedSeconds) : null,
                 tasks_stat: { todo: c.todo, doing: c.doing, done: c.done },
                 project_manager: manager ? { name: manager.name, avatar_url: manager.avatar_url || null } : null,
             };
@@ -242,21 +216,14 @@ module.exports = function register(app, ctx) {
         const entries = store.collection('time_logs')
             .filter((l) => l.member_id === memberId && wanted(l) && within(String(l.created_at).slice(0, 10), period))
             .map((l) => ({ day: String(l.created_at).slice(0, 10), log: { ...taskNames(l.task_id), time_spent_string: hours(l.time_spent) } }));
-        if (entries.length) {
-            // A log of a task that was removed since: no task, no project.
-            entries.push({ day: entries[0].day, log: { task_id: null, project_id: null, time_spent_string: '15m' } });
-        }
         return ok(res, dayGroups(entries, period));
     }));
 
-    app.post('/api/v1/reporting/members/single-member-activities', signedIn((req, res, user) => {
-        const body = req.body && typeof req.body === 'object' ? req.body : {};
-        const memberId = String(body.team_member_id || '');
-        const period = periodOfBody(body);
-        const tasks = tasksOf(user, memberId, Boolean(body.archived));
-        const statuses = store.collection('task_statuses');
+    // A member's changes to their tasks in the period: one change of every attribute the client names, each
+    // between values of the task's own project (its statuses and phases).
+    const activitiesOf = (user, memberId, period, archived) => {
+        const tasks = tasksOf(user, memberId, archived);
         const priorities = store.collection('task_priorities');
-        const phases = store.collection('task_phases');
         const pair = (list, i) => [list[i % list.length] || {}, list[(i + 1) % list.length] || {}];
         const named = (record) => ({ name: record.name || null, color_code: record.color_code || null });
         const entries = [];
@@ -265,6 +232,8 @@ module.exports = function register(app, ctx) {
             if (!task) return;
             const day = isoDay(clock.nowMs() - (i % 4) * DAY);
             if (!within(day, period)) return;
+            const statuses = store.collection('task_statuses').filter((x) => x.project_id === task.project_id);
+            const phases = store.collection('task_phases').filter((x) => x.project_id === task.project_id);
             const log = { ...taskNames(task.id), attribute_type: attribute, previous: null, current: null };
             if (attribute === 'status') [log.previous_status, log.next_status] = pair(statuses, i).map(named);
             else if (attribute === 'priority') [log.previous_priority, log.next_priority] = pair(priorities, i).map(named);
@@ -275,11 +244,113 @@ module.exports = function register(app, ctx) {
             else [log.previous, log.current] = [isoDay(clock.nowMs() - 3 * DAY), isoDay(clock.nowMs() + 4 * DAY)];
             entries.push({ day, log });
         });
-        return ok(res, dayGroups(entries, period));
+        return entries;
+    };
+
+    app.post('/api/v1/reporting/members/single-member-activities', signedIn((req, res, user) => {
+        const body = req.body && typeof req.body === 'object' ? req.body : {};
+        const period = periodOfBody(body);
+        return ok(res, dayGroups(activitiesOf(user, String(body.team_member_id || ''), period, Boolean(body.archived)), period));
     }));
 
-    // The spreadsheets: a few bytes of a zip, whatever the parameters (the time logs' and the all-tasks
-    // exports are reporting_time_logs.js's and reporting_tasks.js's).
-    const sheet = (res) => res.type(XLSX_TYPE).send(XLSX);
-    app.get('/api/v1/reporting-export/:kind((?!time-logs/)[^/]+)/export', signedIn((req, res) => sheet(res)));
+    // The spreadsheets of the team reports (the time logs' and the all-tasks exports are reporting_time_logs.js's
+    // and reporting_tasks.js's): the rows each report shows, from the same records.
+    const hoursOf = (seconds) => ledger.round2(seconds / 3600);
+    const taskColumns = [['Task', 36], ['Project', 28], ['Status', 14], ['Priority', 12], ['Due', 12], ['Completed', 12],
+        ['Days overdue', 14], ['Estimated hours', 16, '0.00'], ['Logged hours', 14, '0.00']];
+    const taskCells = (t) => {
+        const r = taskRow(t);
+        return [r.name, r.project_name || '', (statusOf(t).name || r.status_name || ''), r.priority_name || '',
+            (t.end_date || '').slice(0, 10), (t.completed_at || '').slice(0, 10), r.days_overdue,
+            hoursOf(ledger.estimatedSeconds(t)), hoursOf(ledger.loggedSeconds(ctx, t))];
+    };
+    const memberName = (id) => (ledger.person(ctx, id) || {}).name || '';
+    const EXPORTS = {
+        members: (user, q) => ({
+            name: 'Members',
+            columns: [['Member', 28], ['E-mail', 32], ['Tasks', 10], ['Overdue', 10], ['Completed', 12], ['Ongoing', 10]],
+            rows: activeMembers(user.active_team_id).map((m) => {
+                const p = ledger.person(ctx, m.id);
+                const tasks = tasksOf(user, m.id, bool(q.archived)).filter(inPeriod(periodOf(q)));
+                const c = counts(tasks);
+                return [p.name, p.email, tasks.length, c.overdue, c.done, c.doing];
+            }),
+        }),
+        projects: (user) => ({
+            name: 'Projects',
+            columns: [['Project', 32], ['Client', 24], ['Status', 14], ['Health', 12], ['Category', 16], ['Start', 12],
+                ['End', 12], ['Tasks', 8], ['Done', 8], ['Estimated hours', 16, '0.00'], ['Logged hours', 14, '0.00'],
+                ['Project manager', 24]],
+            rows: teamProjects(user, false).map((p) => {
+                const c = ledger.taskCounts(ctx, ledger.projectTasks(ctx, p.id));
+                const time = ledger.projectTime(ctx, p);
+                const client = ledger.clientOf(ctx, p);
+                return [p.name, client ? client.name : '', (store.find('project_statuses', p.status_id) || {}).name || '',
+                    (store.find('project_healths', p.health_id) || {}).name || '', (store.find('project_categories', p.category_id) || {}).name || '',
+                    p.start_date || '', p.end_date || '', c.total, c.done, hoursOf(time.estimatedSeconds), hoursOf(time.loggedSeconds),
+                    memberName(p.project_manager_id)];
+            }),
+        }),
+        'project-tasks': (user, q) => ({
+            name: String(q.project_name || 'Tasks'), columns: taskColumns,
+            rows: ledger.projectTasks(ctx, String(q.project_id || '')).map(taskCells),
+        }),
+        'project-members': (user, q) => {
+            const projectId = String(q.project_id || '');
+            const tasks = ledger.projectTasks(ctx, projectId);
+            const ids = new Set(tasks.map((t) => t.id));
+            return {
+                name: String(q.project_name || 'Members'),
+                columns: [['Member', 28], ['Tasks', 8], ['Completed', 12], ['Incomplete', 12], ['Overdue', 10], ['Logged hours', 14, '0.00']],
+                rows: store.collection('project_members').filter((pm) => pm.project_id === projectId && pm.active !== false && !pm.pending_invitation)
+                    .map((pm) => {
+                        const mine = tasks.filter((t) => (t.assignees || []).includes(pm.team_member_id));
+                        const c = counts(mine);
+                        const logged = ledger.logsOf(ctx, ids).filter((l) => l.member_id === pm.team_member_id)
+                            .reduce((n, l) => n + Math.max(0, l.time_spent), 0);
+                        return [memberName(pm.team_member_id), mine.length, c.done, mine.length - c.done, c.overdue, hoursOf(logged)];
+                    }),
+            };
+        },
+        'project-member-tasks': (user, q) => ({
+            name: String(q.team_member_name || 'Tasks'), columns: taskColumns,
+            rows: tasksOf(user, String(q.team_member_id || ''), bool(q.archived), String(q.project_id || '') || null).map(taskCells),
+        }),
+        'member-tasks': (user, q) => ({
+            name: String(q.team_member_name || 'Tasks'), columns: taskColumns,
+            rows: tasksOf(user, String(q.team_member_id || ''), bool(q.archived)).map(taskCells),
+        }),
+        'member-activity-log-breakdown': (user, q) => ({
+            name: String(q.member_name || 'Activity'),
+            columns: [['Day', 12], ['Task', 36], ['Project', 28], ['Changed', 14], ['From', 24], ['To', 24]],
+            rows: activitiesOf(user, String(q.team_member_id || ''), periodOf(q), bool(q.archived)).map(({ day, log }) => [
+                day, log.task_name || '', log.project_name || '', log.attribute_type,
+                (log.previous_status || log.previous_priority || log.previous_phase || {}).name || log.previous || '',
+                (log.next_status || log.next_priority || log.next_phase || {}).name || log.current || '']),
+        }),
+        'member-time-log-breakdown': (user, q) => {
+            const period = periodOf(q);
+            return {
+                name: String(q.member_name || 'Time logs'),
+                columns: [['Day', 12], ['Task', 36], ['Project', 28], ['Hours', 10, '0.00'], ['Billable', 10], ['Note', 32]],
+                rows: store.collection('time_logs')
+                    .filter((l) => l.member_id === String(q.team_member_id || '') && within(String(l.created_at).slice(0, 10), period))
+                    .sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)))
+                    .map((l) => {
+                        const names = taskNames(l.task_id);
+                        return [String(l.created_at).slice(0, 10), names.task_name || '', names.project_name || '',
+                            hoursOf(Math.max(0, l.time_spent)), l.billable ? 'Yes' : 'No', l.description || ''];
+                    }),
+            };
+        },
+    };
+    const FILE_NAMES = { members: 'members-report', projects: 'projects-report', 'project-tasks': 'project-tasks',
+        'project-members': 'project-members', 'project-member-tasks': 'member-tasks', 'member-tasks': 'member-tasks',
+        'member-activity-log-breakdown': 'member-activity-logs', 'member-time-log-breakdown': 'member-time-logs' };
+    app.get('/api/v1/reporting-export/:kind((?!time-logs/)[^/]+)/export', signedIn((req, res, user) => {
+        const kind = req.path.split('/')[4];
+        const build = Object.prototype.hasOwnProperty.call(EXPORTS, kind) ? EXPORTS[kind] : null;
+        if (!build) return ctx.fail(res, 404, `No export of ${kind}`);
+        return sheets.send(res, FILE_NAMES[kind], build(user, req.query));
+    }));
 };

@@ -5,17 +5,18 @@
 // status 36, category 37), which write the store and announce the change to every socket.
 // Each route answers only within a signed-in session.
 //
-// Seed: the report reads the projects of projects.js and reporting.js. So that the grouped view has a
-// group of 25 ("On track"), seven of the demo team's thirty extra projects report the health "Not set" (a health named
-// so, shown as it is) and one reports no health at all (the group "not_set"); these report-only healths
-// go once the health of that project is set through the channel.
+// The report reads the projects of projects.js and reporting.js, their tasks and time logs, by the rules of
+// _ledger.js (task states, overdue, estimated and logged hours, a closed project is never overdue). So that the
+// grouped view has a group of 25 ("On track"), seven of the demo team's thirty extra projects have the health
+// "Not set" (a health named so, shown as it is) and one none at all (the group "not_set").
 //
 // Control routes (tests):
 //   POST /__standin/reporting/refuse-next-command   the next project command is refused
 //        ({"message": text}, default "Not allowed")
 
-const DAY = 24 * 60 * 60 * 1000;
 const NONE = { __no_category__: 'category_id', __no_priority__: 'priority_id', __no_client__: 'client_id' };
+
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, io } = ctx;
@@ -26,15 +27,7 @@ module.exports = function register(app, ctx) {
         refusal = null;
     });
 
-    store.addSeed('reporting_projects', ({ data, ids }) => {
-        const overrides = {};
-        for (let k = 0; k < 7; k += 1) overrides[ids.stable('project', 100 + k)] = ids.stable('project_health', 4);
-        overrides[ids.stable('project', 109)] = null;
-        data.reporting_health_overrides = [overrides];
-    });
-
-    const overrides = () => store.collection('reporting_health_overrides')[0] || {};
-    const healthIdOf = (p) => (Object.prototype.hasOwnProperty.call(overrides(), p.id) ? overrides()[p.id] : p.health_id);
+    const healthIdOf = (p) => p.health_id;
     const find = (kind, id) => (id ? store.find(kind, id) || null : null);
     const nameOfUser = (memberId) => {
         const member = find('team_members', memberId);
@@ -42,29 +35,17 @@ module.exports = function register(app, ctx) {
         return user ? { name: user.name, avatar_url: user.avatar_url || null } : null;
     };
     const tasksOf = (p) => store.collection('tasks').filter((t) => t.project_id === p.id && !t.archived);
-    const stateOf = (task) => {
-        const status = find('task_statuses', task.status_id) || {};
-        const category = String(status.category_name || 'To do').toLowerCase();
-        if (category === 'done') return 'done';
-        return category === 'doing' ? 'doing' : 'todo';
+    const stateOf = (task) => ledger.taskState(ctx, task);
+    const statOf = (p) => ledger.taskCounts(ctx, tasksOf(p));
+    const daysLeft = (p) => ledger.projectDaysLeft(ctx, p);
+    // Whole hours and minutes of a number of seconds ("12h 30m", "45m").
+    const hours = (seconds) => {
+        const total = Math.round(seconds / 60);
+        const h = Math.floor(total / 60);
+        const m = total % 60;
+        if (!h) return `${m}m`;
+        return m ? `${h}h ${m}m` : `${h}h`;
     };
-    // Task counts: the project's own tasks and the seeded extra ones.
-    const statOf = (p) => {
-        const c = { todo: 0, doing: 0, done: 0 };
-        for (const t of tasksOf(p)) c[stateOf(t)] += 1;
-        const extra = p.extra_tasks || 0;
-        const extraDone = p.extra_done || 0;
-        const extraDoing = Math.floor((extra - extraDone) / 3);
-        c.done += extraDone;
-        c.doing += extraDoing;
-        c.todo += extra - extraDone - extraDoing;
-        return { ...c, total: c.todo + c.doing + c.done };
-    };
-    const daysLeft = (p) => {
-        if (!p.end_date) return null;
-        return Math.round((Date.parse(p.end_date) - Date.parse(new Date(clock.nowMs()).toISOString().slice(0, 10))) / DAY);
-    };
-    const hours = (n) => `${n}h`;
 
     const reportRow = (p) => {
         const status = find('project_statuses', p.status_id) || {};
@@ -76,7 +57,7 @@ module.exports = function register(app, ctx) {
         const left = daysLeft(p);
         const stat = statOf(p);
         const manager = nameOfUser(p.project_manager_id);
-        const n = (p.name || '').length;
+        const time = ledger.projectTime(ctx, p);
         return {
             id: p.id, name: p.name, color_code: p.color_code || null,
             status_id: p.status_id || null, status_name: status.name || null, status_color: status.color_code || null,
@@ -86,12 +67,12 @@ module.exports = function register(app, ctx) {
             priority_name: priority.name || null, priority_color: priority.color_code || null,
             client: client.name || null, team_name: team.name || null,
             start_date: p.start_date || null, end_date: p.end_date || null,
-            days_left: left, is_overdue: left !== null && left < 0, is_today: left === 0,
-            estimated_time_string: stat.total ? hours(stat.total * 2) : null,
-            actual_time_string: stat.done ? hours(stat.done * 2 + (n % 3)) : null,
+            days_left: left, is_overdue: ledger.isProjectOverdue(ctx, p), is_today: left === 0,
+            estimated_time_string: time.estimatedSeconds ? hours(time.estimatedSeconds) : null,
+            actual_time_string: time.loggedSeconds ? hours(time.loggedSeconds) : null,
             tasks_stat: { total: stat.total, todo: stat.todo, doing: stat.doing, done: stat.done },
             last_activity: p.updated_at ? { last_activity_string: `Updated ${String(p.updated_at).slice(0, 10)}` } : null,
-            comment: n % 2 ? `<p>${p.name}</p>  <b>on track</b>` : null,
+            comment: p.notes ? `<p>${p.notes}</p>` : null,
             project_manager: manager,
             project_manager_id: p.project_manager_id || null,
         };
@@ -99,17 +80,13 @@ module.exports = function register(app, ctx) {
 
     const teamProjects = (teamId, archived) => store.collection('projects')
         .filter((p) => p.team_id === teamId && (archived || !p.archived));
-    const activeMembers = (teamId) => store.collection('team_members')
-        .filter((m) => m.team_id === teamId && m.active && !m.pending_invitation);
+    const activeMembers = (teamId) => ledger.teamMembers(ctx, teamId);
     const teamsOf = (user) => {
         const mine = new Set(store.collection('team_members')
             .filter((m) => m.user_id === user.id && m.active && !m.pending_invitation).map((m) => m.team_id));
         return store.collection('teams').filter((t) => mine.has(t.id));
     };
-    const isOverdue = (p) => {
-        const left = daysLeft(p);
-        return left !== null && left < 0 && statOf(p).todo + statOf(p).doing > 0;
-    };
+    const isOverdue = (p) => ledger.isProjectOverdue(ctx, p);
     const bool = (value) => String(value) === 'true';
 
     // The full rows of a team's projects (the analytics picker's route in analytics.js answers with them).
@@ -134,7 +111,10 @@ module.exports = function register(app, ctx) {
             members: {
                 count: members.length,
                 unassigned: members.filter((m) => !managers.has(m.id)).length,
-                overdue: Math.min(members.length, projects.filter(isOverdue).length),
+                // The members with overdue tasks in these projects (the members report counts them so).
+                overdue: members.filter((m) => store.collection('tasks').some((t) => !t.archived
+                    && projects.some((p) => p.id === t.project_id) && (t.assignees || []).includes(m.id)
+                    && ledger.isOverdue(ctx, t))).length,
             },
         });
     }));
@@ -168,7 +148,7 @@ module.exports = function register(app, ctx) {
         const projects = teamProjects(req.params.teamId, bool(req.query.archived));
         const rows = activeMembers(req.params.teamId).map((m) => {
             const user = find('users', m.user_id) || {};
-            const tasks = store.collection('tasks').filter((t) => projects.some((p) => p.id === t.project_id)
+            const tasks = store.collection('tasks').filter((t) => !t.archived && projects.some((p) => p.id === t.project_id)
                 && Array.isArray(t.assignees) && t.assignees.includes(m.id));
             const c = { todo: 0, doing: 0, done: 0 };
             for (const t of tasks) c[stateOf(t)] += 1;
@@ -176,8 +156,7 @@ module.exports = function register(app, ctx) {
                 id: m.id, name: user.name || '', email: user.email || '', avatar_url: user.avatar_url || null,
                 projects: store.collection('project_members').filter((pm) => pm.team_member_id === m.id
                     && projects.some((p) => p.id === pm.project_id)).length,
-                tasks: tasks.length, overdue: tasks.filter((t) => t.end_date && Date.parse(t.end_date) < clock.nowMs()
-                    && stateOf(t) !== 'done').length,
+                tasks: tasks.length, overdue: tasks.filter((t) => ledger.isOverdue(ctx, t)).length,
                 ongoing: c.doing, todo: c.todo, completed: c.done,
             };
         });
@@ -257,11 +236,7 @@ module.exports = function register(app, ctx) {
 
     // The project panel.
     const projectTasks = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId && !t.archived);
-    const lateDays = (t) => {
-        if (!t.end_date || stateOf(t) === 'done') return 0;
-        const late = Math.floor((clock.nowMs() - Date.parse(t.end_date)) / DAY);
-        return late > 0 ? late : 0;
-    };
+    const lateDays = (t) => ledger.daysOverdue(ctx, t);
 
     app.get('/api/v1/reporting/overview/project/info/:projectId', signedIn((req, res) => {
         const tasks = projectTasks(req.params.projectId);
@@ -269,11 +244,13 @@ module.exports = function register(app, ctx) {
         for (const t of tasks) c[stateOf(t)] += 1;
         const priorities = store.collection('task_priorities');
         const overdue = tasks.filter((t) => lateDays(t) > 0).length;
-        const noDue = tasks.filter((t) => !t.end_date).length;
+        const noDue = tasks.filter((t) => !t.end_date && stateOf(t) !== 'done').length;
+        const project = store.find('projects', req.params.projectId);
+        const time = project ? ledger.projectTime(ctx, project) : { estimatedHours: 0, loggedHours: 0 };
         return ok(res, {
             stats: {
                 completed: c.done, incompleted: c.todo + c.doing, overdue,
-                total_allocated: tasks.length * 4, total_logged: c.done * 3,
+                total_allocated: ledger.round2(time.estimatedHours), total_logged: ledger.round2(time.loggedHours),
             },
             by_status: {
                 all: tasks.length,
@@ -314,7 +291,8 @@ module.exports = function register(app, ctx) {
                 overdue: mine.filter((t) => lateDays(t) > 0).length,
                 contribution: tasks.length ? Math.round((mine.length / tasks.length) * 100) : 0,
                 progress: mine.length ? Math.round((done / mine.length) * 100) : 0,
-                time_logged: `${done * 3}h`,
+                time_logged: hours(store.collection('time_logs').filter((l) => l.member_id === pm.team_member_id
+                    && tasks.some((t) => t.id === l.task_id)).reduce((sum, l) => sum + Math.max(0, l.time_spent), 0)),
             };
         }));
     }));
@@ -346,8 +324,10 @@ module.exports = function register(app, ctx) {
                 status_name: status.name || '', status_color: status.color_code || null,
                 priority_name: priority.name || null, priority_color: priority.color_code || null,
                 phase_name: phase.name || null, end_date: t.end_date || null, completed_at: t.completed_at || null,
-                overdue_days: lateDays(t), total_minutes: t.total_minutes || 0,
-                total_seconds_spent: (t.total_minutes || 0) * 45, overlogged_time_string: null,
+                overdue_days: lateDays(t), total_minutes: Math.round(ledger.estimatedHours(t) * 60),
+                total_seconds_spent: Math.round(ledger.loggedSeconds(ctx, t)),
+                overlogged_time_string: ledger.loggedSeconds(ctx, t) > ledger.estimatedSeconds(t)
+                    ? hours(ledger.loggedSeconds(ctx, t) - ledger.estimatedSeconds(t)) : null,
             });
         }
         return ok(res, [...groups.values()]);
@@ -382,10 +362,7 @@ module.exports = function register(app, ctx) {
             io.emit(event, payload);
         });
     };
-    command('33', 'health_id', (p, v) => {
-        p.health_id = v;
-        delete overrides()[p.id];
-    }, false);
+    command('33', 'health_id', (p, v) => { p.health_id = v; }, false);
     command('34', 'start_date', (p, v) => { p.start_date = v; }, true);
     command('35', 'end_date', (p, v) => { p.end_date = v; }, true);
     command('36', 'status_id', (p, v) => { p.status_id = v; }, false);

@@ -4,19 +4,17 @@
 // their completion, blocked tasks and delivery confidence). Each route answers only within a signed-in
 // session.
 //
-// Seed: the tasks are those of tasks.js; the progress figures of the projects are set here by the project's
-// place in name order: confidence "Green" (a name the client does not know: letter case counts), "amber",
-// "red", none, "green", ...; the first project without tasks has no percentage (null), the second 0, the
-// third 12.5; every third project has blocked tasks; archived projects are left out and counted.
+// The tasks are those of tasks.js, counted by the rules of _ledger.js; progress tracking shows each project's
+// completion, open blocked tasks and the delivery confidence of tasks_planning.js; archived projects are left
+// out and counted.
 
 const { DAY } = require('./_time');
 const { userOfMember } = require('./_people');
 
-const XLSX = Buffer.from('504b030414000000080000000000', 'hex');
-const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
-const CATEGORY_KEYS = ['todo', 'doing', 'done'];
-const CONFIDENCE = ['Green', 'amber', 'red', null, 'green'];
-const NOTES = ['Scope agreed with the client', null, 'Waiting on the vendor', null, null];
+
+const ledger = require('./_ledger');
+
+const sheets = require('./_sheets');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock } = ctx;
@@ -27,11 +25,7 @@ module.exports = function register(app, ctx) {
         .map((m) => m.team_id));
     const ids = (value) => (Array.isArray(value) ? value.map(String) : []);
     const nameOf = (kind, id) => ((id && store.find(kind, id)) || {}).name || null;
-    const categoryKey = (task) => {
-        const status = store.find('task_statuses', task.status_id) || {};
-        const index = store.collection('status_categories').findIndex((c) => c.id === status.category_id);
-        return CATEGORY_KEYS[index] || 'todo';
-    };
+    const categoryKey = (task) => ledger.taskState(ctx, task);
     const hours = (h) => (h ? `${Math.floor(h)}h ${String(Math.round((h % 1) * 60)).padStart(2, '0')}m` : '');
 
     const rowOf = (task, today) => {
@@ -39,12 +33,10 @@ module.exports = function register(app, ctx) {
         const status = store.find('task_statuses', task.status_id) || null;
         const priority = store.find('task_priorities', task.priority_id) || null;
         const phase = task.phase_id ? store.find('task_phases', task.phase_id) : null;
-        const done = categoryKey(task) === 'done';
-        const due = task.end_date ? Date.parse(task.end_date) : null;
-        const overdue = !done && due !== null && due < today ? Math.floor((today - due) / DAY) : null;
-        const logged = store.collection('time_logs').filter((l) => l.task_id === task.id)
-            .reduce((sum, l) => sum + l.time_spent, 0) / 3600;
-        const estimated = task.estimated_hours || 0;
+        const late = ledger.daysOverdue(ctx, task);
+        const overdue = late > 0 ? late : null;
+        const logged = ledger.loggedHours(ctx, task);
+        const estimated = ledger.estimatedHours(task);
         return {
             id: task.id,
             task_key: task.task_key || '',
@@ -181,36 +173,45 @@ module.exports = function register(app, ctx) {
         }
         return res.type('text/csv').send(Buffer.from(lines.join('\r\n'), 'utf8'));
     }));
-    app.post('/api/v1/reporting/all-tasks/export/excel', signedIn((req, res) => res.type(XLSX_TYPE).send(XLSX)));
+    app.post('/api/v1/reporting/all-tasks/export/excel', signedIn((req, res, user) => {
+        const body = req.body && typeof req.body === 'object' ? req.body : {};
+        return sheets.send(res, 'all-tasks-report', {
+            name: 'All tasks',
+            columns: [['Key', 12], ['Task', 36], ['Project', 28], ['Status', 14], ['Priority', 12], ['Assignees', 28],
+                ['Start', 12], ['Due', 12], ['Completed', 12], ['Days overdue', 14], ['Estimated', 12], ['Logged', 12],
+                ['Progress %', 12]],
+            rows: pageOf(allTasks(user, body).rows, body).map((r) => [r.task_key, r.name, r.project_name, r.status_name,
+                r.priority_name, r.names.map((n) => n.name).join(', '), (r.start_date || '').slice(0, 10),
+                (r.end_date || '').slice(0, 10), (r.completed_at || '').slice(0, 10), r.overdue_days, r.total_time_string,
+                r.time_spent_string, r.progress]),
+        });
+    }));
 
     // Progress tracking.
 
+    // The team's projects that are not archived, in name order, with their completion (done tasks over all
+    // tasks, every level; none without tasks), their open blocked tasks and the delivery confidence their
+    // managers last set (tasks_planning.js keeps it, with who set it and when).
     const progressRows = (user) => {
         const all = store.collection('projects').filter((p) => p.team_id === user.active_team_id)
             .sort((a, b) => a.name.localeCompare(b.name));
         const shown = all.filter((p) => !p.archived);
-        let emptyN = 0;
-        const rows = shown.map((p, i) => {
-            const tasks = store.collection('tasks').filter((t) => t.project_id === p.id && !t.parent_task_id);
-            const done = tasks.filter((t) => categoryKey(t) === 'done').length;
-            let percent = tasks.length ? Math.round((done / tasks.length) * 100) : null;
-            if (!tasks.length) {
-                emptyN += 1;
-                percent = [null, 0, 12.5][emptyN - 1] === undefined ? null : [null, 0, 12.5][emptyN - 1];
-            }
-            const confidence = CONFIDENCE[i % CONFIDENCE.length];
+        const rows = shown.map((p) => {
+            const c = ledger.taskCounts(ctx, ledger.projectTasks(ctx, p.id));
+            const saved = store.find('delivery_confidence', p.id);
+            const confidence = saved && saved.confidence ? saved.confidence : null;
             return {
                 id: p.id,
                 name: p.name,
                 client_name: nameOf('clients', p.client_id),
-                percent_complete: percent,
-                done_tasks: done,
-                total_tasks: tasks.length,
-                blocked_count: i % 3 === 0 ? (i % 2) + 1 : 0,
+                percent_complete: ledger.projectProgress(ctx, p),
+                done_tasks: c.done,
+                total_tasks: c.total,
+                blocked_count: c.blocked,
                 confidence,
-                confidence_note: NOTES[i % NOTES.length],
-                confidence_updated_at: confidence ? new Date(clock.nowMs() - (i * 5 + 0.5) * 3600 * 1000).toISOString() : null,
-                confidence_updated_by_name: confidence ? 'Ada Lovelace' : null,
+                confidence_note: saved ? saved.confidence_note || null : null,
+                confidence_updated_at: confidence ? saved.updated_at || null : null,
+                confidence_updated_by_name: confidence ? nameOf('users', saved.updated_by) : null,
             };
         });
         return { rows, archived: all.length - shown.length };

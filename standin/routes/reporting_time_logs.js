@@ -3,21 +3,20 @@
 // project and client, the member and project choices, and the export in both formats and modes. Each route
 // answers only within a signed-in session.
 //
-// Seed: the entries are the team's time logs (_time.js) and, of this module only, 60 entries a former
-// collaborator (Nadia Rahman, no longer a member) logged over today and the three days before on the first task of the team's first project
-// without a client, so grouping by member gives a group of 60 entries and grouping by client a group without
-// a label.
+// The entries are the team's time logs (_time.js), the same ones every time screen counts.
 //
-// Control route: POST /__standin/reporting/practices {"count": n} gives the demo team n practices (at most
-// 200), so a client that reads only the first page of them misses some.
+// Control routes: POST /__standin/reporting/practices {"count": n} gives the demo team n practices (at most
+// 200), so a client that reads only the first page of them misses some; POST /__standin/reporting/time-logs/more
+// {"count": 60} has Nadia Rahman join the demo team and log that many entries over today and the three days
+// before on a project without a client, so grouping by member gives a group of 60 entries and grouping by
+// client a group without a label.
 
 const { DAY, isoDay } = require('./_time');
 
-const XLSX = Buffer.from('504b030414000000080000000000', 'hex');
-const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
-const FORMER = { id: 'former-nadia', name: 'Nadia Rahman', email: 'nadia@former.tallowen.test' };
 const NO_CLIENT = '__no_client__';
 const NO_PRACTICE = '__no_practice__';
+
+const sheets = require('./_sheets');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, ids } = ctx;
@@ -35,6 +34,20 @@ module.exports = function register(app, ctx) {
     });
 
     const teamProjects = (user) => store.collection('projects').filter((p) => p.team_id === user.active_team_id);
+
+    // A large group for the paged group dialog: Nadia Rahman joins the demo team (teams.js) and logs `count`
+    // entries (60) over today and the three days before, on the first task of the first project without a client.
+    ctx.control.post('/reporting/time-logs/more', (req, res) => {
+        const count = Math.min(500, Math.max(0, Number(req.body && req.body.count) || 60));
+        const [nadia] = ctx.morePeople(1);
+        const team = ids.stable('team', 1);
+        const bare = store.collection('projects').filter((p) => p.team_id === team && !p.client_id && !p.archived)
+            .sort((a, b) => a.name.localeCompare(b.name))
+            .map((p) => store.collection('tasks').find((t) => t.project_id === p.id && !t.archived))
+            .find(Boolean);
+        if (bare) ctx.moreLogs({ memberId: nadia.id, count, days: 4, taskId: bare.id });
+        return ok(res, { task_id: bare ? bare.id : null, count });
+    });
 
     // Every entry of the active team, joined with its task, project, client and person.
     const entries = (user) => {
@@ -71,23 +84,6 @@ module.exports = function register(app, ctx) {
         for (const log of store.collection('time_logs')) {
             const person = store.find('users', log.user_id);
             if (person) add(log, person);
-        }
-        const bare = teamProjects(user).filter((p) => !p.client_id && !p.archived)
-            .sort((a, b) => a.name.localeCompare(b.name))
-            .map((p) => store.collection('tasks').find((t) => t.project_id === p.id))
-            .find(Boolean);
-        if (bare) {
-            const today = Date.parse(`${isoDay(clock.nowMs())}T00:00:00Z`);
-            for (let n = 1; n <= 60; n += 1) {
-                add({
-                    id: ids.stable('reporting_time_log', n),
-                    task_id: bare.id,
-                    created_at: new Date(today - (n % 4) * DAY + (6 * 3600 + n * 300) * 1000).toISOString(),
-                    time_spent: 600 + (n % 4) * 300,
-                    description: n % 3 ? `Field notes ${n}` : null,
-                    billable: n % 2 === 0,
-                }, FORMER);
-            }
         }
         return rows;
     };
@@ -212,7 +208,7 @@ module.exports = function register(app, ctx) {
         const seen = new Map();
         for (const e of filtered(user, { date_from: req.query.date_from, date_to: req.query.date_to })) {
             if (seen.has(e.user_id)) continue;
-            const person = e.user_id === FORMER.id ? FORMER : store.find('users', e.user_id) || {};
+            const person = store.find('users', e.user_id) || {};
             seen.set(e.user_id, { user_id: e.user_id, name: person.name || null, email: person.email || null });
         }
         return ok(res, [...seen.values()].sort((a, b) => String(a.name).localeCompare(String(b.name))));
@@ -233,8 +229,27 @@ module.exports = function register(app, ctx) {
             client_ids: split(q.client_ids), practice_ids: split(q.practice_ids), billable, search: q.search,
             sort_field: q.sort_field, sort_order: q.sort_order,
         };
-        if (q.format !== 'csv') return res.type(XLSX_TYPE).send(XLSX);
         const all = filtered(user, body);
+        if (q.format !== 'csv') {
+            const hours = (seconds) => Math.round((seconds / 3600) * 100) / 100;
+            if (q.mode !== 'all' && q.group_by) {
+                return sheets.send(res, 'time-logs', {
+                    name: 'Time logs',
+                    columns: [['Group', 32], ['Entries', 10], ['Hours', 10, '0.00'], ['Billable hours', 14, '0.00'],
+                        ['Non-billable hours', 18, '0.00']],
+                    rows: groupsOf(all, q.group_by).map((g) => [g.group_label || '', g.entry_count, hours(g.subtotal),
+                        hours(g.billable_time), hours(g.non_billable_time)]),
+                });
+            }
+            const rows = sorted(q.mode !== 'all' && q.view === 'task' ? perTask(all) : all, body);
+            return sheets.send(res, 'time-logs', {
+                name: 'Time logs',
+                columns: [['Date', 12], ['Key', 12], ['Task', 36], ['Project', 28], ['Client', 24], ['Member', 24],
+                    ['Hours', 10, '0.00'], ['Billable', 10], ['Note', 32]],
+                rows: rows.map((e) => [e.log_day, e.task_key || '', e.task_name, e.project_name, e.client_name || '',
+                    e.user_name || '', hours(e.time_spent), e.billable ? 'Yes' : 'No', e.description || '']),
+            });
+        }
         const lines = [];
         if (q.mode !== 'all' && q.group_by) {
             lines.push('Group,Entries,Seconds');

@@ -2,7 +2,7 @@
 // The lists that the global search reads, as far as no area module of their own serves them: the quick
 // search of tasks, and the searchable lists of projects and clients of the active team (the people come
 // from teams.js). Modules load in name order, so a projects.js or clients.js that serves the same paths
-// answers first; the demo clients are only seeded when no other module has seeded clients.
+// answers first; the clients are those of home.js (_clients.js).
 //
 // Each route answers only within a signed-in session; without one the request is left to the other
 // modules (and so ends as the 404 envelope), as these lists belong to areas of their own. Each takes
@@ -11,16 +11,6 @@
 module.exports = function register(app, ctx) {
     const { ok, queryPage, store } = ctx;
     const { signedIn } = ctx.sessions;
-
-    store.addSeed('search', ({ data, ids: seedIds }) => {
-        if (Array.isArray(data.clients)) return;
-        const teamId = seedIds.stable('team', 1);
-        // Northwind is the client of the demo project "Tallowen Launch" (tasks.js).
-        data.clients = [
-            { id: seedIds.stable('client', 1), team_id: teamId, name: 'Northwind Traders', project_ids: [seedIds.stable('project', 1)] },
-            { id: seedIds.stable('client', 2), team_id: teamId, name: 'Lumen Studio', project_ids: [] },
-        ];
-    });
 
     const searchOf = (req) => String(req.query.search || '').trim().toLowerCase();
     const teamProjects = (user) => store.collection('projects').filter((p) => p.team_id === user.active_team_id);
@@ -59,7 +49,7 @@ module.exports = function register(app, ctx) {
             .map((c) => ({
                 id: c.id, name: c.name,
                 projects_count: teamProjects(user)
-                    .filter((p) => p.client_id === c.id || (c.project_ids || []).includes(p.id)).length,
+                    .filter((p) => p.client_id === c.id).length,
             }));
         return ok(res, queryPage(req, clients));
     }));

@@ -9,11 +9,7 @@ module.exports = function register(app, ctx) {
     const { ok, refuse, store, control, ids } = ctx;
     const { signedIn } = ctx.sessions;
     const statuses = new Map(); // user id -> { is_completed, is_new_user, joined_via_invitation }
-    const responses = [];
-    ctx.onReset(() => {
-        statuses.clear();
-        responses.length = 0;
-    });
+    ctx.onReset(() => statuses.clear());
     ctx.keep('survey', ctx.keep.map(statuses));
 
     const surveyId = () => ids.stable('survey', 1);
@@ -33,7 +29,7 @@ module.exports = function register(app, ctx) {
         const body = req.body || {};
         if (body.survey_id !== surveyId()) return refuse(res, 'Unknown survey.');
         if (!Array.isArray(body.answers)) return refuse(res, 'Answers are missing.');
-        responses.push({ user_id: user.id, answers: body.answers });
+        store.collection('survey_responses').push({ user_id: user.id, answers: body.answers });
         statuses.set(user.id, { ...statusOf(user), is_completed: true });
         return ok(res, null, { message: 'Thank you' });
     }));

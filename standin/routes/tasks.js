@@ -54,7 +54,7 @@ const TASKS = [
     ['Retry policy for failed syncs', 1, 2, 2, [], [3], null, 7, 0, 10],
 ];
 
-// The other demo projects (ids.stable('project', n), n = 2 to 9) serve as many tasks as their project rows
+// The other demo projects (ids.stable('project', n), n = 2 to 9 and 100 to 129) serve as many tasks as their project rows
 // claim (routes/projects.js): three statuses each, the claimed number of them done, the rest split between
 // "To do" and "In progress". Their tasks are nobody's (so the people, member and time screens stay as the
 // demo project makes them) and have ids ids.stable('task', 1000 * n + k); their statuses
@@ -87,8 +87,25 @@ const DEMO_TASKS = [
     [9, 'CRM', 9, 4, ['Export', 'Archive', 'Retire'], ['contact records', 'deal history', 'mailbox link']],
 ];
 
+// The tasks of the thirty "<word> Initiative" projects (n = 100 to 129, projects.js), as many as their rows
+// claim, named from these words.
+// Days after its due day that a done task was completed, by its place in the project.
+const FINISHED_SHIFT = [0, -1, 2, 0, 1, -2];
+// Open tasks waiting on something outside the team ("<project n>:<k>").
+const BLOCKED = new Set(['2:30', '3:12', '5:20']);
+const INITIATIVE_VERBS = ['Scope', 'Plan', 'Build', 'Review'];
+const INITIATIVE_OBJECTS = ['requirements', 'budget', 'timeline', 'kick-off', 'vendor list', 'risk log', 'status report',
+    'handover notes'];
+
 function demoProjectTasks({ data, seedIds, day }) {
-    for (const [n, key, count, done, verbs, objects] of DEMO_TASKS) {
+    const rows = [...DEMO_TASKS];
+    for (let n = 100; n < 130; n += 1) {
+        const project = (data.projects || []).find((p) => p.id === seedIds.stable('project', n));
+        if (project && project.extra_tasks > 0) {
+            rows.push([n, project.key, project.extra_tasks, project.extra_done || 0, INITIATIVE_VERBS, INITIATIVE_OBJECTS]);
+        }
+    }
+    for (const [n, key, count, done, verbs, objects] of rows) {
         const projectId = seedIds.stable('project', n);
         const statuses = DEMO_STATUSES.map((s, k) => ({
             id: seedIds.stable('task_status', 10 * n + k + 1),
@@ -119,12 +136,13 @@ function demoProjectTasks({ data, seedIds, day }) {
                 labels: [],
                 start_date: day(due - 4),
                 end_date: day(due),
-                completed_at: status === statuses[2] ? day(due) : null,
+                // Done on the due day, a day or two early, or a day or two late (never after now).
+                completed_at: status === statuses[2] ? day(Math.min(0, due + FINISHED_SHIFT[k % FINISHED_SHIFT.length])) : null,
                 progress: status === statuses[2] ? 100 : status === statuses[1] ? 50 : 0,
                 estimated_hours: 2 + (k % 4) * 2,
                 logged_hours: 0,
                 story_points: (k % 3) + 1,
-                is_blocked: false,
+                is_blocked: status !== statuses[2] && BLOCKED.has(`${n}:${k + 1}`),
                 archived: false,
                 sort_order: k,
                 reporter_id: seedIds.stable('user', 1),

@@ -56,7 +56,7 @@ module.exports = function register(app, ctx) {
                 log_type: kind,
                 previous,
                 current,
-                done_by: i === 3 ? null : person('Ada Lovelace'),
+                done_by: i === 3 ? null : person('Ada Lindqvist'),
                 ...(extra || {}),
             })).reverse();  // kept newest first, as the activity route turns them round
         }

@@ -9,6 +9,7 @@
 // Uploads of project files go to the blob sink of attachments.js (ctx.blobUploads).
 
 const { memberOfUser } = require('./_people');
+const ledger = require('./_ledger');
 
 const DAY = 24 * 60 * 60 * 1000;
 const WEEKDAYS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday', 'sunday'];
@@ -55,7 +56,19 @@ module.exports = function register(app, ctx) {
             target_date: day(target), status,
         }));
         tasks.forEach((t, i) => { t.release_id = i < 2 ? data.project_releases[0].id : i < 5 ? data.project_releases[1].id : null; });
-        data.delivery_confidence = [{ id: projectId, confidence: 'amber', confidence_note: 'Billing depends on the payment provider.' }];
+        // The delivery confidence of the demo projects, as their managers last set it (projects.js's managers).
+        const confidence = (n, level, note, hoursAgo, member) => ({
+            id: seedIds.stable('project', n), confidence: level, confidence_note: note,
+            updated_at: new Date(seedClock.nowMs() - hoursAgo * 3600000).toISOString(),
+            updated_by: seedIds.stable('user', member),
+        });
+        data.delivery_confidence = [
+            confidence(1, 'amber', 'Billing depends on the payment provider.', 20, 3),
+            confidence(2, 'green', 'Scope agreed with the client.', 30, 2),
+            confidence(3, 'green', null, 52, 3),
+            confidence(4, 'red', 'Waiting on the agency for the new brief.', 75, 1),
+            confidence(5, 'amber', 'The stock levels need a second pass.', 8, 4),
+        ];
         data.task_exports = [{
             id: seedIds.stable('export', 1), project_id: projectId, status: 'Ready', download_available: true,
             created_at: new Date(now - 2 * DAY).toISOString(), included: ['tasks', 'comments'], error_message: null,
@@ -69,7 +82,8 @@ module.exports = function register(app, ctx) {
             task_id: t.id, schedule_type: ['weekly', 'monthly', 'daily'][i], recurring_mode: i === 2 ? 'change_status' : 'create_task',
             days_of_week: i === 0 ? [1, 3] : [], date_of_month: i === 1 ? 15 : null, start_date: day(-10),
         }));
-        data.planner_settings = [{ id: seedIds.stable('team', 1), workingDays: WEEKDAYS.slice(0, 5), workingHours: 8 }];
+        // The working week as the service stores it (day names in English, "Monday" ...).
+        data.planner_settings = [{ id: seedIds.stable('team', 1), workingDays: ledger.WEEKDAY_NAMES.slice(0, 5), workingHours: 8 }];
         data.github_links = [{
             id: seedIds.stable('github_link', 1), project_id: projectId, repository_id: '4711',
             full_name: 'tallowen/launch-site', is_private: true, default_base_branch: 'main',
@@ -190,7 +204,8 @@ module.exports = function register(app, ctx) {
         const note = req.body.note == null ? null : String(req.body.note);
         if (note && note.length > 280) return refuse(res, 'The note is too long');
         store.remove('delivery_confidence', project.id);
-        store.collection('delivery_confidence').push({ id: project.id, confidence: status, confidence_note: note });
+        store.collection('delivery_confidence').push({ id: project.id, confidence: status, confidence_note: note,
+            updated_at: clock.iso(), updated_by: user.id });
         return ok(res, null);
     }));
     const csvCell = (v) => `"${String(v === null || v === undefined ? '' : v).replace(/"/g, '""')}"`;

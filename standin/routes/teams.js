@@ -11,8 +11,20 @@
 // (ids.stable('team', 3)), owned by Carla, to which Ada has a pending invitation. Their memberships are
 // team members 6 to 9. Departments, practices and job titles of the demo team have the kinds
 // 'department', 'practice' and 'job_title'.
+//
+// Control routes (tests that need a larger team), whose people are the demo team's on every screen that lists it:
+//   POST /__standin/team/people {"count": n}   n more members with accounts of their own (ids.stable('user',
+//        200 + k), ids.stable('team_member', 200 + k); "Member"s, at most 20; Nadia Rahman first)
+//   POST /__standin/team/hierarchy             six more people in reporting lines (ids 231 to 236): Femi, a
+//        second team lead, reports to Carla, Gus to Femi and Hana to Gus, Elif to Dritan, Lea to Carla, and Jun
+//        has the role "team lead" in lower case
 
 const ROLES = ['Member', 'Team Lead', 'Admin'];
+const MORE_PEOPLE = ['Nadia Rahman', 'Farah Idris', 'Gustav Berg', 'Hana Sato', 'Ivo Petrov', 'Jonas Weber', 'Kira Novak',
+    'Lena Costa', 'Marek Zielinski', 'Noor Haddad', 'Oskar Lind', 'Priya Shah', 'Quentin Moreau', 'Rosa Alves',
+    'Sven Dahl', 'Tariq Aziz', 'Ulla Berg', 'Vera Kovac', 'Wim de Vries', 'Yusuf Demir'];
+
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, queryPage, HttpError, store } = ctx;
@@ -304,4 +316,50 @@ module.exports = function register(app, ctx) {
         }));
     }
 
+    // Gives the demo team `count` more people (the first `count` of MORE_PEOPLE); answers their members.
+    ctx.morePeople = (wanted) => {
+        const count = Math.min(MORE_PEOPLE.length, Math.max(0, Number(wanted) || 0));
+        const team = ctx.ids.stable('team', 1);
+        for (let k = 1; k <= count; k += 1) {
+            const userId = ctx.ids.stable('user', 200 + k);
+            if (store.find('users', userId)) continue;
+            const name = MORE_PEOPLE[k - 1];
+            store.collection('users').push({
+                id: userId, email: `${name.split(' ')[0].toLowerCase()}@demo.tallowen.test`, name, avatar_url: null,
+                active_team_id: team, timezone: 'Europe/Berlin', timezone_name: 'Central European Time', language: 'en',
+                is_google: false, setup_completed: true, created_at: ctx.clock.iso(),
+            });
+            store.collection('team_members').push({
+                id: ctx.ids.stable('team_member', 200 + k), team_id: team, user_id: userId, role_name: 'Member',
+                owner: false, is_admin: false, is_guest: false, active: true, created_at: ctx.clock.iso(),
+            });
+        }
+        return Array.from({ length: count }, (_, k) => store.find('team_members', ctx.ids.stable('team_member', 201 + k)));
+    };
+    const HIERARCHY = [
+        [231, 'Femi Adeyemi', 'Team Lead', 3], [232, 'Gus Larsen', 'Member', 231], [233, 'Hana Sato', 'Member', 232],
+        [234, 'Elif Kaya', 'Member', 4], [235, 'Lea O&#39;Brien', 'Member', 3], [236, 'Jun Park', 'team lead', null],
+    ];
+    ctx.control.post('/team/hierarchy', (req, res) => {
+        const team = ctx.ids.stable('team', 1);
+        const memberId = (n) => ctx.ids.stable('team_member', n);
+        for (const [n, name, role, to] of HIERARCHY) {
+            const userId = ctx.ids.stable('user', n);
+            if (store.find('users', userId)) continue;
+            store.collection('users').push({
+                id: userId, email: `${name.split(' ')[0].toLowerCase()}@demo.tallowen.test`, name, avatar_url: null,
+                active_team_id: team, timezone: 'Europe/Berlin', timezone_name: 'Central European Time', language: 'en',
+                is_google: false, setup_completed: true, created_at: ctx.clock.iso(),
+            });
+            store.collection('team_members').push({
+                id: memberId(n), team_id: team, user_id: userId, role_name: role, owner: false, is_admin: false,
+                is_guest: false, active: true, created_at: ctx.clock.iso(), reports_to_member_id: to ? memberId(to) : null,
+            });
+        }
+        return ok(res, { members: ledger.teamMembers(ctx, team).length });
+    });
+    ctx.control.post('/team/people', (req, res) => {
+        ctx.morePeople(req.body && req.body.count);
+        return ok(res, { members: ledger.teamMembers(ctx, ctx.ids.stable('team', 1)).length });
+    });
 };

@@ -5,6 +5,12 @@
 // {"id": task id, "timer_start_time": ms} (an unknown task gets "timer-error" {"id", "message"}); "19"
 // stops it, logs the time it ran and answers on "19" with {"id": task id, "time_spent"}. Payloads come as
 // JSON text or as maps. A logged change is announced on "69" with the task id to the project room.
+//
+// Control route (tests that page through many logs): POST /__standin/time/more-logs {"member_id", "count",
+// "days"?, "task_id"?, "seconds"?} adds `count` logs of that team member (10 to 25 minutes each, or `seconds`
+// each, which may hold a fraction; every one before the clock) over today and the `days` - 1 days before (1 by
+// default), on the task given or the first task of the member's first project; ids ids.stable('more_log', n)
+// go on counting from one call to the next.
 const { memberOfUser, requireTask } = require('./_people');
 const { DAY, weekStart, isoDay, logRow } = require('./_time');
 
@@ -47,6 +53,41 @@ module.exports = function register(app, ctx) {
     };
 
     const announceLog = (task) => io.to(`project:${task.project_id}`).emit('69', task.id);
+
+    // Real logs in the one store, for tests that need many: see the file's head.
+    ctx.moreLogs = ({ memberId, count, days = 1, taskId = null, seconds = null }) => {
+        const member = store.find('team_members', String(memberId || ''));
+        if (!member) throw new HttpError(404, 'Member not found');
+        const mine = (t) => t.project_id && store.collection('project_members')
+            .some((pm) => pm.project_id === t.project_id && pm.team_member_id === member.id);
+        const task = taskId ? store.find('tasks', String(taskId)) : store.collection('tasks').find((t) => !t.archived && mine(t))
+            || store.collection('tasks').find((t) => !t.archived);
+        if (!task) throw new HttpError(404, 'Task not found');
+        const now = clock.nowMs();
+        const today = Date.UTC(new Date(now).getUTCFullYear(), new Date(now).getUTCMonth(), new Date(now).getUTCDate());
+        const span = Math.max(1, Math.min(30, Number(days) || 1));
+        const made = [];
+        for (let i = 0; i < Math.min(500, Math.max(0, Number(count) || 0)); i += 1) {
+            const day = today - (i % span) * DAY;
+            const end = day === today ? now : day + DAY;
+            const at = day + Math.floor(((Math.floor(i / span) + 1) * (end - day)) / (Math.ceil(count / span) + 1));
+            const log = {
+                id: ctx.ids.stable('more_log', ctx.ids.seq('more_log')), task_id: task.id, user_id: member.user_id || null,
+                member_id: member.id, created_at: new Date(at).toISOString(),
+                time_spent: Number(seconds) > 0 ? Number(seconds) : 600 + (i % 4) * 300,
+                description: i % 3 === 0 ? null : `Review ${i + 1}`, billable: i % 2 === 0, logged_by_timer: i % 2 === 1,
+            };
+            store.collection('time_logs').push(log);
+            made.push(log);
+        }
+        return { task, logs: made };
+    };
+    ctx.control.post('/time/more-logs', handler((req, res) => {
+        const body = req.body || {};
+        const { task, logs } = ctx.moreLogs({ memberId: body.member_id, count: body.count, days: body.days, taskId: body.task_id,
+            seconds: body.seconds });
+        ok(res, { task_id: task.id, count: logs.length });
+    }));
 
     // The body of a new or changed log; throws HttpError 400 when it does not make one.
     const logValues = (user, body) => {

@@ -1,6 +1,6 @@
-// The administration centre against the stand-in: both team dialogs with the owner, a pending invitation
-// and a "Team Lead", the overview without a logo, the security log with a custom range, and the log's
-// exports (a CSV saved under its dated name, a job's notice, a refusal's error).
+// The administration centre against the stand-in: both team dialogs with the demo team's owner, administrator,
+// team lead, member and guest and a pending invitation, the overview without a logo, the security log with a
+// custom range, and the log's exports (a CSV saved under its dated name, a job's notice, a refusal's error).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include "desktop/pages/admin/desk_admin_team_dialogs.h"
 #include "desktop/utils/desk_export.h"
 #include "desktop/utils/desk_export_files.h"
+#include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/keyboard.h"
 
@@ -43,6 +44,10 @@ protected:
 const std::pair<const char*, const char*> kLooks[] = {{"light", "en"}, {"dark", "de"}};
 
 TEST_F(AdminStandinTest, BothTeamDialogsShowTheirMembersAndRoles) {
+    // The owner's organisation holds 21 teams (the demo team and 20 of her own), and the demo team a pending
+    // invitation and two more members (an administrator whose role is "admin", one deactivated).
+    control("/__standin/teams", R"({"count": 21})");
+    control("/__standin/team-pages/members", "{}");
     for (const auto& [theme, locale] : kLooks) {
         auto session = startScreen({.location = QStringLiteral("/admin-center/teams"), .theme = theme, .locale = locale});
         auto* page = qobject_cast<DeskAdminTeamsPage*>(session->app()->routerView()->screen());
@@ -53,18 +58,19 @@ TEST_F(AdminStandinTest, BothTeamDialogsShowTheirMembersAndRoles) {
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("admin-team-create-%1-%2.png").arg(theme, locale))));
         closeTopOverlay(*session);
 
-        // "Core" (act-1) holds the owner, an administrator, a "Team Lead" and a pending invitation.
-        page->searched(QStringLiteral("Core"));
+        // The demo team: its owner, administrators, team lead, member, guest and the pending invitation (the
+        // deactivated member is no longer of the team).
+        page->searched(QStringLiteral("Demo Team"));
         ASSERT_TRUE(settleFor(*session, [page] { return page->table()->rowCount() == 1; }, 10000));
-        page->openDialog(OrgTeamRow{QStringLiteral("act-1"), QStringLiteral("Core"), {}, 5, {}});
+        page->openDialog(OrgTeamRow{test::seedId("team", 1), QStringLiteral("Demo Team"), {}, 7, {}});
         DeskAdminTeamSettingsDialog* dialog = nullptr;
         ASSERT_TRUE(settleFor(*session, [&] {
             dialog = inTop<DeskAdminTeamSettingsDialog>(*session);
-            return dialog && dialog->isLoaded() && dialog->table()->rowCount() == 5;
+            return dialog && dialog->isLoaded() && dialog->table()->rowCount() == 7;
         }, 10000));
         QStringList roles;
         for (const TeamSettingsMember& member : dialog->membersToSend()) roles << member.role;
-        EXPECT_EQ(roles, (QStringList{"Owner", "Admin", "Team Lead", "Member", "Member"}));
+        EXPECT_EQ(roles, (QStringList{"Owner", "Admin", "Team Lead", "Member", "Guest", "admin", "Member"}));
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("admin-team-settings-%1-%2.png").arg(theme, locale))));
         closeTopOverlay(*session);
     }

@@ -230,17 +230,17 @@ TEST_F(CpDocuments, EditingCopiesTheInvoiceOncePreviewsItUnderItsNumberAndSendsN
     ASSERT_TRUE(waitRounds(*session, [&] { return editor->taxField() != nullptr; }, 500));
     EXPECT_EQ(editor->taxField()->text(), "10.0");
     EXPECT_EQ(editor->discountField()->text(), "43.64");
-    EXPECT_EQ(editor->projectField()->text(), "Website refresh");
+    EXPECT_EQ(editor->projectField()->text(), "Tallowen Launch");  // the client's project
     EXPECT_EQ(editor->clientName()->text(), "Northwind Traders");
     EXPECT_EQ(editor->footerButtons().size(), 2);
     const PaperDoc paper = editor->paperDoc();
     EXPECT_EQ(paper.number, QStringLiteral("INV-1002"));
     EXPECT_EQ(paper.statusLabel, "Draft");
 
-    type(editor->projectField(), "Website refresh, phase 2");
+    type(editor->projectField(), "Tallowen Launch, phase 2");
     session->container().invalidate(*portalInvoiceProvider(kDraft));  // a reload does not touch the form
     session->settle();
-    EXPECT_EQ(editor->projectField()->text(), "Website refresh, phase 2");
+    EXPECT_EQ(editor->projectField()->text(), "Tallowen Launch, phase 2");
 
     standin->clearRequests();
     editor->save(false);
@@ -250,7 +250,7 @@ TEST_F(CpDocuments, EditingCopiesTheInvoiceOncePreviewsItUnderItsNumberAndSendsN
     const nlohmann::json body = jsonOf(puts.first().body);
     EXPECT_FALSE(body.contains("status"));
     EXPECT_FALSE(body.contains("clientId"));
-    EXPECT_EQ(body["projectName"], "Website refresh, phase 2");
+    EXPECT_EQ(body["projectName"], "Tallowen Launch, phase 2");
     EXPECT_EQ(body["taxRate"], 10);
 
     // A sent invoice is previewed under its own state.

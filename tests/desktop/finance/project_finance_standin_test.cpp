@@ -236,7 +236,7 @@ TEST_F(ProjectFinanceStandinTest, AnExpenseFromTheNewMenuAddsToTheFixedCost) {
                                     .size = QSize(1280, 800)});
         auto* page = qobject_cast<DeskFinExpensesPage*>(session->app()->routerView()->screen());
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(settleFor(*session, [page] { return page->table() && page->table()->rowCount() == 3; }, 10000));
+        ASSERT_TRUE(settleFor(*session, [page] { return page->table() && page->table()->rowCount() == 10; }, 10000));
         const QString look = QStringLiteral("%1-%2").arg(theme, locale);
         EXPECT_TRUE(session->render().save(screenFile("finance-expenses-" + look + ".png")));
         session->container().read(deskOpenersProvider).addExpense(session->window(), session->container());
@@ -277,7 +277,7 @@ TEST_F(ProjectFinanceStandinTest, AnExpenseOnATaskWithoutABreakdownIsRefused) {
     auto session = startScreen({.location = QStringLiteral("/finance/expenses"), .size = QSize(1280, 800)});
     auto* page = qobject_cast<DeskFinExpensesPage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(settleFor(*session, [page] { return page->table() && page->table()->rowCount() == 3; }, 10000));
+    ASSERT_TRUE(settleFor(*session, [page] { return page->table() && page->table()->rowCount() == 10; }, 10000));
     const QString task = page->table()->rows().first().taskId;
     ASSERT_EQ(standin->send("POST", "/__standin/finance/breakdown",
                             QStringLiteral(R"({"task": "%1", "reply": {"grouped_members": []}})").arg(task).toUtf8(),

@@ -82,9 +82,9 @@ TEST_F(AnalyticsHubStandin, CardsLoadTheirReportsOnceAndShowTheirFigures) {
     auto* page = shownWidget<DeskAnAllReportsPage>(*session);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(settleFor(*session, [&] { return page->cards()[1]->metricText() != QStringLiteral("—"); }, 10000));
-    // The stand-in's health has every tone: 25 projects, 6 at risk and 6 off track.
-    EXPECT_EQ(page->cards()[0]->metricText(), QStringLiteral("12 of 25"));
-    EXPECT_EQ(page->cards()[7]->metricText(), QStringLiteral("10"));  // current WIP
+    // The team's 34 projects, one of them at risk (the campaign on hold); the tasks in progress today.
+    EXPECT_EQ(page->cards()[0]->metricText(), QStringLiteral("1 of 34"));
+    EXPECT_EQ(page->cards()[7]->metricText(), QStringLiteral("82"));  // current WIP
 
     // A card is one button: Return opens its report.
     page->cards()[6]->setFocus(Qt::TabFocusReason);

@@ -13,6 +13,7 @@
 #include "desktop/pages/reporting/analytics/parts/blocks.h"
 #include "desktop/pages/reporting/analytics/parts/table.h"
 #include "features/reporting/application/analytics_report_filters.h"
+#include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 
@@ -45,6 +46,10 @@ protected:
 };
 
 TEST_F(AnalyticsReportsStandin, TimeInStatusSwitchesViewsAndKeepsEachViewsSort) {
+    // Thirty issues over four statuses, one of them without a key.
+    ASSERT_EQ(standin->send("POST", "/__standin/analytics/sample", R"({"report": "time-in-status"})",
+                            {{"content-type", "application/json"}}).status,
+              200);
     const QString series = QStringLiteral("/api/v1/reporting/analytics/time-in-status/series");
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
@@ -108,10 +113,10 @@ TEST_F(AnalyticsReportsStandin, ProjectHealthChartsTheLatestAndSortsItsTable) {
     ASSERT_TRUE(settleFor(*session, [&] { return page->content() != nullptr; }, 10000));
     auto* table = page->table();
     ASSERT_NE(table, nullptr);
-    // 25 projects, none selected: the table lists all, the chart the 20 latest with its note.
-    EXPECT_EQ(table->table()->rows().size(), 25);
-    EXPECT_EQ(table->countLabel()->text(), QStringLiteral("Showing 25 rows"));
-    EXPECT_EQ(table->height() >= analyticsTableHeight(25), true);
+    // The team's 34 projects, none selected: the table lists all, the chart the 20 latest with its note.
+    EXPECT_EQ(table->table()->rows().size(), 34);
+    EXPECT_EQ(table->countLabel()->text(), QStringLiteral("Showing 34 rows"));
+    EXPECT_EQ(table->height() >= analyticsTableHeight(34), true);
     const QList<AnalyticsCard*> cards = page->findChildren<AnalyticsCard*>();
     EXPECT_TRUE(std::any_of(cards.begin(), cards.end(), [](AnalyticsCard* card) {
         const QList<TlLabel*> labels = card->findChildren<TlLabel*>();
@@ -124,10 +129,10 @@ TEST_F(AnalyticsReportsStandin, ProjectHealthChartsTheLatestAndSortsItsTable) {
     emit table->table()->sortRequested(TlSort{QStringLiteral("project"), true});
     session->settle();
     EXPECT_EQ(page->sort(), (TlSort{QStringLiteral("project"), true}));
-    EXPECT_EQ(table->table()->rows().first().projectName, QStringLiteral("Apollo"));
+    EXPECT_EQ(table->table()->rows().first().projectName, QStringLiteral("Atlas Initiative"));
     emit table->table()->sortRequested(TlSort{QStringLiteral("project"), false});
     session->settle();
-    EXPECT_EQ(table->table()->rows().first().projectName, QStringLiteral("Zephyr"));
+    EXPECT_EQ(table->table()->rows().first().projectName, QStringLiteral("Zephyr Initiative"));
 }
 
 TEST_F(AnalyticsReportsStandin, PlannedTasksShowItsFiguresAndSortsByVariance) {
@@ -139,11 +144,13 @@ TEST_F(AnalyticsReportsStandin, PlannedTasksShowItsFiguresAndSortsByVariance) {
             ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-planned-tasks-%1-%2.png").arg(theme, locale))));
             if (theme == u"light" && locale == u"en") {
-                EXPECT_EQ(page->table()->table()->rows().size(), 25);
+                // Every project of the team; the tasks done early and late give each its own variance.
+                EXPECT_EQ(page->table()->table()->rows().size(), 34);
                 emit page->table()->table()->sortRequested(TlSort{QStringLiteral("variance"), false});
                 session->settle();
-                EXPECT_EQ(page->table()->table()->rows().first().varianceDays, 2.25);
-                EXPECT_EQ(page->table()->table()->rows().last().varianceDays, -3);
+                const auto rows = page->table()->table()->rows();
+                EXPECT_GT(rows.first().varianceDays, rows.last().varianceDays);
+                for (qsizetype i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].varianceDays, rows[i].varianceDays) << i;
             }
         }
     }
@@ -156,7 +163,7 @@ TEST_F(AnalyticsReportsStandin, MilestonesChartTwentyAndListAll) {
             auto* page = shownWidget<DeskAnMilestonesPage>(*session);
             ASSERT_NE(page, nullptr);
             ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
-            EXPECT_EQ(page->table()->table()->rows().size(), 35);
+            EXPECT_EQ(page->table()->table()->rows().size(), 6);  // the portal's milestones of the team's projects
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-milestones-%1-%2.png").arg(theme, locale))));
         }
     }
@@ -169,13 +176,19 @@ TEST_F(AnalyticsReportsStandin, UtilizationChartsEveryMember) {
             auto* page = shownWidget<DeskAnUtilizationPage>(*session);
             ASSERT_NE(page, nullptr);
             ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
-            EXPECT_EQ(page->table()->table()->rows().size(), 60);
+            EXPECT_EQ(page->table()->table()->rows().size(), 5);  // the demo team
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-utilization-%1-%2.png").arg(theme, locale))));
         }
     }
 }
 
 TEST_F(AnalyticsReportsStandin, TimeReportListsEachMemberOnEachProject) {
+    // The four who log time on the demo project, and Ada on a second project too.
+    ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
+                            QStringLiteral(R"({"member_id": "%1", "count": 2, "task_id": "%2"})")
+                                .arg(test::seedId("team_member", 1), test::seedId("task", 2001)).toUtf8(),
+                            {{"content-type", "application/json"}}).status,
+              200);
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
             auto session = start(QStringLiteral("/reporting/analytics/time-report"), theme, locale);
@@ -183,7 +196,7 @@ TEST_F(AnalyticsReportsStandin, TimeReportListsEachMemberOnEachProject) {
             ASSERT_NE(page, nullptr);
             ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
             // The member on two projects has two rows.
-            EXPECT_EQ(page->table()->table()->rows().size(), 13);
+            EXPECT_EQ(page->table()->table()->rows().size(), 5);
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-time-%1-%2.png").arg(theme, locale))));
         }
     }
@@ -196,15 +209,15 @@ TEST_F(AnalyticsReportsStandin, BudgetTotalsInThePageCurrencyAndRowsInTheirOwn) 
             auto* page = shownWidget<DeskAnBudgetPage>(*session);
             ASSERT_NE(page, nullptr);
             ASSERT_TRUE(settleFor(*session, [&] { return page->table() != nullptr; }, 10000));
-            EXPECT_EQ(page->table()->table()->rows().size(), 10);
+            EXPECT_EQ(page->table()->table()->rows().size(), 34);
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("analytics-budget-%1-%2.png").arg(theme, locale))));
             if (theme == u"light" && locale == u"en") {
-                // The stand-in's first budgeted project is in GBP; the second one's bars read in euros.
+                // The demo projects' budgets are in their own currencies: euros, pounds.
                 auto* bars = qobject_cast<DeskGroupedBars*>(page->chart());
                 ASSERT_NE(bars, nullptr);
-                EXPECT_TRUE(bars->accessibleDescription().contains(QStringLiteral("Borealis: €"))) 
+                EXPECT_TRUE(bars->accessibleDescription().contains(QStringLiteral("Website Redesign: €")))
                     << bars->accessibleDescription().left(400).toStdString();
-                EXPECT_TRUE(bars->accessibleDescription().contains(QStringLiteral("Apollo: £")));
+                EXPECT_TRUE(bars->accessibleDescription().contains(QStringLiteral("Mobile App v2: £")));
             }
         }
     }

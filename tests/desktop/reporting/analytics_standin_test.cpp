@@ -87,6 +87,10 @@ protected:
 };
 
 TEST_F(AnalyticsStandin, VelocityOpensWithTheDefaultTemplateAndExportsEveryForm) {
+    // Six sprints whose names the CSV must escape: a formula with a comma and quotes, a carriage return.
+    ASSERT_EQ(standin->send("POST", "/__standin/analytics/sample", R"({"report": "velocity"})",
+                            {{"content-type", "application/json"}}).status,
+              200);
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
             auto session = start(QStringLiteral("/reporting/analytics/velocity"), theme, locale);
@@ -145,9 +149,10 @@ TEST_F(AnalyticsStandin, WipLimitsTravelInTheRequestAndShowTheirBreach) {
     auto session = start(QStringLiteral("/reporting/analytics/cumulative-flow"));
     auto* page = session->window()->findChild<DeskAnFlowPage*>();
     ASSERT_NE(page, nullptr);
-    AnalyticsStatusLegendRow* doing = page->legendRow(QStringLiteral("s2"));
+    // The shared "Team flow" template covers every project of the team: their statuses rolled up by category.
+    AnalyticsStatusLegendRow* doing = page->legendRow(QStringLiteral("doing"));
     ASSERT_NE(doing, nullptr);
-    EXPECT_EQ(page->statusOrder(), (QStringList{"s1", "s2", "s3", "s4"}));
+    EXPECT_EQ(page->statusOrder(), (QStringList{"todo", "doing", "done"}));
     auto* banner = page->findChild<AnalyticsBanner*>();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->isHidden());
@@ -159,7 +164,7 @@ TEST_F(AnalyticsStandin, WipLimitsTravelInTheRequestAndShowTheirBreach) {
     session->settle();
     auto sent = posts(series, since);
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent.first().body.contains(R"("wip_thresholds":{"s2":5})")) << sent.first().body.toStdString();
+    EXPECT_TRUE(sent.first().body.contains(R"("wip_thresholds":{"doing":5})")) << sent.first().body.toStdString();
     banner = page->findChild<AnalyticsBanner*>();
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->isHidden());
@@ -168,19 +173,19 @@ TEST_F(AnalyticsStandin, WipLimitsTravelInTheRequestAndShowTheirBreach) {
 
     // The same value sends nothing; 0 removes the limit.
     since = lastSeq();
-    page->legendRow(QStringLiteral("s2"))->commit();
+    page->legendRow(QStringLiteral("doing"))->commit();
     session->settle();
     EXPECT_TRUE(posts(series, since).isEmpty());
-    page->legendRow(QStringLiteral("s2"))->limitField()->setText(QStringLiteral("0"));
-    page->legendRow(QStringLiteral("s2"))->commit();
+    page->legendRow(QStringLiteral("doing"))->limitField()->setText(QStringLiteral("0"));
+    page->legendRow(QStringLiteral("doing"))->commit();
     session->settle();
     sent = posts(series, since);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_FALSE(sent.first().body.contains("wip_thresholds"));
 
     // Clear empties the field of a limit in force (a limit alone does not offer it).
-    page->legendRow(QStringLiteral("s2"))->limitField()->setText(QStringLiteral("7"));
-    page->legendRow(QStringLiteral("s2"))->commit();
+    page->legendRow(QStringLiteral("doing"))->limitField()->setText(QStringLiteral("7"));
+    page->legendRow(QStringLiteral("doing"))->commit();
     session->settle();
     EXPECT_FALSE(page->shell()->filterRow()->clearButton()->isVisibleTo(page));
     page->filterState()->setFilters(page->filterState()->filters().copyWith({.period = AnalyticsPeriod::last7}));
@@ -189,15 +194,15 @@ TEST_F(AnalyticsStandin, WipLimitsTravelInTheRequestAndShowTheirBreach) {
     QTest::mouseClick(page->shell()->filterRow()->clearButton(), Qt::LeftButton);
     session->settle();
     EXPECT_TRUE(page->filterState()->filters().wipLimits.isEmpty());
-    EXPECT_EQ(page->legendRow(QStringLiteral("s2"))->limitField()->text(), QString());
+    EXPECT_EQ(page->legendRow(QStringLiteral("doing"))->limitField()->text(), QString());
 
     // Hiding a status leaves the legend whole; a move by its menu twin keeps the row.
-    page->legendRow(QStringLiteral("s1"))->visibilityBox()->toggle();
-    page->legendRow(QStringLiteral("s1"))->onMoveBy(1);
+    page->legendRow(QStringLiteral("todo"))->visibilityBox()->toggle();
+    page->legendRow(QStringLiteral("todo"))->onMoveBy(1);
     session->settle();
-    EXPECT_EQ(page->statusOrder(), (QStringList{"s2", "s1", "s3", "s4"}));
-    EXPECT_TRUE(page->hiddenStatuses().contains(QStringLiteral("s1")));
-    EXPECT_NE(page->legendRow(QStringLiteral("s1")), nullptr);
+    EXPECT_EQ(page->statusOrder(), (QStringList{"doing", "todo", "done"}));
+    EXPECT_TRUE(page->hiddenStatuses().contains(QStringLiteral("todo")));
+    EXPECT_NE(page->legendRow(QStringLiteral("todo")), nullptr);
 }
 
 TEST_F(AnalyticsStandin, SavingATemplateShowsItInTheSidebar) {

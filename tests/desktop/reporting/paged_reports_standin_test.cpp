@@ -188,6 +188,10 @@ TEST_F(PagedReportsStandin, TimeLogsOpenGroupAndPractices) {
     ASSERT_EQ(standin->send("POST", "/__standin/reporting/practices", R"({"count": 130})",
                             {{"content-type", "application/json"}}).status,
               200);
+    // A member with sixty entries this week: a group that the dialog pages.
+    ASSERT_EQ(standin->send("POST", "/__standin/reporting/time-logs/more", R"({"count": 60})",
+                            {{"content-type", "application/json"}}).status,
+              200);
     std::unique_ptr<ScreenSession> session;
     auto* page = open<DeskTimeLogsPage>(session, "/reporting/time-sheet-logs");
     ASSERT_NE(page, nullptr);

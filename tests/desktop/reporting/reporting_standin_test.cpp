@@ -71,6 +71,9 @@ protected:
 };
 
 TEST_F(ReportingStandin, PagesTheMembersWithTheArchivedSwitch) {
+    // The demo team's five and eight more: two pages of ten.
+    ASSERT_EQ(standin->send("POST", "/__standin/team/people", R"({"count": 8})", {{"content-type", "application/json"}}).status,
+              200);
     auto session = start();
     DeskRepMembersPage* page = loadedPage(*session);
     ASSERT_NE(page, nullptr);

@@ -112,6 +112,16 @@ TEST_F(TeamReportsStandin, OverviewCardsTeamsAndTheTeamDialog) {
         ASSERT_NE(projects, nullptr);
         settleFor(*session, [projects] { return !projects->rows().isEmpty(); }, 10000);
         ASSERT_FALSE(projects->rows().isEmpty());
+        // A completed or cancelled project is never overdue, however long ago it ended ("Office Move 2025" ended
+        // 200 days ago): its days-left cell is "--".
+        int closed = 0;
+        for (const TeamProjectRow& row : projects->rows()) {
+            if (row.statusName != u"Completed" && row.statusName != u"Cancelled") continue;
+            ++closed;
+            EXPECT_FALSE(row.isOverdue) << row.name.toStdString();
+            EXPECT_FALSE(row.daysLeft.has_value()) << row.name.toStdString();
+        }
+        EXPECT_GE(closed, 3);
         projects->clickRow(0, Qt::NoModifier);
         projects->openRequested(0);
         session->settle();

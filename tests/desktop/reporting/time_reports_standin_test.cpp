@@ -28,6 +28,7 @@
 #include "desktop/utils/desk_export.h"
 #include "features/reporting/application/report_filters.h"
 #include "features/reporting/application/time_report_providers.h"
+#include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/focus_marks.h"
 
@@ -96,12 +97,18 @@ TEST_F(TimeReportsStandin, ChartPictureIsTwiceTheCardAndNothingInThePrompt) {
 }
 
 TEST_F(TimeReportsStandin, ProjectsTimeSortsAndReadsRealSeconds) {
+    // Ada logs 5,399.5 seconds on "Website Redesign" today, a reply with a fraction of a second.
+    ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
+                            QStringLiteral(R"({"member_id": "%1", "count": 1, "seconds": 5399.5, "task_id": "%2"})")
+                                .arg(test::seedId("team_member", 1), test::seedId("task", 2001)).toUtf8(),
+                            {{"content-type", "application/json"}}).status,
+              200);
     std::unique_ptr<ScreenSession> session;
     auto* page = open<DeskTimeProjectsPage>(session, "/reporting/time-sheet-projects");
     ASSERT_TRUE(settleFor(*session, [page] { return page->rows().size() > 2; }, 10000));
-    // Largest first; "Field Study" carries 5,399.5 seconds, shown as 1h 30m.
+    // Largest first; "Website Redesign" carries 5,399.5 seconds, shown as 1h 30m.
     EXPECT_TRUE(page->rows()[0]->accessibleName().startsWith("Tallowen Launch, "));
-    EXPECT_EQ(page->rows()[1]->accessibleName(), "Field Study, 1h 30m");
+    EXPECT_EQ(page->rows()[1]->accessibleName(), "Website Redesign, 1h 30m");
     const QList<double> first = page->rows()[0]->barWidths();
     EXPECT_EQ(first.first(), page->rows()[0]->barArea()->width());  // the maximum is the full width
     EXPECT_EQ(page->rows().last()->barWidths().first(), 0);           // 0 seconds: no bar
@@ -144,12 +151,12 @@ TEST_F(TimeReportsStandin, MembersChoiceDecidesByMembershipAndStatesAreNamed) {
     std::unique_ptr<ScreenSession> session;
     auto* page = open<DeskTimeMembersPage>(session, "/reporting/time-sheet-members");
     ASSERT_TRUE(settleFor(*session, [page] { return page->rows().size() > 4; }, 10000));
-    // Dritan's state is empty: muted, named "Not set", not "Over-utilized".
-    TimeBarRow* dritan = nullptr;
+    // Eve, the guest, has no capacity and so no state: muted, named "Not set", not "Over-utilized".
+    TimeBarRow* eve = nullptr;
     for (TimeBarRow* row : page->rows())
-        if (row->accessibleName().startsWith("Dritan Hoxha")) dritan = row;
-    ASSERT_TRUE(dritan);
-    EXPECT_TRUE(dritan->toolTip().startsWith("Not set\n")) << dritan->toolTip().toStdString();
+        if (row->accessibleName().startsWith("Eve Guest")) eve = row;
+    ASSERT_TRUE(eve);
+    EXPECT_TRUE(eve->toolTip().startsWith("Not set\n")) << eve->toolTip().toStdString();
 
     // A kept id of another team with all but one current member: as many ids as offered, yet not all.
     const QList<DeskFilterOption> options = page->membersFilter()->options();
@@ -179,19 +186,25 @@ TEST_F(TimeReportsStandin, MembersChoiceDecidesByMembershipAndStatesAreNamed) {
 }
 
 TEST_F(TimeReportsStandin, TeamLeadSeesMembersAndPagesALog) {
+    // Carla leads Dritan, who logs 45 entries today besides his own.
+    ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
+                            QStringLiteral(R"({"member_id": "%1", "count": 45})").arg(test::seedId("team_member", 4)).toUtf8(),
+                            {{"content-type", "application/json"}}).status,
+              200);
     std::unique_ptr<ScreenSession> session;
     auto* page = open<DeskTeamLeadPage>(session, "/team-lead-reports/overview", "lead");
-    ASSERT_TRUE(settleFor(*session, [page] { return page->chartRows().size() == 2; }, 10000));
-    EXPECT_EQ(page->figureCards()[3]->valueText(), "2");
-    ASSERT_EQ(page->timeTable()->rowCount(), 2);
-    const QString ben = page->timeTable()->keyOf(0);
-    page->showLogs(ben, QStringLiteral("Ben Okafor"));
+    ASSERT_TRUE(settleFor(*session, [page] { return page->chartRows().size() == 1; }, 10000));
+    EXPECT_EQ(page->figureCards()[3]->valueText(), "1");
+    ASSERT_EQ(page->timeTable()->rowCount(), 1);
+    const QString dritan = page->timeTable()->keyOf(0);
+    EXPECT_EQ(dritan, test::seedId("team_member", 4));
+    page->showLogs(dritan, QStringLiteral("Dritan Hoxha"));
     DeskTeamLeadLogsDialog* dialog = page->logsDialog();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(settleFor(*session, [dialog] { return dialog->table()->rowCount() == 20; }, 10000));
     dialog->setPage(3);
     ASSERT_TRUE(settleFor(*session, [dialog] { return dialog->table()->rowCount() > 0 && dialog->page() == 3; }, 10000));
-    const auto asked = standin->requests("/api/v1/team-lead-reports/member-time-logs/" + ben, "GET", 0);
+    const auto asked = standin->requests("/api/v1/team-lead-reports/member-time-logs/" + dritan, "GET", 0);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.last().query.contains("page=3&limit=20")) << asked.last().query.toStdString();
 }
@@ -246,7 +259,7 @@ TEST_F(TimeReportsStandin, PagesRender) {
                 if (QString::fromUtf8(place) == u"/team-lead-reports/overview") {
                     auto* page = shownWidget<DeskTeamLeadPage>(*session);
                     settleFor(*session, [page] { return page->timeTable()->rowCount() > 0; }, 10000);
-                    page->showLogs(page->timeTable()->keyOf(0), QStringLiteral("Ben Okafor"));
+                    page->showLogs(page->timeTable()->keyOf(0), QStringLiteral("Dritan Hoxha"));
                     DeskTeamLeadLogsDialog* dialog = page->logsDialog();
                     settleFor(*session, [dialog] { return dialog->table()->rowCount() > 0; }, 10000);
                     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("team-lead-logs-%1-%2.png").arg(theme, locale))));

@@ -82,14 +82,19 @@ TEST_F(OrgSettingsStandinTest, EveryPlaceRendersWithItsContent) {
 }
 
 TEST_F(OrgSettingsStandinTest, TheHierarchyShowsLeadsWithTheirReports) {
+    // The demo team (Dritan reports to Carla, the team lead) and six more in reporting lines: a second lead
+    // under Carla with a report and an indirect one, a report of Dritan, and a lower-case "team lead".
+    control("/__standin/team/hierarchy", "{}");
     auto session = startScreen({.location = QStringLiteral("/settings/team-hierarchy")});
     auto* page = qobject_cast<DeskSetHierarchyPage*>(session->app()->routerView()->screen());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(settleFor(*session, [page] { return !page->cardTitles().isEmpty(); }, 10000));
-    EXPECT_EQ(page->cardTitles(), (QStringList{"Management", "Carla Lead’s team", "Femi Lead’s team", "Unassigned members"}));
+    EXPECT_EQ(page->cardTitles(),
+              (QStringList{"Management", "Carla Mendes’s team", "Femi Adeyemi’s team", "Unassigned members"}));
     QStringList counts;
     for (const DeskKpiCard* card : page->counts()) counts << card->value();
-    EXPECT_EQ(counts, (QStringList{"12", "2", "8", "2"}));
+    // Eleven people, two leads, six with a line, and Eve (the guest) and Jun reporting to nobody.
+    EXPECT_EQ(counts, (QStringList{"11", "2", "6", "2"}));
     page->setSearch(QStringLiteral("nobody at all"));
     EXPECT_EQ(page->emptyTitle(), "No matching members");
 }

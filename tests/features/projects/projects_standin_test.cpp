@@ -104,7 +104,8 @@ TEST_F(ProjectsStandinTest, CreateFavouriteRenameDelete) {
 }
 
 TEST_F(ProjectsStandinTest, TheDemoTeamAsAPersonSeesIt) {
-    const ProjectPage all = test::waitFor(api->page(ProjectListQuery()));
+    // Every project of the team on one page (34), those of its three clients among them.
+    const ProjectPage all = test::waitFor(api->page(ProjectListQuery().copyWith([](auto& f) { f.size = 50; })));
     EXPECT_GE(all->total, 7);
     QSet<QString> statuses, clients;
     for (const Project& p : all->items) {

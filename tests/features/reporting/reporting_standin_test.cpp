@@ -103,6 +103,10 @@ TEST_F(ReportingStandinTest, ProgressSummaryAndConfidenceFilter) {
 }
 
 TEST_F(ReportingStandinTest, TimeLogsGroupsAndOptions) {
+    // The demo's logs are all on projects of clients: sixty more on a project of none.
+    ASSERT_EQ(standin->send("POST", "/__standin/reporting/time-logs/more", R"({"count": 60})",
+                            {{"content-type", "application/json"}}).status,
+              200);
     auto logs = container->read(timeLogsApiProvider);
     // The stand-in's days are not the client's: all time.
     const TimeLogsQuery allTime = TimeLogsQuery().copyWith({.period = TimeLogsPeriod::allTime});

@@ -214,7 +214,7 @@ TEST_F(TimeStandinTest, TheReportGroupsFiltersPagesAndExports) {
     EXPECT_EQ(csv.fileName, "time-entries-2026-01-15.csv");
     EXPECT_TRUE(csv.bytes.startsWith("Date,Member,Project,Task"));
     EXPECT_EQ(csv.bytes.count('\n'), page.total + 1);
-    EXPECT_EQ(test::waitFor(api->clients()).size(), 3);
+    EXPECT_EQ(test::waitFor(api->clients()).size(), 4);  // the team's clients, Juniper Dental among them
     EXPECT_EQ(test::waitFor(api->people()).size(), 5);
     EXPECT_EQ(test::waitFor(api->statusNames()), (QList<QString>{"To do", "In progress", "Review", "Done"}));
 

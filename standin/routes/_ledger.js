@@ -1,0 +1,358 @@
+'use strict';
+// The service's figures, each by one rule, over the one store (not a route module). Every route that shows
+// people, task counts, hours, money or utilisation asks here, so two screens never disagree about one thing:
+//
+//   - a team's people are its active members without a pending invitation (`teamMembers`);
+//   - a task is done when its status is of the "Done" category; it is overdue when it is not done and its due
+//     day lies before today (UTC days; the stand-in keeps its days in UTC), by that many whole days;
+//   - a project is closed when its status is "Completed" or "Cancelled"; a closed project has no days left and
+//     is never overdue, an open one is overdue when its end day lies before today;
+//   - estimated time is the sum of the tasks' estimates, logged time the sum of the time logs on the tasks
+//     (every level of sub-task, archived tasks left out unless asked for);
+//   - money: a project's budget and currency are its finance record's (set on its Finance tab); its time cost
+//     is its logged hours at the project's hourly rate, its fixed cost the sum of its tasks' fixed costs; spent
+//     is the two together, remaining the budget less spent, burn spent over budget; the alert follows the burn
+//     (none without a budget, "high" from 86 %, "watch" from 66 %, else "ok"); revenue is what its clients
+//     paid on its invoices;
+//   - utilisation is logged hours over capacity (the team's working days and hours in the period).
+const DAY = 24 * 60 * 60 * 1000;
+const HOURLY_RATE = 50;
+const WEEKDAY_NAMES = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
+const CLOSED_PROJECT_STATUSES = ['completed', 'cancelled'];
+
+const round2 = (n) => Math.round((Number(n) || 0) * 100) / 100;
+const round1 = (n) => Math.round((Number(n) || 0) * 10) / 10;
+
+// Midnight UTC of the day `ms` falls in.
+function dayStart(ms) {
+    const d = new Date(ms);
+    return Date.UTC(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate());
+}
+
+// The UTC day of a date ("yyyy-MM-dd") or an instant, as the milliseconds of its midnight; null without one.
+function dayOf(value) {
+    if (value === null || value === undefined || value === '') return null;
+    const text = String(value);
+    const ms = Date.parse(/^\d{4}-\d{2}-\d{2}$/.test(text) ? `${text}T00:00:00Z` : text);
+    return Number.isNaN(ms) ? null : dayStart(ms);
+}
+
+const today = (ctx) => dayStart(ctx.clock.nowMs());
+const isoDay = (ms) => new Date(ms).toISOString().slice(0, 10);
+
+// ---- People ------------------------------------------------------------------------------------------
+
+// The team's people: its active members without a pending invitation, in the store's order.
+function teamMembers(ctx, teamId) {
+    return ctx.store.collection('team_members')
+        .filter((m) => m.team_id === teamId && m.active !== false && !m.pending_invitation);
+}
+
+// What screens show of a team member: name, e-mail and picture come from the member's user.
+function person(ctx, memberId) {
+    const member = memberId ? ctx.store.find('team_members', memberId) : null;
+    if (!member) return null;
+    const user = member.user_id ? ctx.store.find('users', member.user_id) : null;
+    return {
+        id: member.id, user_id: user ? user.id : null, name: user ? user.name : member.name || '',
+        email: user ? user.email : member.email || '', avatar_url: user ? user.avatar_url || null : null,
+        role_name: member.role_name || null, job_title: member.job_title || null, member,
+    };
+}
+
+// ---- Tasks -------------------------------------------------------------------------------------------
+
+function taskState(ctx, task) {
+    const status = task && ctx.store.find('task_statuses', task.status_id);
+    const category = String((status && status.category_name) || 'To do').toLowerCase();
+    if (category === 'done') return 'done';
+    return category === 'doing' ? 'doing' : 'todo';
+}
+
+const isDone = (ctx, task) => taskState(ctx, task) === 'done';
+
+// Whole days a task is past its due day (0 when done, undated or not late).
+function daysOverdue(ctx, task) {
+    if (!task || isDone(ctx, task)) return 0;
+    const due = dayOf(task.end_date);
+    if (due === null) return 0;
+    const late = Math.round((today(ctx) - due) / DAY);
+    return late > 0 ? late : 0;
+}
+
+const isOverdue = (ctx, task) => daysOverdue(ctx, task) > 0;
+
+// The tasks of a project at every level; archived ones only when asked for.
+function projectTasks(ctx, projectId, { archived = false } = {}) {
+    return ctx.store.collection('tasks').filter((t) => t.project_id === projectId && (archived || !t.archived));
+}
+
+// The time logs of one task; of a list of tasks when given a set of ids.
+function logsOf(ctx, taskIds) {
+    const wanted = taskIds instanceof Set ? taskIds : new Set([taskIds]);
+    return ctx.store.collection('time_logs').filter((l) => wanted.has(l.task_id));
+}
+
+const logSeconds = (log) => Math.max(0, Number(log.time_spent) || 0);
+
+// Seconds logged on the task itself (not its sub-tasks).
+function loggedSeconds(ctx, task) {
+    if (!task) return 0;
+    return logsOf(ctx, task.id).reduce((sum, l) => sum + logSeconds(l), 0);
+}
+
+const loggedHours = (ctx, task) => loggedSeconds(ctx, task) / 3600;
+const estimatedHours = (task) => Math.max(0, Number(task && task.estimated_hours) || 0);
+const estimatedSeconds = (task) => Math.round(estimatedHours(task) * 3600);
+
+// The counts of a list of tasks: by state, overdue, blocked and without a due day.
+function taskCounts(ctx, tasks) {
+    const c = { total: tasks.length, todo: 0, doing: 0, done: 0, overdue: 0, blocked: 0, no_due: 0 };
+    for (const t of tasks) {
+        c[taskState(ctx, t)] += 1;
+        if (isOverdue(ctx, t)) c.overdue += 1;
+        if (t.is_blocked && !isDone(ctx, t)) c.blocked += 1;
+        if (!t.end_date) c.no_due += 1;
+    }
+    return c;
+}
+
+// ---- Projects ----------------------------------------------------------------------------------------
+
+function teamProjects(ctx, teamId, { archived = false } = {}) {
+    return ctx.store.collection('projects').filter((p) => p.team_id === teamId && (archived || !p.archived));
+}
+
+function projectStatusName(ctx, project) {
+    const status = project && project.status_id ? ctx.store.find('project_statuses', project.status_id) : null;
+    return status ? status.name : null;
+}
+
+const isClosedProject = (ctx, project) =>
+    CLOSED_PROJECT_STATUSES.includes(String(projectStatusName(ctx, project) || '').toLowerCase());
+
+// Days from today to the project's end day (negative once it passed); null without an end day, and for a
+// closed project, whose end no longer counts down.
+function projectDaysLeft(ctx, project) {
+    if (!project || isClosedProject(ctx, project)) return null;
+    const end = dayOf(project && project.end_date);
+    return end === null ? null : Math.round((end - today(ctx)) / DAY);
+}
+
+function isProjectOverdue(ctx, project) {
+    const left = projectDaysLeft(ctx, project);
+    return left !== null && left < 0 && !isClosedProject(ctx, project);
+}
+
+// Estimated and logged time of a project's tasks (every level), in seconds and hours.
+function projectTime(ctx, project, { archived = false } = {}) {
+    const tasks = projectTasks(ctx, project.id, { archived });
+    const ids = new Set(tasks.map((t) => t.id));
+    const estimated = tasks.reduce((sum, t) => sum + estimatedSeconds(t), 0);
+    const logged = logsOf(ctx, ids).reduce((sum, l) => sum + logSeconds(l), 0);
+    return { estimatedSeconds: estimated, loggedSeconds: logged, estimatedHours: estimated / 3600, loggedHours: logged / 3600 };
+}
+
+// Done tasks over all tasks of the project, as a whole percent; null without tasks.
+function projectProgress(ctx, project) {
+    const c = taskCounts(ctx, projectTasks(ctx, project.id));
+    return c.total ? Math.round((c.done / c.total) * 100) : null;
+}
+
+function clientOf(ctx, project) {
+    return project && project.client_id ? ctx.store.find('clients', project.client_id) : null;
+}
+
+// ---- Money -------------------------------------------------------------------------------------------
+
+// The finance record of a project: its budget, currency (the team's base currency until one is chosen) and
+// costing. Read without storing; writes store it.
+function financeRecord(ctx, projectId) {
+    const stored = ctx.store.find('finance_projects', projectId);
+    if (stored) return stored;
+    const project = ctx.store.find('projects', projectId);
+    return {
+        id: projectId, currency: project ? baseCurrency(ctx, project.team_id) : 'USD', budget: 0,
+        hours_per_day: (project && Number(project.hours_per_day)) || 8, calculation_method: 'hourly', hourly_rate: HOURLY_RATE,
+    };
+}
+
+function storedFinanceRecord(ctx, projectId) {
+    let record = ctx.store.find('finance_projects', projectId);
+    if (!record) {
+        record = { ...financeRecord(ctx, projectId) };
+        ctx.store.collection('finance_projects').push(record);
+    }
+    return record;
+}
+
+const hourlyRate = (ctx, projectId) => {
+    const rate = Number(financeRecord(ctx, projectId).hourly_rate);
+    return Number.isFinite(rate) && rate >= 0 ? rate : HOURLY_RATE;
+};
+
+const fixedCostOf = (ctx, taskId) => {
+    const record = ctx.store.find('finance_task_costs', taskId);
+    return record ? Math.max(0, Number(record.fixed_cost) || 0) : 0;
+};
+
+// The alert of a burn: none without a budget, high from 86 %, watch from 66 %, ok below.
+function alertOf(budget, burnPct) {
+    if (!(budget > 0)) return 'none';
+    const burn = Math.round(burnPct);
+    if (burn >= 86) return 'high';
+    if (burn >= 66) return 'watch';
+    return 'ok';
+}
+
+// A project's money in its own currency: budget, time and fixed cost, spent, remaining, burn, the estimate to
+// complete at the realised hourly rate, the alert and the revenue its clients paid.
+function projectMoney(ctx, project) {
+    const record = financeRecord(ctx, project.id);
+    const tasks = projectTasks(ctx, project.id);
+    const time = projectTime(ctx, project);
+    const rate = hourlyRate(ctx, project.id);
+    const timeCost = round2(time.loggedHours * rate);
+    const fixedCost = round2(tasks.reduce((sum, t) => sum + fixedCostOf(ctx, t.id), 0));
+    const spent = round2(timeCost + fixedCost);
+    const budget = Math.max(0, Number(record.budget) || 0);
+    const burnPct = budget > 0 ? round2((spent / budget) * 100) : 0;
+    const realised = time.loggedHours > 0 ? timeCost / time.loggedHours : rate;
+    const remainingHours = Math.max(0, time.estimatedHours - time.loggedHours);
+    const invoices = projectInvoices(ctx, project);
+    const currency = String(record.currency || 'USD').toUpperCase();
+    // Invoice amounts in the project's currency.
+    const inOwn = (amount, invoice) => {
+        const rate = rateAgainst(currency, invoice.currency);
+        return rate ? amount * rate : amount;
+    };
+    const revenue = round2(invoices.reduce((sum, i) => sum + inOwn(invoicePaid(i), i), 0));
+    const invoiced = round2(invoices.filter((i) => countsAsInvoiced(i)).reduce((sum, i) => sum + inOwn(Number(i.total) || 0, i), 0));
+    return {
+        currency, budget, rate, timeCost, fixedCost, spent,
+        remaining: round2(budget - spent), burnPct, alert: alertOf(budget, burnPct),
+        etc: round2(remainingHours * realised), estimatedHours: round2(time.estimatedHours),
+        loggedHours: round2(time.loggedHours), revenue, invoiced, profit: round2(revenue - spent),
+    };
+}
+
+// The rates the stand-in converts by: units of each currency that one euro buys.
+const RATES_PER_EUR = { EUR: 1, USD: 1.08, GBP: 0.85, CHF: 0.94 };
+
+// The team's base currency (the organisation configuration of org_settings.js), upper-case.
+function baseCurrency(ctx, teamId) {
+    const config = ctx.store.find('org_config', teamId);
+    return String((config && config.base_currency) || 'usd').toUpperCase();
+}
+
+// Units of `currency` that one unit of `base` buys; null for a currency without a rate.
+function rateAgainst(currency, base) {
+    const c = RATES_PER_EUR[String(currency || '').toUpperCase()];
+    const b = RATES_PER_EUR[String(base || '').toUpperCase()];
+    return c && b ? c / b : null;
+}
+
+// An amount in `currency` in the team's base currency (unchanged for a currency without a rate).
+function toBase(ctx, teamId, amount, currency) {
+    const rate = rateAgainst(currency, baseCurrency(ctx, teamId));
+    return rate ? (Number(amount) || 0) / rate : Number(amount) || 0;
+}
+
+// ---- Invoices ----------------------------------------------------------------------------------------
+
+function teamInvoices(ctx, teamId) {
+    return ctx.store.collection('portal_invoices').filter((i) => i.team_id === teamId);
+}
+
+function projectInvoices(ctx, project) {
+    return ctx.store.collection('portal_invoices').filter((i) => i.project_id === project.id);
+}
+
+// What the client paid on an invoice: all of it once paid, the recorded part while partly paid.
+function invoicePaid(invoice) {
+    const total = Number(invoice.total) || 0;
+    if (invoice.status === 'cancelled') return 0;
+    if (invoice.payment_status === 'paid') return total;
+    if (invoice.payment_status === 'partially_paid') return Math.min(total, Math.max(0, Number(invoice.paid_amount) || 0));
+    return 0;
+}
+
+// Drafts and cancelled invoices were never billed.
+const countsAsInvoiced = (invoice) => invoice.status !== 'draft' && invoice.status !== 'cancelled';
+
+// An unpaid invoice is overdue once its due day lies before today.
+function isInvoiceOverdue(ctx, invoice) {
+    if (invoice.status === 'draft' || invoice.status === 'cancelled' || invoice.payment_status === 'paid') return false;
+    const due = dayOf(invoice.due_date);
+    return due !== null && due < today(ctx);
+}
+
+// ---- Capacity and utilisation ------------------------------------------------------------------------
+
+// The team's working week: day names as stored ("Monday" ...) and hours a day.
+function workingWeek(ctx, teamId) {
+    const saved = ctx.store.find('planner_settings', teamId);
+    const days = saved && Array.isArray(saved.workingDays) ? saved.workingDays : WEEKDAY_NAMES.slice(0, 5);
+    const hours = saved && Number(saved.workingHours) > 0 ? Number(saved.workingHours) : 8;
+    return { days: days.map((d) => String(d).toLowerCase()), hours };
+}
+
+// Capacity hours of a member over the UTC days [from, to): working days less time off, at the team's hours.
+// Guests work for the team but are not its staff: they have none.
+function capacityHours(ctx, member, from, to) {
+    if (member.is_guest) return 0;
+    const week = workingWeek(ctx, member.team_id);
+    const offs = ctx.store.collection('time_off').filter((o) => o.team_member_id === member.id);
+    let hours = 0;
+    for (let at = dayStart(from); at < to; at += DAY) {
+        const name = WEEKDAY_NAMES[(new Date(at).getUTCDay() + 6) % 7].toLowerCase();
+        if (!week.days.includes(name)) continue;
+        const day = isoDay(at);
+        const off = offs.some((o) => String(o.start_date || '').slice(0, 10) <= day && String(o.end_date || '').slice(0, 10) >= day);
+        if (!off) hours += week.hours;
+    }
+    return hours;
+}
+
+// The time logs of a member within [from, to) (instants in ms), none after now.
+function memberLogs(ctx, member, from, to) {
+    const end = Math.min(to, ctx.clock.nowMs() + 1);
+    return ctx.store.collection('time_logs').filter((l) => {
+        if (l.member_id !== member.id && !(l.user_id && l.user_id === member.user_id && !l.member_id)) return false;
+        const at = Date.parse(l.created_at);
+        return !Number.isNaN(at) && at >= from && at < end;
+    });
+}
+
+// The state of a utilisation: over above 100 %, optimal from 80 %, under below; none without capacity.
+function utilisationState(capacity, pct) {
+    if (!(capacity > 0)) return '';
+    if (pct > 100) return 'over';
+    return pct >= 80 ? 'optimal' : 'under';
+}
+
+// Logged, billable and capacity hours of a member in [from, to), and the utilisation they give.
+function utilisation(ctx, member, from, to) {
+    const logs = memberLogs(ctx, member, from, to);
+    const logged = logs.reduce((sum, l) => sum + logSeconds(l), 0) / 3600;
+    const billable = logs.filter((l) => l.billable).reduce((sum, l) => sum + logSeconds(l), 0) / 3600;
+    const capacity = capacityHours(ctx, member, from, to);
+    return {
+        logged: round2(logged), billable: round2(billable), capacity: round2(capacity),
+        pct: capacity > 0 ? round1((logged / capacity) * 100) : 0,
+        state: utilisationState(capacity, capacity > 0 ? (logged / capacity) * 100 : 0),
+    };
+}
+
+module.exports = {
+    DAY, HOURLY_RATE, WEEKDAY_NAMES, round1, round2, dayStart, dayOf, today, isoDay,
+    teamMembers, person,
+    taskState, isDone, daysOverdue, isOverdue, projectTasks, logsOf, loggedSeconds, loggedHours, estimatedHours,
+    estimatedSeconds, taskCounts,
+    teamProjects, projectStatusName, isClosedProject, projectDaysLeft, isProjectOverdue, projectTime, projectProgress,
+    clientOf,
+    financeRecord, storedFinanceRecord, hourlyRate, fixedCostOf, alertOf, projectMoney,
+    RATES_PER_EUR, baseCurrency, rateAgainst, toBase,
+    teamInvoices, projectInvoices, invoicePaid, countsAsInvoiced, isInvoiceOverdue,
+    workingWeek, capacityHours, memberLogs, utilisationState, utilisation,
+};

@@ -1,0 +1,338 @@
+// The stand-in is one service over one store: for every project of the demo team the budget, the spent, the
+// estimated and the logged hours agree across the finance, reporting, analytics and project routes; the team's
+// people are the same set on every route that lists them; every invoice that finance lists is one the client
+// portal lists, with the same amount and a payment state that agrees with the invoice's; and the figures keep to
+// their rules (no time after the stand-in's today, no negative hours, no closed project overdue); and the exports
+// are files of their kind.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+#include "tests/support/standin_client.h"
+
+namespace tallowen::test {
+namespace {
+
+// Hours of a duration text of the reports ("12h 30m", "45m", "1.5h"); nothing for an empty or missing one.
+std::optional<double> hoursOf(const QJsonValue& value) {
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    static const QRegularExpression part(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)\\s*([hm])"));
+    double hours = 0;
+    for (auto it = part.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        hours += m.captured(1).toDouble() / (m.captured(2) == u"h" ? 1.0 : 60.0);
+    }
+    return hours;
+}
+
+class StandinConsistencyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standin = StandinClient::fromEnvironment();
+        if (!standin) GTEST_SKIP() << "needs the stand-in fixture (TALLOWEN_STANDIN_STATE)";
+        ASSERT_TRUE(standin->reset());
+        const StandinReply login = standin->send("POST", "/secure/login",
+                                                 R"({"email": "ada@demo.tallowen.test", "password": "tallowen-demo"})",
+                                                 {{"content-type", "application/json"}});
+        ASSERT_EQ(login.status, 200);
+        for (const auto& [name, value] : login.headers)
+            if (name.toLower() == "x-session-id") session = value;
+        ASSERT_FALSE(session.isEmpty());
+        csrf = object(get("/csrf-token")).value("token").toString().toUtf8();
+        const QJsonObject me = object(get("/secure/verify")).value("user").toObject();
+        team = me.value("team_id").toString();
+        ASSERT_FALSE(team.isEmpty());
+    }
+
+    QJsonValue call(const QByteArray& method, const QString& path, const QByteArray& body = {}) {
+        QList<std::pair<QByteArray, QByteArray>> headers{{"x-session-id", session}, {"x-csrf-token", csrf}};
+        if (!body.isEmpty()) headers.append(std::pair<QByteArray, QByteArray>("content-type", "application/json"));
+        const StandinReply reply = standin->send(method, path, body, headers);
+        EXPECT_EQ(reply.status, 200) << method.toStdString() << ' ' << path.toStdString() << ": " << reply.body.toStdString();
+        const QJsonValue json = QJsonDocument::fromJson(reply.body).object().value("body");
+        return json.isUndefined() ? QJsonValue(QJsonDocument::fromJson(reply.body).object()) : json;
+    }
+    QJsonValue get(const QString& path) { return call("GET", path); }
+    QJsonValue post(const QString& path, const QByteArray& body) { return call("POST", path, body); }
+    static QJsonObject object(const QJsonValue& v) { return v.toObject(); }
+    static QJsonArray list(const QJsonValue& v, const char* key) { return v.toObject().value(QLatin1String(key)).toArray(); }
+    // The rows of a list keyed by one of their fields.
+    static QMap<QString, QJsonObject> byKey(const QJsonArray& rows, const char* key) {
+        QMap<QString, QJsonObject> out;
+        for (const QJsonValue& row : rows) out.insert(row.toObject().value(QLatin1String(key)).toString(), row.toObject());
+        return out;
+    }
+
+    std::optional<StandinClient> standin;
+    QByteArray session;
+    QByteArray csrf;
+    QString team;
+};
+
+TEST_F(StandinConsistencyTest, EveryProjectHasOneBudgetSpentAndOneEstimateAndLog) {
+    const auto portfolio = byKey(list(get("/api/v1/finance-overview/portfolio"), "projects"), "id");
+    const auto budgets = byKey(list(get("/api/v1/finance-overview/budgets"), "projects"), "id");
+    const auto profit = byKey(list(get("/api/v1/finance-overview/profitability"), "projects"), "id");
+    const auto report = byKey(list(get("/api/v1/reporting/projects?size=100&index=1"), "projects"), "id");
+    const QByteArray everything = QStringLiteral(R"({"team_ids": ["%1"]})").arg(team).toUtf8();
+    const auto tracked = byKey(list(post("/api/v1/reporting/analytics/budget-tracking/series", everything), "projects"), "project_id");
+    const auto health = byKey(list(post("/api/v1/reporting/analytics/project-health/series", everything), "projects"), "project_id");
+    const auto timeReport =
+        byKey(list(post("/api/v1/reporting/analytics/time-report/series",
+                        QStringLiteral(R"({"team_ids": ["%1"], "date_from": "2000-01-01T00:00:00.000Z"})").arg(team).toUtf8()),
+                   "projects"),
+              "project_id");
+    ASSERT_GE(portfolio.size(), 9);
+    EXPECT_EQ(budgets.keys(), portfolio.keys());
+    EXPECT_EQ(profit.keys(), portfolio.keys());
+    EXPECT_EQ(report.keys(), portfolio.keys());
+    EXPECT_EQ(tracked.keys(), portfolio.keys());
+    EXPECT_EQ(health.keys(), portfolio.keys());
+
+    int withBudget = 0;
+    int withLogs = 0;
+    for (auto it = portfolio.cbegin(); it != portfolio.cend(); ++it) {
+        const QString id = it.key();
+        const QJsonObject& p = it.value();
+        SCOPED_TRACE(p.value("name").toString().toStdString());
+        const double budget = p.value("budget").toDouble();
+        const double spent = p.value("actual_cost").toDouble();
+        if (budget > 0) ++withBudget;
+        EXPECT_DOUBLE_EQ(budgets[id].value("budget").toDouble(), budget);
+        EXPECT_DOUBLE_EQ(budgets[id].value("spent").toDouble(), spent);
+        EXPECT_NEAR(budgets[id].value("remaining").toDouble(), budget - spent, 0.01);
+        EXPECT_NEAR(budgets[id].value("burn_pct").toDouble(), budget > 0 ? spent / budget * 100 : 0, 0.01);
+        EXPECT_DOUBLE_EQ(profit[id].value("cost").toDouble(), spent);
+        EXPECT_EQ(profit[id].value("health"), budgets[id].value("alert"));  // one alert rule
+        EXPECT_EQ(budgets[id].value("currency"), p.value("currency"));
+        EXPECT_DOUBLE_EQ(tracked[id].value("budget").toDouble(), budget);
+        EXPECT_DOUBLE_EQ(tracked[id].value("spent").toDouble(), spent);
+        EXPECT_EQ(tracked[id].value("alert"), budgets[id].value("alert"));
+        EXPECT_DOUBLE_EQ(health[id].value("budget").toDouble(), budget);
+        EXPECT_DOUBLE_EQ(object(get("/api/v1/projects/" + id)).value("budget").toDouble(), budget);
+
+        // The Finance tab: the same budget, and its rows' costs add up to what was spent.
+        const QJsonObject tab = object(get("/api/v1/project-finance/project/" + id + "/tasks?group_by=status"));
+        EXPECT_DOUBLE_EQ(tab.value("project").toObject().value("budget").toDouble(), budget);
+        double rows = 0;
+        double estimatedSeconds = 0;
+        double loggedSeconds = 0;
+        for (const QJsonValue& group : tab.value("groups").toArray()) {
+            for (const QJsonValue& task : group.toObject().value("tasks").toArray()) {
+                rows += task.toObject().value("total_actual").toDouble();
+                estimatedSeconds += task.toObject().value("estimated_seconds").toDouble();
+                loggedSeconds += task.toObject().value("total_time_logged_seconds").toDouble();
+            }
+        }
+        EXPECT_NEAR(rows, spent, 0.05);
+
+        // Estimated and logged hours: finance, the projects report, its panel, insights and the time report.
+        const double estimated = p.value("estimated_hours").toDouble();
+        EXPECT_NEAR(estimatedSeconds / 3600, estimated, 0.01);
+        const double logged = loggedSeconds / 3600;
+        EXPECT_GE(estimated, 0);
+        EXPECT_GE(logged, 0);
+        if (logged > 0) ++withLogs;
+        EXPECT_NEAR(hoursOf(report[id].value("estimated_time_string")).value_or(0), estimated, 1.0 / 60);
+        EXPECT_NEAR(hoursOf(report[id].value("actual_time_string")).value_or(0), logged, 1.0 / 60);
+        const QJsonObject stats = object(get("/api/v1/reporting/overview/project/info/" + id)).value("stats").toObject();
+        EXPECT_NEAR(stats.value("total_allocated").toDouble(), estimated, 0.01);
+        EXPECT_NEAR(stats.value("total_logged").toDouble(), logged, 0.01);
+        const QJsonObject insights = object(get("/api/v1/project-insights/" + id));
+        EXPECT_NEAR(hoursOf(insights.value("total_estimated_hours_string")).value_or(0), estimated, 0.051);  // one decimal
+        EXPECT_NEAR(hoursOf(insights.value("total_logged_hours_string")).value_or(0), logged, 0.051);
+        EXPECT_NEAR(insights.value("time_spent_sum").toDouble() / 3600, logged, 0.01);
+        if (timeReport.contains(id)) {
+            EXPECT_NEAR(timeReport[id].value("logged_hours").toDouble(), logged, 0.01);
+            EXPECT_NEAR(timeReport[id].value("estimated_hours").toDouble(), estimated, 0.01);
+        } else {
+            EXPECT_EQ(logged, 0);
+        }
+
+        // A closed project is never overdue and has no days left.
+        const QString status = report[id].value("status_name").toString();
+        if (status == u"Completed" || status == u"Cancelled") {
+            EXPECT_FALSE(report[id].value("is_overdue").toBool());
+            EXPECT_TRUE(report[id].value("days_left").isNull());
+        }
+    }
+    EXPECT_GE(withBudget, 6);
+    EXPECT_GE(withLogs, 1);
+}
+
+TEST_F(StandinConsistencyTest, TheTeamIsTheSamePeopleOnEveryRouteThatListsThem) {
+    // The members' administration lists invitations and deactivated members too: its active people.
+    QSet<QString> names;
+    for (const QJsonValue& m : list(get("/api/v1/team-members?index=1&size=100"), "data")) {
+        const QJsonObject row = m.toObject();
+        if (row.value("active").toBool() && !row.value("pending_invitation").toBool()) names.insert(row.value("name").toString());
+    }
+    ASSERT_EQ(names.size(), 5);
+
+    const auto namesOf = [](const QJsonArray& rows, const char* key) {
+        QSet<QString> out;
+        for (const QJsonValue& r : rows) out.insert(r.toObject().value(QLatin1String(key)).toString());
+        return out;
+    };
+    const QByteArray everything = QStringLiteral(R"({"team_ids": ["%1"]})").arg(team).toUtf8();
+    EXPECT_EQ(namesOf(list(get("/api/v1/reporting/members?size=100&index=1"), "members"), "name"), names);
+    EXPECT_EQ(namesOf(get("/api/v1/reporting/overview/members/" + team).toArray(), "name"), names);
+    for (const QJsonValue& t : get("/api/v1/reporting/overview/teams").toArray()) {
+        if (t.toObject().value("id").toString() == team) EXPECT_EQ(namesOf(t.toObject().value("members").toArray(), "name"), names);
+    }
+    EXPECT_EQ(namesOf(list(get("/api/v1/finance-overview/utilization"), "members"), "member_name"), names);
+    EXPECT_EQ(namesOf(list(post("/api/v1/reporting/analytics/utilization/series", everything), "members"), "member_name"), names);
+    EXPECT_EQ(namesOf(get("/api/v1/team-management/team-hierarchy").toArray(), "name"), names);
+    EXPECT_EQ(namesOf(list(get("/api/v1/admin-center/organization/users?index=1&size=100"), "data"), "name"), names);
+    QSet<QString> admin;
+    for (const QJsonValue& t : list(get("/api/v1/admin-center/organization/teams?index=1&size=100"), "data"))
+        if (t.toObject().value("id").toString() == team) admin = namesOf(t.toObject().value("team_members").toArray(), "name");
+    EXPECT_EQ(admin, names);
+    // One member's tasks and overdue tasks are the same on the members report, its panel and the team overview.
+    const auto overview = byKey(get("/api/v1/reporting/overview/members/" + team).toArray(), "id");
+    for (const QJsonValue& m : list(get("/api/v1/reporting/members?size=100&index=1&duration=ALL_TIME"), "members")) {
+        const QJsonObject row = m.toObject();
+        const QString id = row.value("id").toString();
+        SCOPED_TRACE(row.value("name").toString().toStdString());
+        const QJsonObject stats =
+            object(get("/api/v1/reporting/overview/member/info?teamMemberId=" + id + "&duration=ALL_TIME")).value("stats").toObject();
+        EXPECT_EQ(stats.value("total_tasks").toInt(), row.value("tasks").toInt());
+        EXPECT_EQ(stats.value("overdue").toInt(), row.value("overdue").toInt());
+        EXPECT_EQ(stats.value("completed").toInt(), row.value("completed").toInt());
+        EXPECT_EQ(overview[id].value("tasks").toInt(), row.value("tasks").toInt());
+        EXPECT_EQ(overview[id].value("overdue").toInt(), row.value("overdue").toInt());
+    }
+    // The overview's "members with overdue tasks" counts those members.
+    int late = 0;
+    for (const QJsonObject& m : overview) late += m.value("overdue").toInt() > 0 ? 1 : 0;
+    EXPECT_EQ(object(get("/api/v1/reporting/overview/statistics")).value("members").toObject().value("overdue").toInt(), late);
+    // The guests are the team's guests.
+    const QSet<QString> guests = namesOf(list(get("/api/v1/project-members/guests?current=1&page_size=50"), "data"), "name");
+    EXPECT_EQ(guests, QSet<QString>{QStringLiteral("Eve Guest")});
+    // The organisation is the owner's, under one name wherever it shows.
+    const QJsonObject org = object(get("/api/v1/admin-center/organization"));
+    EXPECT_EQ(org.value("owner_name").toString(), "Ada Lindqvist");
+    EXPECT_EQ(object(get("/api/v1/settings/client-portal")).value("company_name"), org.value("name"));
+}
+
+TEST_F(StandinConsistencyTest, EveryInvoiceOfFinanceIsOneOfThePortalWithTheSameFigures) {
+    const QJsonObject finance = object(get("/api/v1/finance-overview/invoices?page=1&page_size=100"));
+    const auto portal = byKey(list(get("/api/v1/clients/portal/invoices?page=1&limit=100"), "invoices"), "invoiceNumber");
+    const QJsonArray rows = finance.value("invoices").toArray();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(finance.value("total").toInt(), portal.size());
+    QSet<QString> projects;
+    for (const QJsonValue& p : list(get("/api/v1/finance-overview/portfolio"), "projects")) projects.insert(p.toObject().value("name").toString());
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const QString number = row.value("invoice_no").toString();
+        SCOPED_TRACE(number.toStdString());
+        ASSERT_TRUE(portal.contains(number));
+        const QJsonObject mine = portal[number];
+        EXPECT_DOUBLE_EQ(row.value("amount").toDouble(), mine.value("amount").toDouble());
+        EXPECT_EQ(row.value("currency").toString(), mine.value("currency").toString().toUpper());
+        EXPECT_EQ(row.value("status"), mine.value("status"));
+        EXPECT_EQ(row.value("client_name"), mine.value("clientName"));
+        // The payment state agrees with the invoice's: paid in full, in part, or not yet.
+        const QString payment = row.value("payment_status").toString();
+        const QString portalPayment = mine.value("paymentStatus").toString();
+        if (portalPayment == u"paid" || portalPayment == u"partially_paid") EXPECT_EQ(payment, portalPayment);
+        const QString status = mine.value("status").toString();
+        if (status == u"cancelled" || status == u"draft") EXPECT_EQ(payment, status);
+        if (payment == u"paid") EXPECT_DOUBLE_EQ(row.value("paid_amount").toDouble(), row.value("amount").toDouble());
+        // An invoice's project is one of the team's.
+        if (!row.value("project_name").isNull()) EXPECT_TRUE(projects.contains(row.value("project_name").toString()));
+    }
+}
+
+TEST_F(StandinConsistencyTest, NoTimeAfterTodayNorNegativeHours) {
+    const QDateTime now = standin->clock();
+    for (const char* range : {"", "?start=2025-12-29T00:00:00.000Z&end=2026-01-04T23:59:59.999Z"}) {
+        const QJsonObject billable = object(get(QStringLiteral("/api/v1/finance-overview/billable-time?page=1&page_size=100") +
+                                                QString::fromLatin1(range).replace(u'?', u'&')));
+        for (const QJsonValue& e : billable.value("entries").toArray()) {
+            const QJsonObject entry = e.toObject();
+            EXPECT_LE(QDateTime::fromString(entry.value("logged_at").toString(), Qt::ISODateWithMs), now);
+            EXPECT_GE(entry.value("hours").toDouble(), 0);
+        }
+        for (const char* key : {"logged_hours", "billable_hours", "non_billable_hours"})
+            EXPECT_GE(billable.value("summary").toObject().value(QLatin1String(key)).toDouble(), 0) << key;
+    }
+    for (const QJsonValue& m : list(get("/api/v1/finance-overview/utilization"), "members")) {
+        EXPECT_GE(m.toObject().value("total_hours").toDouble(), 0);
+        EXPECT_GE(m.toObject().value("utilization_pct").toDouble(), 0);
+    }
+    // A done task was done by now.
+    const QJsonObject tasks = object(post("/api/v1/reporting/all-tasks", R"({"size": 1000, "index": 1, "includeSubtasks": true})"));
+    ASSERT_FALSE(tasks.value("data").toArray().isEmpty());
+    for (const QJsonValue& t : tasks.value("data").toArray()) {
+        const QString done = t.toObject().value("completed_at").toString();
+        if (!done.isEmpty()) EXPECT_LE(QDateTime::fromString(done, Qt::ISODateWithMs), now) << done.toStdString();
+    }
+}
+
+TEST_F(StandinConsistencyTest, ABudgetSetOnTheFinanceTabIsTheBudgetOfEveryFinanceScreen) {
+    const QString demo = object(get("/api/v1/finance-overview/portfolio")).value("projects").toArray().first()
+                             .toObject().value("id").toString();
+    call("PUT", "/api/v1/project-finance/project/" + demo + "/budget", R"({"budget": 6500})");
+    const auto budgetIn = [&](const QJsonArray& rows, const char* key) {
+        for (const QJsonValue& r : rows)
+            if (r.toObject().value(QLatin1String(key)).toString() == demo) return r.toObject().value("budget").toDouble();
+        return -1.0;
+    };
+    EXPECT_EQ(budgetIn(list(get("/api/v1/finance-overview/portfolio"), "projects"), "id"), 6500);
+    EXPECT_EQ(budgetIn(list(get("/api/v1/finance-overview/budgets"), "projects"), "id"), 6500);
+    EXPECT_EQ(budgetIn(list(post("/api/v1/reporting/analytics/budget-tracking/series", "{}"), "projects"), "project_id"), 6500);
+    EXPECT_EQ(object(get("/api/v1/projects/" + demo)).value("budget").toDouble(), 6500);
+}
+
+TEST_F(StandinConsistencyTest, ExportsAreWholeFilesOfTheirKind) {
+    const auto raw = [&](const QByteArray& method, const QString& path, const QByteArray& body = {}) {
+        QList<std::pair<QByteArray, QByteArray>> headers{{"x-session-id", session}, {"x-csrf-token", csrf}};
+        if (!body.isEmpty()) headers.append(std::pair<QByteArray, QByteArray>("content-type", "application/json"));
+        const StandinReply reply = standin->send(method, path, body, headers);
+        EXPECT_EQ(reply.status, 200) << path.toStdString();
+        return reply.body;
+    };
+    const QString project = list(get("/api/v1/finance-overview/portfolio"), "projects").first().toObject().value("id").toString();
+    const QString member = list(get("/api/v1/reporting/members?size=10&index=1"), "members").first().toObject().value("id").toString();
+    // A workbook: a whole zip package (its end record) holding a workbook and a sheet.
+    const QList<std::pair<QByteArray, QString>> sheets = {
+        {"GET", "/api/v1/finance-overview/export"},
+        {"GET", "/api/v1/project-finance/project/" + project + "/export"},
+        {"GET", "/api/v1/reporting-export/members/export?duration=LAST_WEEK&archived=false"},
+        {"GET", "/api/v1/reporting-export/projects/export"},
+        {"GET", "/api/v1/reporting-export/member-tasks/export?team_member_id=" + member + "&duration=LAST_WEEK&archived=false"},
+        {"GET", "/api/v1/reporting-export/allocation/export?teams=" + team + "&projects=" + project},
+        {"GET", "/api/v1/reporting-export/time-logs/export?date_from=2026-01-01&date_to=2026-01-15&format=xlsx"},
+        {"POST", "/api/v1/reporting/all-tasks/export/excel"},
+    };
+    for (const auto& [method, path] : sheets) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray bytes = raw(method, path, method == "POST" ? QByteArray("{}") : QByteArray());
+        EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+        EXPECT_TRUE(bytes.contains(QByteArray("PK\x05\x06", 4)));
+        EXPECT_TRUE(bytes.contains("xl/workbook.xml"));
+        EXPECT_TRUE(bytes.contains("xl/worksheets/sheet1.xml"));
+        EXPECT_GT(bytes.size(), 3000);
+    }
+    // A document: a whole PDF with at least one page.
+    for (const char* kind : {"invoices", "quotes"}) {
+        const QString base = QStringLiteral("/api/v1/clients/portal/") + QLatin1String(kind);
+        const QString id = list(get(base + "?page=1&limit=1"), kind).first().toObject().value("id").toString();
+        const QByteArray pdf = raw("GET", base + "/" + id + "/download");
+        EXPECT_TRUE(pdf.startsWith("%PDF-")) << kind;
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF")) << kind;
+        EXPECT_TRUE(pdf.contains("/Type /Page")) << kind;
+    }
+}
+
+}  // namespace
+}  // namespace tallowen::test
