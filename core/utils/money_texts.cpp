@@ -3,7 +3,6 @@
 #include <unicode/numberformatter.h>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -156,75 +155,6 @@ QString formatMoney(double amount, const std::optional<QString>& currency) {
 
 double roundCents(double amount) {
     return std::round(amount * 100) / 100;  // std::round takes halves away from zero
-}
-
-std::optional<double> parseLocaleNumber(QStringView text, const QLocale& locale) {
-    const QStringView typed = text.trimmed();
-    const QString localeMark = locale.decimalPoint();
-    const QChar decimal = localeMark == u"," ? u',' : u'.';
-    const QChar other = decimal == u',' ? u'.' : u',';
-
-    qsizetype start = 0;
-    if (!typed.isEmpty() && (typed.front() == u'-' || typed.front() == u'+')) start = 1;
-    qsizetype decimalAt = -1;
-    qsizetype others = 0;
-    qsizetype lastOther = -1;
-    qsizetype digitCount = 0;
-    for (qsizetype i = start; i < typed.size(); ++i) {
-        const QChar ch = typed[i];
-        if (ch >= u'0' && ch <= u'9') {
-            ++digitCount;
-        } else if (ch == decimal) {
-            if (decimalAt >= 0) return std::nullopt;
-            decimalAt = i;
-        } else if (ch == other) {
-            ++others;
-            lastOther = i;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digitCount == 0) return std::nullopt;
-
-    // Whether the other mark groups the whole part in threes: 1 to 3 digits first (not led by a zero, so
-    // "0.125" in German is a fraction), then 3 after each mark.
-    const qsizetype wholeEnd = decimalAt >= 0 ? decimalAt : typed.size();
-    bool groups = others > 0 && lastOther < wholeEnd && typed[start] != u'0';
-    if (groups) {
-        qsizetype run = 0;
-        bool first = true;
-        for (qsizetype i = start; i <= wholeEnd && groups; ++i) {
-            if (i == wholeEnd || typed[i] == other) {
-                groups = first ? run >= 1 && run <= 3 : run == 3;
-                first = false;
-                run = 0;
-            } else {
-                ++run;
-            }
-        }
-    }
-    std::optional<qsizetype> markAt;  // where the number's decimal point is
-    if (decimalAt >= 0) markAt = decimalAt;
-    if (others > 0 && !groups) {
-        if (others > 1 || decimalAt >= 0) return std::nullopt;
-        markAt = lastOther;
-    }
-
-    std::string plain;
-    plain.reserve(std::size_t(typed.size()) + 1);
-    if (start == 1 && typed.front() == u'-') plain += '-';
-    for (qsizetype i = start; i < typed.size(); ++i) {
-        const QChar ch = typed[i];
-        if (markAt && i == *markAt)
-            plain += '.';
-        else if (ch >= u'0' && ch <= u'9')
-            plain += char(ch.unicode());
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 }  // namespace tallowen

@@ -5,13 +5,16 @@
 //   - an amount in the locale's own currency form: `localeMoney` ("$12,500.00", "12.500,00 €");
 //   - portal quotes and invoices: `formatMoney` ("€1,234.50" in every language, as the service's documents
 //     print it) with the currency table `portalCurrencies` and `currencySymbol`;
-//   - a typed amount: `parseLocaleNumber`, in the marks of the interface language.
+//   - a number in a field: `fieldNumberText` writes it and `parseLocaleNumber` reads it back, in the marks
+//     of the interface language (core/utils/field_numbers.h).
 // `localeTag` is the language tag of the current locale ("en", "de", ...); `locale` the catalogue's locale.
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
 #include <optional>
+
+#include "core/utils/field_numbers.h"  // parseLocaleNumber, the reader of typed amounts
 
 namespace tallowen {
 
@@ -55,11 +58,5 @@ QString formatMoney(double amount, const std::optional<QString>& currency = std:
 // An amount rounded to cents: times 100, halves away from zero, divided by 100 (29.985, whose product is
 // exactly 2998.5, gives 29.99). What document lines and totals are computed with.
 double roundCents(double amount);
-
-// A typed number in the interface language's marks: the locale's decimal mark; the other of "." and ","
-// either groups digits in threes ("1,500" in English, "1.500" in German) or, once and without a decimal
-// mark, is the decimal mark itself ("12,5" in English). Spaces around and a leading sign are allowed.
-// None for anything else: an empty text, letters, "1.2.3", "1,2,3", "1.234,5" in English.
-std::optional<double> parseLocaleNumber(QStringView text, const QLocale& locale);
 
 }  // namespace tallowen

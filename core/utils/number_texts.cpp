@@ -26,7 +26,8 @@ QString compactNumber(double value, const QLocale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::number::LocalizedNumberFormatter formatter =
         icu::number::NumberFormatter::withLocale(icuLocale(locale))
-            .notation(icu::number::Notation::compactShort());
+            .notation(icu::number::Notation::compactShort())
+            .roundingMode(UNUM_ROUND_HALFUP);
     const icu::UnicodeString text = formatter.formatDouble(value, status).toString(status);
     return U_SUCCESS(status) ? fromIcu(text) : fallback(value);
 }

@@ -11,11 +11,13 @@ class AppLocalizations;
 // decides the symbols and the compact forms).
 
 // The locale's short compact form: 1500 gives "1.5K" in English, "1500" in German, "1,5 mil" in
-// Spanish. Two significant digits in the compact range; plain numbers below it.
+// Spanish. Two significant digits in the compact range; plain numbers below it. Halves round away from
+// zero on the value's shortest decimal text (1250 gives "1.3K", 12.5 gives "13").
 QString compactNumber(double value, const QLocale& locale);
 
 // The value formatted with an ICU decimal pattern ("#,##0", "#,##0.#") and the locale's grouping and
-// decimal symbols. Halves round away from zero.
+// decimal symbols. Halves round away from zero on the value's shortest decimal text (2.675 with "0.00"
+// gives "2.68").
 QString patternNumber(double value, const QString& pattern, const QLocale& locale);
 
 // At most one decimal, written with a point ("12.3", "12"); halves round away from zero. Zero, not a number

@@ -133,6 +133,8 @@ DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, const QCo
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(m_caption);
     column->addWidget(m_value);
+    // In a row of cards made as tall as the tallest (a figure over two lines), the texts stay at the top.
+    column->addStretch(1);
     tlEnsureAccessibility();
     updateAccessibleText();
 }

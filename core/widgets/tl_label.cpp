@@ -64,11 +64,15 @@ TlTextStyle TlLabel::resolvedStyle() const {
 }
 
 QList<TlLabel::Line> TlLabel::layoutLines(qreal width) const {
+    return layoutLines(width, displayText());
+}
+
+QList<TlLabel::Line> TlLabel::layoutLines(qreal width, const QString& text) const {
     QList<Line> lines;
     const TlTextStyle style = resolvedStyle();
     const QFont font = style.font();
     const QFontMetricsF fm(font);
-    const QStringList paragraphs = displayText().split(u'\n');
+    const QStringList paragraphs = text.split(u'\n');
     for (const QString& paragraph : paragraphs) {
         const qsizetype before = lines.size();
         QTextLayout layout(paragraph, font);
@@ -182,7 +186,9 @@ int TlLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
     const TlTextStyle style = resolvedStyle();
     if (!m_wrap) return int(std::ceil(style.lineHeight())) + m.top() + m.bottom();
-    const int lines = qMax<qsizetype>(1, layoutLines(qMax(1, width - m.left() - m.right())).size());
+    // The height the text takes once shown whole: a text that is painted in steps (a count going up) does
+    // not change its height on the way.
+    const int lines = qMax<qsizetype>(1, layoutLines(qMax(1, width - m.left() - m.right()), text()).size());
     return int(std::ceil(lines * style.lineHeight())) + m.top() + m.bottom();
 }
 

@@ -62,6 +62,7 @@ private:
         bool cut = false;
     };
     QList<Line> layoutLines(qreal width) const;
+    QList<Line> layoutLines(qreal width, const QString& text) const;
     // A centred text's lines of even length: the narrowest width that keeps the number of lines (no
     // last line of one short word).
     QList<Line> balancedLines(qreal width) const;

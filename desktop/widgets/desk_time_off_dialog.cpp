@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -18,6 +17,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
@@ -28,6 +28,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
@@ -96,9 +97,7 @@ public:
         m_dayRow = new QHBoxLayout;
         m_column->addLayout(m_dayRow);
         m_hours = new TlTextField(QString());
-        m_hours->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_hours));
-        m_hours->setInputHints(Qt::ImhFormattedNumbersOnly);
+        tlNumberFilter(m_hours->lineEdit(), tlLocale(this), fieldDecimals(NumberKind::hours));
         m_column->addWidget(m_hours);
         m_type = new DeskMenuChip(QString(), TlIcon(), false, {});
         m_column->addWidget(m_type, 0, Qt::AlignLeft);
@@ -168,8 +167,9 @@ private:
         m_start = entry ? (*entry)->startDate.toLocalTime().date() : today();
         m_end = entry ? (*entry)->endDate.toLocalTime().date() : today();
         m_fullDay = entry ? (*entry)->isFullDay : true;
-        m_hours->setText(entry && (*entry)->hoursOff ? timeOffHoursText(*(*entry)->hoursOff, tlLocale(this))
-                                                      : QString());
+        m_hours->setText(entry && (*entry)->hoursOff
+                             ? fieldNumberText(*(*entry)->hoursOff, fieldDecimals(NumberKind::hours), tlLocale(this))
+                             : QString());
         m_reason->setText(entry ? (*entry)->reason.value_or(QString()) : QString());
         m_typeValue = entry ? (*entry)->type : std::nullopt;
         setError(std::nullopt);
@@ -241,7 +241,9 @@ private:
         const AppLocalizations& l10n = tlCatalogue(this);
         std::optional<double> hours;
         if (!m_fullDay) {
-            hours = timeOffHoursFrom(m_hours->text());
+            hours = timeOffHoursFrom(m_hours->text(), tlLocale(this));
+            // The hours as the field showed them save as stored.
+            if (m_editing) hours = keptFieldNumber(hours, (*m_editing)->hoursOff, fieldDecimals(NumberKind::hours));
             if (!hours) {
                 setError(l10n.deskHoursOffInvalid());
                 return;
@@ -400,10 +402,9 @@ QString timeOffHoursText(double hours, const QLocale& locale) {
     return patternNumber(hours, QStringLiteral("0.#"), locale);
 }
 
-std::optional<double> timeOffHoursFrom(const QString& text) {
-    bool ok = false;
-    const double hours = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
-    if (!ok || !(hours > 0) || hours > 24) return std::nullopt;
+std::optional<double> timeOffHoursFrom(const QString& text, const QLocale& locale) {
+    const std::optional<double> hours = parseLocaleNumber(text, locale);
+    if (!hours || !(*hours > 0) || *hours > 24) return std::nullopt;
     return hours;
 }
 

@@ -26,8 +26,9 @@ struct TimeOffMember {
 QString timeOffTypeLabel(const QWidget* place, TimeOffType type);
 // 4 gives "4", 2.5 gives "2.5" ("2,5" in German: the interface language's marks).
 QString timeOffHoursText(double hours, const QLocale& locale);
-// The hours a day typed into the form ("2,5" reads 2.5): above 0 and at most 24, else none.
-std::optional<double> timeOffHoursFrom(const QString& text);
+// The hours a day typed into the form, in the interface language's marks (`parseLocaleNumber`): above 0
+// and at most 24, else none.
+std::optional<double> timeOffHoursFrom(const QString& text, const QLocale& locale);
 // The days after picking a first (`from`) or last day: the start never lies after the end.
 std::pair<QDate, QDate> timeOffPick(QDate start, QDate end, QDate picked, bool from);
 

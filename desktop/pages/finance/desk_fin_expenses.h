@@ -43,6 +43,7 @@ public:
     explicit DeskAddExpenseDialog(Container& container, QWidget* parent = nullptr);
     // The typed amount when it is a number above 0 in the locale's marks.
     std::optional<double> value() const;
+    int amountDecimals() const { return m_amountDecimals; }
     void save();
     TlComboField* projectField() const { return m_projects; }
     TlComboField* taskField() const { return m_tasks; }
@@ -53,6 +54,7 @@ public:
 private:
     void rebuild();
     void updateState();
+    void setAmountDecimals(int decimals);
 
     Container& m_container;
     StateWatcher* m_watcher;
@@ -64,6 +66,7 @@ private:
     TlComboField* m_tasks;
     TlLabel* m_taskNote;
     TlTextField* m_amount;
+    int m_amountDecimals = -1;
     TlButton* m_cancel;
     TlButton* m_submit;
 };

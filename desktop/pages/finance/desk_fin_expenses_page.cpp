@@ -1,12 +1,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/field_numbers.h"
 #include "core/network/app_exception_text.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/routes.h"
@@ -20,6 +20,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_field.h"
@@ -82,8 +83,7 @@ DeskAddExpenseDialog::DeskAddExpenseDialog(Container& container, QWidget* parent
     column->addWidget(m_taskNote);
     m_amount = new TlTextField(l10n.deskFinAmount());
     m_amount->setHint(QStringLiteral("0.00"));
-    m_amount->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_amount->lineEdit()));
+    setAmountDecimals(fieldDecimals(NumberKind::amount));
     connect(m_amount, &TlTextField::edited, this, [this] { updateState(); });
     connect(m_amount, &TlTextField::submitted, this, [this] { save(); });
     column->addWidget(m_amount);
@@ -134,7 +134,15 @@ void DeskAddExpenseDialog::rebuild() {
     if (taskOptions != m_tasks->options()) m_tasks->setOptions(taskOptions);
     m_tasks->setHint(m_projectId ? l10n.deskFeTaskHint() : l10n.deskFeTaskNoProject());
     m_amount->setLabel(m_tasksValue ? l10n.deskFeAmountCurrency(m_tasksValue->currency) : l10n.deskFinAmount());
+    // An amount takes as many decimals as the project's currency has.
+    setAmountDecimals(fieldDecimals(NumberKind::amount, m_tasksValue ? m_tasksValue->currency : QString()));
     updateState();
+}
+
+void DeskAddExpenseDialog::setAmountDecimals(int decimals) {
+    if (decimals == m_amountDecimals) return;
+    m_amountDecimals = decimals;
+    tlNumberFilter(m_amount->lineEdit(), QLocale(tlCatalogue(this).localeName()), decimals);
 }
 
 void DeskAddExpenseDialog::updateState() {
@@ -152,7 +160,7 @@ void DeskAddExpenseDialog::save() {
     m_saving = true;
     updateState();
     const auto api = m_container.read(financeApiProvider);
-    runFor(this, api->addFixedCost(*m_taskId, *amount),
+    runFor(this, api->addFixedCost(*m_taskId, *amount, m_tasksValue ? m_tasksValue->currency : QString()),
            [this] {
                m_container.invalidateFamily(&financeFixedCostsProvider);
                m_container.invalidateFamily(&projectFinanceProvider);

@@ -13,12 +13,14 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/field_numbers.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_tab_order.h"
@@ -159,8 +161,8 @@ PlannerAddTaskDialog::PlannerAddTaskDialog(Container& container, QDate day, QStr
     dateColumn->addStretch(1);
     line->addLayout(dateColumn, 1);
     m_hours = new TlTextField(l10n.deskTrEstimatedHours());
-    m_hours->setInputHints(Qt::ImhFormattedNumbersOnly);
-    m_hours->setText(plannerHoursText(m_container.read(plannerDefaultEstimateProvider)));
+    tlNumberFilter(m_hours->lineEdit(), QLocale(l10n.localeName()), fieldDecimals(NumberKind::hours));
+    m_hours->setText(hoursText(m_container.read(plannerDefaultEstimateProvider)));
     line->addWidget(m_hours, 1);
     column->addLayout(line);
 
@@ -216,10 +218,14 @@ void PlannerAddTaskDialog::selectProject(const QString& projectId) {
     m_watcher->rebuild();
 }
 
+QString PlannerAddTaskDialog::hoursText(double hours) const {
+    return fieldNumberText(hours, fieldDecimals(NumberKind::hours), QLocale(tlCatalogue(this).localeName()));
+}
+
 void PlannerAddTaskDialog::pickTask(const TaskItem& task) {
     m_picked = task;
-    m_hours->setText(task->estimatedHours > 0 ? QString::number(task->estimatedHours, 'f', 1)
-                                              : plannerHoursText(m_container.read(plannerDefaultEstimateProvider)));
+    m_hours->setText(hoursText(task->estimatedHours > 0 ? task->estimatedHours
+                                                        : m_container.read(plannerDefaultEstimateProvider)));
     rebuildTasks();
 }
 
@@ -358,7 +364,7 @@ void PlannerAddTaskDialog::submit() {
         return;
     }
     PlannerAddTaskRequest request{.projectId = *m_projectId, .date = m_date,
-                                  .minutes = plannerMinutesOf(m_hours->text()), .assignees = m_assignees};
+                                  .minutes = plannerMinutesOf(m_hours->text(), QLocale(tlCatalogue(this).localeName())), .assignees = m_assignees};
     if (m_fromUnassigned) {
         request.existingTaskId = (*m_picked)->id;
         request.parentTaskId = (*m_picked)->parentTaskId;

@@ -54,6 +54,8 @@ signals:
     void planned();
 
 private:
+    // Hours as the hours field shows them.
+    QString hoursText(double hours) const;
     void rebuild();
     void rebuildMembers();
     void rebuildTasks();

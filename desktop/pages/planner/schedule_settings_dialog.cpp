@@ -9,12 +9,13 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
-#include "core/utils/number_texts.h"
+#include "core/utils/field_numbers.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_switch.h"
@@ -29,7 +30,7 @@
 namespace tallowen {
 
 ScheduleSettingsDialog::ScheduleSettingsDialog(Container& container, const PlannerSettings& settings, QWidget* parent)
-    : QWidget(parent), m_container(container), m_days(settings.workingDays) {
+    : QWidget(parent), m_container(container), m_days(settings.workingDays), m_storedHours(settings.hoursPerDay) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     auto* column = new QVBoxLayout(this);
@@ -72,8 +73,8 @@ ScheduleSettingsDialog::ScheduleSettingsDialog(Container& container, const Plann
     column->addSpacing(12);
 
     m_hours = new TlTextField(l10n.lptHoursPerDay());
-    m_hours->setInputHints(Qt::ImhFormattedNumbersOnly);
-    m_hours->setText(patternNumber(settings.hoursPerDay, QStringLiteral("0.#"), QLocale::c()));
+    tlNumberFilter(m_hours->lineEdit(), locale, fieldDecimals(NumberKind::hours));
+    m_hours->setText(fieldNumberText(settings.hoursPerDay, fieldDecimals(NumberKind::hours), locale));
     connect(m_hours, &TlTextField::submitted, this, [this] { save(); });
     column->addWidget(m_hours);
     column->addSpacing(20);
@@ -104,7 +105,10 @@ void ScheduleSettingsDialog::paintEvent(QPaintEvent*) {
 
 void ScheduleSettingsDialog::save() {
     if (m_saving) return;
-    const std::optional<double> hours = scheduleHoursInput(m_hours->text());
+    // The hours as the field showed them save as stored.
+    const std::optional<double> hours =
+        keptFieldNumber(scheduleHoursInput(m_hours->text(), QLocale(tlCatalogue(this).localeName())), m_storedHours,
+                        fieldDecimals(NumberKind::hours));
     if (m_days.isEmpty() || !hours) return;
     m_saving = true;
     m_save->setLoading(true);

@@ -37,6 +37,7 @@ protected:
 private:
     Container& m_container;
     QSet<int> m_days;
+    double m_storedHours;  // what the settings were opened with
     bool m_saving = false;
     QList<TlChip*> m_chips;
     TlSwitchRow* m_weekends = nullptr;

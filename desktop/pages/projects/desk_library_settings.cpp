@@ -114,7 +114,7 @@ std::optional<double> libraryNumber(const QString& text, std::optional<double> m
 }
 
 QString libraryNumberText(const std::optional<double>& value) {
-    return value ? QLocale::c().toString(*value, 'g', 12) : QString();
+    return value ? QLocale::c().toString(*value, 'f', QLocale::FloatingPointShortest) : QString();
 }
 
 DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included, LibrarySettingsForm form,

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -10,6 +9,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
@@ -21,6 +21,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
@@ -60,6 +61,9 @@ private:
         QWidget* row;
         TlTextField* hour;
         TlTextField* day;
+        // What the job title was loaded with (0 for one added here): a field that still shows it saves it.
+        double storedHour = 0;
+        double storedDay = 0;
     };
 
     void setBody(QWidget* body) {
@@ -178,7 +182,7 @@ private:
                               {.content = scroll, .actions = {m_cancel, m_save}, .width = 640});
         setBody(m_form);
         for (const RateTemplateRole& role : detail.roles)
-            addRole(role->jobTitleId, role->jobTitle, rateCardRateText(role->rate), rateCardRateText(role->manDayRate));
+            addRole(role->jobTitleId, role->jobTitle, role->rate, role->manDayRate);
         updateRoles();
     }
 
@@ -188,7 +192,7 @@ private:
             if (auto* prefix = field->parentWidget()->findChild<TlLabel*>(QStringLiteral("prefix"))) prefix->setText(symbol);
     }
 
-    TlTextField* rateField(QWidget* box, const QString& text, const QString& name) {
+    TlTextField* rateField(QWidget* box, double rate, const QString& name) {
         const AppLocalizations& l10n = tlCatalogue(this);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
@@ -196,11 +200,12 @@ private:
         auto* prefix = styled(currencySymbol(m_currency), TlTextStyle{13, 500, 1.3}, &TlColors::text3);
         prefix->setObjectName(QStringLiteral("prefix"));
         row->addWidget(prefix);
+        const QLocale locale(l10n.localeName());
         auto* field = new TlTextField(QString());
-        field->setText(text);
+        // A rate starts with at least one decimal ("50.0"); no rate leaves the field empty.
+        field->setText(rate == 0 ? QString() : fieldNumberText(rate, fieldDecimals(NumberKind::rate), locale, 1));
         field->lineEdit()->setAccessibleName(name);
-        field->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), field->lineEdit()));
+        tlNumberFilter(field->lineEdit(), locale, fieldDecimals(NumberKind::rate));
         field->setValidator([tag = l10n.localeName(), message = l10n.deskNumberInvalid()](const QString& value)
                                 -> std::optional<QString> {
             if (rateCardRateValue(value, tag)) return std::nullopt;
@@ -212,7 +217,7 @@ private:
         return field;
     }
 
-    void addRole(const QString& jobTitleId, const QString& jobTitle, const QString& hour = {}, const QString& day = {}) {
+    void addRole(const QString& jobTitleId, const QString& jobTitle, double hour = 0, double day = 0) {
         const AppLocalizations& l10n = tlCatalogue(this);
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
@@ -225,7 +230,7 @@ private:
         auto* dayBox = new QWidget;
         RoleLine entry{jobTitleId, jobTitle, row,
                        rateField(hourBox, hour, l10n.deskSrRateHour() + u' ' + jobTitle),
-                       rateField(dayBox, day, l10n.deskSrRateDay() + u' ' + jobTitle)};
+                       rateField(dayBox, day, l10n.deskSrRateDay() + u' ' + jobTitle), hour, day};
         line->addWidget(hourBox);
         line->addWidget(dayBox);
         auto* remove = new TlIconButton(TlIcons::deleteIcon, l10n.deskSrRemoveRole(), 40);
@@ -284,13 +289,17 @@ private:
         bool valid = m_name->validate();
         QList<RateTemplateRole> roles;
         const QString tag = tlCatalogue(this).localeName();
+        // A rate whose field still shows what was loaded is saved as loaded, every stored digit kept.
+        const auto rate = [&tag](const TlTextField* field, double stored) {
+            return keptFieldNumber(rateCardRateValue(field->text(), tag).value_or(0), stored, fieldDecimals(NumberKind::rate)).value_or(0);
+        };
         for (const RoleLine& line : m_lines) {
             valid = line.hour->validate() && valid;
             valid = line.day->validate() && valid;
             roles.append(RateTemplateRole({.jobTitle = line.jobTitle,
                                            .jobTitleId = line.jobTitleId,
-                                           .manDayRate = rateCardRateValue(line.day->text(), tag).value_or(0),
-                                           .rate = rateCardRateValue(line.hour->text(), tag).value_or(0)}));
+                                           .manDayRate = rate(line.day, line.storedDay),
+                                           .rate = rate(line.hour, line.storedHour)}));
         }
         if (!valid) return;
         setSaving(true);
@@ -345,13 +354,6 @@ QCoro::Task<> saveRateCard(std::shared_ptr<RateCardsApi> api, std::shared_ptr<st
     }
     const QString target = **id;
     co_await api->update(target, name, currency, roles);
-}
-
-QString rateCardRateText(double rate) {
-    if (rate == 0) return QString();
-    QString text = QString::number(rate, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");
-    return text;
 }
 
 std::optional<double> rateCardRateValue(const QString& text, const QString& localeTag) {

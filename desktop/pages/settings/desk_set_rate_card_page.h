@@ -40,9 +40,6 @@ private:
     DeskPager* m_pager = nullptr;
 };
 
-// The text a rate starts with in the dialog: the shortest decimal that reads back, ".0" after a whole
-// number ("50.0"), empty for 0.
-QString rateCardRateText(double rate);
 // What a rate field saves: 0 when empty, none when the text is no number in the locale's marks.
 std::optional<double> rateCardRateValue(const QString& text, const QString& localeTag);
 

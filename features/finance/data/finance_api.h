@@ -84,9 +84,10 @@ public:
     QCoro::Task<QList<FinanceOption>> teamProjects() const;
     // The tasks of a project an expense can go on, and the project's currency.
     QCoro::Task<FinanceExpenseTasks> expenseTasks(QString projectId) const;
-    // Adds `amount` to the task's fixed cost: reads it from the task's breakdown, then writes the sum. A
-    // breakdown without a readable fixed cost writes nothing and fails.
-    QCoro::Task<> addFixedCost(QString taskId, double amount) const;
+    // Adds `amount` to the task's fixed cost: reads it from the task's breakdown, then writes the sum,
+    // rounded to the digits of `currency` (the project's; 0.1 and 0.2 make 0.3). A breakdown without a
+    // readable fixed cost writes nothing and fails.
+    QCoro::Task<> addFixedCost(QString taskId, double amount, QString currency) const;
 
     // A project's rate card, under /api/v1/project-ratecard.
     QCoro::Task<QList<RateCardRole>> rateCard(QString projectId) const;

@@ -284,11 +284,12 @@ RateTemplate RateTemplate::fromJson(const JsonValue& json) {
             currency.isNullOrAbsent() ? QString() : financeText(currency).toUpper()};
 }
 
-std::pair<double, double> importedRates(const RateTemplateRole& role, bool manDays, double hoursPerDay) {
+std::pair<double, double> importedRates(const RateTemplateRole& role, bool manDays, double hoursPerDay,
+                                        const QString& currency) {
     if (!manDays) return {role->manDayRate, role->rate};
     if (role->manDayRate > 0) return {role->manDayRate, 0};
     const double hours = hoursPerDay > 0 ? hoursPerDay : 8;
-    if (role->rate > 0) return {roundCents(role->rate * hours), 0};
+    if (role->rate > 0) return {roundToCurrency(role->rate * hours, currency), 0};
     return {role->manDayRate, 0};
 }
 

@@ -188,8 +188,9 @@ struct ImportedRateRole {
 
 // The rates a project receives from a template role: (man-day rate, rate). An hourly project takes both
 // as they are; a man-day project takes no hourly rate and the man-day rate, else the hourly rate times
-// the project's hours per day, rounded to cents.
-std::pair<double, double> importedRates(const RateTemplateRole& role, bool manDays, double hoursPerDay = 8);
+// the project's hours per day, rounded to the digits of the project's currency (cents without one).
+std::pair<double, double> importedRates(const RateTemplateRole& role, bool manDays, double hoursPerDay = 8,
+                                        const QString& currency = QString());
 
 // The shortest decimal that reads back to `value`, with ".0" after a whole number ("55.0", "12.5").
 QString financeRateWire(double value);

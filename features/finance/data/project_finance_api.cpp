@@ -3,6 +3,7 @@
 #include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
+#include "core/utils/field_numbers.h"
 #include "features/finance/data/finance_api.h"
 
 namespace tallowen {
@@ -114,12 +115,12 @@ QCoro::Task<FinanceExpenseTasks> FinanceApi::expenseTasks(QString projectId) con
     co_return FinanceExpenseTasks::fromJson(ApiEnvelope::bodyMap(reply));
 }
 
-QCoro::Task<> FinanceApi::addFixedCost(QString taskId, double amount) const {
+QCoro::Task<> FinanceApi::addFixedCost(QString taskId, double amount, QString currency) const {
     const HttpResponse breakdown =
         co_await apiCall(client_, "GET", kTask + segment(taskId) + QStringLiteral("/breakdown"));
     const std::optional<double> current = breakdownFixedCost(ApiEnvelope::bodyMap(breakdown));
     if (!current) throw RequestException(std::nullopt, kFixedCostUnread.toString());
-    const double sum = *current + amount;
+    const double sum = roundToCurrency(*current + amount, currency);
     co_await setFixedCost(taskId, sum);
 }
 

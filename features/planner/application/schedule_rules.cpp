@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utils/field_numbers.h"
+
 namespace tallowen {
 
 namespace {
@@ -146,12 +148,9 @@ ScheduleMovePlan scheduleMovePlan(const PlannerTask& task, QDate sourceDay, cons
     return plan;
 }
 
-std::optional<double> scheduleHoursInput(const QString& text) {
-    QString t = text;
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double value = t.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value <= 0 || value > 24) return std::nullopt;
+std::optional<double> scheduleHoursInput(const QString& text, const QLocale& locale) {
+    const std::optional<double> value = parseLocaleNumber(text, locale);
+    if (!value || *value <= 0 || *value > 24) return std::nullopt;
     return value;
 }
 

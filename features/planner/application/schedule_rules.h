@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <QLocale>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -97,8 +98,9 @@ struct ScheduleMovePlan {
 ScheduleMovePlan scheduleMovePlan(const PlannerTask& task, QDate sourceDay, const QString& sourceMember,
                                   QDate targetDay, const QString& targetMember);
 
-// The hours per day of the settings text: "," reads as "."; none for no number, 0 or less, or above 24.
-std::optional<double> scheduleHoursInput(const QString& text);
+// The hours per day of the settings text, in the interface language's marks (`parseLocaleNumber`); none
+// for no number, 0 or less, or above 24.
+std::optional<double> scheduleHoursInput(const QString& text, const QLocale& locale);
 
 // Load of a day or of a member.
 enum class ScheduleTone { none, available, near, over };

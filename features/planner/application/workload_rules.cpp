@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/utils/date_texts.h"
+#include "core/utils/field_numbers.h"
 
 namespace tallowen {
 
@@ -220,17 +221,10 @@ std::optional<std::pair<QString, QString>> workloadDropDates(const PlannerTask& 
     return std::pair(*newStart, *newEnd);
 }
 
-QString plannerHoursText(double hours) {
-    if (hours == std::floor(hours) && std::abs(hours) < 1e15) return QString::number(qint64(hours));
-    return QString::number(hours, 'g', QLocale::FloatingPointShortest);
-}
-
-int plannerMinutesOf(const QString& hoursText) {
-    QString text = hoursText.trimmed();
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double hours = text.toDouble(&ok);
-    if (!ok || !std::isfinite(hours)) return 0;
+int plannerMinutesOf(const QString& hoursText, const QLocale& locale) {
+    const std::optional<double> read = parseLocaleNumber(hoursText, locale);
+    if (!read) return 0;
+    const double hours = *read;
     const double minutes = std::round(hours * 60.0);
     if (minutes > 1e9 || minutes < -1e9) return 0;
     return int(minutes);

@@ -100,9 +100,8 @@ private:
 std::optional<std::pair<QString, QString>> workloadDropDates(const PlannerTask& task, const QString& entryDay,
                                                             const QDate& day);
 
-// The add-task dialog's hours field: 2 gives "2", 2.5 gives "2.5".
-QString plannerHoursText(double hours);
-// The hours text as minutes ("," read as "."; unreadable as 0), rounded half away from zero.
-int plannerMinutesOf(const QString& hoursText);
+// The add-task dialog's hours text, typed in the interface language's marks (`parseLocaleNumber`), as
+// minutes rounded half away from zero; unreadable as 0.
+int plannerMinutesOf(const QString& hoursText, const QLocale& locale);
 
 }  // namespace tallowen

@@ -17,6 +17,7 @@ DiscountType parseDiscountType(const JsonValue& value) {
 }
 
 double lineAmount(const DocumentLine& line) {
+    if (line.storedAmount) return roundCents(*line.storedAmount);
     return roundCents(line.quantity * line.rate);
 }
 

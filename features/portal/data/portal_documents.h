@@ -15,6 +15,10 @@ struct DocumentLine {
     QString description;  // sent trimmed
     double quantity = 0;
     double rate = 0;      // one unit, in the document's currency
+    // The amount the service stored for a line loaded for editing, kept while its quantity and rate are
+    // the stored ones: a stored amount may differ from quantity times rate, and a line nobody changed keeps
+    // it. None for a new or changed line, whose amount is quantity times rate.
+    std::optional<double> storedAmount;
     friend bool operator==(const DocumentLine&, const DocumentLine&) = default;
 };
 
@@ -45,7 +49,7 @@ struct DocumentTotals {
     friend bool operator==(const DocumentTotals&, const DocumentTotals&) = default;
 };
 
-// Quantity times rate, in cents.
+// The stored amount of a line that has one, else quantity times rate; in cents.
 double lineAmount(const DocumentLine& line);
 
 // The subtotal is the sum of the rounded line amounts; the discount (percent of the subtotal, or the fixed

@@ -11,6 +11,7 @@
 #include "core/network/network_providers.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
+#include "features/finance/data/finance_records.h"
 
 namespace tallowen {
 
@@ -36,8 +37,9 @@ int wholeDays(const JsonValue& value) {
 
 OrgConfig OrgConfig::fromJson(const JsonValue& body) {
     OrgConfig config;
-    const JsonValue base = body["base_currency"];
-    config.baseCurrency = base.isNullOrAbsent() ? QStringLiteral("USD") : record_json::textFormOf(base).toUpper();
+    // The one reader of the base currency, as the finance pages label their totals with it: a text that is
+    // not empty, upper-cased, else "USD" (a number or an empty text is no currency).
+    config.baseCurrency = readBaseCurrency(body);
     const JsonValue restrict = body["restrict_task_creation"];
     config.restrictTaskCreation = restrict.isBool() && restrict.toBool();
     config.timelogBackdateLimitDays = wholeDays(body["timelog_backdate_limit_days"]);
@@ -72,7 +74,7 @@ const FutureProvider<OrgConfig> orgConfigProvider(
 const FutureProvider<QString> financeBaseCurrencyProvider(
     [](Ref ref) -> QCoro::Task<QString> {
         const OrgConfig config = co_await ref.watchFuture(orgConfigProvider);
-        co_return config.baseCurrency.isEmpty() ? QStringLiteral("USD") : config.baseCurrency;
+        co_return config.baseCurrency;
     },
     ProviderOptions{.name = "financeBaseCurrencyProvider"});
 

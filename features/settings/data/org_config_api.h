@@ -26,7 +26,8 @@ struct OrgConfig {
     bool restrictTaskCreation = false;
     int timelogBackdateLimitDays = 0;  // 0: no limit
 
-    // "base_currency" as text, upper-cased ("USD" when absent or null); "restrict_task_creation" only
+    // "base_currency" by `readBaseCurrency` (a text that is not empty, upper-cased, else "USD");
+    // "restrict_task_creation" only
     // when it is the boolean true; the days a number rounded half away from zero, else an integer text,
     // else 0.
     static OrgConfig fromJson(const JsonValue& body);

@@ -13,7 +13,8 @@ TEST(CalendarRules, HoursTypedIntoTheForm) {
         std::optional<double> hours;
     } cases[] = {{"2,5", 2.5}, {"24", 24.0}, {"0", std::nullopt}, {"24.5", std::nullopt}, {"", std::nullopt},
                  {"1.2.3", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(timeOffHoursFrom(c.text), c.hours) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(timeOffHoursFrom(c.text, QLocale("en")), c.hours) << c.text;
+    EXPECT_EQ(timeOffHoursFrom("7,75", QLocale("de")), 7.75);
     EXPECT_EQ(timeOffHoursText(4, QLocale("en")), "4");
     EXPECT_EQ(timeOffHoursText(2.5, QLocale("en")), "2.5");
     EXPECT_EQ(timeOffHoursText(2.5, QLocale("de")), "2,5");

@@ -46,16 +46,12 @@ TEST(DocNumbers, TypedAmountsReadInTheLanguagesMarksAndRefusedTextsReadAsZero) {
     EXPECT_DOUBLE_EQ(parseNumber(QStringLiteral("2,5"), kGerman), 2.5);
 }
 
-TEST(DocNumbers, FieldTextsAreWholeOrShortestAndStoredRatesKeepOneDecimal) {
-    EXPECT_EQ(docNumberText(2.0, kEnglish), "2");
-    EXPECT_EQ(docNumberText(2.5, kEnglish), "2.5");
-    EXPECT_EQ(docNumberText(0.125, kEnglish), "0.125");
-    EXPECT_EQ(docNumberText(19.99, kGerman), "19,99");
-    EXPECT_EQ(docNumberText(12345, kEnglish), "12345");
-    EXPECT_EQ(docStoredNumberText(10, kEnglish), "10.0");
-    EXPECT_EQ(docStoredNumberText(10, kGerman), "10,0");
-    EXPECT_EQ(docStoredNumberText(7.5, kEnglish), "7.5");
-    EXPECT_EQ(docStoredNumberText(0, kEnglish), "0");
+TEST(DocNumbers, StoredDiscountsAndTaxRatesKeepOneDecimalAndEveryStoredDigit) {
+    EXPECT_EQ(docStoredNumberText(10, 4, kEnglish), "10.0");
+    EXPECT_EQ(docStoredNumberText(10, 4, kGerman), "10,0");
+    EXPECT_EQ(docStoredNumberText(7.5, 4, kEnglish), "7.5");
+    EXPECT_EQ(docStoredNumberText(7.125, 4, kGerman), "7,125");
+    EXPECT_EQ(docStoredNumberText(0, 4, kEnglish), "0");
 }
 
 TEST(DocLines, OnlyADescriptionAndAnAmountAboveZeroMakeALineWorthSaving) {
@@ -166,8 +162,6 @@ TEST(PaymentProof, TypesByExtensionElseThePickersElseBytes) {
                  {"scan", QStringLiteral("image/tiff"), "image/tiff"}, {"scan", std::nullopt, "application/octet-stream"},
                  {"notes.txt", QString(), "application/octet-stream"}};
     for (const auto& row : table) EXPECT_EQ(proofTypeOf(row.name, row.picker), row.expected) << row.name;
-    EXPECT_EQ(paidAmountText(12.5, kEnglish), "12.50");
-    EXPECT_EQ(paidAmountText(1234.5, kGerman), "1234,50");
 }
 
 TEST(PaidInput, CommitsAChangedAmountOnceBoundedAndPutsBackWhatDoesNotRead) {
@@ -194,9 +188,31 @@ TEST(PaidInput, CommitsAChangedAmountOnceBoundedAndPutsBackWhatDoesNotRead) {
     EXPECT_EQ(sent, (QList<double>{1.5, 0, 100}));
 }
 
-TEST(DocFigures, ServiceTotalsElseSumsOfThePageAndNoneWhenItMixesCurrencies) {
+TEST(DocFigures, AFigureCarriesACurrencyOnlyOverRowsAllInIt) {
+    const QString several = QStringLiteral("Several currencies");
+    const auto figure = [&](QList<DocumentFigureRow> rows, std::optional<double> total, bool complete) {
+        return documentFigureText(rows, total, complete, several);
+    };
+    // The invoices seen on the stand-in: euros, dollars and francs under one euro total.
+    const QList<DocumentFigureRow> mixed{{"eur", 1250.5}, {"usd", 480}, {"EUR", 99.5}, {"eur", 300}, {"eur", 75}, {"chf", 640}};
+    EXPECT_EQ(figure(mixed, 2845, true), QString::fromUtf8("€1,725.00\u00A0· $480.00\u00A0· CHF640.00"));
+    EXPECT_EQ(figure(mixed, std::nullopt, true), QString::fromUtf8("€1,725.00\u00A0· $480.00\u00A0· CHF640.00"));
+    // The service's figure over rows the page does not hold, some in another currency: no sum says it.
+    EXPECT_EQ(figure(mixed, 2845, false), several);
+    QList<DocumentFigureRow> four = mixed;
+    four.append({"gbp", 1});
+    EXPECT_EQ(figure(four, std::nullopt, true), several);
+    // One currency, in any case: the service's figure, else the sum.
+    EXPECT_EQ(figure({{"eur", 100}, {"EUR", 50}}, 500, true), QString::fromUtf8("€500.00"));
+    EXPECT_EQ(figure({{"eur", 100}, {"EUR", 50.25}}, std::nullopt, true), QString::fromUtf8("€150.25"));
+    EXPECT_EQ(figure({{"eur", 100}}, 500, false), QString::fromUtf8("€500.00"));
+    EXPECT_EQ(figure({}, std::nullopt, true), "$0.00");
+}
+
+TEST(DocFigures, InvoiceAndQuoteListsShareTheCheck) {
     const QString none = QStringLiteral("—");
-    EXPECT_EQ(invoiceFigureTexts(nullptr), (QStringList{none, none, none}));
+    const QString several = QStringLiteral("Several currencies");
+    EXPECT_EQ(invoiceFigureTexts(nullptr, several), (QStringList{none, none, none}));
     InvoicePage invoices;
     PortalInvoice a;
     a.currency = "eur";
@@ -206,13 +222,20 @@ TEST(DocFigures, ServiceTotalsElseSumsOfThePageAndNoneWhenItMixesCurrencies) {
     b.amount = 50;
     b.paidAmount = 0;
     invoices.items = {a, b};
-    EXPECT_EQ(invoiceFigureTexts(&invoices), (QStringList{"€150.00", "€30.00", "€120.00"}));
+    invoices.total = 2;
+    EXPECT_EQ(invoiceFigureTexts(&invoices, several), (QStringList{"€150.00", "€30.00", "€120.00"}));
     invoices.items[1].currency = "usd";
-    EXPECT_EQ(invoiceFigureTexts(&invoices), (QStringList{none, none, none}));
+    EXPECT_EQ(invoiceFigureTexts(&invoices, several),
+              (QStringList{QString::fromUtf8("€100.00\u00A0· $50.00"), QString::fromUtf8("€30.00\u00A0· $0.00"),
+                           QString::fromUtf8("€70.00\u00A0· $50.00")}));
+    invoices.totals = InvoiceTotals{150, 30, 120};
+    invoices.total = 12;  // the totals also cover ten invoices on other pages
+    EXPECT_EQ(invoiceFigureTexts(&invoices, several), (QStringList{several, several, several}));
+    invoices.items[1].currency = "eur";
     invoices.totals = InvoiceTotals{500, 100, 400};
-    EXPECT_EQ(invoiceFigureTexts(&invoices), (QStringList{"€500.00", "€100.00", "€400.00"}));
+    EXPECT_EQ(invoiceFigureTexts(&invoices, several), (QStringList{"€500.00", "€100.00", "€400.00"}));
     const InvoicePage empty;
-    EXPECT_EQ(invoiceFigureTexts(&empty).first(), "$0.00");
+    EXPECT_EQ(invoiceFigureTexts(&empty, several).first(), "$0.00");
 
     QuotePage quotes;
     for (const auto& [amount, status] : {std::pair{100.0, QuoteStatus::draft}, {50.0, QuoteStatus::sent}, {200.0, QuoteStatus::accepted},
@@ -223,10 +246,14 @@ TEST(DocFigures, ServiceTotalsElseSumsOfThePageAndNoneWhenItMixesCurrencies) {
         q.status = status;
         quotes.items.append(q);
     }
+    quotes.total = 4;
     quotes.items[3].currency = "usd";  // the same currency in another case
-    EXPECT_EQ(quoteFigureTexts(&quotes), (QStringList{"$420.00", "$200.00", "$150.00"}));
+    EXPECT_EQ(quoteFigureTexts(&quotes, several), (QStringList{"$420.00", "$200.00", "$150.00"}));
     quotes.items[3].currency = "gbp";
-    EXPECT_EQ(quoteFigureTexts(&quotes), (QStringList{none, none, none}));
+    // Only the quoted figure covers the pound quote.
+    EXPECT_EQ(quoteFigureTexts(&quotes, several), (QStringList{QString::fromUtf8("$350.00\u00A0· £70.00"), "$200.00", "$150.00"}));
+    quotes.totals = QuoteTotals{420, 200, 150};
+    EXPECT_EQ(quoteFigureTexts(&quotes, several), (QStringList{QString::fromUtf8("$350.00\u00A0· £70.00"), "$200.00", "$150.00"}));
 }
 
 }  // namespace doc_parts_test

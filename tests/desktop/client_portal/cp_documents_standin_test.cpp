@@ -261,6 +261,63 @@ TEST_F(CpDocuments, EditingCopiesTheInvoiceOncePreviewsItUnderItsNumberAndSendsN
     EXPECT_EQ(editor->taxField()->text(), "0");
 }
 
+TEST_F(CpDocuments, TotalsOverSeveralCurrenciesCarryNoOneSymbol) {
+    const auto figure = [](ScreenSession& session, const QString& caption) {
+        for (DeskKpiCard* card : session.window()->findChildren<DeskKpiCard*>())
+            if (card->caption() == caption && card->isVisible()) return card->value();
+        return QString();
+    };
+    // Six invoices in euros, dollars and francs, all on the first page, in German.
+    auto session = startScreen({.location = QStringLiteral("/client-portal/invoices"), .locale = "de"});
+    auto* list = page<DeskCpInvoicesPage>(*session);
+    ASSERT_NE(list, nullptr);
+    const QString invoiced = QString::fromUtf8("Insgesamt in Rechnung gestellt");
+    ASSERT_TRUE(waitRounds(*session, [&] { return figure(*session, invoiced) != QString::fromUtf8("—"); }, 500));
+    EXPECT_EQ(figure(*session, invoiced), QString::fromUtf8("€1,650.00\u00A0· $555.00\u00A0· CHF640.00"));
+    // Only euros: one figure with its symbol.
+    list->setSearch("INV-1001");
+    ASSERT_TRUE(waitRounds(*session, [&] { return figure(*session, invoiced) == QString::fromUtf8("€1,250.50"); }, 500));
+
+    session->go(QStringLiteral("/client-portal/quotes"));
+    ASSERT_NE(page<DeskCpQuotesPage>(*session), nullptr);
+    const QString quoted = QString::fromUtf8("Angeboten gesamt");
+    ASSERT_TRUE(waitRounds(*session, [&] { return figure(*session, quoted) != QString::fromUtf8("—"); }, 500));
+    EXPECT_EQ(figure(*session, quoted), QString::fromUtf8("$4,015.33\u00A0· €147.19\u00A0· £850.00"));
+}
+
+TEST_F(CpDocuments, AnInvoiceSavedUntouchedInGermanKeepsEveryStoredLineAmount) {
+    // INV-1001: 10 × 100 stored as 1,000 and 3 × 80 stored as 250.50; 1,250.50 in all.
+    auto session = startScreen({.location = QStringLiteral("/client-portal/invoices/") + kPartlyPaid + QStringLiteral("/edit"),
+                                .locale = "de"});
+    auto* editor = page<DeskCpInvoiceEditPage>(*session);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitRounds(*session, [&] { return editor->lineItems() && editor->lineItems()->rows().size() == 2; }, 500));
+    const auto& rows = editor->lineItems()->rows();
+    EXPECT_EQ(rows.at(1).quantity->text(), "3");
+    EXPECT_EQ(rows.at(1).rate->text(), "80");
+    EXPECT_EQ(rows.at(1).amount->text(), QString::fromUtf8("€250.50"));
+    EXPECT_EQ(editor->totals().total, 1250.5);
+    standin->clearRequests();
+    editor->save(false);
+    ASSERT_TRUE(waitRounds(*session, [&] { return !sent("PUT", QStringLiteral("/api/v1/clients/portal/invoices/") + kPartlyPaid).isEmpty(); }, 500));
+    nlohmann::json body = jsonOf(sent("PUT", QStringLiteral("/api/v1/clients/portal/invoices/") + kPartlyPaid).last().body);
+    EXPECT_EQ(body["lineItems"][0]["amount"], 1000);
+    EXPECT_EQ(body["lineItems"][1]["amount"], 250.5);
+    EXPECT_EQ(body["lineItems"][1]["rate"], 80);
+    EXPECT_EQ(body["amount"], 1250.5);
+    EXPECT_EQ(body["subtotal"], 1250.5);
+
+    // A line whose quantity changes is quantity × rate again; the other keeps its stored amount.
+    session->go(QStringLiteral("/client-portal/invoices/") + kPartlyPaid + QStringLiteral("/edit"));
+    editor = page<DeskCpInvoiceEditPage>(*session);
+    ASSERT_TRUE(waitRounds(*session, [&] { return editor->lineItems() && editor->lineItems()->rows().size() == 2; }, 500));
+    type(editor->lineItems()->rows().at(1).quantity, "3,5");
+    EXPECT_EQ(editor->lineItems()->rows().at(1).amount->text(), QString::fromUtf8("€280.00"));
+    type(editor->lineItems()->rows().at(1).quantity, "3");  // typed back: the stored figure again
+    EXPECT_EQ(editor->lineItems()->rows().at(1).amount->text(), QString::fromUtf8("€240.00"));
+    EXPECT_EQ(editor->totals().total, 1240);
+}
+
 TEST_F(CpDocuments, TheInvoicesListGoesBackToPageOneAndOneClientsListIsAskedForThatClient) {
     auto session = startScreen({.location = QStringLiteral("/client-portal/invoices")});
     auto* list = page<DeskCpInvoicesPage>(*session);
@@ -319,10 +376,10 @@ TEST_F(CpDocuments, TheProofIsTypedByItsNameAndATooLargeFileIsRefusedUnread) {
     EXPECT_EQ(form.paidField()->text(), "500.00");
     EXPECT_TRUE(form.paidField()->isEnabled());
     form.setStatus(PaymentStatus::paid);
-    EXPECT_EQ(form.paidField()->text(), "1250.50");
+    EXPECT_EQ(form.paidField()->text(), "1,250.50");
     EXPECT_FALSE(form.paidField()->isEnabled());
     form.setStatus(PaymentStatus::partiallyPaid);
-    EXPECT_EQ(form.paidField()->text(), "1250.50");
+    EXPECT_EQ(form.paidField()->text(), "1,250.50");
 
     // The proof is read and encoded on a worker thread; Record payment waits for it.
     const auto take = [&](const PickedFile& file) {

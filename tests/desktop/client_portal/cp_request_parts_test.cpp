@@ -1,5 +1,4 @@
-// The figures of change-request estimates: how the lists show them, how a typed one reads (either decimal
-// mark, unreadable text refused) and how a stored one fills a field; the tab a location names; the lists' pill
+// The figures of change-request estimates as the lists show them; the tab a location names; the lists' pill
 // cells and the overview's doughnut legend reused as their data changes (the leak check at the end of the program
 // finds a layout item left behind).
 #include <gtest/gtest.h>
@@ -27,27 +26,6 @@ TEST(CpRequestFigures, ListsShowGroupedFiguresWithAtMostTwoDecimals) {
     EXPECT_EQ(cpNum("en", 3.456), "3.46");
     EXPECT_EQ(cpNum("en", 1500), "1,500");
     EXPECT_EQ(cpNum("de", 1234.5), "1.234,5");
-}
-
-TEST(CpRequestFigures, TypedFiguresReadInEitherMarkAndUnreadableOnesGiveNone) {
-    const struct {
-        const char* typed;
-        std::optional<double> read;
-    } cases[] = {
-        {"1,5", 1.5}, {"1.5", 1.5}, {" 2 ", 2.0}, {"2", 2.0}, {"", std::nullopt}, {"1,2,3", std::nullopt},
-        {"1.2.3", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(cpParse(QString::fromLatin1(c.typed), "en"), c.read);
-    }
-}
-
-TEST(CpRequestFigures, StoredFiguresFillAFieldInTheirShortestForm) {
-    EXPECT_EQ(cpNumText(std::nullopt), "");
-    EXPECT_EQ(cpNumText(2.0), "2");
-    EXPECT_EQ(cpNumText(2.5), "2.5");
-    EXPECT_EQ(cpNumText(0.1), "0.1");
 }
 
 TEST(CpRequestTabs, ATabIsNamedExactly) {

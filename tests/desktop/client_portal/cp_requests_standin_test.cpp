@@ -1,6 +1,6 @@
 // The change-request and approval pages over the stand-in, on a scope of their own: the decision buttons of
 // every status, responses required or sent, the estimate only when changed (typed in either mark, unreadable
-// text refused), estimates cleared, edits kept through a reload, the tab and conversion of a location, the
+// text refused, a stored three-decimal estimate left as it is in German), estimates cleared, edits kept through a reload, the tab and conversion of a location, the
 // conversion dialog (defaults, a staff list without the assignee, a failure), the approval page's buttons and
 // resubmissions, and the approval form's required fields and order of approvers.
 #include <gtest/gtest.h>
@@ -27,9 +27,12 @@
 #include "desktop/pages/client_portal/requests/change_request_list_page.h"
 #include "desktop/pages/client_portal/requests/convert_dialog.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
+#include "features/portal/data/portal_change_requests_api.h"
 #include "features/portal/presentation/desk_rich_text.h"
+#include "l10n/localization_scope.h"
 #include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/async_wait.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
@@ -231,6 +234,44 @@ TEST_F(CpRequests, ApprovingARequestByTheKeysAloneWithAFormattedResponse) {
     EXPECT_EQ(body["action"], "approve");
     EXPECT_EQ(body.value("response", std::string()),
               "<ul><li>docs</li><li>tests</li></ul><p>Agreed <strong>today</strong></p>");
+}
+
+TEST_F(CpRequests, AStoredEstimateLeftAsItIsInGermanIsNeverSentChanged) {
+    // CR-103 and CR-104, under review, stored with 7.125 hours and a cost of 112.345.
+    const auto api = container->read(portalChangeRequestsApiProvider);
+    ChangeRequestUpdate update;
+    update.estimate = ChangeRequestEstimate{.cost = 112.345, .hours = 7.125};
+    test::waitFor(api->update(crId(103), update));
+    test::waitFor(api->update(crId(104), update));
+    ASSERT_TRUE(standin->clearRequests());
+    LocalizationScope german(QLocale(QStringLiteral("de")), qApp);
+
+    Page* page = openRequest(103);
+    EXPECT_EQ(page->hoursField()->text(), "7,125");
+    EXPECT_EQ(page->costField()->text(), "112,35");  // an amount's two decimals
+    EXPECT_FALSE(page->estimateDirty(*page->shown()));
+    EXPECT_FALSE(page->saveEstimateButton()->isEnabled());
+    // Into and out of the fields without a change, then Approve: no estimate goes with it.
+    page->hoursField()->lineEdit()->setFocus();
+    page->costField()->lineEdit()->setFocus();
+    actionNamed(page, "Genehmigen")->click();
+    settle(page);
+    QList<test::StandinRequest> sent = writes(kCr);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_FALSE(jsonOf(sent[0].body).contains("estimate"));
+
+    // A changed hours figure reads in German marks; the untouched cost keeps every stored digit.
+    page = openRequest(104);
+    ASSERT_EQ(page->costField()->text(), "112,35");
+    type(page->hoursField(), "7,5");
+    ASSERT_TRUE(standin->clearRequests());
+    page->saveEstimateButton()->click();
+    settle(page);
+    sent = writes(kCr);
+    ASSERT_EQ(sent.size(), 1);
+    const nlohmann::json body = jsonOf(sent[0].body);
+    EXPECT_DOUBLE_EQ(body["estimate"]["hours"].get<double>(), 7.5);
+    EXPECT_DOUBLE_EQ(body["estimate"]["cost"].get<double>(), 112.345);
 }
 
 TEST_F(CpRequests, ClearingBothFiguresSendsANullEstimateAndHoursAloneANullCost) {

@@ -1,9 +1,13 @@
-// A project's finance tab, rate card and the expenses against the stand-in: the fixed cost edited inline,
-// the settings panel's saves, rates saved on leaving a field, the import, the add-expense dialog from the
-// page and the New menu, a realtime reload; and the pictures of each screen, panel and dialog.
+// A project's finance tab, rate card and the expenses against the stand-in: the fixed cost edited inline
+// (its cell seen and opened by mouse and keyboard), the settings panel's saves, rates saved on leaving a
+// field, stored figures with more digits than a field shows left as they are in German, the import, the
+// add-expense dialog from the page and the New menu, a realtime reload; and the pictures of each screen,
+// panel and dialog.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QTest>
 
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
@@ -21,6 +25,7 @@
 #include "desktop/shell/desk_shell_sources.h"
 #include "features/finance/data/finance_api.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/async_wait.h"
 
 namespace tallowen {
 namespace {
@@ -123,6 +128,85 @@ TEST_F(ProjectFinanceStandinTest, FixedCostSendsOnlyANewNumber) {
     const QString parent = rowId(tab, "Build the sync service");
     tab->startEditing(parent);
     EXPECT_FALSE(tab->editingTask().has_value());
+}
+
+TEST_F(ProjectFinanceStandinTest, StoredFiguresLeftAsTheyAreInGermanWriteNothingNew) {
+    auto session = startScreen({.location = kFinance, .locale = "de", .size = QSize(1440, 900)});
+    DeskProjectFinance* tab = openTab(*session);
+    ASSERT_NE(tab, nullptr);
+    tab->setBillable(FinanceBillable::all);
+    ASSERT_TRUE(settleFor(*session, [&] { return !rowId(tab, "Write the launch plan").isEmpty(); }, 10000));
+    const QString id = rowId(tab, "Write the launch plan");
+    // Stored with more digits than an amount field takes: a fixed cost of 112.345 and a budget of 1500.125.
+    const auto api = session->container().read(financeApiProvider);
+    test::waitFor(api->setFixedCost(id, 112.345));
+    test::waitFor(api->setProjectBudget(kProject, 1500.125));
+    tab->reload();
+    session->container().invalidate(*projectFinanceAccessProvider(kProject));
+    const QString cellName = QStringLiteral("Fixkosten Write the launch plan 112,35");
+    // The row is brought into view, where the table makes its cells.
+    const auto findCell = [&] {
+        for (int row = 0; row < tab->table()->rowCount(); ++row)
+            if (tab->table()->keyOf(row) == id) tab->table()->reveal(row);
+        QAbstractButton* found = nullptr;
+        for (QAbstractButton* button : tab->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == cellName && button->isVisible()) found = button;
+        return found;
+    };
+    QAbstractButton* cell = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] { return (cell = findCell()) != nullptr; }, 10000));
+    ASSERT_TRUE(standin->clearRequests());
+
+    // The cell is as wide as its number and opens by a click; Return without an edit sends nothing.
+    EXPECT_GT(cell->width(), 30);
+    QTest::mouseClick(cell, Qt::LeftButton);
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->fixedEditor() != nullptr; }, 5000));
+    EXPECT_EQ(tab->fixedEditor()->text(), "112,35");
+    tab->commitFixed();
+    // By keyboard: Space on the cell opens it too.
+    ASSERT_TRUE(settleFor(*session, [&] { return !tab->editingTask() && (cell = findCell()) != nullptr; }, 5000));
+    QTest::keyClick(cell, Qt::Key_Space);
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->fixedEditor() != nullptr; }, 5000));
+    tab->commitFixed();
+
+    // The budget's field shows the amount's two decimals; the untouched panel has nothing to save, and the
+    // dialog saved untouched sends the stored budget itself.
+    tab->openSettings();
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->settingsPanel() != nullptr; }, 5000));
+    auto* settings = static_cast<DeskProjectFinanceSettings*>(tab->settingsPanel()->child());
+    ASSERT_TRUE(settleFor(*session, [settings] { return settings->budgetField()->text() == "1.500,13"; }, 5000));
+    EXPECT_FALSE(settings->hasChanges());
+    EXPECT_FALSE(settings->saveButton()->isEnabled());
+    tab->settingsPanel()->closeRequested();
+
+    // The rate card: a stored rate of 95.125 opens whole and leaving its field sends nothing.
+    const QList<RateCardRole> roles = test::waitFor(api->rateCard(kProject));
+    ASSERT_FALSE(roles.isEmpty());
+    test::waitFor(api->setRateRole(roles[0].id, roles[0].jobTitleId, roles[0].manDayRate, 95.125));
+    session->container().invalidate(*projectRateCardProvider(kProject));
+    tab->setTab(DeskProjectFinance::Tab::rateCard);
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->rateCard() && tab->rateCard()->table()->rowCount() == 2; }, 10000));
+    QPointer<QLineEdit> rate = tab->rateCard()->rateField(roles[0].id);
+    ASSERT_NE(rate, nullptr);
+    ASSERT_TRUE(settleFor(*session, [rate] { return rate->text() == "95,125"; }, 5000));
+    ASSERT_TRUE(standin->clearRequests());
+    tab->rateCard()->saveRate(roles[0].id);
+    waitRounds(*session, [] { return false; }, 10);
+    EXPECT_TRUE(writes("/api/v1/project-finance/task/*/fixed-cost").isEmpty());
+    EXPECT_TRUE(writes("/api/v1/project-ratecard/*").isEmpty());
+
+    tab->setTab(DeskProjectFinance::Tab::finance);
+    tab->editBudget();
+    TlTextField* field = nullptr;
+    ASSERT_TRUE(settleFor(*session, [&] {
+        TlOverlayRoute* top = topOverlay(*session);
+        field = top ? top->findChild<TlTextField*>() : nullptr;
+        return field != nullptr;
+    }, 5000));
+    EXPECT_EQ(field->text(), "1.500,13");
+    emit field->submitted(field->text());
+    ASSERT_TRUE(settleFor(*session, [&] { return !writes("/api/v1/project-finance/project/*/budget").isEmpty(); }, 5000));
+    EXPECT_EQ(writes("/api/v1/project-finance/project/*/budget").last().body, R"({"budget":1500.125})");
 }
 
 TEST_F(ProjectFinanceStandinTest, SettingsSaveWhatChangedAndReloadAfterARefusedCurrency) {
@@ -259,6 +343,10 @@ TEST_F(ProjectFinanceStandinTest, AnExpenseFromTheNewMenuAddsToTheFixedCost) {
             dialog->amountField()->setText(QString::fromUtf8(refused));
             EXPECT_FALSE(dialog->value().has_value()) << refused;
         }
+        // An amount takes no more than the currency's two decimals as it is typed.
+        dialog->amountField()->setText(QString());
+        QTest::keyClicks(dialog->amountField()->lineEdit(), QString(locale) == "en" ? "12.345" : "12,345");
+        EXPECT_EQ(dialog->amountField()->text(), QString(locale) == "en" ? "12.34" : "12,34");
         dialog->amountField()->setText(QStringLiteral("12,5"));
         waitRounds(*session, [] { return false; }, 3);
         EXPECT_TRUE(session->render().save(screenFile("finance-expense-dialog-" + look + ".png")));
@@ -286,7 +374,7 @@ TEST_F(ProjectFinanceStandinTest, AnExpenseOnATaskWithoutABreakdownIsRefused) {
     const auto api = session->container().read(financeApiProvider);
     bool failed = false;
     bool finished = false;
-    runFor(session->window(), api->addFixedCost(task, 5), [&] { finished = true; }, [&](const AppException&) {
+    runFor(session->window(), api->addFixedCost(task, 5, QStringLiteral("USD")), [&] { finished = true; }, [&](const AppException&) {
         failed = true;
         finished = true;
     });

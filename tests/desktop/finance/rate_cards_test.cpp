@@ -57,10 +57,7 @@ TEST_F(RateCardsTest, DetailReadsTheJobTitlesAndTheirRates) {
     EXPECT_DOUBLE_EQ(detail.roles[0]->manDayRate, 0);
 }
 
-TEST(RateCardFields, RatesStartAsShortestDecimalsAndSaveInTheLocalesMarks) {
-    const std::pair<double, const char*> texts[] = {{50, "50.0"}, {0, ""}, {80.5, "80.5"}, {0.1, "0.1"}};
-    for (const auto& [rate, text] : texts) EXPECT_EQ(rateCardRateText(rate), text) << rate;
-
+TEST(RateCardFields, RatesSaveInTheLocalesMarks) {
     struct Case {
         const char* tag;
         const char* text;

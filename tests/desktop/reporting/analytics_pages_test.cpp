@@ -244,7 +244,7 @@ TEST(PlannedTasks, VarianceTextsAndTheirSigns) {
     EXPECT_EQ(analyticsAverageVariance(*catalogue, 0), "0d");
     EXPECT_EQ(analyticsAverageVariance(*catalogue, 1.25), "1.3d");
     EXPECT_EQ(analyticsAverageVariance(*catalogue, -3), "-3d");
-    EXPECT_TRUE(analyticsAverageVariance(*german, 1234.5).startsWith("1,234.5"));  // en_US marks in every language
+    EXPECT_TRUE(analyticsAverageVariance(*german, 1234.5).startsWith("1.234,5"));  // the interface language's marks
     EXPECT_EQ(analyticsVarianceDays(*catalogue, en, 0), "0 days");
     EXPECT_EQ(analyticsVarianceDays(*catalogue, en, 2), "+2 days");
     const QList<AnalyticsPlannedTasksRow> rows = {{.projectId = "a", .varianceDays = 2},

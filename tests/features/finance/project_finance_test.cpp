@@ -181,6 +181,10 @@ TEST(ProjectFinanceFigures, ImportedRatesAtTheProjectsHoursPerDay) {
     EXPECT_EQ(importedRates(role(360, 50), false), std::make_pair(360.0, 50.0));
     EXPECT_EQ(importedRates(role(360, 50), true), std::make_pair(360.0, 0.0));
     EXPECT_EQ(importedRates(role(0, 10.126), true), std::make_pair(81.01, 0.0));
+    // Rounded on the product's decimal digits, to the currency's: 1.000625 x 8 is 8.005 (stored just below,
+    // which times 100 rounds down), a yen has no decimals.
+    EXPECT_EQ(importedRates(role(0, 1.000625), true), std::make_pair(8.01, 0.0));
+    EXPECT_EQ(importedRates(role(0, 10.126), true, 8, QStringLiteral("JPY")), std::make_pair(81.0, 0.0));
     EXPECT_EQ(importedRates(role(0, 50), true), std::make_pair(400.0, 0.0));
     EXPECT_EQ(importedRates(role(0, 50), true, 7.5), std::make_pair(375.0, 0.0));
     EXPECT_EQ(importedRates(role(0, 0), true), std::make_pair(0.0, 0.0));
@@ -211,12 +215,18 @@ TEST_F(ProjectFinanceApiTest, AnExpenseAddsToWhatTheBreakdownSaysAndNeedsItRead)
     const QString fixed = QStringLiteral("/api/v1/project-finance/task/t1/fixed-cost");
     transport->on("PUT", fixed, FakeReply::json(200, R"({"done": true})"));
     transport->on("GET", breakdown, FakeReply::json(200, R"({"done": true, "body": {"task": {"fixed_cost": "100"}}})"));
-    test::waitFor(api->addFixedCost(QStringLiteral("t1"), 12.5));
+    test::waitFor(api->addFixedCost(QStringLiteral("t1"), 12.5, QStringLiteral("USD")));
     EXPECT_EQ(lastBody("PUT", fixed), R"({"fixed_cost":112.5})");
+    // The sum is rounded to the currency's digits before it is stored.
+    transport->on("GET", breakdown, FakeReply::json(200, R"({"done": true, "body": {"task": {"fixed_cost": 0.1}}})"));
+    test::waitFor(api->addFixedCost(QStringLiteral("t1"), 0.2, QStringLiteral("USD")));
+    EXPECT_EQ(lastBody("PUT", fixed), R"({"fixed_cost":0.3})");
+    test::waitFor(api->addFixedCost(QStringLiteral("t1"), 5.5, QStringLiteral("JPY")));
+    EXPECT_EQ(lastBody("PUT", fixed), R"({"fixed_cost":6.0})");
 
     transport->on("GET", breakdown, FakeReply::json(200, R"({"done": true, "body": {"grouped_members": []}})"));
-    EXPECT_ANY_THROW(test::waitFor(api->addFixedCost(QStringLiteral("t1"), 5)));
-    EXPECT_EQ(transport->requestsTo("PUT", fixed).size(), 1);  // nothing overwritten
+    EXPECT_ANY_THROW(test::waitFor(api->addFixedCost(QStringLiteral("t1"), 5, QStringLiteral("USD"))));
+    EXPECT_EQ(transport->requestsTo("PUT", fixed).size(), 3);  // nothing overwritten
 }
 
 TEST_F(ProjectFinanceApiTest, RateWritesSendTheirBodies) {

@@ -235,7 +235,7 @@ TEST(ScheduleRules, HoursPerDayInput) {
                                       {"0", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt}, {"8h", std::nullopt},
                                       {"nan", std::nullopt}, {"inf", std::nullopt}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(scheduleHoursInput(QString::fromUtf8(c.text)), c.hours);
+        EXPECT_EQ(scheduleHoursInput(QString::fromUtf8(c.text), QLocale(QStringLiteral("en"))), c.hours);
     }
     PlannerSettings s;
     s.workingDays = {6, 1, 5};

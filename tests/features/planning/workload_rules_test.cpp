@@ -185,12 +185,15 @@ TEST(WorkloadDrop, MovesBothEndsByTheDayDifference) {
               std::pair(QStringLiteral("2025-06-09"), QStringLiteral("2025-06-09")));
 }
 
-TEST(PlannerAddTaskHours, TextsAndMinutes) {
-    EXPECT_EQ(plannerHoursText(2), QStringLiteral("2"));
-    EXPECT_EQ(plannerHoursText(2.5), QStringLiteral("2.5"));
+TEST(PlannerAddTaskHours, TypedHoursAreMinutesInTheInterfaceLanguagesMarks) {
+    const QLocale english(QStringLiteral("en")), german(QStringLiteral("de"));
     const QList<std::pair<const char*, int>> cases{{"1,5", 90}, {" 2 ", 120}, {"0", 0}, {"-2", -120},
                                                    {"word", 0}, {"", 0}, {"0.01", 1}, {"0.005", 0}};
-    for (const auto& [text, minutes] : cases) EXPECT_EQ(plannerMinutesOf(QString::fromUtf8(text)), minutes) << text;
+    for (const auto& [text, minutes] : cases)
+        EXPECT_EQ(plannerMinutesOf(QString::fromUtf8(text), english), minutes) << text;
+    // In German "." groups thousands and "," is the decimal mark.
+    EXPECT_EQ(plannerMinutesOf(QStringLiteral("1,25"), german), 75);
+    EXPECT_EQ(plannerMinutesOf(QStringLiteral("1.000"), german), 60000);
 }
 
 // Writes every request to a journal; the commands named in `failing` fail once.

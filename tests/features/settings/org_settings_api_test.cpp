@@ -53,7 +53,9 @@ TEST_F(OrgSettingsApiTest, TheConfigurationReadsLenientlyAndAWriteCarriesOneKey)
          OrgConfig{"EUR", true, 8}},
         {R"({"base_currency": null, "restrict_task_creation": "true", "timelog_backdate_limit_days": "14"})",
          OrgConfig{"USD", false, 14}},
-        {R"({"base_currency": "", "timelog_backdate_limit_days": "a week"})", OrgConfig{"", false, 0}},
+        // The base currency has one reader: a text that is not empty, else "USD".
+        {R"({"base_currency": "", "timelog_backdate_limit_days": "a week"})", OrgConfig{"USD", false, 0}},
+        {R"({"base_currency": 5})", OrgConfig{"USD", false, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OrgConfig::fromJson(parsed(c.body)), c.config) << c.body;
@@ -81,7 +83,7 @@ TEST_F(OrgSettingsApiTest, TheFinanceBaseIsTheConfigurationsAndASaveReloadsBothW
     subs.push_back(container->listen(financeBaseCurrencyProvider, [](const auto*, const auto&) {}));
     subs.push_back(container->listen(currencyRatesProvider(QStringLiteral("EUR")), [](const auto*, const auto&) {}));
     EXPECT_EQ(test::waitFor(container->future(financeBaseCurrencyProvider)), "USD");
-    EXPECT_EQ(test::waitFor(container->future(orgConfigProvider)).baseCurrency, "");
+    EXPECT_EQ(test::waitFor(container->future(orgConfigProvider)).baseCurrency, "USD");
     test::waitFor(container->future(currencyRatesProvider(QStringLiteral("EUR"))));
     // One read of the configuration serves both.
     EXPECT_EQ(transport->count("GET", kConfig), 1);

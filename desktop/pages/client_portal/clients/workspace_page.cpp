@@ -12,6 +12,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/utils/money_texts.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
@@ -104,7 +105,7 @@ DeskCpWorkspaceTab deskCpWorkspaceTab(const std::optional<QString>& name) {
 
 QString deskCpBalanceText(double amount, const QString& currency, const QLocale& locale) {
     if (std::optional<QString> text = localeMoneyText(amount, currency, locale)) return *text;
-    return currency + u' ' + QString::number(amount, 'f', 2);
+    return currency + u' ' + patternNumber(amount, QStringLiteral("0.00"), locale);
 }
 
 DeskCpWorkspaceUsers::DeskCpWorkspaceUsers(Container& container, ClientOrganization organization,

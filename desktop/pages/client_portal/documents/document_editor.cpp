@@ -15,6 +15,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/text_utils.h"
 #include "core/widgets/desk_fin_cards.h"
@@ -24,6 +25,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
@@ -171,6 +173,8 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
         m_currency = stored->invoice.currency.toLower();
         if (stored->invoice.dueDate) m_date = stored->invoice.dueDate->toLocalTime().date();
         m_discountTypeValue = stored->discountType;
+        m_storedDiscount = stored->discountValue;
+        m_storedTax = stored->taxRate;
         m_notesHtml = stored->notes;
         initial = paperLines(stored->lines);
     }
@@ -246,10 +250,10 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
                                          vertical({new DeskCpFormRow(l10n.lptCurrency(), m_currencyMenu),
                                                    new DeskCpFormRow(dateLabel, dateRow)}, 0));
 
-    const auto numberField = [&](const QString& name, const QString& text) {
+    const auto numberField = [&](const QString& name, const QString& text, int decimals) {
         auto* field = new TlTextField(QString());
         field->lineEdit()->setAccessibleName(name);
-        deskCpAmountFilter(field->lineEdit());
+        tlNumberFilter(field->lineEdit(), locale, decimals);
         field->setValidator([locale, message = l10n.deskNumberInvalid()](const QString& value) -> std::optional<QString> {
             if (readsAsNumber(value, locale)) return std::nullopt;
             return message;
@@ -261,8 +265,12 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
         });
         return field;
     };
-    m_discount = numberField(l10n.deskCptDiscount(), stored ? docStoredNumberText(stored->discountValue, locale) : QStringLiteral("0"));
-    m_tax = numberField(l10n.deskCptTax(), stored ? docStoredNumberText(stored->taxRate, locale) : QStringLiteral("0"));
+    m_discount = numberField(l10n.deskCptDiscount(),
+                             stored ? docStoredNumberText(stored->discountValue, discountDecimals(), locale) : QStringLiteral("0"),
+                             discountDecimals());
+    m_tax = numberField(l10n.deskCptTax(),
+                        stored ? docStoredNumberText(stored->taxRate, fieldDecimals(NumberKind::percent), locale) : QStringLiteral("0"),
+                        fieldDecimals(NumberKind::percent));
     m_discountType = new DeskMenuChip(QString(), TlIcon{}, false, {});
     auto* discountRow = new QWidget;
     auto* discountLine = new QHBoxLayout(discountRow);
@@ -343,13 +351,11 @@ void DeskCpDocEditor::refresh() {
     m_discountType->setChildren({{.label = QStringLiteral("%"), .selected = m_discountTypeValue == DiscountType::percentage,
                                   .onTap = [self] {
                                       if (!self) return;
-                                      self->m_discountTypeValue = DiscountType::percentage;
-                                      self->refresh();
+                                      self->setDiscountType(DiscountType::percentage);
                                   }},
                                  {.label = symbol, .selected = m_discountTypeValue == DiscountType::fixed, .onTap = [self] {
                                       if (!self) return;
-                                      self->m_discountTypeValue = DiscountType::fixed;
-                                      self->refresh();
+                                      self->setDiscountType(DiscountType::fixed);
                                   }}});
     for (int i = 0; i < m_footer.size(); ++i) {
         TlButton* button = m_footer.at(i);
@@ -365,17 +371,40 @@ QList<DocumentLine> DeskCpDocEditor::valid() const {
     return usableLines(m_lineValues);
 }
 
+int DeskCpDocEditor::discountDecimals() const {
+    return m_discountTypeValue == DiscountType::fixed ? kDocAmountDecimals : fieldDecimals(NumberKind::percent);
+}
+
+void DeskCpDocEditor::setDiscountType(DiscountType type) {
+    m_discountTypeValue = type;
+    if (m_discount)
+        tlNumberFilter(m_discount->lineEdit(), QLocale(tlCatalogue(this).localeName()), discountDecimals());
+    refresh();
+}
+
+double DeskCpDocEditor::typedFigure(const TlTextField* field, const std::optional<double>& stored, int decimals) const {
+    if (!field) return 0;
+    const double typed = parseNumber(field->text(), QLocale(tlCatalogue(this).localeName()));
+    // A field that still shows the stored figure stands for it, every stored digit kept.
+    return keptFieldNumber(typed, stored, decimals).value_or(typed);
+}
+
+double DeskCpDocEditor::discountValue() const {
+    return typedFigure(m_discount, m_storedDiscount, discountDecimals());
+}
+
+double DeskCpDocEditor::taxRate() const {
+    return typedFigure(m_tax, m_storedTax, fieldDecimals(NumberKind::percent));
+}
+
 DocumentTotals DeskCpDocEditor::totals() const {
-    const QLocale locale(tlCatalogue(this).localeName());
     // Only the lines worth saving are totalled, so what shows is what is saved.
-    return computeTotals(valid(), m_discountTypeValue, m_discount ? parseNumber(m_discount->text(), locale) : 0,
-                         m_tax ? parseNumber(m_tax->text(), locale) : 0);
+    return computeTotals(valid(), m_discountTypeValue, discountValue(), taxRate());
 }
 
 void DeskCpDocEditor::refreshTotals() {
     if (!m_totalsBox) return;
-    const QLocale locale(tlCatalogue(this).localeName());
-    m_totalsBox->setTotals(totals(), m_currency, parseNumber(m_tax->text(), locale));
+    m_totalsBox->setTotals(totals(), m_currency, taxRate());
 }
 
 void DeskCpDocEditor::applyRequest(const QString& title) {
@@ -440,7 +469,7 @@ PaperDoc DeskCpDocEditor::paperDoc() const {
                  .currency = m_currency,
                  .lines = valid(),
                  .totals = totals(),
-                 .taxRate = m_tax ? parseNumber(m_tax->text(), locale) : 0,
+                 .taxRate = taxRate(),
                  .issuedAt = m_container.read(clockProvider)->now(),
                  .dueAt = m_date ? std::optional(QDateTime(*m_date, QTime(12, 0))) : std::nullopt,
                  .projectName = m_project ? m_project->text() : QString(),
@@ -490,8 +519,8 @@ void DeskCpDocEditor::save(bool sent) {
     const bool discountReads = m_discount->validate();
     const bool taxReads = m_tax->validate();
     if (!discountReads || !taxReads) return;
-    const double discount = parseNumber(m_discount->text(), locale);
-    const double tax = parseNumber(m_tax->text(), locale);
+    const double discount = discountValue();
+    const double tax = taxRate();
     m_saving = sent;
     refresh();
     Container* container = &m_container;

@@ -52,6 +52,9 @@ public:
     DocumentTotals totals() const;
     // The lines worth saving.
     QList<DocumentLine> valid() const;
+    // The discount value and tax rate the form stands for: the stored ones while their fields show them.
+    double discountValue() const;
+    double taxRate() const;
     PaperDoc paperDoc() const;
     // Saves as a draft or as sent: quotes and new invoices are created, a stored invoice is updated.
     void save(bool sent);
@@ -85,6 +88,10 @@ private:
     void buildForm(const std::optional<InvoiceDetail>& stored);
     void refresh();
     void refreshTotals();
+    // Decimals the discount field takes: a percent's, or an amount's for a fixed discount.
+    int discountDecimals() const;
+    void setDiscountType(DiscountType type);
+    double typedFigure(const TlTextField* field, const std::optional<double>& stored, int decimals) const;
     void applyRequest(const QString& title);
     void finishCreate(bool sent, const CreatedDocument& created);
     void leave();
@@ -107,6 +114,9 @@ private:
     QString m_currency = QStringLiteral("usd");
     std::optional<QDate> m_date;
     DiscountType m_discountTypeValue = DiscountType::percentage;
+    // The stored discount value and tax rate of an invoice being edited.
+    std::optional<double> m_storedDiscount;
+    std::optional<double> m_storedTax;
     QList<DocumentLine> m_lineValues;
     QString m_notesHtml;
     std::optional<bool> m_saving;  // sent or not, while a save runs

@@ -55,7 +55,7 @@ QString issuerName(Container& container) {
 
 QList<DocumentLine> paperLines(const QList<DocumentLineItem>& items) {
     QList<DocumentLine> lines;
-    for (const DocumentLineItem& item : items) lines.append(DocumentLine{item.description, item.quantity, item.rate});
+    for (const DocumentLineItem& item : items) lines.append(DocumentLine{item.description, item.quantity, item.rate, item.amount});
     return lines;
 }
 

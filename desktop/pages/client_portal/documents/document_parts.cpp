@@ -4,17 +4,18 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -25,12 +26,6 @@
 namespace tallowen {
 
 namespace {
-
-// The locale's marks without grouping, for texts that are typed back.
-QLocale ungrouped(QLocale locale) {
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
 
 TlLabel* docCaption(const QString& text, int width, bool end) {
     auto* label = new TlLabel(text);
@@ -50,18 +45,9 @@ bool readsAsNumber(const QString& text, const QLocale& locale) {
     return text.trimmed().isEmpty() || parseLocaleNumber(text, locale).has_value();
 }
 
-QString docNumberText(double value, const QLocale& locale) {
-    if (!std::isfinite(value)) return QStringLiteral("0");
-    const QLocale marks = ungrouped(locale);
-    if (value == std::trunc(value) && std::abs(value) < 1e15) return marks.toString(qint64(value));
-    return marks.toString(value, 'f', QLocale::FloatingPointShortest);
-}
-
-QString docStoredNumberText(double value, const QLocale& locale) {
+QString docStoredNumberText(double value, int decimals, const QLocale& locale) {
     if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
-    const QLocale marks = ungrouped(locale);
-    if (value == std::trunc(value) && std::abs(value) < 1e15) return marks.toString(value, 'f', 1);
-    return marks.toString(value, 'f', QLocale::FloatingPointShortest);
+    return fieldNumberText(value, decimals, locale, 1);
 }
 
 QList<DocumentLine> usableLines(const QList<DocumentLine>& lines) {
@@ -71,9 +57,26 @@ QList<DocumentLine> usableLines(const QList<DocumentLine>& lines) {
     return usable;
 }
 
-void deskCpAmountFilter(QLineEdit* edit) {
-    static const QRegularExpression kAmount(QStringLiteral("[0-9.,]*"));
-    edit->setValidator(new QRegularExpressionValidator(kAmount, edit));
+QString documentFigureText(const QList<DocumentFigureRow>& rows, std::optional<double> serviceTotal, bool complete,
+                           const QString& several) {
+    // The rows' sums by currency, in the order the currencies first come.
+    QList<DocumentFigureRow> sums;
+    for (const DocumentFigureRow& row : rows) {
+        const QString code = row.currency.toLower();
+        auto found = std::find_if(sums.begin(), sums.end(), [&code](const DocumentFigureRow& s) { return s.currency == code; });
+        if (found == sums.end()) sums.append({code, row.amount});
+        else found->amount = roundCents(found->amount + row.amount);
+    }
+    if (sums.size() <= 1) {
+        const QString currency = sums.isEmpty() ? QStringLiteral("usd") : sums.first().currency;
+        return formatMoney(serviceTotal ? *serviceTotal : sums.isEmpty() ? 0.0 : roundCents(sums.first().amount), currency);
+    }
+    // Rows the page does not hold are in currencies it cannot tell, so no sum of its own stands for them.
+    if ((serviceTotal && !complete) || sums.size() > 3) return several;
+    QStringList texts;
+    for (const DocumentFigureRow& sum : std::as_const(sums)) texts.append(formatMoney(sum.amount, sum.currency));
+    // Lines break after a separator, never before it.
+    return texts.join(QStringLiteral("\u00A0· "));
 }
 
 QString quoteStatusName(const AppLocalizations& l10n, QuoteStatus status) {
@@ -213,7 +216,7 @@ DeskCpLineItems::DeskCpLineItems(const QString& currency, const QList<DocumentLi
     connect(m_add, &TlButton::clicked, this, [this] { addRow(); });
 
     if (initial.isEmpty()) appendRow(QString(), 1, 0);
-    for (const DocumentLine& line : initial) appendRow(line.description, line.quantity, line.rate);
+    for (const DocumentLine& line : initial) appendRow(line.description, line.quantity, line.rate, line.storedAmount);
     refreshRemoveButtons();
     // The owner's copy starts equal to the rows once it has connected.
     QTimer::singleShot(0, this, [this] { emitLines(); });
@@ -223,10 +226,14 @@ QLocale DeskCpLineItems::locale() const {
     return QLocale(tlCatalogue(this).localeName());
 }
 
-void DeskCpLineItems::appendRow(const QString& description, double quantity, double rate) {
+void DeskCpLineItems::appendRow(const QString& description, double quantity, double rate,
+                                std::optional<double> storedAmount) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale marks = locale();
     Row row{};
+    row.storedQuantity = quantity;
+    row.storedRate = rate;
+    row.storedAmount = storedAmount;
     row.box = new QWidget;
     auto* line = new QHBoxLayout(row.box);
     line->setContentsMargins(0, 0, 0, 0);
@@ -239,8 +246,8 @@ void DeskCpLineItems::appendRow(const QString& description, double quantity, dou
     row.quantity = new TlTextField(QString());
     row.quantity->setFixedWidth(72);
     row.quantity->lineEdit()->setAccessibleName(l10n.deskCptColQty());
-    deskCpAmountFilter(row.quantity->lineEdit());
-    row.quantity->setText(docNumberText(quantity, marks));
+    tlNumberFilter(row.quantity->lineEdit(), marks, fieldDecimals(NumberKind::quantity));
+    row.quantity->setText(fieldNumberText(quantity, fieldDecimals(NumberKind::quantity), marks));
     line->addWidget(row.quantity);
     auto* rateBox = new QWidget;
     rateBox->setFixedWidth(122);
@@ -253,8 +260,8 @@ void DeskCpLineItems::appendRow(const QString& description, double quantity, dou
     row.rate = new TlTextField(QString());
     row.rate->setHint(QStringLiteral("0.00"));
     row.rate->lineEdit()->setAccessibleName(l10n.deskCptColRate());
-    deskCpAmountFilter(row.rate->lineEdit());
-    row.rate->setText(rate == 0 ? QString() : docNumberText(rate, marks));
+    tlNumberFilter(row.rate->lineEdit(), marks, fieldDecimals(NumberKind::rate));
+    row.rate->setText(rate == 0 ? QString() : fieldNumberText(rate, fieldDecimals(NumberKind::rate), marks));
     rateLine->addWidget(row.rate, 1);
     line->addWidget(rateBox);
     row.amount = new TlLabel;
@@ -294,9 +301,15 @@ void DeskCpLineItems::appendRow(const QString& description, double quantity, dou
 
 void DeskCpLineItems::refreshRow(Row& row) {
     const QLocale marks = locale();
-    row.quantityValue = parseNumber(row.quantity->text(), marks);
-    row.rateValue = parseNumber(row.rate->text(), marks);
-    const DocumentLine line{QString(), row.quantityValue, row.rateValue};
+    // A field that still shows the stored figure stands for it, every stored digit kept.
+    const double quantity = parseNumber(row.quantity->text(), marks);
+    const double rate = parseNumber(row.rate->text(), marks);
+    const bool sameQuantity = sameFieldNumber(quantity, row.storedQuantity, fieldDecimals(NumberKind::quantity));
+    const bool sameRate = sameFieldNumber(rate, row.storedRate, fieldDecimals(NumberKind::rate));
+    row.quantityValue = sameQuantity ? row.storedQuantity : quantity;
+    row.rateValue = sameRate ? row.storedRate : rate;
+    if (!sameQuantity || !sameRate) row.storedAmount.reset();
+    const DocumentLine line{QString(), row.quantityValue, row.rateValue, row.storedAmount};
     row.prefix->setText(currencySymbol(m_currency));
     row.amount->setText(formatMoney(lineAmount(line), m_currency));
 }
@@ -342,7 +355,8 @@ void DeskCpLineItems::reset(const QString& description) {
 QList<DocumentLine> DeskCpLineItems::lines() const {
     QList<DocumentLine> lines;
     lines.reserve(m_rows.size());
-    for (const Row& row : m_rows) lines.append(DocumentLine{row.description->text(), row.quantityValue, row.rateValue});
+    for (const Row& row : m_rows)
+        lines.append(DocumentLine{row.description->text(), row.quantityValue, row.rateValue, row.storedAmount});
     return lines;
 }
 
@@ -395,7 +409,7 @@ QList<DeskCpTotalsLine> totalsBoxLines(const AppLocalizations& l10n, const Docum
     if (totals.discountAmount > 0)
         lines.append({Kind::discount, l10n.deskCptDiscount(), u'-' + formatMoney(totals.discountAmount, currency)});
     if (totals.taxAmount > 0)
-        lines.append({Kind::tax, l10n.deskCptTaxLine(docNumberText(taxRate, locale)), formatMoney(totals.taxAmount, currency)});
+        lines.append({Kind::tax, l10n.deskCptTaxLine(fieldNumberText(taxRate, fieldDecimals(NumberKind::percent), locale)), formatMoney(totals.taxAmount, currency)});
     lines.append({Kind::total, l10n.deskCptTotal(), formatMoney(totals.total, currency)});
     return lines;
 }

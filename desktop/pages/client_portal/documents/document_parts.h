@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/utils/field_numbers.h"
 #include "core/utils/tl_tone.h"
 #include "features/portal/data/portal_documents.h"
 #include "features/portal/data/portal_invoices_api.h"
@@ -36,16 +37,27 @@ class TlTextField;
 double parseNumber(const QString& text, const QLocale& locale);
 // Whether a typed amount reads: an empty text does (as 0), "1.2.3" and "7.5%" do not.
 bool readsAsNumber(const QString& text, const QLocale& locale);
-// A whole number without a decimal mark ("2"), else the shortest decimal text that reads back ("2.5",
-// "0.125"), in the locale's marks and without grouping.
-QString docNumberText(double value, const QLocale& locale);
-// A stored rate as a field shows it: "0" for 0, else the shortest decimal with at least one decimal
-// ("10.0", "7.5"), in the locale's marks.
-QString docStoredNumberText(double value, const QLocale& locale);
+// The decimals of a document's amounts in fields: cents, whatever the currency, as the totals are counted.
+inline constexpr int kDocAmountDecimals = 2;
+// A stored discount value or tax rate as its field shows it: "0" for 0, else at least one decimal ("10.0",
+// "7.5"), in the interface language's marks.
+QString docStoredNumberText(double value, int decimals, const QLocale& locale);
 // The lines worth saving: a description that is not blank and an amount above 0, in order, unchanged.
 QList<DocumentLine> usableLines(const QList<DocumentLine>& lines);
-// Lets only digits, "." and "," be typed into an amount field.
-void deskCpAmountFilter(QLineEdit* edit);
+
+// One figure of a documents list (total invoiced, paid, quoted, ...) over rows that may be in several
+// currencies. `rows` holds each row's currency and its part of the figure; `serviceTotal` is the service's
+// own figure when it sends one, over every matching row, which the page holds all of when `complete`.
+// A figure carries a currency's symbol only when the rows it covers are in that currency (for the rows of
+// a longer list the page does not hold, as far as its own rows tell); over several currencies it is the
+// sum of each ("€1,725.00 · $480.00", a no-break space before each "·"), or `several` with more than three currencies or when the service's
+// figure also covers rows the page does not hold. No row gives "usd".
+struct DocumentFigureRow {
+    QString currency;
+    double amount = 0;
+};
+QString documentFigureText(const QList<DocumentFigureRow>& rows, std::optional<double> serviceTotal, bool complete,
+                           const QString& several);
 
 // A table's project cell: the project, else the service, else "—", over the change request's number.
 QWidget* deskCpProjectCell(QWidget* reuse, const std::optional<QString>& project, const std::optional<QString>& service,
@@ -80,9 +92,14 @@ public:
         TlLabel* amount;
         TlIconButton* remove;
         QWidget* box;
-        // The quantity and rate as last read, so an edit reads only its own row.
+        // The quantity and rate as last read, so an edit reads only its own row: the stored ones while
+        // the fields show them.
         double quantityValue = 1;
         double rateValue = 0;
+        // What a loaded line came with; its amount stays while neither field changes.
+        double storedQuantity = 1;
+        double storedRate = 0;
+        std::optional<double> storedAmount;
     };
 
     // `initial` empty gives one blank row (quantity 1, no rate). A currency without a table entry shows its
@@ -103,7 +120,8 @@ signals:
     void changed(const QList<DocumentLine>& lines);
 
 private:
-    void appendRow(const QString& description, double quantity, double rate);
+    void appendRow(const QString& description, double quantity, double rate,
+                   std::optional<double> storedAmount = std::nullopt);
     void refreshRow(Row& row);
     void refreshRemoveButtons();
     void emitLines();

@@ -13,6 +13,7 @@
 #include "core/utils/table_day.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -44,13 +45,6 @@ QCoro::Task<QByteArray> invoicePdf(std::shared_ptr<PortalInvoicesApi> api, QStri
     co_return co_await api->download(id);
 }
 
-bool mixesCurrencies(const QList<PortalInvoice>& rows) {
-    for (const PortalInvoice& row : rows)
-        if (row.currency.compare(rows.first().currency, Qt::CaseInsensitive) != 0) return true;
-    return false;
-}
-
-
 }  // namespace
 
 QCoro::Task<> downloadInvoicePdf(QWidget* context, Container& container, QString id, QString number) {
@@ -60,20 +54,20 @@ QCoro::Task<> downloadInvoicePdf(QWidget* context, Container& container, QString
     co_await deskExport(context, [api, id] { return invoicePdf(api, id); }, number, flags);
 }
 
-QStringList invoiceFigureTexts(const InvoicePage* page) {
+QStringList invoiceFigureTexts(const InvoicePage* page, const QString& several) {
     const QString none = QStringLiteral("—");
     if (!page) return {none, none, none};
-    const QString currency = page->items.isEmpty() ? QStringLiteral("usd") : page->items.first().currency;
-    if (page->totals)
-        return {formatMoney(page->totals->invoiced, currency), formatMoney(page->totals->paid, currency),
-                formatMoney(page->totals->outstanding, currency)};
-    if (mixesCurrencies(page->items)) return {none, none, none};
-    double invoiced = 0, paid = 0;
+    QList<DocumentFigureRow> invoiced, paid, outstanding;
     for (const PortalInvoice& row : page->items) {
-        invoiced += row.amount;
-        paid += row.paidAmount;
+        invoiced.append({row.currency, row.amount});
+        paid.append({row.currency, row.paidAmount});
+        outstanding.append({row.currency, row.amount - row.paidAmount});
     }
-    return {formatMoney(invoiced, currency), formatMoney(paid, currency), formatMoney(invoiced - paid, currency)};
+    const bool complete = page->items.size() >= page->total;
+    const auto totals = page->totals;
+    return {documentFigureText(invoiced, totals ? std::optional(totals->invoiced) : std::nullopt, complete, several),
+            documentFigureText(paid, totals ? std::optional(totals->paid) : std::nullopt, complete, several),
+            documentFigureText(outstanding, totals ? std::optional(totals->outstanding) : std::nullopt, complete, several)};
 }
 
 DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QString> clientId, bool embedded, QWidget* parent)
@@ -90,6 +84,13 @@ DeskCpInvoicesPage::DeskCpInvoicesPage(Container& container, std::optional<QStri
     m_cards = {new DeskKpiCard(l10n.deskCpiStatInvoiced(), QStringLiteral("—"), &TlColors::text),
                new DeskKpiCard(l10n.deskFiKpiPaid(), QStringLiteral("—"), &TlColors::greenText),
                new DeskKpiCard(l10n.deskFiKpiOutstanding(), QStringLiteral("—"), &TlColors::amberText)};
+    // A figure of several currencies (one sum of each) wraps between them rather than being cut short.
+    for (DeskKpiCard* card : m_cards) {
+        card->valueLabel()->setWrapping(true, 3);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        card->valueLabel()->setSizePolicy(policy);
+    }
     m_paymentChip = new DeskMenuChip(l10n.deskCpiAllPayments(), TlIcon{}, false, {});
     m_statusChip = new DeskMenuChip(l10n.deskCptAllStatuses(), TlIcon{}, false, {});
 
@@ -347,7 +348,7 @@ void DeskCpInvoicesPage::rebuild() {
     const InvoiceQuery key = query();
     const AsyncValue<InvoicePage> value = m_watcher->watch(portalInvoicesProvider(key));
     const InvoicePage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalInvoicesProvider(key)); });
-    m_frame->setFigures(invoiceFigureTexts(page));
+    m_frame->setFigures(invoiceFigureTexts(page, tlCatalogue(this).deskCpSeveralCurrencies()));
     if (!page) return;
     const bool filtered = !key.search.trimmed().isEmpty() || m_status || m_payment;
     m_table->setRows(page->items);

@@ -27,10 +27,10 @@ class TlDataTable;
 // Saves the invoice's PDF through the save panel as "<number>-<yyyy-MM-dd>.pdf"; reports itself.
 QCoro::Task<> downloadInvoicePdf(QWidget* context, Container& container, QString id, QString number);
 
-// The three figures (invoiced, paid, outstanding) as the cards show them: the service's totals in the first
-// row's currency, else sums over the page's rows, which are "—" when the rows mix currencies; all "—"
-// without a page.
-QStringList invoiceFigureTexts(const InvoicePage* page);
+// The three figures (invoiced, paid, outstanding) as the cards show them: the service's totals, else sums
+// over the page's rows, each with a currency only where its rows share it (`documentFigureText`, with
+// `several` for what no sum can say); all "—" without a page.
+QStringList invoiceFigureTexts(const InvoicePage* page, const QString& several);
 
 class DeskCpInvoicesPage : public QWidget {
     Q_OBJECT

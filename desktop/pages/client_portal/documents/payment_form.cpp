@@ -13,6 +13,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/utils/file_picker.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/picked_file.h"
 #include "core/utils/worker_thread.h"
@@ -20,6 +21,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_text_field.h"
@@ -64,12 +66,6 @@ QString proofTypeOf(const QString& fileName, const std::optional<QString>& picke
     return QStringLiteral("application/octet-stream");
 }
 
-QString paidAmountText(double amount, const QLocale& locale) {
-    QLocale marks = locale;
-    marks.setNumberOptions(QLocale::OmitGroupSeparator);
-    return marks.toString(roundCents(amount), 'f', 2);
-}
-
 // ---- The dialog ----
 
 DeskCpPaymentForm::DeskCpPaymentForm(Container& container, const RecordPaymentArgs& args, QWidget* parent)
@@ -103,12 +99,12 @@ DeskCpPaymentForm::DeskCpPaymentForm(Container& container, const RecordPaymentAr
     amountLine->addWidget(prefix);
     m_paid = new TlTextField(QString());
     m_paid->lineEdit()->setAccessibleName(l10n.deskFiColPaid());
-    deskCpAmountFilter(m_paid->lineEdit());
+    tlNumberFilter(m_paid->lineEdit(), locale, kDocAmountDecimals);
     m_paid->setValidator([locale, message = l10n.deskNumberInvalid()](const QString& text) -> std::optional<QString> {
         if (readsAsNumber(text, locale)) return std::nullopt;
         return message;
     });
-    m_paid->setText(paidAmountText(resolvePaid(m_status, args.total, args.paid), locale));
+    m_paid->setText(fieldNumberText(resolvePaid(m_status, args.total, args.paid), kDocAmountDecimals, locale, kDocAmountDecimals));
     connect(m_paid, &TlTextField::submitted, this, [this] { save(); });
     amountLine->addWidget(m_paid, 1);
     column->addWidget(new DeskCpFormRow(l10n.deskFiColPaid(), amountBox));
@@ -153,7 +149,9 @@ void DeskCpPaymentForm::refresh() {
 void DeskCpPaymentForm::setStatus(PaymentStatus status) {
     const QLocale locale(tlCatalogue(this).localeName());
     m_status = status;
-    m_paid->setText(paidAmountText(resolvePaid(status, m_args.total, parseNumber(m_paid->text(), locale)), locale));
+    const double typed = parseNumber(m_paid->text(), locale);
+    const double shown = sameFieldNumber(typed, m_args.paid, kDocAmountDecimals) ? m_args.paid : typed;
+    m_paid->setText(fieldNumberText(resolvePaid(status, m_args.total, shown), kDocAmountDecimals, locale, kDocAmountDecimals));
     m_paid->validate();
     refresh();
 }
@@ -210,7 +208,10 @@ void DeskCpPaymentForm::save() {
     if (m_saving || m_readingProof) return;
     if (m_status == PaymentStatus::partiallyPaid && !m_paid->validate()) return;
     const QLocale locale(tlCatalogue(this).localeName());
-    const double paid = resolvePaid(m_status, m_args.total, parseNumber(m_paid->text(), locale));
+    // A paid amount left as the field showed it keeps the stored one, every stored digit.
+    const double typed = parseNumber(m_paid->text(), locale);
+    const double paid = resolvePaid(m_status, m_args.total,
+                                    sameFieldNumber(typed, m_args.paid, kDocAmountDecimals) ? m_args.paid : typed);
     m_saving = true;
     refresh();
     const auto api = m_container.read(portalInvoicesApiProvider);
@@ -259,8 +260,8 @@ DeskCpPaidInput::DeskCpPaidInput(const PortalInvoice& row, std::function<void(do
     m_edit->setFont(font);
     const AppLocalizations& l10n = tlCatalogue(this);
     m_edit->setAccessibleName(l10n.deskCpiPaidAmountFor(row.number));
-    deskCpAmountFilter(m_edit);
-    m_edit->setText(paidAmountText(row.paidAmount, QLocale(l10n.localeName())));
+    tlNumberFilter(m_edit, QLocale(l10n.localeName()), kDocAmountDecimals);
+    m_edit->setText(fieldNumberText(row.paidAmount, kDocAmountDecimals, QLocale(l10n.localeName()), kDocAmountDecimals));
     tlStyleEditor(m_edit, TlTheme::of(this).colors());
     line->addWidget(m_edit, 0, Qt::AlignRight | Qt::AlignVCenter);
     connect(m_edit, &QLineEdit::editingFinished, this, [this] { this->commit(); });
@@ -269,8 +270,13 @@ DeskCpPaidInput::DeskCpPaidInput(const PortalInvoice& row, std::function<void(do
 void DeskCpPaidInput::commit() {
     const QLocale locale(tlCatalogue(this).localeName());
     const double read = parseLocaleNumber(m_edit->text(), locale).value_or(m_saved);
+    // The field as it was (or typed the same) sends nothing, also for a stored amount with more digits.
+    if (sameFieldNumber(read, m_saved, kDocAmountDecimals)) {
+        m_edit->setText(fieldNumberText(m_saved, kDocAmountDecimals, locale, kDocAmountDecimals));
+        return;
+    }
     const double amount = boundedToZeroAnd(roundCents(read), m_row.amount);
-    m_edit->setText(paidAmountText(amount, locale));
+    m_edit->setText(fieldNumberText(amount, kDocAmountDecimals, locale, kDocAmountDecimals));
     if (amount == m_saved) return;
     m_saved = amount;
     if (m_commit) m_commit(amount);

@@ -29,8 +29,6 @@ inline constexpr qint64 kProofLimit = 10 * 1024 * 1024;
 // The type a proof is sent with, by the text after the file name's last "." (letter case ignored): pdf,
 // png, jpg or jpeg, webp, gif; else what the picker reports, else "application/octet-stream".
 QString proofTypeOf(const QString& fileName, const std::optional<QString>& pickerType);
-// An amount with exactly two decimals in the locale's marks, no grouping ("12.50", "12,50").
-QString paidAmountText(double amount, const QLocale& locale);
 
 struct RecordPaymentArgs {
     QString id;

@@ -13,6 +13,7 @@
 #include "core/utils/table_day.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -52,22 +53,26 @@ QCoro::Task<> downloadQuotePdf(QWidget* context, Container& container, QString i
     co_await deskExport(context, [api, id] { return quotePdf(api, id); }, number, flags);
 }
 
-QStringList quoteFigureTexts(const QuotePage* page) {
+QStringList quoteFigureTexts(const QuotePage* page, const QString& several) {
     const QString none = QStringLiteral("—");
     if (!page) return {none, none, none};
-    const QString currency = page->items.isEmpty() ? QStringLiteral("usd") : page->items.first().currency;
-    if (page->totals)
-        return {formatMoney(page->totals->quoted, currency), formatMoney(page->totals->accepted, currency),
-                formatMoney(page->totals->pending, currency)};
-    for (const PortalQuote& row : page->items)
-        if (row.currency.compare(currency, Qt::CaseInsensitive) != 0) return {none, none, none};
-    double quoted = 0, accepted = 0, pending = 0;
+    QList<DocumentFigureRow> quoted, accepted, pending;
     for (const PortalQuote& row : page->items) {
-        quoted += row.amount;
-        if (row.status == QuoteStatus::accepted) accepted += row.amount;
-        if (row.status == QuoteStatus::draft || row.status == QuoteStatus::sent) pending += row.amount;
+        quoted.append({row.currency, row.amount});
+        if (row.status == QuoteStatus::accepted) accepted.append({row.currency, row.amount});
+        if (row.status == QuoteStatus::draft || row.status == QuoteStatus::sent) pending.append({row.currency, row.amount});
     }
-    return {formatMoney(quoted, currency), formatMoney(accepted, currency), formatMoney(pending, currency)};
+    const bool complete = page->items.size() >= page->total;
+    const auto totals = page->totals;
+    // With no row of its own a figure still takes the page's currency, so an empty "Accepted" matches the rest.
+    const QString first = page->items.isEmpty() ? QStringLiteral("usd") : page->items.first().currency;
+    const auto figure = [&](QList<DocumentFigureRow> rows, std::optional<double> total) {
+        if (rows.isEmpty()) rows.append({first, 0});
+        return documentFigureText(rows, total, complete, several);
+    };
+    return {figure(quoted, totals ? std::optional(totals->quoted) : std::nullopt),
+            figure(accepted, totals ? std::optional(totals->accepted) : std::nullopt),
+            figure(pending, totals ? std::optional(totals->pending) : std::nullopt)};
 }
 
 DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
@@ -79,6 +84,13 @@ DeskCpQuotesPage::DeskCpQuotesPage(Container& container, QWidget* parent) : QWid
     m_cards = {new DeskKpiCard(l10n.deskCptStatQuoted(), QStringLiteral("—"), &TlColors::text),
                new DeskKpiCard(l10n.deskCptStatAccepted(), QStringLiteral("—"), &TlColors::greenText),
                new DeskKpiCard(l10n.deskFiStPending(), QStringLiteral("—"), &TlColors::amberText)};
+    // A figure of several currencies (one sum of each) wraps between them rather than being cut short.
+    for (DeskKpiCard* card : m_cards) {
+        card->valueLabel()->setWrapping(true, 3);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        card->valueLabel()->setSizePolicy(policy);
+    }
     m_statusChip = new DeskMenuChip(l10n.deskCptAllStatuses(), TlIcon{}, false, {});
 
     m_table = new TlDataTable<PortalQuote>;
@@ -260,7 +272,7 @@ void DeskCpQuotesPage::rebuild() {
     const QuoteQuery key = query();
     const AsyncValue<QuotePage> value = m_watcher->watch(portalQuotesProvider(key));
     const QuotePage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalQuotesProvider(key)); });
-    m_frame->setFigures(quoteFigureTexts(page));
+    m_frame->setFigures(quoteFigureTexts(page, tlCatalogue(this).deskCpSeveralCurrencies()));
     if (!page) return;
     const bool filtered = !key.search.trimmed().isEmpty() || m_status;
     m_table->setRows(page->items);

@@ -26,10 +26,10 @@ class TlDataTable;
 // Saves the quote's PDF through the save panel as "<number>-<yyyy-MM-dd>.pdf"; reports itself.
 QCoro::Task<> downloadQuotePdf(QWidget* context, Container& container, QString id, QString number);
 
-// The three figures (quoted, accepted, pending) as the cards show them: the service's totals in the first
-// row's currency, else sums over the page's rows (pending: drafts and sent), which are "—" when the rows
-// mix currencies; all "—" without a page.
-QStringList quoteFigureTexts(const QuotePage* page);
+// The three figures (quoted, accepted, pending) as the cards show them: the service's totals, else sums
+// over the page's rows (pending: drafts and sent), each with a currency only where its rows share it
+// (`documentFigureText`, with `several` for what no sum can say); all "—" without a page.
+QStringList quoteFigureTexts(const QuotePage* page, const QString& several);
 
 class DeskCpQuotesPage : public QWidget {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/money_texts.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -160,7 +161,7 @@ std::optional<QString> cpoKpiLocation(PortalWidget widget) {
 
 QString cpoMoney(const QString& currency, const QLocale& locale, double amount) {
     if (std::optional<QString> text = localeMoneyText(amount, currency, locale)) return *text;
-    return QString::number(amount, 'g', QLocale::FloatingPointShortest) + u' ' + currency;
+    return patternNumber(amount, QStringLiteral("0.##########"), locale) + u' ' + currency;
 }
 
 QList<int> cpoWidthChoices(PortalWidget widget) {

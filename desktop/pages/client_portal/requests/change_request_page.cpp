@@ -16,6 +16,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/table_day.h"
 #include "core/utils/text_utils.h"
 #include "core/widgets/desk_fin_cards.h"
@@ -25,6 +26,7 @@
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_pill.h"
@@ -112,10 +114,9 @@ QString signatureOf(const PortalChangeRequest& r) {
            num(r.estimateHours) + u'|' + num(r.estimateCost);
 }
 
-bool sameFigure(const std::optional<double>& a, const std::optional<double>& b) {
-    if (!a || !b) return a.has_value() == b.has_value();
-    return *a == *b;
-}
+// The decimals of the two estimate fields: hours, and an amount in no named currency.
+const int kHoursDecimals = fieldDecimals(NumberKind::hours);
+const int kCostDecimals = fieldDecimals(NumberKind::amount);
 
 }  // namespace
 
@@ -251,10 +252,11 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     QWidget* estimateBody = requestColumn(&estimate, 8);
     auto* fields = new QHBoxLayout;
     fields->setSpacing(12);
-    const auto figure = [this, &l10n](const QString& label) {
+    const QLocale locale(l10n.localeName());
+    const auto figure = [this, &l10n, &locale](const QString& label, int decimals) {
         auto* field = new TlTextField(label);
         field->setHint(l10n.notSet());
-        cpNumberFilter(field->lineEdit());
+        tlNumberFilter(field->lineEdit(), locale, decimals);
         field->setValidator([this, field, message = l10n.deskNumberInvalid()](const QString&) -> std::optional<QString> {
             if (unreadable(field)) return message;
             return std::nullopt;
@@ -265,8 +267,8 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
         });
         return field;
     };
-    m_hours = figure(l10n.deskCprExtraHours());
-    m_cost = figure(l10n.deskCprExtraCost());
+    m_hours = figure(l10n.deskCprExtraHours(), kHoursDecimals);
+    m_cost = figure(l10n.deskCprExtraCost(), kCostDecimals);
     fields->addWidget(m_hours, 1);
     fields->addWidget(m_cost, 1);
     estimate->addLayout(fields);
@@ -392,7 +394,7 @@ void DeskCpChangeRequestPage::setTab(Tab tab) {
 }
 
 std::optional<double> DeskCpChangeRequestPage::parsed(const TlTextField* field) const {
-    return cpParse(field->text(), tlCatalogue(this).localeName());
+    return parseLocaleNumber(field->text(), QLocale(tlCatalogue(this).localeName()));
 }
 
 bool DeskCpChangeRequestPage::unreadable(const TlTextField* field) const {
@@ -400,7 +402,14 @@ bool DeskCpChangeRequestPage::unreadable(const TlTextField* field) const {
 }
 
 bool DeskCpChangeRequestPage::estimateDirty(const PortalChangeRequest& request) const {
-    return !sameFigure(parsed(m_hours), request.estimateHours) || !sameFigure(parsed(m_cost), request.estimateCost);
+    return !sameFieldNumber(parsed(m_hours), request.estimateHours, kHoursDecimals) ||
+           !sameFieldNumber(parsed(m_cost), request.estimateCost, kCostDecimals);
+}
+
+ChangeRequestEstimate DeskCpChangeRequestPage::typedEstimate(const PortalChangeRequest& request) const {
+    // A field left as it was keeps every stored digit, also those it does not show.
+    return ChangeRequestEstimate{.cost = keptFieldNumber(parsed(m_cost), request.estimateCost, kCostDecimals),
+                                 .hours = keptFieldNumber(parsed(m_hours), request.estimateHours, kHoursDecimals)};
 }
 
 void DeskCpChangeRequestPage::go(const QString& location) {
@@ -413,8 +422,12 @@ void DeskCpChangeRequestPage::sync(const PortalChangeRequest& request) {
     m_lastSignature = signature;
     // A field takes the stored value only while it still shows the value stored before, so an edit in
     // progress survives a reload caused by another change.
-    const QString hours = cpNumText(request.estimateHours);
-    const QString cost = cpNumText(request.estimateCost);
+    const QLocale locale(tlCatalogue(this).localeName());
+    const auto text = [&locale](const std::optional<double>& value, int decimals) {
+        return value ? fieldNumberText(*value, decimals, locale) : QString();
+    };
+    const QString hours = text(request.estimateHours, kHoursDecimals);
+    const QString cost = text(request.estimateCost, kCostDecimals);
     if (m_hours->text() == m_storedHours) m_hours->setText(hours);
     if (m_cost->text() == m_storedCost) m_cost->setText(cost);
     m_storedHours = hours;
@@ -737,7 +750,7 @@ void DeskCpChangeRequestPage::act(const PortalChangeRequest& request, ChangeRequ
     // An unreadable figure is never sent: the stored estimate stays as it is.
     const bool readable = !unreadable(m_hours) && !unreadable(m_cost);
     if (estimate && readable && estimateDirty(request))
-        options.estimate = ChangeRequestEstimate{.cost = parsed(m_cost), .hours = parsed(m_hours)};
+        options.estimate = typedEstimate(request);
     const auto api = m_container.read(portalChangeRequestsApiProvider);
     const QString id = request.id;
     run(api->act(id, action, options), message, true);
@@ -746,12 +759,11 @@ void DeskCpChangeRequestPage::act(const PortalChangeRequest& request, ChangeRequ
 void DeskCpChangeRequestPage::saveEstimate(const PortalChangeRequest& request) {
     if (m_busy || unreadable(m_hours) || unreadable(m_cost)) return;
     const AppLocalizations& l10n = tlCatalogue(this);
-    const std::optional<double> hours = parsed(m_hours);
-    const std::optional<double> cost = parsed(m_cost);
-    const bool cleared = !hours && !cost;
+    const ChangeRequestEstimate estimate = typedEstimate(request);
+    const bool cleared = !estimate.hours && !estimate.cost;
     ChangeRequestUpdate update;
     if (cleared) update.clearEstimate = true;
-    else update.estimate = ChangeRequestEstimate{.cost = cost, .hours = hours};
+    else update.estimate = estimate;
     const auto api = m_container.read(portalChangeRequestsApiProvider);
     const QString id = request.id;
     run(api->update(id, update),

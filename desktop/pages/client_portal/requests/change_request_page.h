@@ -70,6 +70,8 @@ public:
     std::optional<double> parsed(const TlTextField* field) const;
     // Whether a figure was typed that does not read as a number.
     bool unreadable(const TlTextField* field) const;
+    // The two fields as an estimate to send: a field the same as the stored figure sends the stored one.
+    ChangeRequestEstimate typedEstimate(const PortalChangeRequest& request) const;
     bool estimateDirty(const PortalChangeRequest& request) const;
 
     // The operations of the page (each checks busy).

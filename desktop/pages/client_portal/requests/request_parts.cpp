@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -84,22 +83,6 @@ bool cpIsNotFound(const std::exception_ptr& error) {
 
 QString cpNum(const QString& localeTag, double value) {
     return patternNumber(value, QStringLiteral("#,##0.##"), QLocale(localeTag));
-}
-
-std::optional<double> cpParse(QStringView text, const QString& localeTag) {
-    return parseLocaleNumber(text, QLocale(localeTag));
-}
-
-QString cpNumText(const std::optional<double>& value) {
-    if (!value) return QString();
-    if (std::isfinite(*value) && *value == std::floor(*value) && std::abs(*value) < 1e15)
-        return QString::number(qint64(*value));
-    return QString::number(*value, 'g', QLocale::FloatingPointShortest);
-}
-
-void cpNumberFilter(QLineEdit* edit) {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), edit));
-    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 
 QVBoxLayout* cpRequestColumn(QWidget* page, const QString& backText, std::function<void()> back) {

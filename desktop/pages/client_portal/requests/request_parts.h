@@ -58,12 +58,6 @@ bool cpIsNotFound(const std::exception_ptr& error);
 
 // An estimate as the lists show it: grouping marks, at most two decimals, none for a whole number.
 QString cpNum(const QString& localeTag, double value);
-// A typed hours or cost figure in the interface language's marks; none when blank or unreadable.
-std::optional<double> cpParse(QStringView text, const QString& localeTag);
-// A stored figure as the field shows it: "" for none, "2" for 2.0, "2.5" for 2.5.
-QString cpNumText(const std::optional<double>& value);
-// Keeps only the characters an estimate field takes: digits, "." and ",".
-void cpNumberFilter(QLineEdit* edit);
 
 // The column of a request's page (no margins, no spacing) with its first row: the text button back to the
 // list, which runs `back`.

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_accessible.h"
@@ -28,6 +28,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_run_write.h"
@@ -71,14 +72,21 @@ public:
         m_role = role;
         update();
     }
+    // As wide as its text: a numeric column sets its cells to their hint's width.
+    QSize sizeHint() const override {
+        return QSize(int(std::ceil(tlTextWidth(textStyle(), text()))) + 12, 30);
+    }
+    QSize minimumSizeHint() const override { return QSize(12, 30); }
 
 protected:
+    TlTextStyle textStyle() const {
+        return TlTextStyle{13, m_medium ? 500 : 400, 1.3, 0, TlTheme::of(this).colors().*m_role, true};
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         tlPaintInk(p, this, tlRoundedPath(QRectF(rect()), 6), inkState());
-        const TlColors& c = TlTheme::of(this).colors();
-        const TlTextStyle style{13, m_medium ? 500 : 400, 1.3, 0, c.*m_role, true};
+        const TlTextStyle style = textStyle();
         tlDrawTextLine(p, QRectF(rect()).adjusted(6, 0, -6, 0), style, text(),
                        m_right ? Qt::AlignRight : Qt::AlignLeft);
     }
@@ -209,8 +217,10 @@ QColor varianceTone(const TlColors& c, double value) {
 // The budget dialog: the amount the project may cost.
 class BudgetDialog : public QWidget {
 public:
-    BudgetDialog(double budget, const QString& currency) {
+    BudgetDialog(double budget, const QString& currency)
+        : m_budget(budget), m_decimals(fieldDecimals(NumberKind::amount, currency)) {
         const AppLocalizations& l10n = tlCatalogue(this);
+        const QLocale locale(l10n.localeName());
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
@@ -222,10 +232,9 @@ public:
         line->setSpacing(6);
         line->addWidget(financeLabel(currency.toUpper() + QStringLiteral("  "), TlTextStyle{14, 600, 1.3}, &TlColors::text3));
         m_field = new TlTextField(QString());
-        m_field->setText(QString::number(budget, 'f', 2));
+        m_field->setText(fieldNumberText(budget, m_decimals, locale, m_decimals));
         m_field->lineEdit()->setAccessibleName(l10n.deskPfEditBudget());
-        m_field->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_field->lineEdit()));
+        tlNumberFilter(m_field->lineEdit(), locale, m_decimals);
         m_field->setAutofocus(true);
         m_field->setValidator([tag = l10n.localeName(), message = l10n.deskPfBudgetInvalid()](const QString& text)
                                   -> std::optional<QString> {
@@ -250,8 +259,11 @@ private:
     void submit() {
         if (!m_field->validate()) return;
         const std::optional<double> value = financeTypedAmount(m_field->text(), tlCatalogue(this).localeName());
-        if (value) TlOverlayRoute::of(this)->close(QVariant(*value));
+        // The budget as the field showed it is saved as stored, every stored digit kept.
+        if (value) TlOverlayRoute::of(this)->close(QVariant(*keptFieldNumber(value, m_budget, m_decimals)));
     }
+    double m_budget;
+    int m_decimals;
     TlTextField* m_field;
 };
 
@@ -633,8 +645,9 @@ QWidget* DeskProjectFinance::fixedCell(const FinanceTableEntry& entry, bool edit
         field->setObjectName(QStringLiteral("fixedCostEditor"));
         field->setFixedHeight(32);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), field));
-        field->setText(QString::number(task.fixedCost, 'f', 2));
+        const int decimals = fixedDecimals();
+        tlNumberFilter(field, locale, decimals);
+        field->setText(fieldNumberText(task.fixedCost, decimals, locale, decimals));
         field->setAccessibleName(l10n.deskPfColFixed() + u' ' + task.name);
         field->installEventFilter(this);
         connect(field, &QLineEdit::returnPressed, this, [this] { commitFixed(); });
@@ -801,6 +814,10 @@ void DeskProjectFinance::startEditing(const QString& taskId) {
         if (m_table->keyOf(row) == taskId) m_table->reveal(row);
 }
 
+int DeskProjectFinance::fixedDecimals() const {
+    return fieldDecimals(NumberKind::amount, m_data ? m_data->currency : QString());
+}
+
 QLineEdit* DeskProjectFinance::fixedEditor() const {
     return m_editing ? m_fixedEdit : nullptr;
 }
@@ -828,7 +845,8 @@ void DeskProjectFinance::commitFixed() {
     m_watcher->rebuild();
     const std::optional<FinanceTaskRow> row = findRow(taskId);
     const double current = row ? row->fixedCost : 0;
-    if (!value || *value == current) return;
+    // The cost as the field showed it (or typed the same) is no change: nothing is sent.
+    if (!value || sameFieldNumber(value, current, fixedDecimals())) return;
     const auto api = m_container.read(financeApiProvider);
     const double amount = *value;
     runWrite(this, api->setFixedCost(taskId, amount), [this] {

@@ -76,6 +76,8 @@ public:
     // The overview's value texts, in the card's order.
     QList<TlLabel*> figureValues() const { return m_figureValues; }
     QLineEdit* fixedEditor() const;
+    // The decimals the fixed-cost editor takes: the project currency's.
+    int fixedDecimals() const;
     DeskProjectRateCard* rateCard() const { return m_rateCard; }
     DeskSidePanel* settingsPanel() const { return m_settingsPanel; }
     DeskSidePanel* breakdownPanel() const { return m_breakdownPanel; }
@@ -166,6 +168,7 @@ public:
 
 private:
     std::optional<double> budgetValue() const;
+    int budgetDecimals() const;
     void updateState();
     QCoro::Task<> runSave(double budget);
 

@@ -2,13 +2,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
@@ -17,6 +17,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_field.h"
@@ -111,9 +112,9 @@ DeskProjectFinanceSettings::DeskProjectFinanceSettings(Container& container, QSt
     budgetColumn->setSpacing(8);
     m_budget = new TlTextField(l10n.deskPfSetBudget());
     m_budget->setToolTip(l10n.deskPfSetBudgetTip());
-    m_budget->setText(QString::number(budget, 'f', 2));
-    m_budget->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_budget->lineEdit()));
+    const QLocale locale(l10n.localeName());
+    m_budget->setText(fieldNumberText(budget, budgetDecimals(), locale, budgetDecimals()));
+    tlNumberFilter(m_budget->lineEdit(), locale, budgetDecimals());
     m_budget->setValidator([this, message = l10n.deskPfBudgetInvalid()](const QString&) -> std::optional<QString> {
         if (budgetValue()) return std::nullopt;
         return message;
@@ -207,9 +208,15 @@ std::optional<double> DeskProjectFinanceSettings::budgetValue() const {
     return financeTypedAmount(m_budget->text(), tlCatalogue(this).localeName());
 }
 
+int DeskProjectFinanceSettings::budgetDecimals() const {
+    return fieldDecimals(NumberKind::amount, m_givenCurrency);
+}
+
 bool DeskProjectFinanceSettings::hasChanges() const {
+    // The budget as the field showed it is no change, also when the stored one has more digits.
     const std::optional<double> value = budgetValue();
-    return !value || *value != m_givenBudget || m_currency.toUpper() != m_givenCurrency.toUpper();
+    return !value || !sameFieldNumber(value, m_givenBudget, budgetDecimals()) ||
+           m_currency.toUpper() != m_givenCurrency.toUpper();
 }
 
 void DeskProjectFinanceSettings::updateState() {
@@ -237,7 +244,7 @@ QCoro::Task<> DeskProjectFinanceSettings::runSave(double budget) {
     const auto api = m_container.read(financeApiProvider);
     const QString projectId = m_projectId;
     const QString currency = m_currency.toUpper();
-    const bool budgetChanged = budget != m_givenBudget;
+    const bool budgetChanged = !sameFieldNumber(budget, m_givenBudget, budgetDecimals());
     const bool currencyChanged = currency != m_givenCurrency.toUpper();
     bool budgetSaved = false;
     try {

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -12,7 +11,9 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
@@ -24,6 +25,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
@@ -49,8 +51,9 @@ TlLabel* rateCardLabel(const QString& text, const TlTextStyle& style, TlColorRol
     return label;
 }
 
-QString twoDecimals(double value) {
-    return QString::number(value, 'f', 2);
+// A rate in its field: at least two decimals and every stored one up to a rate's limit ("50.00", "95.125").
+QString rateText(double value, const QLocale& locale) {
+    return fieldNumberText(value, fieldDecimals(NumberKind::rate), locale, 2);
 }
 
 // A dense line of a dialog's list: ink on hover, the focus mark, Space and Return press it.
@@ -427,8 +430,9 @@ private:
         for (const RateTemplateRole& role : *roles) {
             auto* row = new QHBoxLayout;
             row->addWidget(rateCardLabel(role->jobTitle, TlTextStyle{13, 400, 1.3}, &TlColors::text), 1);
-            const double shown = m_manDays ? importedRates(role, true, m_hoursPerDay).first : role->rate;
-            row->addWidget(rateCardLabel(twoDecimals(shown), TlTextStyle{13, 500, 1.3, 0, {}, true}, &TlColors::text));
+            const double shown = m_manDays ? importedRates(role, true, m_hoursPerDay, m_currency).first : role->rate;
+            row->addWidget(rateCardLabel(patternNumber(shown, QStringLiteral("#,##0.00"), QLocale(l10n.localeName())),
+                                         TlTextStyle{13, 500, 1.3, 0, {}, true}, &TlColors::text));
             column->addLayout(row);
         }
         column->addStretch(1);
@@ -436,7 +440,7 @@ private:
     }
 
     void updateImport() {
-        const bool usable = m_shownRoles && !importedRoles(*m_shownRoles, m_manDays, m_hoursPerDay).isEmpty();
+        const bool usable = m_shownRoles && !importedRoles(*m_shownRoles, m_manDays, m_hoursPerDay, m_currency).isEmpty();
         m_import->setEnabled(!m_hasRoles && m_chosen && usable && !m_busy);
         m_import->setLoading(m_busy);
         m_cancel->setEnabled(!m_busy);
@@ -444,7 +448,7 @@ private:
 
     QCoro::Task<> import() {
         if (m_busy || !m_shownRoles) co_return;
-        const QList<ImportedRateRole> roles = importedRoles(*m_shownRoles, m_manDays, m_hoursPerDay);
+        const QList<ImportedRateRole> roles = importedRoles(*m_shownRoles, m_manDays, m_hoursPerDay, m_currency);
         if (roles.isEmpty() || m_hasRoles) co_return;
         m_busy = true;
         updateImport();
@@ -497,11 +501,12 @@ QCoro::Task<> toggleMember(QPointer<DeskProjectRateCard> self, Container& contai
     else container.invalidate(*projectRateCardProvider(projectId));
 }
 
-QList<ImportedRateRole> importedRoles(const QList<RateTemplateRole>& roles, bool manDays, double hoursPerDay) {
+QList<ImportedRateRole> importedRoles(const QList<RateTemplateRole>& roles, bool manDays, double hoursPerDay,
+                                      const QString& currency) {
     QList<ImportedRateRole> result;
     for (const RateTemplateRole& role : roles) {
         if (role->jobTitleId.isEmpty()) continue;
-        const auto [manDayRate, rate] = importedRates(role, manDays, hoursPerDay);
+        const auto [manDayRate, rate] = importedRates(role, manDays, hoursPerDay, currency);
         result.append({role->jobTitleId, manDayRate, rate});
     }
     return result;
@@ -629,23 +634,26 @@ void DeskProjectRateCard::rebuild() {
 }
 
 QWidget* DeskProjectRateCard::rateCell(const RateCardRole& role, QWidget* reuse) {
-    if (!m_canEdit) return deskFinTextCell(nullptr, twoDecimals(rateOf(role)), 13, 500, &TlColors::text, true);
+    const QLocale locale(tlCatalogue(this).localeName());
+    if (!m_canEdit)
+        return deskFinTextCell(nullptr, patternNumber(rateOf(role), QStringLiteral("#,##0.00"), locale), 13, 500,
+                               &TlColors::text, true);
     QLineEdit* field = m_fields.value(role.id);
     if (!field) {
         field = new QLineEdit(this);
         field->setFixedHeight(34);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), field));
+        tlNumberFilter(field, locale, fieldDecimals(NumberKind::rate));
         field->installEventFilter(this);
         const QString id = role.id;
         connect(field, &QLineEdit::returnPressed, this, [this, id] { saveRate(id); });
         m_fields.insert(role.id, field);
-        field->setText(twoDecimals(rateOf(role)));
+        field->setText(rateText(rateOf(role), locale));
     }
     field->setAccessibleName((m_manDays ? tlCatalogue(this).deskPrcRateDay() : tlCatalogue(this).deskPrcRateHour()) + u' ' +
                              role.jobTitle);
     // A field the person is not in shows the card's rate as it is now.
-    if (!field->hasFocus()) field->setText(twoDecimals(rateOf(role)));
+    if (!field->hasFocus()) field->setText(rateText(rateOf(role), locale));
     auto* holder = dynamic_cast<RateFieldHolder*>(reuse);
     if (!holder) holder = new RateFieldHolder(m_parking);
     holder->hold(field);
@@ -732,15 +740,17 @@ void DeskProjectRateCard::saveRate(const QString& roleId) {
     const std::optional<RateCardRole> role = roleOf(roleId);
     QLineEdit* field = m_fields.value(roleId);
     if (!role || !field) return;
-    const std::optional<double> typed = parseLocaleNumber(field->text(), QLocale(tlCatalogue(this).localeName()));
+    const QLocale locale(tlCatalogue(this).localeName());
+    const std::optional<double> typed = parseLocaleNumber(field->text(), locale);
     if (!typed || *typed < 0) {
-        field->setText(twoDecimals(rateOf(*role)));
+        field->setText(rateText(rateOf(*role), locale));
         return;
     }
     // What the field held when the person came into it: a rate another user changed since is not undone by
-    // leaving the field untouched.
+    // leaving the field untouched. Numbers compare as the field writes them.
+    const int decimals = fieldDecimals(NumberKind::rate);
     const double before = m_rateAtFocus.value(roleId, rateOf(*role));
-    if (*typed == before || *typed == rateOf(*role)) return;
+    if (sameFieldNumber(typed, before, decimals) || sameFieldNumber(typed, rateOf(*role), decimals)) return;
     if (m_saving.contains(roleId)) return;
     m_saving.insert(roleId);
     m_rateAtFocus.insert(roleId, *typed);
@@ -764,7 +774,8 @@ QCoro::Task<> DeskProjectRateCard::runSaveRate(QString roleId, double manDayRate
         m_rateAtFocus.remove(roleId);
         TlMessenger::of(this).error(error);
         if (const std::optional<RateCardRole> role = roleOf(roleId))
-            if (QLineEdit* field = m_fields.value(roleId)) field->setText(twoDecimals(rateOf(*role)));
+            if (QLineEdit* field = m_fields.value(roleId))
+                field->setText(rateText(rateOf(*role), QLocale(tlCatalogue(this).localeName())));
     }
 }
 

@@ -103,6 +103,7 @@ QCoro::Task<bool> showImportRateCard(QWidget* context, Container& container, QSt
                                      bool manDays, bool hasRoles, double hoursPerDay);
 
 // The import dialog's roles: those with a job title, at the rates the project receives.
-QList<ImportedRateRole> importedRoles(const QList<RateTemplateRole>& roles, bool manDays, double hoursPerDay);
+QList<ImportedRateRole> importedRoles(const QList<RateTemplateRole>& roles, bool manDays, double hoursPerDay,
+                                      const QString& currency = QString());
 
 }  // namespace tallowen

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSvgRenderer>
 #include <QCoroTimer>
@@ -22,6 +23,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -47,6 +49,15 @@ namespace tallowen {
 namespace {
 
 const QString kDash = QStringLiteral("–");
+
+// An hours text the service writes ("36.3h", "58h") in the interface language's marks ("36,3h" in German);
+// any other text as it came.
+QString serviceHoursText(const QString& text, const QLocale& locale) {
+    static const QRegularExpression kHours(QStringLiteral("^\\s*(-?[0-9]+(?:\\.[0-9]+)?)\\s*h\\s*$"));
+    const QRegularExpressionMatch match = kHours.match(text);
+    if (!match.hasMatch()) return text;
+    return patternNumber(match.captured(1).toDouble(), QStringLiteral("#,##0.##########"), locale) + u'h';
+}
 
 QString countText(bool has, int value) {
     return has ? QString::number(value) : kDash;
@@ -345,8 +356,9 @@ QWidget* DeskProjectInsights::overviewStats() {
     const bool has = overview.hasValue();
     const ProjectOverview o = has ? overview.value() : ProjectOverview{};
     const TlColors& colors = TlContext::tl(this);
-    const QString logged = o.totalLoggedHoursString.value_or(QString());
-    const QString estimated = o.totalEstimatedHoursString.value_or(QString());
+    const QLocale locale = tlLocale(this);
+    const QString logged = serviceHoursText(o.totalLoggedHoursString.value_or(QString()), locale);
+    const QString estimated = serviceHoursText(o.totalEstimatedHoursString.value_or(QString()), locale);
     return new InsightsCards({
         insightsStat(l10n.deskInsCompleted(), countText(has, o.completedTasksCount), {}, {}, colors.green),
         insightsStat(l10n.deskInsIncomplete(), countText(has, o.todoTasksCount)),
@@ -392,7 +404,9 @@ QWidget* DeskProjectInsights::buildDeadline() {
     const InsightsScope s = scope();
     const AsyncValue<DeadlineSummary> deadline = m_watcher->watch(insDeadlineProvider(s));
     const bool has = deadline.hasValue();
-    const QString hours = has && !deadline.value().loggedHours.isEmpty() ? deadline.value().loggedHours : kDash;
+    const QString hours = has && !deadline.value().loggedHours.isEmpty()
+                              ? serviceHoursText(deadline.value().loggedHours, tlLocale(this))
+                              : kDash;
     auto* cards = new InsightsCards({
         insightsStat(l10n.deskInsDeadlineHours(), hours, l10n.deskInsDeadlineHoursTip()),
         insightsStat(l10n.deskInsDeadlineCount(), countText(has, has ? deadline.value().tasksCount : 0),

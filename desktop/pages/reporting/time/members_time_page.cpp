@@ -8,6 +8,7 @@
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_label.h"
@@ -58,7 +59,7 @@ QString memberTimeTip(const AppLocalizations& l10n, const MemberTimeRow& row) {
     const QString variance = row.overUnderHours >= 0 ? l10n.deskTrVarianceOver(timeHoursShort(row.overUnderHours))
                                                      : l10n.deskTrVarianceUnder(timeHoursShort(-row.overUnderHours));
     return memberStateName(l10n, row.state) + u'\n' +
-           l10n.deskTrMemberTip(QString::number(row.percent, 'f', 1), variance);
+           l10n.deskTrMemberTip(patternNumber(row.percent, QStringLiteral("#,##0.0"), QLocale(l10n.localeName())), variance);
 }
 
 DeskTimeMembersPage::DeskTimeMembersPage(Container& container, QWidget* parent)
@@ -210,7 +211,8 @@ void DeskTimeMembersPage::rebuild() {
     m_figures[0]->setValue(report ? timeHoursShort(report->loggedHours) : dash);
     m_figures[1]->setValue(report ? timeHoursShort(report->estimatedHours) : dash);
     if (report && report->estimatedHours > 0) {
-        m_figures[2]->setValue(tlLocale(this).toString(report->loggedHours / report->estimatedHours * 100, 'f', 1) + u'%',
+        m_figures[2]->setValue(patternNumber(report->loggedHours / report->estimatedHours * 100, QStringLiteral("#,##0.0"),
+                                             tlLocale(this)) + u'%',
                                &TlColors::primary);
     } else {
         m_figures[2]->setValue(dash);

@@ -85,14 +85,13 @@ public:
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
         const QLocale locale = analyticsLocale(this);
-        const QLocale us(QLocale::English, QLocale::UnitedStates);
         const QString currency = analyticsPageCurrency(r.rows);
         const auto money = [locale](double amount, const QString& code) { return localeMoney(amount, code, locale); };
         const bool left = !(r.remaining < 0);  // a remaining that is no number counts as left
         m_kpis->setTiles({
             {c.primary, l10n.anBtCalcTotalBudget(), l10n.anBtStatTotalBudget(), l10n.anBtStatTotalBudgetSub(),
              money(r.totalBudget, currency)},
-            {c.violet, l10n.anBtCalcSpent(), l10n.anBtStatSpent(), l10n.anBtStatSpentSub(analyticsOne(us, r.utilizationPct)),
+            {c.violet, l10n.anBtCalcSpent(), l10n.anBtStatSpent(), l10n.anBtStatSpentSub(analyticsOne(locale, r.utilizationPct)),
              money(r.spent, currency)},
             {left ? c.green : c.red, l10n.anBtCalcRemaining(), l10n.anBtStatRemaining(),
              left ? l10n.anBtStatRemainingSub() : l10n.anBtStatRemainingOverSub(), money(r.remaining, currency)},

@@ -75,7 +75,6 @@ public:
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
         const QLocale locale = analyticsLocale(this);
-        const QLocale us(QLocale::English, QLocale::UnitedStates);
         m_kpis->setTiles({
             {c.primary, l10n.anPvaMsCalcMilestones(), l10n.anPvaMsStatMilestones(), l10n.anStatAcrossSelection(),
              analyticsCount(locale, r.milestones)},
@@ -84,7 +83,7 @@ public:
             {c.green, l10n.anPvaMsCalcOnTime(), l10n.anPvaMsStatOnTime(), l10n.anPvaMsStatOnTimeSub(),
              analyticsCount(locale, r.onTime)},
             {c.red, l10n.anPvaMsCalcAvgSlip(), l10n.anPvaMsStatAvgSlip(), l10n.anPvaMsVsPlannedDates(),
-             l10n.anPvaMsAvgSlipValue(analyticsOne(us, r.avgSlipDays))},
+             l10n.anPvaMsAvgSlipValue(analyticsOne(locale, r.avgSlipDays))},
         });
         const QList<AnalyticsMilestoneRow> chart = analyticsMilestoneChartRows(r.rows);
         if (!m_shownOnce || chart != m_chartRows) {

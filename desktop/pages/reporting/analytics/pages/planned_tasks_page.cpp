@@ -26,7 +26,7 @@ QString analyticsVarianceDays(const AppLocalizations& l10n, const QLocale& local
 }
 
 QString analyticsAverageVariance(const AppLocalizations& l10n, double days) {
-    return l10n.anPvaTasksAvgVarianceValue(analyticsOne(QLocale(QLocale::English, QLocale::UnitedStates), days));
+    return l10n.anPvaTasksAvgVarianceValue(analyticsOne(QLocale(l10n.localeName()), days));
 }
 
 QList<AnalyticsPlannedTasksRow> analyticsPlannedSorted(const QList<AnalyticsPlannedTasksRow>& rows,
@@ -66,12 +66,11 @@ public:
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
         const QLocale locale = analyticsLocale(this);
-        const QLocale us(QLocale::English, QLocale::UnitedStates);
         m_kpis->setTiles({
             {c.primary, l10n.anPvaTkCalcPlanned(), l10n.anPvaTasksStatPlanned(), l10n.anStatAcrossSelection(),
              analyticsCount(locale, r.planned)},
             {c.green, l10n.anPvaTkCalcCompleted(), l10n.anPvaTasksStatCompleted(),
-             l10n.anPvaTasksPctOfPlan(analyticsOne(us, r.completedPct)), analyticsCount(locale, r.completed)},
+             l10n.anPvaTasksPctOfPlan(analyticsOne(locale, r.completedPct)), analyticsCount(locale, r.completed)},
             {c.red, l10n.anPvaTkCalcOverdue(), l10n.anPvaTasksStatOverdue(), l10n.anStatAcrossSelection(),
              analyticsCount(locale, r.overdue)},
             {r.avgVarianceDays > 0 ? c.amber : c.green, l10n.anPvaTkCalcAvgVariance(), l10n.anPvaTasksStatAvgVariance(),

@@ -67,7 +67,6 @@ public:
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
         const QLocale locale = analyticsLocale(this);
-        const QLocale us(QLocale::English, QLocale::UnitedStates);
         const bool over = r.overEstimate > 0;
         m_kpis->setTiles({
             {c.primary, l10n.anTrCalcLogged(), l10n.anTrStatLogged(), l10n.anTrStatLoggedSub(),
@@ -75,7 +74,7 @@ public:
             {c.violet, l10n.anTrCalcEstimated(), l10n.anTrStatEstimated(), l10n.anTrStatEstimatedSub(),
              analyticsHours(locale, r.estimated)},
             {c.green, l10n.anTrCalcBillable(), l10n.anTrStatBillable(),
-             l10n.anTrStatBillableSub(analyticsOne(us, r.billablePct)), analyticsHours(locale, r.billable)},
+             l10n.anTrStatBillableSub(analyticsOne(locale, r.billablePct)), analyticsHours(locale, r.billable)},
             {over ? c.red : c.green, l10n.anTrCalcOverEstimate(), l10n.anTrStatOverEstimate(),
              over ? l10n.anTrStatOverEstimateSub() : l10n.anTrStatWithinEstimateSub(),
              analyticsHours(locale, r.overEstimate)},

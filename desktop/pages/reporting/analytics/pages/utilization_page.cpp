@@ -82,10 +82,9 @@ public:
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
         const QLocale locale = analyticsLocale(this);
-        const QLocale us(QLocale::English, QLocale::UnitedStates);
         m_kpis->setTiles({
             {analyticsUtilizationColor(c, r.avgPct), l10n.anUtilCalcAvg(), l10n.anUtilStatAvg(),
-             l10n.anUtilStatLoggedOfCapacity(analyticsOne(us, r.loggedHours), analyticsOne(us, r.capacityHours)),
+             l10n.anUtilStatLoggedOfCapacity(analyticsOne(locale, r.loggedHours), analyticsOne(locale, r.capacityHours)),
              analyticsPct(locale, r.avgPct)},
             {c.primary, l10n.anUtilCalcTeamSize(), l10n.anUtilStatTeamSize(), l10n.anStatAcrossSelection(),
              analyticsCount(locale, r.teamSize)},

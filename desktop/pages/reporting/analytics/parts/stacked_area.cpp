@@ -12,6 +12,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_chart_motion.h"
+#include "core/widgets/tl_texts.h"
 
 namespace tallowen {
 
@@ -89,7 +90,7 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
         p.setPen(QPen(c.border, 1));
         p.drawLine(QPointF(kPlotLeft, y), QPointF(width(), y));
         p.setPen(c.text3);
-        p.drawText(QRectF(0, y - 8, 36, 16), Qt::AlignRight | Qt::AlignVCenter, compactNumber(tick, QLocale()));
+        p.drawText(QRectF(0, y - 8, 36, 16), Qt::AlignRight | Qt::AlignVCenter, compactNumber(tick, tlLocale(this)));
     }
     const qsizetype n = m_dates.size();
     const int step = labelStep(n);
