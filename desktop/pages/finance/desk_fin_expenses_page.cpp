@@ -218,7 +218,8 @@ QWidget* DeskFinExpensesPage::buildContent() {
 void DeskFinExpensesPage::rebuild() {
     const FinancePageKey key{m_paging.page, m_paging.pageSize};
     const AsyncValue<FinanceFixedCosts> value = watcher()->watch(financeFixedCostsProvider(key));
-    const FinanceFixedCosts* data = showValue(value, [this, key] { container().invalidate(*financeFixedCostsProvider(key)); });
+    const FinanceFixedCosts* data = showValue(key, value, [this, key] { container().invalidate(*financeFixedCostsProvider(key)); },
+                                                tlAskedPage(tlCatalogue(this), key.page));
     if (!data) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());

@@ -368,9 +368,7 @@ void DeskAnFlowPage::rebuild() {
     m_shell->setFilters(filters);
     bool present = false;
     if (m_state->shouldLoad()) {
-        const AsyncValue<AnalyticsFlow> value = m_watcher->watch(cumulativeFlowReportProvider(filters));
-        m_body->setValue(value);
-        if (const AnalyticsFlow* loaded = value.valueOrNull()) {
+        if (const AnalyticsFlow* loaded = m_body->show(filters, m_watcher->watch(cumulativeFlowReportProvider(filters)))) {
             present = true;
             m_shell->setLastUpdated(loaded->lastUpdated);
         }

@@ -16,6 +16,9 @@ class QLineEdit;
 
 namespace tallowen {
 
+template <class T>
+class AnalyticsBody;
+
 class AnalyticsCheckRow;
 class AnalyticsReportFilters;
 class Container;
@@ -97,7 +100,7 @@ private:
     Container& m_container;
     std::shared_ptr<DeskBoundaryKey> m_key;
     AnalyticsReportFilters* m_state;
-    AsyncValueView<AnalyticsFlow>* m_body;
+    AnalyticsBody<AnalyticsFlow>* m_body;
     DeskAnalyticsShell* m_shell;
     StateWatcher* m_watcher = nullptr;
     QStringList m_order;
