@@ -267,7 +267,7 @@ public:
                     if (!owner) return;
                     if (on) owner->m_hidden.remove(id);
                     else owner->m_hidden.insert(id);
-                    if (owner->m_shown) owner->m_content->setReport(*owner, *owner->m_shown);
+                    if (owner->m_shown && owner->m_content) owner->m_content->setReport(*owner, *owner->m_shown);
                 };
                 row->onLimit = [owner, id](std::optional<int> limit) {
                     if (owner) owner->setLimit(id, limit);
