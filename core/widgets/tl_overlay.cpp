@@ -158,6 +158,14 @@ void TlOverlayRoute::close(const QVariant& result) {
     m_progress->animateTo(0, m_exitMs, TlCurves::linear());
 }
 
+void TlOverlayRoute::hold() {
+    ++m_holds;
+}
+
+void TlOverlayRoute::release() {
+    if (m_holds > 0) --m_holds;
+}
+
 void TlOverlayRoute::finish() {
     hide();
     QWidget* back = m_returnFocus;
@@ -249,7 +257,7 @@ void TlOverlayRoute::mousePressEvent(QMouseEvent* e) {
         if (m_form == Form::bottomSheet) m_pressY = e->position().y();
         return;
     }
-    if (m_options.barrierDismissible) close();
+    if (m_options.barrierDismissible && !isHeld()) close();
 }
 
 void TlOverlayRoute::mouseMoveEvent(QMouseEvent* e) {
@@ -263,7 +271,7 @@ void TlOverlayRoute::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     if (m_pressY < 0) return;
     m_pressY = -1;
-    const bool dismiss = m_drag > m_frame->height() * 0.25;
+    const bool dismiss = m_drag > m_frame->height() * 0.25 && !isHeld();
     if (dismiss) {
         close();
         return;
@@ -275,7 +283,7 @@ void TlOverlayRoute::mouseReleaseEvent(QMouseEvent* e) {
 void TlOverlayRoute::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         e->accept();
-        close();
+        if (!isHeld()) close();
         return;
     }
     // Keys the overlay's controls left alone stop here: the window below is not reachable.

@@ -16,7 +16,8 @@
 //   connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& v) { ... });
 //
 // While an overlay is open the window below takes no pointer input, Tab cycles inside the overlay,
-// and Escape closes the top one with no value. Closing gives focus back to where it was.
+// and Escape closes the top one with no value (not while a write of its contents runs: `hold`). Closing gives
+// focus back to where it was.
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -75,6 +76,11 @@ public:
     bool isClosing() const { return m_closing; }
     // Starts the exit and delivers `result` (invalid: dismissed). Later calls do nothing.
     void close(const QVariant& result = {});
+    // While held (a write of its contents runs: runDialogWrite, tl_dialog_write.h) neither a click on the
+    // scrim, nor Escape, nor a drag of the sheet dismisses the overlay; `close` still does. Holds nest.
+    void hold();
+    void release();
+    bool isHeld() const { return m_holds > 0; }
     TlRouteResult result();
 
     // The motion this route opened with (zero when motion was reduced at that moment).
@@ -125,6 +131,7 @@ private:
     std::shared_ptr<detail::RouteWaiter> m_waiter = std::make_shared<detail::RouteWaiter>();
     qreal m_pressY = -1;
     qreal m_drag = 0;
+    int m_holds = 0;
 };
 
 // The stack of overlays of one window (made on first use, below the window's notices).

@@ -1,5 +1,6 @@
 #include "core/widgets/tl_state_views.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -101,6 +102,8 @@ constexpr int kPictureGap = 14;
 constexpr int kMessageGap = 8;
 constexpr int kButtonGap = 18;
 const TlTextStyle kMessageStyle{14.5, 400, 1.5, 0, {}, false};
+// The line of an error view that names what was asked for.
+const TlTextStyle kAskedStyle{13, 500, 1.4, 0, {}, false};
 
 // A column of its natural height, centred in the space it is given (the stretches above and below),
 // whose texts wrap at the width it is given.
@@ -159,21 +162,27 @@ QWidget* AsyncValueViewBase::dataWidget() const {
     return form() == QLatin1String(kData) ? m_switcher->currentChild() : nullptr;
 }
 
-void AsyncValueViewBase::showLoading() {
+void AsyncValueViewBase::showLoading(bool overError) {
     const QString now = form();
     // A reload over an error keeps the error in view until the outcome; loading stays as it is.
-    if (now == QLatin1String(kLoading) || now == QLatin1String(kError)) return;
+    if (now == QLatin1String(kLoading) || (!overError && now == QLatin1String(kError))) return;
     m_error = nullptr;
     m_switcher->setChild(QString::fromLatin1(kLoading),
                          m_makeLoading ? m_makeLoading() : new TlSkeletonList(5, m_switcher));
 }
 
-void AsyncValueViewBase::showError(const std::exception_ptr& error) {
-    if (form() == QLatin1String(kError) && error == m_error) return;
+void AsyncValueViewBase::showError(const std::exception_ptr& error, const QString& asked) {
+    if (form() == QLatin1String(kError) && error == m_error && asked == m_asked) return;
     m_error = error;
+    m_asked = asked;
     auto* view = new TlErrorState(error, m_retry, m_switcher);
+    view->setAsked(asked);
     connect(view, &TlErrorState::retry, this, &AsyncValueViewBase::retryRequested);
     m_switcher->setChild(QString::fromLatin1(kError), view);
+}
+
+void AsyncValueViewBase::markKept(bool kept) {
+    tlMarkKept(dataWidget(), kept);
 }
 
 void AsyncValueViewBase::showData(QWidget* widget) {
@@ -341,6 +350,10 @@ TlErrorState::TlErrorState(const std::exception_ptr& error, bool canRetry, QWidg
     column->addSpacing(kMessageGap);
     m_message = centredText(errorViewMessage(l10n, m_face, error), kMessageStyle, &TlColors::text3);
     column->addWidget(m_message);
+    m_asked = centredText(QString(), kAskedStyle, &TlColors::text2);
+    m_asked->setContentsMargins(0, 6, 0, 0);
+    m_asked->hide();
+    column->addWidget(m_asked);
     column->addSpacing(kButtonGap);
     // Trying again is offered only where it can help; elsewhere the window's way on.
     if (canRetry && errorIsRetryable(m_face)) {
@@ -367,6 +380,15 @@ TlErrorState::TlErrorState(const std::exception_ptr& error, bool canRetry, QWidg
     new TlFadeIn(this, 0);
 }
 
+void TlErrorState::setAsked(const QString& asked) {
+    m_askedText = asked;
+    retranslate();
+}
+
+QString TlErrorState::asked() const {
+    return m_asked->isHidden() ? QString() : m_asked->text();
+}
+
 void TlErrorState::setWayOn(const std::optional<TlWayOn::Way>& way) {
     m_ownWay = way;
     resolveWayOn();
@@ -386,6 +408,9 @@ void TlErrorState::retranslate() {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_title->setText(errorViewTitle(l10n, m_face, m_error));
     m_message->setText(errorViewMessage(l10n, m_face, m_error));
+    m_asked->setText(m_askedText.isEmpty() ? QString() : l10n.tlAskedFor(m_askedText));
+    m_asked->setAccessibleName(m_asked->text());
+    m_asked->setHidden(m_askedText.isEmpty());
     if (m_retry) m_retry->setText(l10n.tryAgain());
     resolveWayOn();
 }
@@ -663,19 +688,35 @@ TlStateLayout::TlStateLayout(QWidget* parent, QWidget* main) : QStackedLayout(pa
     addWidget(main);
 }
 
-void TlStateLayout::showState(QWidget* view) {
+void TlStateLayout::showState(QWidget* view, const QString& key) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool fromMain = focus && currentWidget() == m_main && m_main->isAncestorOf(focus);
+    if (fromMain) m_mainFocus = focus;
     if (m_stateView) m_stateView->deleteLater();
     m_stateView = view;
+    m_stateKey = key;
     addWidget(view);
     setCurrentWidget(view);
+    if (fromMain) m_movedFocus = QApplication::focusWidget();
 }
 
 void TlStateLayout::showMain() {
+    const bool wasState = currentWidget() != m_main;
+    QWidget* focus = QApplication::focusWidget();
+    const bool untouched =
+        !focus || focus == m_movedFocus || (m_stateView && (focus == m_stateView || m_stateView->isAncestorOf(focus)));
     if (m_stateView) {
         m_stateView->deleteLater();
         m_stateView = nullptr;
     }
+    m_stateKey.clear();
     setCurrentWidget(m_main);
+    if (wasState && untouched && m_mainFocus && m_mainFocus->isVisible() && m_mainFocus->isEnabled())
+        m_mainFocus->setFocus(Qt::OtherFocusReason);
+    if (wasState) {
+        m_mainFocus = nullptr;
+        m_movedFocus = nullptr;
+    }
 }
 
 TlStatePart::TlStatePart(QWidget* parent) : QWidget(parent) {

@@ -23,6 +23,7 @@
 #include "core/network/app_exception_text.h"
 #include "core/state/async_value.h"
 #include "core/theme/tl_icon.h"
+#include "core/widgets/tl_answer.h"
 
 class QVariantAnimation;
 
@@ -55,8 +56,11 @@ signals:
 
 protected:
     explicit AsyncValueViewBase(QWidget* parent);
-    void showLoading();
-    void showError(const std::exception_ptr& error);
+    // `overError`: the loading form also in place of an error (a new query's read, not a reload).
+    void showLoading(bool overError = false);
+    // `asked` names what was asked for (TlErrorState::setAsked).
+    void showError(const std::exception_ptr& error, const QString& asked = {});
+    void markKept(bool kept);
     // The widget the data form shows now (null in the other forms).
     QWidget* dataWidget() const;
     void showData(QWidget* widget);
@@ -65,6 +69,7 @@ private:
     TlStateSwitcher* m_switcher;
     std::function<QWidget*()> m_makeLoading;
     std::exception_ptr m_error;
+    QString m_asked;
     bool m_retry = false;
 };
 
@@ -86,6 +91,21 @@ public:
             showData(m_data(value.value(), dataWidget()));
         } else {
             showLoading();
+        }
+    }
+
+    // Shows what `answer` (tl_answer.h) shows: the answer to the query in use (marked while it is a kept one),
+    // the failure of that query naming what it asked for, else the loading form (also over the failure of an
+    // earlier query, which is not the one asked now).
+    template <class Query>
+    void setAnswer(const TlAnswer<Query, T>& answer, const QString& asked = {}) {
+        if (const T* shown = answer.shown()) {
+            showData(m_data(*shown, dataWidget()));
+            markKept(answer.isKept());
+        } else if (answer.hasFailed()) {
+            showError(answer.error(), asked);
+        } else {
+            showLoading(true);
         }
     }
 
@@ -174,6 +194,10 @@ public:
     TlErrorState(const std::exception_ptr& error, bool canRetry, QWidget* parent = nullptr);
     QString title() const;
     QString message() const;
+    // A line naming what was asked for that failed (a report's search, period and page), shown under the
+    // message; empty hides it.
+    void setAsked(const QString& asked);
+    QString asked() const;
     TlButton* retryButton() const { return m_retry; }
     // The way-on button (null while the view offers a retry; hidden while there is no way on).
     TlButton* wayOnButton() const { return m_wayOn; }
@@ -196,6 +220,8 @@ private:
     ErrorFace m_face;
     TlLabel* m_title;
     TlLabel* m_message;
+    TlLabel* m_asked;
+    QString m_askedText;
     TlButton* m_retry = nullptr;
     TlButton* m_wayOn = nullptr;
     std::optional<TlWayOn::Way> m_ownWay;
@@ -334,19 +360,28 @@ private:
 // A page's area that shows either its main view (a table, a grid) or one state view in its place (the
 // loading placeholder, an error, an empty view). A new state view replaces the one before, which is
 // deleted; showing the main view deletes the state view.
+//
+// The focus in the main view when a state view takes its place goes back to where it was when the main view
+// returns, unless the person moved it meanwhile: a page turned by the keyboard keeps its place on the pager.
 class TlStateLayout : public QStackedLayout {
 public:
     // `main` is added at once and shown first.
     TlStateLayout(QWidget* parent, QWidget* main);
 
-    // Takes ownership of `view`.
-    void showState(QWidget* view);
+    // Takes ownership of `view`; `key` names it (stateKey) for a caller that keeps a view it shows again.
+    void showState(QWidget* view, const QString& key = {});
     void showMain();
     QWidget* stateView() const { return m_stateView; }
+    QWidget* mainView() const { return m_main; }
+    // The key the state view shown was given ("" while the main view shows).
+    QString stateKey() const { return m_stateView ? m_stateKey : QString(); }
 
 private:
     QWidget* m_main;
     QPointer<QWidget> m_stateView;
+    QString m_stateKey;
+    QPointer<QWidget> m_mainFocus;   // the focus in the main view when a state view took its place
+    QPointer<QWidget> m_movedFocus;  // where the focus went then
 };
 
 }  // namespace tallowen

@@ -241,9 +241,8 @@ DeskAdminTeamsPage::DeskAdminTeamsPage(Container& container, QWidget* parent)
 void DeskAdminTeamsPage::openDialog(const std::optional<OrgTeamRow>& row) {
     QCoro::Task<bool> dialog = row ? showAdminTeamSettingsDialog(this, container(), *row)
                                    : showAdminTeamNameDialog(this, container());
-    runFor(this, std::move(dialog), [this](bool saved) {
-        if (saved) container().invalidateFamily(&orgTeamsProvider);
-    });
+    // The dialog reads the teams again once its save landed, also when it was closed meanwhile.
+    runFor(this, std::move(dialog), [](bool) {});
 }
 
 void DeskAdminTeamsPage::remove(const OrgTeamRow& row) {

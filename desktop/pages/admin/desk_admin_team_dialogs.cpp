@@ -14,6 +14,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -139,19 +140,15 @@ QCoro::Task<> createTeam(std::shared_ptr<AdminCenterApi> api, QString name) {
     co_await api->createTeam(name);
 }
 
-// Runs a dialog's save: on success the saved notice and the dialog closes with true; a failure is an
-// error notice and the dialog stays with what was typed.
-void saveAndClose(QWidget* dialog, QCoro::Task<> work, std::function<void(bool)> setSaving) {
-    setSaving(true);
-    runFor(dialog, std::move(work),
-           [dialog] {
-               TlMessenger::of(dialog).success(tlCatalogue(dialog).docsSaved());
-               if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) route->close(QVariant(true));
-           },
-           [dialog, setSaving](const AppException& error) {
-               TlMessenger::of(dialog).error(error);
-               setSaving(false);
-           });
+// Runs a team dialog's save: once it landed the teams are read again and the saved notice shows, whether or not
+// the dialog is still open, which then closes with true; a failure is an error notice and the dialog stays with
+// what was typed.
+void saveTeam(QWidget* dialog, Container& container, QCoro::Task<> work, std::function<void(bool)> setSaving) {
+    Container* store = &container;
+    runDialogWrite(dialog, std::move(work),
+                   TlDialogWrite<>{.busy = std::move(setSaving),
+                                   .landed = [store] { store->invalidateFamily(&orgTeamsProvider); },
+                                   .notice = [](const AppLocalizations& l10n) { return l10n.docsSaved(); }});
 }
 
 }  // namespace
@@ -194,7 +191,7 @@ DeskAdminTeamNameDialog::DeskAdminTeamNameDialog(Container& container, QWidget* 
 void DeskAdminTeamNameDialog::save() {
     if (m_saving || !m_name->validate()) return;
     const auto api = m_container.read(adminCenterApiProvider);
-    saveAndClose(this, createTeam(api, m_name->text()), [this](bool saving) { setSaving(saving); });
+    saveTeam(this, m_container, createTeam(api, m_name->text()), [this](bool saving) { setSaving(saving); });
 }
 
 void DeskAdminTeamNameDialog::setSaving(bool saving) {
@@ -317,8 +314,8 @@ QList<TeamSettingsMember> DeskAdminTeamSettingsDialog::membersToSend() const {
 void DeskAdminTeamSettingsDialog::save() {
     if (m_saving || !m_loaded || !m_name->validate()) return;
     const auto api = m_container.read(adminCenterApiProvider);
-    saveAndClose(this, saveSettings(api, m_team.id, TeamSettings{m_name->text(), membersToSend()}),
-                 [this](bool saving) { setSaving(saving); });
+    saveTeam(this, m_container, saveSettings(api, m_team.id, TeamSettings{m_name->text(), membersToSend()}),
+             [this](bool saving) { setSaving(saving); });
 }
 
 void DeskAdminTeamSettingsDialog::setSaving(bool saving) {

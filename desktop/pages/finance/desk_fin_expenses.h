@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "desktop/pages/finance/desk_fin_pages.h"
@@ -36,11 +37,12 @@ private:
     DeskPager* m_pager = nullptr;
 };
 
-// A project, one of its tasks and an amount to add to the task's fixed cost; closes with true once added.
+// A project, one of its tasks and an amount to add to the task's fixed cost; closes with true once added. Once
+// the amount is added the expenses are read again and `added` runs, also when the dialog was closed meanwhile.
 class DeskAddExpenseDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit DeskAddExpenseDialog(Container& container, QWidget* parent = nullptr);
+    explicit DeskAddExpenseDialog(Container& container, std::function<void()> added = {}, QWidget* parent = nullptr);
     // The typed amount when it is a number above 0 in the locale's marks.
     std::optional<double> value() const;
     int amountDecimals() const { return m_amountDecimals; }
@@ -57,6 +59,7 @@ private:
     void setAmountDecimals(int decimals);
 
     Container& m_container;
+    std::function<void()> m_added;
     StateWatcher* m_watcher;
     std::optional<QString> m_projectId;
     std::optional<QString> m_taskId;
@@ -74,6 +77,6 @@ private:
 // An amount above 0 typed in the locale's marks ("12,5" and "12.5" in English); none otherwise.
 std::optional<double> expenseAmount(const QString& text, const QString& localeTag);
 
-QCoro::Task<bool> showAddExpenseDialog(QWidget* context, Container& container);
+QCoro::Task<bool> showAddExpenseDialog(QWidget* context, Container& container, std::function<void()> added = {});
 
 }  // namespace tallowen

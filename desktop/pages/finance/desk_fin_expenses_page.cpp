@@ -17,6 +17,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -52,8 +53,8 @@ std::optional<double> expenseAmount(const QString& text, const QString& localeTa
     return value;
 }
 
-DeskAddExpenseDialog::DeskAddExpenseDialog(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container) {
+DeskAddExpenseDialog::DeskAddExpenseDialog(Container& container, std::function<void()> added, QWidget* parent)
+    : QWidget(parent), m_container(container), m_added(std::move(added)) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -157,30 +158,33 @@ void DeskAddExpenseDialog::updateState() {
 void DeskAddExpenseDialog::save() {
     const std::optional<double> amount = value();
     if (!amount || !m_taskId || m_saving) return;
-    m_saving = true;
-    updateState();
     const auto api = m_container.read(financeApiProvider);
-    runFor(this, api->addFixedCost(*m_taskId, *amount, m_tasksValue ? m_tasksValue->currency : QString()),
-           [this] {
-               m_container.invalidateFamily(&financeFixedCostsProvider);
-               m_container.invalidateFamily(&projectFinanceProvider);
-               TlMessenger::of(this).success(tlCatalogue(this).deskFeAdded());
-               TlOverlayRoute::of(this)->close(QVariant(true));
-           },
-           [this](const AppException& error) {
-               const auto* request = dynamic_cast<const RequestException*>(&error);
-               if (request && request->code() == kFixedCostUnread.toString())
-                   TlMessenger::of(this).show(tlCatalogue(this).deskFeFixedUnread(), {.kind = TlNoticeKind::error});
-               else
-                   TlMessenger::of(this).error(error);
-               m_saving = false;
-               updateState();
-           });
+    Container* store = &m_container;
+    runDialogWrite(this, api->addFixedCost(*m_taskId, *amount, m_tasksValue ? m_tasksValue->currency : QString()),
+                   TlDialogWrite<>{.busy =
+                                       [this](bool saving) {
+                                           m_saving = saving;
+                                           updateState();
+                                       },
+                                   .landed =
+                                       [store, added = m_added] {
+                                           store->invalidateFamily(&financeFixedCostsProvider);
+                                           store->invalidateFamily(&projectFinanceProvider);
+                                           if (added) added();
+                                       },
+                                   .notice = [](const AppLocalizations& l10n) { return l10n.deskFeAdded(); },
+                                   .failureNotice = [](const AppLocalizations& l10n, const AppException& error) {
+                                       const auto* request = dynamic_cast<const RequestException*>(&error);
+                                       if (request && request->code() == kFixedCostUnread.toString())
+                                           return l10n.deskFeFixedUnread();
+                                       return errorMessage(l10n, error);
+                                   }});
 }
 
-QCoro::Task<bool> showAddExpenseDialog(QWidget* context, Container& container) {
-    const std::optional<bool> added = co_await showDeskDialog<bool>(context, new DeskAddExpenseDialog(container));
-    co_return added.value_or(false);
+QCoro::Task<bool> showAddExpenseDialog(QWidget* context, Container& container, std::function<void()> added) {
+    const std::optional<bool> done =
+        co_await showDeskDialog<bool>(context, new DeskAddExpenseDialog(container, std::move(added)));
+    co_return done.value_or(false);
 }
 
 DeskFinExpensesPage::DeskFinExpensesPage(Container& container, QWidget* parent) : DeskFinFrame(container, false, 8, parent) {
@@ -193,12 +197,14 @@ DeskFinExpensesPage::DeskFinExpensesPage(Container& container, QWidget* parent) 
 }
 
 void DeskFinExpensesPage::addExpense() {
-    runFor(this, showAddExpenseDialog(this, container()), [this](bool added) {
-        if (!added) return;
-        m_paging.page = 1;
-        container().invalidateFamily(&financeFixedCostsProvider);
-        watcher()->rebuild();
-    });
+    // Once the amount is added (also when the dialog was closed meanwhile) the list goes back to its first page.
+    const QPointer<DeskFinExpensesPage> self(this);
+    runFor(this, showAddExpenseDialog(this, container(), [self] {
+               if (!self) return;
+               self->m_paging.page = 1;
+               self->watcher()->rebuild();
+           }),
+           [](bool) {});
 }
 
 QWidget* DeskFinExpensesPage::buildContent() {
@@ -220,7 +226,8 @@ QWidget* DeskFinExpensesPage::buildContent() {
 void DeskFinExpensesPage::rebuild() {
     const FinancePageKey key{m_paging.page, m_paging.pageSize};
     const AsyncValue<FinanceFixedCosts> value = watcher()->watch(financeFixedCostsProvider(key));
-    const FinanceFixedCosts* data = showValue(value, [this, key] { container().invalidate(*financeFixedCostsProvider(key)); });
+    const FinanceFixedCosts* data = showValue(key, value, [this, key] { container().invalidate(*financeFixedCostsProvider(key)); },
+                                                tlAskedPage(tlCatalogue(this), key.page));
     if (!data) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());

@@ -81,7 +81,8 @@ void DeskFinInvoicesPage::rebuild() {
     const std::optional<QString> base = deskFinKnownBase(watcher());
     const FinancePageKey key{m_paging.page, m_paging.pageSize};
     const AsyncValue<FinanceInvoices> value = watcher()->watch(financeInvoicesProvider(key));
-    const FinanceInvoices* data = showValue(value, [this, key] { container().invalidate(*financeInvoicesProvider(key)); });
+    const FinanceInvoices* data = showValue(key, value, [this, key] { container().invalidate(*financeInvoicesProvider(key)); },
+                                              tlAskedPage(tlCatalogue(this), key.page));
     if (!data) {
         blankFigures(m_figures);
         return;

@@ -215,13 +215,14 @@ void DeskFinFrame::showContent() {
     m_form = QStringLiteral("content");
 }
 
-void DeskFinFrame::showError(const std::exception_ptr& error, std::function<void()> retry) {
+void DeskFinFrame::showError(const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
     QLayout* layout = m_errorHolder->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     auto* view = new TlErrorState(error, true);
+    view->setAsked(asked);
     connect(view, &TlErrorState::retry, this, std::move(retry));
     layout->addWidget(view);
     m_stack->setCurrentIndex(1);

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces the team finance pages share: the page frame (header over a body that shows the loading
-// rows, the error with its retry, or the content, and keeps an earlier value on screen while a reload
-// runs or after it failed), the money texts in the team's currency, and the table cells.
+// rows, the error with its retry, or the content, and keeps the value of the query in use on screen while it
+// is read again or after that failed), the money texts in the team's currency, and the table cells.
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -9,9 +9,11 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
+#include "core/widgets/tl_answer.h"
 
 class QVBoxLayout;
 class QStackedWidget;
@@ -48,17 +50,24 @@ public:
     // Which of loading, error and content is shown: "loading", "error" or "content".
     QString form() const { return m_form; }
 
-    // Data (also an earlier value while reloading or after a failed reload) shows the content, a failure
-    // without data the error view whose retry runs `retry`, else the loading rows.
+    // Shows the read of `query` under the rule of shown answers (tl_answer.h) and gives the data shown: the
+    // content for the data of `query` (also while it is read again or after that failed), the error view whose
+    // retry runs `retry` and which names `asked` when the read of `query` failed, else the loading rows. The
+    // data of another query (an earlier page or range) is never shown for it.
+    template <class Query, class T>
+    const T* showValue(const Query& query, const AsyncValue<T>& value, std::function<void()> retry,
+                       const QString& asked = {}) {
+        TlAnswer<Query, T>& answer = m_answer.of<Query, T>();
+        const T* data = answer.take(query, value);
+        if (data) showContent();
+        else if (answer.hasFailed()) showError(answer.error(), std::move(retry), asked);
+        else showLoading();
+        return data;
+    }
+    // The same for a value without a query of its own.
     template <class T>
     const T* showValue(const AsyncValue<T>& value, std::function<void()> retry) {
-        if (const T* data = value.valueOrNull()) {
-            showContent();
-            return data;
-        }
-        if (value.hasError()) showError(value.error(), std::move(retry));
-        else showLoading();
-        return nullptr;
+        return showValue(std::monostate(), value, std::move(retry));
     }
 
 protected:
@@ -76,7 +85,7 @@ protected:
 
 private:
     void showContent();
-    void showError(const std::exception_ptr& error, std::function<void()> retry);
+    void showError(const std::exception_ptr& error, std::function<void()> retry, const QString& asked);
     void showLoading();
 
     Container& m_container;
@@ -90,6 +99,7 @@ private:
     int m_skeletonRows;
     bool m_scrolls;
     QString m_form;
+    TlHeldAnswer m_answer;  // the answer of the page's value
 };
 
 // A page header whose title and subtitle follow the language.

@@ -106,7 +106,8 @@ void DeskFinBillablePage::rebuild() {
     const FinanceRangePageKey key{m_rangeValue, m_paging.page, m_paging.pageSize};
     const AsyncValue<FinanceBillableTime> value = watcher()->watch(financeBillableTimeProvider(key));
     const FinanceBillableTime* data =
-        showValue(value, [this, key] { container().invalidate(*financeBillableTimeProvider(key)); });
+        showValue(key, value, [this, key] { container().invalidate(*financeBillableTimeProvider(key)); },
+                  tlAskedPage(tlCatalogue(this), key.page));
     if (!data) {
         blankFigures(m_figures);
         return;
@@ -198,7 +199,7 @@ void DeskFinUtilPage::rebuild() {
     const FinanceRange range = m_rangeValue;
     const AsyncValue<FinanceTeamUtilization> value = watcher()->watch(financeUtilizationProvider(range));
     const FinanceTeamUtilization* data =
-        showValue(value, [this, range] { container().invalidate(*financeUtilizationProvider(range)); });
+        showValue(range, value, [this, range] { container().invalidate(*financeUtilizationProvider(range)); });
     if (!data) {
         blankFigures(m_figures);
         return;

@@ -215,7 +215,9 @@ public:
         const std::optional<QString> color = catalogHasColor(m_kind) ? std::optional<QString>(m_color) : std::nullopt;
         QCoro::Task<> work = m_item ? api->update(m_kind, m_item->id, m_name->text(), color)
                                     : api->create(m_kind, m_name->text(), color);
-        m_buttons.run(std::move(work), tlCatalogue(this).deskScSaved());
+        Container* store = &m_container;
+        m_buttons.run(std::move(work), tlCatalogue(this).deskScSaved(),
+                      [store] { store->invalidateFamily(&catalogProvider); });
     }
 
 private:
@@ -313,9 +315,8 @@ void DeskSetCatalogPage::setPageSize(int size) {
 }
 
 void DeskSetCatalogPage::edit(const std::optional<CatalogItem>& item) {
-    runFor(this, showCatalogDialog(this, container(), m_kind, item), [this](bool saved) {
-        if (saved) container().invalidateFamily(&catalogProvider);
-    });
+    // The dialog reads the catalogue again once the item is saved, also when it was closed meanwhile.
+    runFor(this, showCatalogDialog(this, container(), m_kind, item), [](bool) {});
 }
 
 void DeskSetCatalogPage::remove(const CatalogItem& item) {

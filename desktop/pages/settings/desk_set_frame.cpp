@@ -11,6 +11,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -102,18 +103,10 @@ QList<QWidget*> DeskSetDialogButtons::actions() const {
 }
 
 void DeskSetDialogButtons::run(QCoro::Task<> work, const QString& savedText, std::function<void()> saved) {
-    setSaving(true);
-    QWidget* dialog = m_dialog;
-    runFor(dialog, std::move(work),
-           [dialog, savedText, saved] {
-               if (saved) saved();
-               TlMessenger::of(dialog).success(savedText);
-               TlOverlayRoute::of(dialog)->close(QVariant(true));
-           },
-           [this, dialog](const AppException& error) {
-               TlMessenger::of(dialog).error(error);
-               setSaving(false);
-           });
+    runDialogWrite(m_dialog, std::move(work),
+                   TlDialogWrite<>{.busy = [this](bool saving) { setSaving(saving); },
+                                   .landed = std::move(saved),
+                                   .notice = [savedText](const AppLocalizations&) { return savedText; }});
 }
 
 void DeskSetDialogButtons::setSaving(bool saving) {

@@ -47,9 +47,10 @@ class StateWatcher;
 bool deskSetManages(StateWatcher* watcher);
 
 // The Cancel and save buttons of a settings dialog, and its saving state. Cancel closes the dialog with false
-// unless a save runs. `run` spins the save button and turns Cancel off while the write runs; once it is
-// saved, `saved` runs (when given), the notice says `savedText` and the dialog closes with true; a failure is
-// an error notice, and the buttons come back for another try.
+// unless a save runs. `run` runs the write as a dialog's write (runDialogWrite): it spins the save button and
+// turns Cancel off while the write runs; once it is saved, `saved` runs (when given: what the save changes on
+// the page, also after the dialog was closed), the notice says `savedText` and the dialog closes with true; a
+// failure is an error notice, and the buttons come back for another try.
 class DeskSetDialogButtons {
 public:
     DeskSetDialogButtons(QWidget* dialog, const QString& saveLabel, std::function<void()> save);

@@ -16,6 +16,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -302,18 +303,18 @@ private:
                                            .rate = rate(line.hour, line.storedHour)}));
         }
         if (!valid) return;
-        setSaving(true);
         const auto api = m_container.read(rateCardsApiProvider);
-        runFor(this, saveRateCard(api, m_savedId, m_name->text(), m_currency, roles),
-               [this] {
-                   if (m_editing) m_container.invalidate(*rateCardProvider(**m_savedId));
-                   TlMessenger::of(this).success(tlCatalogue(this).deskSrSaved());
-                   TlOverlayRoute::of(this)->close(QVariant(true));
-               },
-               [this](const AppException& error) {
-                   TlMessenger::of(this).error(error);
-                   setSaving(false);
-               });
+        Container* store = &m_container;
+        const bool editing = m_editing;
+        const std::shared_ptr<std::optional<QString>> savedId = m_savedId;
+        runDialogWrite(this, saveRateCard(api, m_savedId, m_name->text(), m_currency, roles),
+                       TlDialogWrite<>{.busy = [this](bool saving) { setSaving(saving); },
+                                       .landed =
+                                           [store, editing, savedId] {
+                                               if (editing && *savedId) store->invalidate(*rateCardProvider(**savedId));
+                                               store->invalidateFamily(&rateCardsProvider);
+                                           },
+                                       .notice = [](const AppLocalizations& l10n) { return l10n.deskSrSaved(); }});
     }
 
     void setSaving(bool saving) {
@@ -384,9 +385,8 @@ void DeskSetRateCardPage::setSearch(const QString& search) {
 }
 
 void DeskSetRateCardPage::open(const std::optional<QString>& id) {
-    runFor(this, showRateCardDialog(this, container(), id), [this](bool saved) {
-        if (saved) container().invalidateFamily(&rateCardsProvider);
-    });
+    // The dialog reads the rate cards again once its save landed, also when it was closed meanwhile.
+    runFor(this, showRateCardDialog(this, container(), id), [](bool) {});
 }
 
 void DeskSetRateCardPage::remove(const RateCardRow& row) {

@@ -52,8 +52,12 @@ public:
 
     void save() {
         if (m_buttons.saving() || !m_name->validate()) return;
+        Container* store = &m_container;
         m_buttons.run(m_container.read(teamsSettingsApiProvider)->rename(m_team->id, m_name->text()),
-                      tlCatalogue(this).docsSaved());
+                      tlCatalogue(this).docsSaved(), [store] {
+                          store->invalidate(teamsSettingsProvider);
+                          store->invalidate(teamsProvider);
+                      });
     }
 
 private:
@@ -88,11 +92,8 @@ void DeskSetTeamsPage::setPageSize(int size) {
 }
 
 void DeskSetTeamsPage::rename(const Team& team) {
-    runFor(this, showTeamRenameDialog(this, container(), team), [this](bool saved) {
-        if (!saved) return;
-        container().invalidate(teamsSettingsProvider);
-        container().invalidate(teamsProvider);
-    });
+    // The dialog reads the teams again once the name is saved, also when it was closed meanwhile.
+    runFor(this, showTeamRenameDialog(this, container(), team), [](bool) {});
 }
 
 QWidget* DeskSetTeamsPage::buildContent() {

@@ -496,7 +496,7 @@ void DeskCpAuditPage::updateColumns() {
     }
     m_table->setColumns(columns);
     m_table->setAccessibleName(l10n.deskAuditLog());
-    if (m_shown) m_table->setRows(m_shown->items);
+    if (const AuditPage* shown = m_answer.shown()) m_table->setRows(shown->items);
 }
 
 void DeskCpAuditPage::rebuild() {
@@ -505,23 +505,22 @@ void DeskCpAuditPage::rebuild() {
     updateColumns();
 
     const AuditQuery key = query();
-    const AsyncValue<AuditPage> entries = m_watcher->watch(portalAuditProvider(key));
-    const AuditPage* page = entries.valueOrNull();
-    m_shown = page ? std::optional(*page) : std::nullopt;
-    if (!m_shown) {
-        if (entries.hasError()) {
-            deskCpShowError(m_errorHolder, entries.error(), [this, key] { m_container.invalidate(*portalAuditProvider(key)); });
+    const AuditPage* page = m_answer.take(key, m_watcher->watch(portalAuditProvider(key)));
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (!page) {
+        if (m_answer.hasFailed()) {
+            deskCpShowError(m_errorHolder, m_answer.error(), [this, key] { m_container.invalidate(*portalAuditProvider(key)); },
+                            tlAsked({tlAskedSearch(l10n, key.search), tlAskedPage(l10n, key.page)}));
             m_area->setCurrentIndex(1);
         } else {
             m_area->setCurrentIndex(0);
         }
         return;
     }
-    const AppLocalizations& l10n = tlCatalogue(this);
     m_table->setEmptyView(new TlEmptyState(isFiltered() ? l10n.deskCplEmptyFiltered() : l10n.deskCplEmpty(),
                                            {.icon = cp_icon::history, .compact = true}));
-    m_table->setRows(m_shown->items);
-    m_pager->setValues(m_page, m_size, m_shown->total);
+    m_table->setRows(page->items);
+    m_pager->setValues(m_page, m_size, page->total);
     m_area->setCurrentIndex(2);
 }
 

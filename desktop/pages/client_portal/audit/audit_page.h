@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/widgets/desk_column_chooser.h"
+#include "core/widgets/tl_answer.h"
 #include "features/portal/data/portal_audit_api.h"
 
 class QStackedWidget;
@@ -96,7 +97,7 @@ private:
     bool m_routeRead = false;
     DeskColumnSet m_columns;
     QString m_shownColumns;
-    std::optional<AuditPage> m_shown;
+    TlAnswer<AuditQuery, AuditPage> m_answer;
 
     DeskCpMultiChip* m_types;
     DeskCpMultiChip* m_sides;

@@ -21,6 +21,7 @@
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -290,9 +291,10 @@ DeskCpAddOutcome deskCpAddOutcome(const AppLocalizations& l10n, const NewClientR
 }
 
 DeskCpAddClientDialog::DeskCpAddClientDialog(Container& container, std::optional<std::pair<QString, QString>> organization,
-                                             QWidget* parent)
+                                             Added added, QWidget* parent)
     : QWidget(parent),
       m_container(container),
+      m_added(std::move(added)),
       m_given(organization),
       m_step(organization ? 2 : 1),
       m_method(organization ? Method::existing : Method::undecided),
@@ -563,30 +565,26 @@ void DeskCpAddClientDialog::next() {
         refresh();
         return;
     }
-    m_busy = true;
-    refresh();
     const auto api = m_container.read(portalClientsApiProvider);
     const ClientRole role = effectiveRole();
-    runFor(this, addCall(api, input()),
-           [this, role](const NewClientResult& result) {
-               m_container.invalidateFamily(&portalOrganizationsProvider);
-               m_container.invalidateFamily(&portalClientUsersProvider);
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this))
-                   route->close(QVariant::fromValue(QVariantList{QVariant::fromValue(result.emailSent), result.inviteRequested,
-                                                                 result.link.value_or(QString()), result.link.has_value(),
-                                                                 result.portalsSwitchedOn, result.userEmail, result.userName,
-                                                                 int(role)}));
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refresh();
-           });
+    Container* store = &m_container;
+    // The clients are read again and the outcome told once the user is added, also when the wizard was closed
+    // meanwhile.
+    runDialogWrite(this, addCall(api, input()),
+                   TlDialogWrite<NewClientResult>{.busy =
+                                                      [this](bool busy) {
+                                                          m_busy = busy;
+                                                          refresh();
+                                                      },
+                                                  .landed = [store, role, added = m_added](const NewClientResult& result) {
+                                                      store->invalidateFamily(&portalOrganizationsProvider);
+                                                      store->invalidateFamily(&portalClientUsersProvider);
+                                                      if (added) added(result, role);
+                                                  }});
 }
 
 void DeskCpAddClientDialog::keyPressEvent(QKeyEvent* event) {
-    // A running add keeps the dialog; Return is the primary button's.
-    if (event->key() == Qt::Key_Escape && m_busy) return event->accept();
+    // Return is the primary button's.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         next();
         return event->accept();
@@ -709,27 +707,24 @@ void DeskCpAddClientDialog::refresh() {
 }
 
 QCoro::Task<bool> showAddClientDialog(QWidget* context, Container& container,
-                                      std::optional<std::pair<QString, QString>> organization) {
+                                      std::optional<std::pair<QString, QString>> organization, std::function<void()> added) {
     const QPointer<QWidget> place(context);
+    const TlMessenger messenger = TlMessenger::of(context);
+    const std::shared_ptr<const AppLocalizations> l10n = tlCatalogueHandle(context);
+    // The outcome is told once the service added the user, whatever became of the wizard and the page; the
+    // sign-in link is offered over the page while it is shown.
+    auto told = [place, messenger, l10n, added = std::move(added)](const NewClientResult& result, ClientRole role) {
+        if (added) added();
+        const DeskCpAddOutcome outcome = deskCpAddOutcome(*l10n, result, role);
+        if (outcome.success) messenger.success(outcome.text);
+        else messenger.show(outcome.text);
+        if (outcome.offerLink && place) tlOpenDeskDialog(place, new DeskCpLinkDialog(result.userEmail, *result.link));
+    };
     TlDialogOptions options;
     options.barrierDismissible = false;
-    const QVariant closed = co_await tlAwaitRoute(tlOpenDeskDialog(context, new DeskCpAddClientDialog(container, organization), options));
-    const QVariantList values = closed.toList();
-    if (values.size() != 8) co_return false;
-    NewClientResult result;
-    result.emailSent = values[0].toBool();
-    result.inviteRequested = values[1].toBool();
-    if (values[3].toBool()) result.link = values[2].toString();
-    result.portalsSwitchedOn = values[4].toInt();
-    result.userEmail = values[5].toString();
-    result.userName = values[6].toString();
-    const auto role = ClientRole(values[7].toInt());
-    if (!place) co_return true;
-    const DeskCpAddOutcome outcome = deskCpAddOutcome(tlCatalogue(place), result, role);
-    if (outcome.success) TlMessenger::of(place).success(outcome.text);
-    else TlMessenger::of(place).show(outcome.text);
-    if (outcome.offerLink && place) tlOpenDeskDialog(place, new DeskCpLinkDialog(result.userEmail, *result.link));
-    co_return true;
+    const QVariant closed = co_await tlAwaitRoute(
+        tlOpenDeskDialog(context, new DeskCpAddClientDialog(container, organization, std::move(told)), options));
+    co_return closed.toBool();
 }
 
 }  // namespace tallowen

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -104,8 +105,10 @@ class DeskCpAddClientDialog : public QWidget {
     Q_OBJECT
 public:
     enum class Method { undecided, fresh, existing };
+    // `added` hears of the client once the service added it, also when the dialog was closed meanwhile.
+    using Added = std::function<void(const NewClientResult& result, ClientRole role)>;
     DeskCpAddClientDialog(Container& container, std::optional<std::pair<QString, QString>> organization,
-                          QWidget* parent = nullptr);
+                          Added added = {}, QWidget* parent = nullptr);
     ~DeskCpAddClientDialog() override;
 
     int step() const { return m_step; }
@@ -152,6 +155,7 @@ private:
     QString organizationNameFor(const QString& id) const;
 
     Container& m_container;
+    Added m_added;
     std::optional<std::pair<QString, QString>> m_given;
     int m_step;
     Method m_method;
@@ -193,8 +197,10 @@ private:
 };
 
 // Opens the wizard over `context` (for `organization`, an (id, name), when given); true once a client
-// user was added. The outcome is shown as a notice.
+// user was added. The outcome is shown as a notice, and `added` runs, once the service added the user, also
+// when the wizard was closed meanwhile.
 QCoro::Task<bool> showAddClientDialog(QWidget* context, Container& container,
-                                      std::optional<std::pair<QString, QString>> organization = std::nullopt);
+                                      std::optional<std::pair<QString, QString>> organization = std::nullopt,
+                                      std::function<void()> added = {});
 
 }  // namespace tallowen

@@ -374,11 +374,11 @@ void DeskCpClientsPage::rebuild() {
     m_views->setCurrentIndex(0);
     updateColumns();
     const ClientListQuery key = query();
-    const AsyncValue<ClientOrganizationPage> organizations = m_watcher->watch(portalOrganizationsProvider(key));
-    const ClientOrganizationPage* page = organizations.valueOrNull();
+    const ClientOrganizationPage* page = m_answer.take(key, m_watcher->watch(portalOrganizationsProvider(key)));
     if (!page) {
-        if (organizations.hasError()) {
-            deskCpShowError(m_errorHolder, organizations.error(), [this, key] { m_container.invalidate(*portalOrganizationsProvider(key)); });
+        if (m_answer.hasFailed()) {
+            deskCpShowError(m_errorHolder, m_answer.error(), [this, key] { m_container.invalidate(*portalOrganizationsProvider(key)); },
+                            tlAsked({tlAskedSearch(l10n, key.search), tlAskedPage(l10n, key.page)}));
             m_area->setCurrentIndex(1);
         } else {
             m_area->setCurrentIndex(0);

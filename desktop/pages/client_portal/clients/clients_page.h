@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_answer.h"
 #include "core/widgets/tl_table_logic.h"
 #include "features/portal/data/portal_clients_api.h"
 
@@ -83,6 +84,7 @@ private:
     QString m_columnsFor;
 
     StateWatcher* m_watcher;
+    TlAnswer<ClientListQuery, ClientOrganizationPage> m_answer;
     QList<DeskKpiCard*> m_cards;
     TlTabBar* m_switch;
     DeskCpMultiChip* m_accessChip;

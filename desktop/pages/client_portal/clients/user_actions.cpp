@@ -19,6 +19,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -430,44 +431,36 @@ void DeskCpEditUserDialog::refresh() {
     m_cancel->setEnabled(!m_busy);
 }
 
-void DeskCpEditUserDialog::keyPressEvent(QKeyEvent* event) {
-    // A running save keeps the dialog.
-    if (m_busy && event->key() == Qt::Key_Escape) return event->accept();
-    QWidget::keyPressEvent(event);
-}
-
 void DeskCpEditUserDialog::save(bool confirm) {
     if (m_busy || !isValid()) return;
-    m_busy = true;
-    refresh();
     const auto api = m_container.read(portalClientsApiProvider);
     const QString name = m_name->text();
     QCoro::Task<> call = api->updateUser(m_user.id, name, m_email->text(), m_phone->text(), m_job->text(), m_role, confirm);
-    runFor(this, std::move(call),
-           [this, name] {
-               if (m_onSaved) m_onSaved();
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpuUpdated(name.trimmed()));
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-           },
-           [this, confirm](const AppException& error) {
-               const auto* refusal = dynamic_cast<const RequestException*>(&error);
-               if (!confirm && refusal && refusal->code() == QStringLiteral("LAST_CLIENT_ADMIN")) {
-                   const AppLocalizations& l10n = tlCatalogue(this);
-                   TlConfirmOptions options;
-                   options.message = refusal->message().value_or(refusal->text());
-                   options.destructive = true;
-                   runFor(this, showTlConfirm(this, l10n.deskCpuContinue(), l10n.deskCpuContinueTitle(), options),
-                          [this](bool agreed) {
-                              m_busy = false;
-                              refresh();
-                              if (agreed) save(true);
-                          });
-                   return;
-               }
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               refresh();
-           });
+    // The users are read again once the change is saved (`m_onSaved`), also when the dialog was closed meanwhile.
+    runDialogWrite(this, std::move(call),
+                   TlDialogWrite<>{
+                       .busy =
+                           [this](bool busy) {
+                               m_busy = busy;
+                               refresh();
+                           },
+                       .landed = m_onSaved,
+                       .notice = [name](const AppLocalizations& l10n) { return l10n.deskCpuUpdated(name.trimmed()); },
+                       .failed = [this, confirm](const AppException& error) {
+                           const auto* refusal = dynamic_cast<const RequestException*>(&error);
+                           if (confirm || !refusal || refusal->code() != QStringLiteral("LAST_CLIENT_ADMIN")) {
+                               TlMessenger::of(this).error(error);
+                               return;
+                           }
+                           const AppLocalizations& l10n = tlCatalogue(this);
+                           TlConfirmOptions options;
+                           options.message = refusal->message().value_or(refusal->text());
+                           options.destructive = true;
+                           runFor(this, showTlConfirm(this, l10n.deskCpuContinue(), l10n.deskCpuContinueTitle(), options),
+                                  [this](bool agreed) {
+                                      if (agreed) save(true);
+                                  });
+                       }});
 }
 
 DeskCpAssignDialog::DeskCpAssignDialog(Container& container, ClientUser user, std::function<void()> onSaved,
@@ -494,11 +487,6 @@ DeskCpAssignDialog::DeskCpAssignDialog(Container& container, ClientUser user, st
                                    {.content = scroll, .actions = {m_cancel, m_save}, .width = 500}));
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
-}
-
-void DeskCpAssignDialog::keyPressEvent(QKeyEvent* event) {
-    if (m_busy && event->key() == Qt::Key_Escape) return event->accept();
-    QWidget::keyPressEvent(event);
 }
 
 void DeskCpAssignDialog::toggle(const PickableProject& project) {
@@ -568,21 +556,18 @@ void DeskCpAssignDialog::rebuild() {
 
 void DeskCpAssignDialog::save() {
     if (m_busy) return;
-    m_busy = true;
-    m_watcher->rebuild();
     const auto api = m_container.read(portalClientsApiProvider);
     QCoro::Task<> call = api->assignProjects(m_user.id, m_selected);
-    runFor(this, std::move(call),
-           [this] {
-               if (m_onSaved) m_onSaved();
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpuAssignSaved(m_user.name));
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               m_watcher->rebuild();
-           });
+    runDialogWrite(this, std::move(call),
+                   TlDialogWrite<>{.busy =
+                                       [this](bool busy) {
+                                           m_busy = busy;
+                                           m_watcher->rebuild();
+                                       },
+                                   .landed = m_onSaved,
+                                   .notice = [name = m_user.name](const AppLocalizations& l10n) {
+                                       return l10n.deskCpuAssignSaved(name);
+                                   }});
 }
 
 }  // namespace tallowen

@@ -103,9 +103,6 @@ public:
     // The e-mail rule of this dialog: one character after the last dot is enough.
     static bool emailOk(const QString& text);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void refresh();
 
@@ -132,9 +129,6 @@ public:
     void toggle(const PickableProject& project);
     void save();
     TlButton* saveButton() const { return m_save; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rebuild();

@@ -260,9 +260,12 @@ void DeskCpWorkspacePage::selectTab(DeskCpWorkspaceTab tab) {
 void DeskCpWorkspacePage::invite() {
     if (!m_shown) return;
     const std::pair<QString, QString> organization{m_shown->organization.id, m_shown->organization.name};
-    runFor(this, showAddClientDialog(this, m_container, organization), [this](bool added) {
-        if (added) m_container.invalidate(*portalClientWorkspaceProvider(m_id));
-    });
+    Container* store = &m_container;
+    const QString id = m_id;
+    runFor(this,
+           showAddClientDialog(this, m_container, organization,
+                               [store, id] { store->invalidate(*portalClientWorkspaceProvider(id)); }),
+           [](bool) {});
 }
 
 void DeskCpWorkspacePage::showFailure(const std::exception_ptr& error) {

@@ -408,14 +408,14 @@ void DeskCpDiscussionsPage::updateTypeChip() {
 void DeskCpDiscussionsPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const ThreadQuery query = m_query;
-    const AsyncValue<ThreadPage> value = m_watcher->watch(portalThreadsProvider(query));
-    const ThreadPage* page = value.valueOrNull();
+    const ThreadPage* page = m_answer.take(query, m_watcher->watch(portalThreadsProvider(query)));
     if (!page) {
         m_pager->setVisible(false);
-        if (value.hasError()) {
+        if (m_answer.hasFailed()) {
             m_form = QStringLiteral("error");
             clearDiscussionLayout(m_errorHolder->layout());
-            auto* view = new TlErrorState(value.error(), true);
+            auto* view = new TlErrorState(m_answer.error(), true);
+            view->setAsked(tlAsked({tlAskedSearch(l10n, query.search), tlAskedPage(l10n, query.page)}));
             connect(view, &TlErrorState::retry, this, [this, query] { m_container.invalidate(*portalThreadsProvider(query)); });
             m_errorHolder->layout()->addWidget(view);
             m_listStack->setCurrentWidget(m_errorHolder);

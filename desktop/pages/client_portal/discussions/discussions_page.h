@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_answer.h"
 #include "core/widgets/tl_button_base.h"
 #include "desktop/navigation/desk_route_page.h"
 #include "features/portal/data/portal_discussions_api.h"
@@ -121,6 +122,7 @@ private:
     std::optional<QString> m_shownThread;
     std::optional<QString> m_tabStop;  // the tile the arrows reached last
     ThreadQuery m_query;
+    TlAnswer<ThreadQuery, ThreadPage> m_answer;
     QString m_form;
     StateWatcher* m_watcher;
     DeskSearchField* m_search;

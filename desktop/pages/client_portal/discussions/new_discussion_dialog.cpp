@@ -14,6 +14,7 @@
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -291,35 +292,30 @@ void DeskCpNewDiscussion::refresh() {
     m_bar->setEnabledForInput(!m_busy);
 }
 
-void DeskCpNewDiscussion::keyPressEvent(QKeyEvent* event) {
-    if (m_busy && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void DeskCpNewDiscussion::submit() {
     if (m_busy || !canSend()) return;
     const DiscussionStart start = discussionStart(m_projectId.value_or(QString()), m_about, m_notify,
                                                   m_options ? m_options->clients : QList<PortalRef>(), m_html, m_files->fileIds());
-    m_busy = true;
-    refresh();
     const QStringList names = start.notifiedNames;
-    runFor(this, startCall(m_container.read(portalDiscussionsApiProvider), start),
-           [this, names](const QString& id) {
-               const AppLocalizations& l10n = tlCatalogue(this);
-               TlMessenger::of(this).success(names.isEmpty() ? l10n.cpdNewStarted()
-                                                             : l10n.cpdNewStartedNotified(names.join(QStringLiteral(", "))));
-               if (m_started) m_started(id);
-               m_busy = false;
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-           },
-           [this](const AppException&) {
-               TlMessenger::of(this).show(tlCatalogue(this).cpdNewFailed(), {.kind = TlNoticeKind::error});
-               m_busy = false;
-               refresh();
-           });
+    // The list is read again and the new thread chosen once it is started (`m_started`), also when the dialog was
+    // closed meanwhile.
+    runDialogWrite(this, startCall(m_container.read(portalDiscussionsApiProvider), start),
+                   TlDialogWrite<QString>{.busy =
+                                              [this](bool busy) {
+                                                  m_busy = busy;
+                                                  refresh();
+                                              },
+                                          .landed = [started = m_started](const QString& id) {
+                                              if (started) started(id);
+                                          },
+                                          .notice = [names](const AppLocalizations& l10n, const QString&) {
+                                              return names.isEmpty() ? l10n.cpdNewStarted()
+                                                                     : l10n.cpdNewStartedNotified(names.join(QStringLiteral(", ")));
+                                          },
+                                          .failureNotice = [](const AppLocalizations& l10n, const AppException&) {
+                                              return l10n.cpdNewFailed();
+                                          }});
 }
 
 }  // namespace tallowen

@@ -77,9 +77,6 @@ public:
     TlButton* startButton() const { return m_start; }
     TlButton* cancelButton() const { return m_cancel; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void rebuild();
     void refresh();

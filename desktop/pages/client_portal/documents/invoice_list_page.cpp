@@ -347,7 +347,7 @@ void DeskCpInvoicesPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const InvoiceQuery key = query();
     const AsyncValue<InvoicePage> value = m_watcher->watch(portalInvoicesProvider(key));
-    const InvoicePage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalInvoicesProvider(key)); });
+    const InvoicePage* page = m_frame->show(key, value, [this, key] { m_container.invalidate(*portalInvoicesProvider(key)); });
     m_frame->setFigures(invoiceFigureTexts(page, tlCatalogue(this).deskCpSeveralCurrencies()));
     if (!page) return;
     const bool filtered = !key.search.trimmed().isEmpty() || m_status || m_payment;

@@ -19,6 +19,7 @@
 #include "core/utils/worker_thread.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_number_filter.h"
@@ -212,28 +213,24 @@ void DeskCpPaymentForm::save() {
     const double typed = parseNumber(m_paid->text(), locale);
     const double paid = resolvePaid(m_status, m_args.total,
                                     sameFieldNumber(typed, m_args.paid, kDocAmountDecimals) ? m_args.paid : typed);
-    m_saving = true;
-    refresh();
     const auto api = m_container.read(portalInvoicesApiProvider);
     Container* container = &m_container;
     const RecordPaymentArgs args = m_args;
-    const QPointer<QWidget> notices(parentWidget() ? parentWidget() : this);
-    runFor(this,
-           followedBy(recordCall(api, args.id, m_status, paid, m_proof),
-                      [container, args] {
-                          invalidateInvoiceFigures(*container, args.id);
-                      }),
-           [this, args] {
-               TlMessenger::of(this).success(tlCatalogue(this).deskCpiPaymentRecorded(args.number));
-               m_saving = false;
-               emit recorded();
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(true);
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_saving = false;
-               refresh();
-           });
+    // The invoices are read again once the payment is recorded, also when the dialog was closed meanwhile.
+    runDialogWrite(this, recordCall(api, args.id, m_status, paid, m_proof),
+                   TlDialogWrite<>{.busy =
+                                       [this](bool saving) {
+                                           m_saving = saving;
+                                           refresh();
+                                       },
+                                   .landed =
+                                       [container, args, self = QPointer<DeskCpPaymentForm>(this)] {
+                                           invalidateInvoiceFigures(*container, args.id);
+                                           if (self) emit self->recorded();
+                                       },
+                                   .notice = [number = args.number](const AppLocalizations& l10n) {
+                                       return l10n.deskCpiPaymentRecorded(number);
+                                   }});
 }
 
 QCoro::Task<bool> showRecordPaymentDialog(QWidget* context, Container& container, RecordPaymentArgs args) {

@@ -271,7 +271,7 @@ void DeskCpQuotesPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QuoteQuery key = query();
     const AsyncValue<QuotePage> value = m_watcher->watch(portalQuotesProvider(key));
-    const QuotePage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalQuotesProvider(key)); });
+    const QuotePage* page = m_frame->show(key, value, [this, key] { m_container.invalidate(*portalQuotesProvider(key)); });
     m_frame->setFigures(quoteFigureTexts(page, tlCatalogue(this).deskCpSeveralCurrencies()));
     if (!page) return;
     const bool filtered = !key.search.trimmed().isEmpty() || m_status;

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -339,11 +340,9 @@ void DeskCpProjectFiles::upload(const std::optional<PortalFile>& file) {
     TlDialogOptions options;
     // A running upload keeps its dialog: only its end, or Cancel before it starts, closes it.
     options.barrierDismissible = false;
-    Container* container = &m_container;
+    // The dialog reads the files again once the upload landed, also when it was closed meanwhile.
     runFor(this, showDeskDialog<bool>(this, new DeskCpUploadDialog(m_container, m_project, file), options),
-           [container](const std::optional<bool>& done) {
-               if (done && *done) container->invalidateFamily(&portalProjectFilesProvider);
-           });
+           [](const std::optional<bool>&) {});
 }
 
 void DeskCpProjectFiles::showHistory(const PortalFile& file) {
@@ -551,8 +550,7 @@ void DeskCpUploadDialog::refresh() {
 }
 
 void DeskCpUploadDialog::keyPressEvent(QKeyEvent* event) {
-    // A running upload keeps the dialog; Return starts the upload when it may.
-    if (m_uploading && event->key() == Qt::Key_Escape) return event->accept();
+    // Return starts the upload when it may (a running upload keeps the dialog: its overlay holds).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
         m_uploadButton->isEnabled()) {
         upload();
@@ -563,9 +561,7 @@ void DeskCpUploadDialog::keyPressEvent(QKeyEvent* event) {
 
 void DeskCpUploadDialog::upload() {
     if (m_uploading || !m_file || problem()) return;
-    m_uploading = true;
     m_progress = 0;
-    refresh();
     emit progressed(0);
     const QPointer<DeskCpUploadDialog> self(this);
     std::function<void(double)> progress = [self](double fraction) {
@@ -578,26 +574,26 @@ void DeskCpUploadDialog::upload() {
     const QString chosenName = file.fileName();
     const bool shareNow = m_shareNow;
     const std::optional<PortalFile> target = m_target;
-    const TlMessenger messenger = TlMessenger::of(this);
     const std::optional<QString> versionOf = target ? std::optional<QString>(target->id) : std::nullopt;
-    runFor(this,
-           uploadCall(m_container.read(portalProjectWorkspaceApiProvider), m_project.id, versionOf, file, m_category,
-                      shareNow, std::move(progress)),
-           [self, target, chosenName, shareNow](int version) {
-               const AppLocalizations& l10n = tlCatalogue(self);
-               // A new version is named by the file it replaces, whatever the picked file is called.
-               if (target) TlMessenger::of(self).success(l10n.deskCpfVersionAdded(target->name, version));
-               else TlMessenger::of(self).success(shareNow ? l10n.deskCpfAddedShared(chosenName)
-                                                           : l10n.deskCpfAddedInternal(chosenName));
-               self->m_uploading = false;
-               if (TlOverlayRoute* route = TlOverlayRoute::of(self)) route->close(QVariant(true));
-           },
-           [self](const AppException& error) {
-               TlMessenger::of(self).error(error);
-               // What was chosen stays, so the person can try again.
-               self->m_uploading = false;
-               self->refresh();
-           });
+    Container* store = &m_container;
+    // The files are read again once the upload landed, also when the dialog was closed meanwhile; after a failure
+    // what was chosen stays, so the person can try again.
+    runDialogWrite(this,
+                   uploadCall(m_container.read(portalProjectWorkspaceApiProvider), m_project.id, versionOf, file, m_category,
+                              shareNow, std::move(progress)),
+                   TlDialogWrite<int>{.busy =
+                                          [this](bool busy) {
+                                              m_uploading = busy;
+                                              refresh();
+                                          },
+                                      .landed = [store](int) { store->invalidateFamily(&portalProjectFilesProvider); },
+                                      .notice = [target, chosenName, shareNow](const AppLocalizations& l10n, int version) {
+                                          // A new version is named by the file it replaces, whatever the picked file is
+                                          // called.
+                                          if (target) return l10n.deskCpfVersionAdded(target->name, version);
+                                          return shareNow ? l10n.deskCpfAddedShared(chosenName)
+                                                          : l10n.deskCpfAddedInternal(chosenName);
+                                      }});
 }
 
 // ---- The version history ----

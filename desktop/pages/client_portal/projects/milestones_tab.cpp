@@ -645,15 +645,13 @@ void DeskCpMilestoneDialog::refresh() {
 }
 
 void DeskCpMilestoneDialog::keyPressEvent(QKeyEvent* event) {
-    if (!deskCpDialogKey(event, m_busy, {m_description, m_note}, [this] { submit(); })) QWidget::keyPressEvent(event);
+    if (!deskCpDialogKey(event, {m_description, m_note}, [this] { submit(); })) QWidget::keyPressEvent(event);
 }
 
 void DeskCpMilestoneDialog::submit() {
     if (m_busy || !isValid() || !m_saveAction) return;
-    m_busy = true;
-    refresh();
-    deskCpSaveDialog(this, m_saveAction(body()), tlCatalogue(this).deskCpmSaved(), [this] {
-        m_busy = false;
+    deskCpSaveDialog(this, m_saveAction(body()), tlCatalogue(this).deskCpmSaved(), [this](bool busy) {
+        m_busy = busy;
         refresh();
     });
 }
@@ -683,15 +681,13 @@ void DeskCpCompleteDialog::refresh() {
 }
 
 void DeskCpCompleteDialog::keyPressEvent(QKeyEvent* event) {
-    if (!deskCpDialogKey(event, m_busy, {m_note}, [this] { submit(); })) QWidget::keyPressEvent(event);
+    if (!deskCpDialogKey(event, {m_note}, [this] { submit(); })) QWidget::keyPressEvent(event);
 }
 
 void DeskCpCompleteDialog::submit() {
     if (m_busy || !m_saveAction) return;
-    m_busy = true;
-    refresh();
-    deskCpSaveDialog(this, m_saveAction(m_noteHtml), tlCatalogue(this).deskCpmSaved(), [this] {
-        m_busy = false;
+    deskCpSaveDialog(this, m_saveAction(m_noteHtml), tlCatalogue(this).deskCpmSaved(), [this](bool busy) {
+        m_busy = busy;
         refresh();
     });
 }

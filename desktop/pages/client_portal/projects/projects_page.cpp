@@ -359,8 +359,7 @@ void DeskCpProjectsPage::rebuild() {
     m_clientChip->setChoices(clients);
 
     const PortalProjectQuery key = query();
-    const AsyncValue<PortalProjectPage> value = m_watcher->watch(portalProjectsProvider(key));
-    const PortalProjectPage* page = value.valueOrNull();
+    const PortalProjectPage* page = m_answer.take(key, m_watcher->watch(portalProjectsProvider(key)));
     if (page) {
         const PortalProjectStats& s = page->stats;
         m_counters[0]->setValue(QString::number(s.portalEnabled) + QStringLiteral(" / ") + QString::number(s.total));
@@ -371,8 +370,9 @@ void DeskCpProjectsPage::rebuild() {
         for (DeskKpiCard* card : m_counters) card->setValue(kCpDash);
     }
     if (!page) {
-        if (value.hasError())
-            m_body->showError(value.error(), [this, key] { m_container.invalidate(*portalProjectsProvider(key)); });
+        if (m_answer.hasFailed())
+            m_body->showError(m_answer.error(), [this, key] { m_container.invalidate(*portalProjectsProvider(key)); }, {}, {},
+                              tlAsked({tlAskedSearch(l10n, key.search), tlAskedPage(l10n, key.page)}));
         else m_body->showLoading();
         return;
     }

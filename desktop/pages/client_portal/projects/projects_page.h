@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_answer.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_table_logic.h"
 #include "features/portal/data/portal_projects_api.h"
@@ -110,6 +111,7 @@ private:
 
     Container& m_container;
     StateWatcher* m_watcher;
+    TlAnswer<PortalProjectQuery, PortalProjectPage> m_answer;
     int m_page = 1;
     int m_size = 10;
     QString m_searchText;

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -179,11 +180,7 @@ DeskCpDialogActions deskCpDialogActions(QWidget* dialog, const QString& confirmL
     return {cancel, confirm};
 }
 
-bool deskCpDialogKey(QKeyEvent* event, bool busy, const QList<QWidget*>& editors, const std::function<void()>& submit) {
-    if (busy && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
+bool deskCpDialogKey(QKeyEvent* event, const QList<QWidget*>& editors, const std::function<void()>& submit) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
     const QWidget* focus = QApplication::focusWidget();
     for (const QWidget* editor : editors)
@@ -193,16 +190,12 @@ bool deskCpDialogKey(QKeyEvent* event, bool busy, const QList<QWidget*>& editors
     return true;
 }
 
-void deskCpSaveDialog(QWidget* dialog, QCoro::Task<> save, QString done, std::function<void()> failed) {
-    runFor(dialog, std::move(save),
-           [dialog, done] {
-               TlMessenger::of(dialog).success(done);
-               if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) route->close(QVariant(true));
-           },
-           [dialog, failed = std::move(failed)](const AppException& error) {
-               TlMessenger::of(dialog).error(error);
-               if (failed) failed();
-           });
+void deskCpSaveDialog(QWidget* dialog, QCoro::Task<> save, QString done, std::function<void(bool)> busy,
+                      std::function<void()> saved) {
+    runDialogWrite(dialog, std::move(save),
+                   TlDialogWrite<>{.busy = std::move(busy),
+                                   .landed = std::move(saved),
+                                   .notice = [done](const AppLocalizations&) { return done; }});
 }
 
 // A check row and the visibility tag at its end.
@@ -642,20 +635,18 @@ void DeskCpTaskDialog::refresh() {
 }
 
 void DeskCpTaskDialog::keyPressEvent(QKeyEvent* event) {
-    if (!deskCpDialogKey(event, m_busy, {m_description}, [this] { save(); })) QWidget::keyPressEvent(event);
+    if (!deskCpDialogKey(event, {m_description}, [this] { save(); })) QWidget::keyPressEvent(event);
 }
 
 void DeskCpTaskDialog::save() {
     if (m_busy) return;
-    m_busy = true;
-    refresh();
     const auto api = m_container.read(portalProjectWorkspaceApiProvider);
-    std::function<void()> onSaved = m_onSaved;
-    deskCpSaveDialog(this, followedBy(api->patchTask(m_task.id, changes()), [onSaved] { if (onSaved) onSaved(); }),
-                     tlCatalogue(this).deskCptkSaved(), [this] {
-                         m_busy = false;
+    deskCpSaveDialog(this, api->patchTask(m_task.id, changes()), tlCatalogue(this).deskCptkSaved(),
+                     [this](bool busy) {
+                         m_busy = busy;
                          refresh();
-                     });
+                     },
+                     m_onSaved);
 }
 
 }  // namespace tallowen

@@ -56,12 +56,14 @@ struct DeskCpDialogActions {
 };
 DeskCpDialogActions deskCpDialogActions(QWidget* dialog, const QString& confirmLabel, std::function<bool()> busy,
                                         std::function<void()> submit);
-// The keys of such a dialog: Return outside its text editors submits, Escape waits while a save runs.
-// True when the key was taken.
-bool deskCpDialogKey(QKeyEvent* event, bool busy, const QList<QWidget*>& editors, const std::function<void()>& submit);
-// Runs the dialog's save: once it succeeded the notice `done` shows and the dialog closes with true; a
-// refusal shows its error and `failed` hands the dialog back, with everything typed still in it.
-void deskCpSaveDialog(QWidget* dialog, QCoro::Task<> save, QString done, std::function<void()> failed);
+// The keys of such a dialog: Return outside its text editors submits (Escape waits while a save runs: the
+// overlay holds while its write runs). True when the key was taken.
+bool deskCpDialogKey(QKeyEvent* event, const QList<QWidget*>& editors, const std::function<void()>& submit);
+// Runs the dialog's save as a dialog's write (runDialogWrite): `busy` shows it running; once it landed `saved`
+// runs (what it changes on the page, also after the dialog was closed), the notice `done` shows and the dialog
+// closes with true; a refusal shows its error and the dialog is handed back, with everything typed still in it.
+void deskCpSaveDialog(QWidget* dialog, QCoro::Task<> save, QString done, std::function<void(bool)> busy,
+                      std::function<void()> saved = {});
 
 // One tickable item of a link list: a task or a file, with whether the client sees it.
 struct DeskCpLinkItem {

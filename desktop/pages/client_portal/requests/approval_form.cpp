@@ -22,6 +22,7 @@
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -540,10 +541,6 @@ void DeskCpApprovalForm::refresh() {
 }
 
 void DeskCpApprovalForm::keyPressEvent(QKeyEvent* event) {
-    if (m_saving && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
     // Return runs the dialog's main button: sending a new request, saving an edited one.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
@@ -568,9 +565,11 @@ void DeskCpApprovalForm::save(bool send) {
                         {firstApprover, m_approvers.isEmpty()}});
         return;
     }
-    m_saving = true;
-    refresh();
     const auto api = m_container.read(portalApprovalsApiProvider);
+    const auto busy = [this](bool saving) {
+        m_saving = saving;
+        refresh();
+    };
     const QString title = m_title->text().trimmed();
     const QStringList approvers = m_approvers;
     const std::optional<QDate> due = m_due;
@@ -589,20 +588,19 @@ void DeskCpApprovalForm::save(bool send) {
         for (const ApprovalApprover& approver : approverOptions())
             if (m_approvers.contains(approver.id)) names.append(approver.name);
         const QString joined = names.join(QStringLiteral(", "));
-        runFor(this,
-               api->create(approvers, due, m_instrHtml.value_or(QString()), item, *m_projectId, send, title),
-               [this, send, joined](const QString& refNo) {
-                   const AppLocalizations& l10n = tlCatalogue(this);
-                   TlMessenger::of(this).success(send ? l10n.cpaCreateSent(refNo, joined) : l10n.cpaCreateDrafted(refNo));
-                   if (m_saved) m_saved();
-                   if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-               },
-               [this](const AppException& error) {
-                   TlMessenger::of(this).show(tlCatalogue(this).cpaCreateFailed() + u' ' + errorMessage(tlCatalogue(this), error),
-                                              {.kind = TlNoticeKind::error});
-                   m_saving = false;
-                   refresh();
-               });
+        // The lists are read again once the request is stored (`m_saved`), also when the dialog was closed meanwhile.
+        runDialogWrite(this, api->create(approvers, due, m_instrHtml.value_or(QString()), item, *m_projectId, send, title),
+                       TlDialogWrite<QString>{
+                           .busy = busy,
+                           .landed = [saved = m_saved](const QString&) {
+                               if (saved) saved();
+                           },
+                           .notice = [send, joined](const AppLocalizations& l10n, const QString& refNo) {
+                               return send ? l10n.cpaCreateSent(refNo, joined) : l10n.cpaCreateDrafted(refNo);
+                           },
+                           .failureNotice = [](const AppLocalizations& l10n, const AppException& error) {
+                               return l10n.cpaCreateFailed() + u' ' + errorMessage(l10n, error);
+                           }});
         return;
     }
     const bool freeform = isFreeform();
@@ -612,18 +610,13 @@ void DeskCpApprovalForm::save(bool send) {
     const std::optional<QString> instructions =
         m_instrTouched ? std::optional<QString>(m_instrHtml.value_or(QString())) : std::nullopt;
     const QString refNo = m_edit->refNo;
-    runFor(this, api->update(m_edit->id, approvers, due, description, name, instructions, title),
-           [this, refNo] {
-               TlMessenger::of(this).success(tlCatalogue(this).cpaEditSaved(refNo));
-               if (m_saved) m_saved();
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).show(tlCatalogue(this).cpaEditFailed() + u' ' + errorMessage(tlCatalogue(this), error),
-                                          {.kind = TlNoticeKind::error});
-               m_saving = false;
-               refresh();
-           });
+    runDialogWrite(this, api->update(m_edit->id, approvers, due, description, name, instructions, title),
+                   TlDialogWrite<>{.busy = busy,
+                                   .landed = m_saved,
+                                   .notice = [refNo](const AppLocalizations& l10n) { return l10n.cpaEditSaved(refNo); },
+                                   .failureNotice = [](const AppLocalizations& l10n, const AppException& error) {
+                                       return l10n.cpaEditFailed() + u' ' + errorMessage(l10n, error);
+                                   }});
 }
 
 }  // namespace tallowen

@@ -159,7 +159,7 @@ void DeskCpApprovalsPage::rebuild() {
 
     const ApprovalQuery key = query();
     const AsyncValue<ApprovalPage> value = m_watcher->watch(portalApprovalsProvider(key));
-    const ApprovalPage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalApprovalsProvider(key)); });
+    const ApprovalPage* page = m_frame->show(key, value, [this, key] { m_container.invalidate(*portalApprovalsProvider(key)); });
     m_frame->setFigures(page ? QStringList{QString::number(page->stats.awaiting), QString::number(page->stats.approved),
                                            QString::number(page->stats.changesRequested),
                                            QString::number(page->stats.drafts)}

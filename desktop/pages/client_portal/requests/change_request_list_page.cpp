@@ -102,7 +102,7 @@ void DeskCpChangeRequestsPage::rebuild() {
 
     const ChangeRequestQuery key = query();
     const AsyncValue<ChangeRequestPage> value = m_watcher->watch(portalChangeRequestsProvider(key));
-    const ChangeRequestPage* page = m_frame->show(value, [this, key] { m_container.invalidate(*portalChangeRequestsProvider(key)); });
+    const ChangeRequestPage* page = m_frame->show(key, value, [this, key] { m_container.invalidate(*portalChangeRequestsProvider(key)); });
     m_frame->setFigures(page ? QStringList{QString::number(page->stats.needsReview),
                                            QString::number(page->stats.waitingOnClient),
                                            QString::number(page->stats.inFlight), QString::number(page->stats.completed)}

@@ -12,6 +12,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -194,10 +195,6 @@ void DeskCpConvertDialog::refresh() {
 }
 
 void DeskCpConvertDialog::keyPressEvent(QKeyEvent* event) {
-    if (m_busy && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         submit();
         event->accept();
@@ -208,25 +205,27 @@ void DeskCpConvertDialog::keyPressEvent(QKeyEvent* event) {
 
 void DeskCpConvertDialog::submit() {
     if (m_busy || !canSubmit()) return;
-    m_busy = true;
-    refresh();
     const auto api = m_container.read(portalChangeRequestsApiProvider);
     const bool create = m_mode == Mode::create;
     const std::optional<QString> task = create ? std::nullopt : m_task;
     const std::optional<QString> title = create ? std::optional<QString>(m_title->text().trimmed()) : std::nullopt;
     const QString crNo = m_request.crNo;
-    runFor(this, api->convert(m_request.id, m_assignee, m_clientVisible, task, title),
-           [this, create, crNo](const QString& key) {
-               const AppLocalizations& l10n = tlCatalogue(this);
-               TlMessenger::of(this).success(create ? l10n.cprConvertCreated(key, crNo) : l10n.cprConvertLinked(crNo, key));
-               if (m_done) m_done();
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-           },
-           [this](const AppException&) {
-               TlMessenger::of(this).show(tlCatalogue(this).cprConvertFailed(), {.kind = TlNoticeKind::error});
-               m_busy = false;
-               refresh();
-           });
+    // The request is read again once it is converted (`done`), also when the dialog was closed meanwhile.
+    runDialogWrite(this, api->convert(m_request.id, m_assignee, m_clientVisible, task, title),
+                   TlDialogWrite<QString>{.busy =
+                                              [this](bool busy) {
+                                                  m_busy = busy;
+                                                  refresh();
+                                              },
+                                          .landed = [done = m_done](const QString&) {
+                                              if (done) done();
+                                          },
+                                          .notice = [create, crNo](const AppLocalizations& l10n, const QString& key) {
+                                              return create ? l10n.cprConvertCreated(key, crNo) : l10n.cprConvertLinked(crNo, key);
+                                          },
+                                          .failureNotice = [](const AppLocalizations& l10n, const AppException&) {
+                                              return l10n.cprConvertFailed();
+                                          }});
 }
 
 }  // namespace tallowen

@@ -52,7 +52,7 @@ void DeskCpBody::showContent() {
 }
 
 void DeskCpBody::showError(const std::exception_ptr& error, std::function<void()> retry, const QString& notFoundTitle,
-                           const QString& notFoundMessage) {
+                           const QString& notFoundMessage, const QString& asked) {
     QLayout* layout = m_problem->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
@@ -63,6 +63,7 @@ void DeskCpBody::showError(const std::exception_ptr& error, std::function<void()
         m_form = QStringLiteral("notFound");
     } else {
         auto* view = new TlErrorState(error, true);
+        view->setAsked(asked);
         connect(view, &TlErrorState::retry, this, std::move(retry));
         layout->addWidget(view);
         m_form = QStringLiteral("error");

@@ -40,9 +40,10 @@ public:
     DeskCpBody(int skeletonRows, QWidget* content, QWidget* parent = nullptr);
     void showLoading();
     void showContent();
-    // A missing item (NotFoundException) shows the not-found view, anything else the error with a retry.
+    // A missing item (NotFoundException) shows the not-found view, anything else the error with a retry, which
+    // names `asked` (what the failed read asked for, TlErrorState::setAsked).
     void showError(const std::exception_ptr& error, std::function<void()> retry, const QString& notFoundTitle = {},
-                   const QString& notFoundMessage = {});
+                   const QString& notFoundMessage = {}, const QString& asked = {});
     // "loading", "error", "notFound" or "content".
     QString form() const { return m_form; }
 

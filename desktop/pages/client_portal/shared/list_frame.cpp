@@ -7,9 +7,11 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
+#include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
@@ -99,8 +101,13 @@ void DeskCpListFrame::showContent() {
     m_body->showContent();
 }
 
-void DeskCpListFrame::showError(const std::exception_ptr& error, std::function<void()> retry) {
-    m_body->showError(error, std::move(retry));
+void DeskCpListFrame::showError(const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
+    m_body->showError(error, std::move(retry), {}, {}, asked);
+}
+
+QString DeskCpListFrame::askedFor(const QString& search, int page) const {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    return tlAsked({tlAskedSearch(l10n, search), tlAskedPage(l10n, page)});
 }
 
 void DeskCpListFrame::showLoading() {

@@ -14,6 +14,7 @@
 
 #include "core/state/async_value.h"
 #include "core/theme/tl_icon.h"
+#include "core/widgets/tl_answer.h"
 #include "core/widgets/tl_table_logic.h"
 
 namespace tallowen {
@@ -75,19 +76,18 @@ public:
     void setPage(int page);
     void setPageSize(int size);
 
-    // The loaded page's rows (the page hands them to its table), or nothing with the loading or error view
-    // shown; an earlier page stays while the next one loads.
-    template <class T>
-    const T* show(const AsyncValue<T>& value, std::function<void()> retry) {
-        const T* page = value.valueOrNull();
+    // The loaded page of `query` (the page hands its rows to its table), or nothing with the loading view or
+    // the error view, which names the query, shown: the rows of another query (an earlier page, search or
+    // filter) never stay under the new one (tl_answer.h).
+    template <class Query, class T>
+    const T* show(const Query& query, const AsyncValue<T>& value, std::function<void()> retry) {
+        TlAnswer<Query, T>& answer = m_answer.of<Query, T>();
+        const T* page = answer.take(query, value);
         if (page) showContent();
-        else if (value.hasError()) showError(value.error(), std::move(retry));
+        else if (answer.hasFailed()) showError(answer.error(), std::move(retry), asked(query));
         else showLoading();
         return page;
     }
-    // The rows live in the value: a value that ends with the call would leave them dangling.
-    template <class T>
-    const T* show(AsyncValue<T>&& value, std::function<void()> retry) = delete;
     // After the rows: the pager's range and the empty view's title.
     void showTotal(qint64 total, const QString& emptyTitle);
 
@@ -101,9 +101,16 @@ public:
 
 private:
     void showContent();
-    void showError(const std::exception_ptr& error, std::function<void()> retry);
+    void showError(const std::exception_ptr& error, std::function<void()> retry, const QString& asked);
     void showLoading();
+    // What a list's query asked for: its search and page.
+    template <class Query>
+    QString asked(const Query& query) const {
+        return askedFor(query.search, query.page);
+    }
+    QString askedFor(const QString& search, int page) const;
 
+    TlHeldAnswer m_answer;
     DeskCpListPaging m_paging;
     std::function<void()> m_load;
     TlDataTableBase* m_table;

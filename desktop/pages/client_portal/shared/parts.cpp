@@ -75,13 +75,14 @@ QWidget* deskCpAvatarNameCell(QWidget* reuse, const QString& name, int size, int
     return cell;
 }
 
-void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry) {
+void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
     QLayout* layout = holder->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     auto* view = new TlErrorState(error, true);
+    view->setAsked(asked);
     QObject::connect(view, &TlErrorState::retry, holder, std::move(retry));
     layout->addWidget(view);
 }

@@ -26,7 +26,8 @@ QWidget* deskCpPillCell(QWidget* reuse, const QString& label, TlTone tone);
 // A table cell of an avatar (`size` across) and a name on one line in `weight`.
 QWidget* deskCpAvatarNameCell(QWidget* reuse, const QString& name, int size, int spacing, int weight);
 // Puts the error view of `error` into `holder` (in place of what it held); its retry runs `retry`.
-void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry);
+void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry,
+                     const QString& asked = {});
 // What an item's page shows when the service does not know the item: a title, a message and the way back.
 struct DeskCpMissing {
     QString title;

@@ -947,9 +947,10 @@ void DeskProjectFinance::updatePanels(const ProjectFinanceData* data) {
                 m_settingsOpen = false;
                 m_watcher->rebuild();
             },
-            [this] {
-                m_container.invalidate(*projectFinanceAccessProvider(m_projectId));
-                reload();
+            // Also after the panel and the tab went (a save that lands later): the tab only while it lives.
+            [self = QPointer<DeskProjectFinance>(this), store = &m_container, projectId = m_projectId] {
+                store->invalidate(*projectFinanceAccessProvider(projectId));
+                if (self) self->reload();
             });
         m_settingsPanel = new DeskSidePanel(view, 480, this);
         m_settingsPanel->closeButton()->hide();

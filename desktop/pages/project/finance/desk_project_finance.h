@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "desktop/pages/project/finance/desk_project_rate_card.h"
@@ -26,6 +27,7 @@ class Container;
 class DeskMenuChip;
 class DeskProjectRateCard;
 class DeskSidePanel;
+class FinanceApi;
 class StateWatcher;
 class TlButton;
 class TlComboField;
@@ -170,7 +172,9 @@ private:
     std::optional<double> budgetValue() const;
     int budgetDecimals() const;
     void updateState();
-    QCoro::Task<> runSave(double budget);
+    static QCoro::Task<> saveSettings(std::shared_ptr<FinanceApi> api, QString projectId, std::optional<double> budget,
+                                      std::optional<QString> currency, QPointer<DeskProjectFinanceSettings> self,
+                                      std::function<void()> saved);
 
     Container& m_container;
     QString m_projectId;

@@ -13,6 +13,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -234,46 +235,51 @@ void DeskProjectFinanceSettings::updateState() {
 void DeskProjectFinanceSettings::save() {
     if (m_saving || !hasChanges()) return;
     if (!m_budget->validate()) return;
-    runFor(this, runSave(*budgetValue()), [] {});
-}
-
-QCoro::Task<> DeskProjectFinanceSettings::runSave(double budget) {
-    QPointer<DeskProjectFinanceSettings> self(this);
-    m_saving = true;
-    updateState();
+    const double budget = *budgetValue();
     const auto api = m_container.read(financeApiProvider);
-    const QString projectId = m_projectId;
     const QString currency = m_currency.toUpper();
-    const bool budgetChanged = !sameFieldNumber(budget, m_givenBudget, budgetDecimals());
-    const bool currencyChanged = currency != m_givenCurrency.toUpper();
-    bool budgetSaved = false;
-    try {
-        if (budgetChanged) {
-            co_await api->setProjectBudget(projectId, budget);
-            budgetSaved = true;
-        }
-        if (currencyChanged) co_await api->setProjectCurrency(projectId, currency);
-    } catch (const AppException& error) {
-        if (!self) co_return;
-        TlMessenger::of(this).error(error);
-        // The budget is stored even though the currency was refused: the tab shows what was saved.
-        if (budgetSaved) {
-            m_givenBudget = budget;
-            const std::function<void()> saved = m_onSaved;
-            if (saved) saved();
-        }
-        if (self) {
-            m_saving = false;
-            updateState();
-        }
-        co_return;
-    }
-    if (!self) co_return;
-    TlMessenger::of(this).success(tlCatalogue(this).deskPfSetSaved());
+    const std::optional<double> newBudget = !sameFieldNumber(budget, m_givenBudget, budgetDecimals()) ? std::optional(budget) : std::nullopt;
+    const std::optional<QString> newCurrency =
+        currency != m_givenCurrency.toUpper() ? std::optional(currency) : std::nullopt;
+    const QPointer<DeskProjectFinanceSettings> self(this);
     const std::function<void()> saved = m_onSaved;
     const std::function<void()> close = m_onClose;
-    if (saved) saved();
-    if (close) close();
+    // What was saved is read again on the tab, also when the panel was closed meanwhile; the panel closes itself
+    // once everything is saved while it is still open.
+    runDialogWrite(this, saveSettings(api, m_projectId, newBudget, newCurrency, self, saved),
+                   TlDialogWrite<>{.busy =
+                                       [this](bool saving) {
+                                           m_saving = saving;
+                                           updateState();
+                                       },
+                                   .landed =
+                                       [self, saved, close] {
+                                           if (saved) saved();
+                                           if (self && close) close();
+                                       },
+                                   .notice = [](const AppLocalizations& l10n) { return l10n.deskPfSetSaved(); },
+                                   .closeWith = std::nullopt});
+}
+
+QCoro::Task<> DeskProjectFinanceSettings::saveSettings(std::shared_ptr<FinanceApi> api, QString projectId,
+                                                       std::optional<double> budget, std::optional<QString> currency,
+                                                       QPointer<DeskProjectFinanceSettings> self,
+                                                       std::function<void()> saved) {
+    bool budgetSaved = false;
+    try {
+        if (budget) {
+            co_await api->setProjectBudget(projectId, *budget);
+            budgetSaved = true;
+        }
+        if (currency) co_await api->setProjectCurrency(projectId, *currency);
+    } catch (const AppException&) {
+        // The budget is stored even though the currency was refused: the tab shows what was saved.
+        if (budgetSaved) {
+            if (self) self->m_givenBudget = *budget;
+            if (saved) saved();
+        }
+        throw;
+    }
 }
 
 DeskTaskCostBreakdown::DeskTaskCostBreakdown(Container& container, QString taskId, QString currency,

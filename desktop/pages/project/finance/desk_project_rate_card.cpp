@@ -21,6 +21,7 @@
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -298,9 +299,10 @@ private:
 // Fills an empty card from a template: the templates at the left, the chosen one's roles at the right.
 class ImportDialog : public QWidget {
 public:
-    ImportDialog(Container& container, QString projectId, QString currency, bool manDays, bool hasRoles, double hoursPerDay)
+    ImportDialog(Container& container, QString projectId, QString currency, bool manDays, bool hasRoles, double hoursPerDay,
+                 std::function<void()> imported)
         : m_container(container), m_projectId(std::move(projectId)), m_currency(std::move(currency)), m_manDays(manDays),
-          m_hasRoles(hasRoles), m_hoursPerDay(hoursPerDay) {
+          m_hasRoles(hasRoles), m_hoursPerDay(hoursPerDay), m_imported(std::move(imported)) {
         const AppLocalizations& l10n = tlCatalogue(this);
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -321,7 +323,7 @@ public:
         QObject::connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
         m_import = new TlButton(l10n.deskPrcImport(), TlButtonVariant::primary);
         m_import->setCompact(true);
-        QObject::connect(m_import, &TlButton::clicked, this, [this] { runFor(this, import(), [] {}); });
+        QObject::connect(m_import, &TlButton::clicked, this, [this] { import(); });
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new TlDialog(l10n.deskPrcTemplates(), {.content = content, .actions = {m_cancel, m_import}, .width = 820}));
@@ -446,25 +448,19 @@ private:
         m_cancel->setEnabled(!m_busy);
     }
 
-    QCoro::Task<> import() {
-        if (m_busy || !m_shownRoles) co_return;
+    void import() {
+        if (m_busy || !m_shownRoles) return;
         const QList<ImportedRateRole> roles = importedRoles(*m_shownRoles, m_manDays, m_hoursPerDay, m_currency);
-        if (roles.isEmpty() || m_hasRoles) co_return;
-        m_busy = true;
-        updateImport();
-        QPointer<ImportDialog> self(this);
+        if (roles.isEmpty() || m_hasRoles) return;
         const auto api = m_container.read(financeApiProvider);
-        try {
-            co_await api->importRateRoles(m_projectId, roles);
-            if (!self) co_return;
-            TlMessenger::of(this).success(tlCatalogue(this).deskPrcImported());
-            TlOverlayRoute::of(this)->close(QVariant(true));
-        } catch (const AppException& error) {
-            if (!self) co_return;
-            TlMessenger::of(this).error(error);
-            m_busy = false;
-            updateImport();
-        }
+        runDialogWrite(this, api->importRateRoles(m_projectId, roles),
+                       TlDialogWrite<>{.busy =
+                                           [this](bool busy) {
+                                               m_busy = busy;
+                                               updateImport();
+                                           },
+                                       .landed = m_imported,
+                                       .notice = [](const AppLocalizations& l10n) { return l10n.deskPrcImported(); }});
     }
 
     Container& m_container;
@@ -473,6 +469,7 @@ private:
     bool m_manDays;
     bool m_hasRoles;
     double m_hoursPerDay;
+    std::function<void()> m_imported;
     bool m_busy = false;
     std::optional<QString> m_picked;
     std::optional<QString> m_chosen;
@@ -513,10 +510,11 @@ QList<ImportedRateRole> importedRoles(const QList<RateTemplateRole>& roles, bool
 }
 
 QCoro::Task<bool> showImportRateCard(QWidget* context, Container& container, QString projectId, QString currency,
-                                     bool manDays, bool hasRoles, double hoursPerDay) {
-    auto* dialog = new ImportDialog(container, std::move(projectId), std::move(currency), manDays, hasRoles, hoursPerDay);
-    const std::optional<bool> imported = co_await showDeskDialog<bool>(context, dialog);
-    co_return imported.value_or(false);
+                                     bool manDays, bool hasRoles, double hoursPerDay, std::function<void()> imported) {
+    auto* dialog = new ImportDialog(container, std::move(projectId), std::move(currency), manDays, hasRoles, hoursPerDay,
+                                    std::move(imported));
+    const std::optional<bool> done = co_await showDeskDialog<bool>(context, dialog);
+    co_return done.value_or(false);
 }
 
 DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId, QString currency, bool manDays,
@@ -864,12 +862,17 @@ void DeskProjectRateCard::assign(const QString& roleId) {
 }
 
 void DeskProjectRateCard::openImport() {
-    auto work = [](QPointer<DeskProjectRateCard> self, Container& container, QString projectId, QString currency,
-                   bool manDays, bool hasRoles, double hoursPerDay) -> QCoro::Task<> {
-        const bool imported = co_await showImportRateCard(self, container, projectId, currency, manDays, hasRoles, hoursPerDay);
-        if (imported && self) self->changed();
-    };
-    runFor(this, work(this, m_container, m_projectId, m_currency, m_manDays, !m_roles.isEmpty(), m_hoursPerDay), [] {});
+    // Once the import landed the card is read again, and the page told, also when the dialog was closed meanwhile.
+    const QPointer<DeskProjectRateCard> self(this);
+    Container* store = &m_container;
+    const QString projectId = m_projectId;
+    runFor(this,
+           showImportRateCard(this, m_container, m_projectId, m_currency, m_manDays, !m_roles.isEmpty(), m_hoursPerDay,
+                              [self, store, projectId] {
+                                  if (self) self->changed();
+                                  else store->invalidate(*projectRateCardProvider(projectId));
+                              }),
+           [](bool) {});
 }
 
 }  // namespace tallowen

@@ -98,9 +98,10 @@ private:
 QCoro::Task<> toggleMember(QPointer<DeskProjectRateCard> self, Container& container, QString projectId, QString roleId,
                            QString memberId, bool on);
 
-// Fills an empty rate card from an organisation template: true when it imported.
+// Fills an empty rate card from an organisation template: true when it imported. `imported` runs once the import
+// landed, also when the dialog was closed meanwhile.
 QCoro::Task<bool> showImportRateCard(QWidget* context, Container& container, QString projectId, QString currency,
-                                     bool manDays, bool hasRoles, double hoursPerDay);
+                                     bool manDays, bool hasRoles, double hoursPerDay, std::function<void()> imported = {});
 
 // The import dialog's roles: those with a job title, at the rates the project receives.
 QList<ImportedRateRole> importedRoles(const QList<RateTemplateRole>& roles, bool manDays, double hoursPerDay,

@@ -80,7 +80,7 @@ MemberOverviewTab::MemberOverviewTab(Container& container, const MemberReportKey
     column->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
-        m_shown.reset();
+        m_built.reset();
         m_watcher->rebuild();
     });
 }
@@ -94,16 +94,13 @@ void MemberOverviewTab::setKey(const MemberReportKey& key) {
 void MemberOverviewTab::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const MemberReportKey key = m_key;
-    const AsyncValue<MemberOverview> value = m_watcher->watch(memberOverviewProvider(key));
-    if (!value.hasValue() && !m_shown) {
-        reportShowPending(m_stack, this, value, 4,
-                          [this, key] { m_container.invalidate(*memberOverviewProvider(key)); });
-        return;
-    }
-    m_stack->showMain();
-    if (!value.hasValue() || (m_shown && *m_shown == value.value())) return;
-    m_shown = value.value();
-    const MemberOverview& o = *m_shown;
+    const MemberOverview* shown = m_answer.take(key, m_watcher->watch(memberOverviewProvider(key)));
+    tlShowAnswer(m_stack, this, m_answer,
+                 {.rows = 4, .asked = reportAsked(l10n, QString(), key.period),
+                  .retry = [this, key] { m_container.invalidate(*memberOverviewProvider(key)); }});
+    if (!shown || (m_built && *m_built == *shown)) return;
+    m_built = *shown;
+    const MemberOverview& o = *m_built;
     // The figures and charts are made anew only when the figures changed; nothing here holds input.
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
     reportClear(layout);

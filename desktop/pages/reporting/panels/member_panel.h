@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_answer.h"
 #include "features/reporting/data/member_report.h"
 
 namespace tallowen {
@@ -52,7 +53,8 @@ private:
     std::function<void()> m_openProjects;
     std::function<void(MemberTaskFilter)> m_showTasks;
     std::function<void()> m_openTimeLogs;
-    std::optional<MemberOverview> m_shown;
+    TlAnswer<MemberReportKey, MemberOverview> m_answer;
+    std::optional<MemberOverview> m_built;  // the figures the boxes were made for
     StateWatcher* m_watcher;
     TlStateLayout* m_stack;
     QWidget* m_content;

@@ -96,30 +96,27 @@ QWidget* dayCard(const QObject* context, const QString& day, const QList<QWidget
     return reportBox(column);
 }
 
-// Shows the loading, error or empty face of a list tab; true when there is content to show.
-template <class T>
-bool showLoadState(TlStateLayout* stack, QObject* owner, const AsyncValue<T>& value, bool hasShown,
-                   std::function<void()> retry) {
-    if (hasShown) return true;
-    reportShowPending(stack, owner, value, 6, std::move(retry));
-    return false;
-}
-
-// Shows a tab's days as cards: their loading or error face, `empty` when there are none, else a card a day
-// (made again only when the days changed).
-template <class Day>
-void showDays(TlStateLayout* stack, ReportDayList* list, QObject* owner, const AsyncValue<QList<Day>>& days,
-              std::optional<QList<Day>>& shown, std::function<void()> retry,
-              const std::function<QWidget*()>& empty, std::function<QWidget*(const Day&)> card) {
-    if (!showLoadState(stack, owner, days, days.hasValue() || shown.has_value(), std::move(retry))) return;
-    if (!days.hasValue() || (shown && *shown == days.value())) return stack->showMain();
-    shown = days.value();
-    if (shown->isEmpty()) {
+// Shows a tab's days as cards: the loading or error face while the days of `key` are not there, `empty` when
+// there are none, else a card a day (made again only when the days changed).
+template <class Key, class Day>
+void showDays(TlStateLayout* stack, ReportDayList* list, QObject* owner, TlAnswer<Key, QList<Day>>& answer,
+              std::optional<QList<Day>>& built, const Key& key, const AsyncValue<QList<Day>>& days, const QString& asked,
+              std::function<void()> retry, const std::function<QWidget*()>& empty,
+              std::function<QWidget*(const Day&)> card) {
+    const QList<Day>* shown = answer.take(key, days);
+    if (!shown) {
+        built.reset();
+        tlShowAnswer(stack, owner, answer, {.rows = 6, .asked = asked, .retry = std::move(retry)});
+        return;
+    }
+    if (built && *built == *shown) return;
+    built = *shown;
+    if (built->isEmpty()) {
         stack->showState(empty());
         return;
     }
-    list->setCards(int(shown->size()),
-                   [card = std::move(card), cards = *shown](int index) { return card(cards[index]); });
+    list->setCards(int(built->size()),
+                   [card = std::move(card), cards = *built](int index) { return card(cards[index]); });
     stack->showMain();
 }
 
@@ -371,17 +368,17 @@ void MemberTasksTab::rebuild() {
     m_table->setColumns(memberTaskColumns(this, true));
     m_table->setAccessibleName(l10n.deskInsSegTasks());
     const MemberPeriodTasksKey key{m_key, m_project};
-    const AsyncValue<QList<MemberTaskRow>> tasks = m_watcher->watch(memberPeriodTasksProvider(key));
-    if (!showLoadState(m_stack, this, tasks, tasks.hasValue(),
-                       [this, key] { m_container.invalidate(*memberPeriodTasksProvider(key)); }))
-        return;
+    const QList<MemberTaskRow>* tasks = m_answer.take(key, m_watcher->watch(memberPeriodTasksProvider(key)));
+    tlShowAnswer(m_stack, this, m_answer,
+                 {.rows = 6, .asked = tlAsked({reportAsked(l10n, QString(), m_key.period), chosenName.value_or(QString())}),
+                  .retry = [this, key] { m_container.invalidate(*memberPeriodTasksProvider(key)); }});
+    if (!tasks) return;
     QList<MemberTaskRow> shown;
-    for (const MemberTaskRow& row : tasks.value()) {
+    for (const MemberTaskRow& row : *tasks) {
         if (memberTaskMatches(row, m_searchText, m_filter)) shown.append(row);
     }
     m_table->setEmptyView(new TlEmptyState(l10n.deskInsNothing(), {.icon = TlIcons::taskAlt, .compact = true}));
     m_table->setRows(shown);
-    m_stack->showMain();
 }
 
 MemberTimeLogsTab::MemberTimeLogsTab(Container& container, const MemberReportKey& key, MemberOpenTask openTask,
@@ -401,7 +398,7 @@ MemberTimeLogsTab::MemberTimeLogsTab(Container& container, const MemberReportKey
     column->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
-        m_shown.reset();  // the cards' texts are made anew in the new language
+        m_built.reset();  // the cards' texts are made anew in the new language
         m_watcher->rebuild();
     });
 }
@@ -430,8 +427,10 @@ void MemberTimeLogsTab::rebuild() {
     });
     const MemberTimeLogsKey key{m_key, m_billable, m_nonBillable};
     const AsyncValue<QList<MemberTimeLogDay>> days = m_watcher->watch(memberTimeLogsProvider(key));
-    showDays<MemberTimeLogDay>(
-        m_stack, m_days, this, days, m_shown,
+    const QString billableAsked = m_billable == m_nonBillable ? QString() : m_billable ? l10n.billable() : l10n.nonBillable();
+    showDays<MemberTimeLogsKey, MemberTimeLogDay>(
+        m_stack, m_days, this, m_answer, m_built, key, days,
+        tlAsked({reportAsked(l10n, QString(), m_key.period), billableAsked}),
         [this, key] { m_container.invalidate(*memberTimeLogsProvider(key)); },
         [&l10n] {
             return new TlEmptyState(l10n.deskRmdNoLogs(), {.icon = TlIcons::schedule, .compact = true});
@@ -450,7 +449,7 @@ MemberActivityTab::MemberActivityTab(Container& container, const MemberReportKey
     column->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) {
-        m_shown.reset();
+        m_built.reset();
         m_watcher->rebuild();
     });
 }
@@ -465,8 +464,8 @@ void MemberActivityTab::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const MemberReportKey key = m_key;
     const AsyncValue<QList<MemberActivityDay>> days = m_watcher->watch(memberActivitiesProvider(key));
-    showDays<MemberActivityDay>(
-        m_stack, m_days, this, days, m_shown,
+    showDays<MemberReportKey, MemberActivityDay>(
+        m_stack, m_days, this, m_answer, m_built, key, days, reportAsked(l10n, QString(), key.period),
         [this, key] { m_container.invalidate(*memberActivitiesProvider(key)); },
         [&l10n] {
             return new TlEmptyState(l10n.deskRmdNoActivity(), {.icon = member_lists_icon::history, .compact = true});

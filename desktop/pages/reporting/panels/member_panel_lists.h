@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_answer.h"
 #include "core/widgets/tl_button_base.h"
 #include "features/reporting/data/member_report.h"
 
@@ -100,6 +101,7 @@ private:
     DeskMenuChip* m_filterChip;
     TlStateLayout* m_stack;
     TlDataTable<MemberTaskRow>* m_table;
+    TlAnswer<MemberPeriodTasksKey, QList<MemberTaskRow>> m_answer;
 };
 
 class MemberTimeLogsTab : public QWidget {
@@ -120,7 +122,8 @@ private:
     MemberOpenTask m_openTask;
     bool m_billable = true;
     bool m_nonBillable = true;
-    std::optional<QList<MemberTimeLogDay>> m_shown;
+    TlAnswer<MemberTimeLogsKey, QList<MemberTimeLogDay>> m_answer;
+    std::optional<QList<MemberTimeLogDay>> m_built;  // the days the cards were made for
     StateWatcher* m_watcher;
     DeskMenuChip* m_chip;
     TlStateLayout* m_stack;
@@ -141,7 +144,8 @@ private:
     Container& m_container;
     MemberReportKey m_key;
     MemberOpenTask m_openTask;
-    std::optional<QList<MemberActivityDay>> m_shown;
+    TlAnswer<MemberReportKey, QList<MemberActivityDay>> m_answer;
+    std::optional<QList<MemberActivityDay>> m_built;  // the days the cards were made for
     StateWatcher* m_watcher;
     TlStateLayout* m_stack;
     ReportDayList* m_days;

@@ -14,6 +14,7 @@
 #include "core/utils/date_texts.h"
 #include "core/widgets/desk_doughnut.h"
 #include "core/widgets/desk_report_cards.h"
+#include "core/widgets/tl_answer.h"
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
@@ -26,6 +27,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
 #include "features/reporting/application/report_filters.h"
+#include "features/reporting/presentation/desk_report_duration.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -372,6 +374,11 @@ void reportClear(QLayout* column) {
         delete item->widget();
         delete item;
     }
+}
+
+QString reportAsked(const AppLocalizations& l10n, const QString& search, const MembersReportQuery& period, int page) {
+    return tlAsked({tlAskedSearch(l10n, search), DeskReportDuration::labelFor(l10n, period->duration, period->from, period->to),
+                    page > 0 ? tlAskedPage(l10n, page) : QString()});
 }
 
 void reportShowPending(TlStateLayout* stack, QObject* owner, const std::exception_ptr& error, int rows,

@@ -175,6 +175,9 @@ QScrollArea* reportScroll(QWidget* content);
 // Takes every part out of `column` and deletes it, before the boxes are made anew.
 void reportClear(QLayout* column);
 
+// What a report's query asked for, as its error view names it: the search, the period and the page (0: none).
+QString reportAsked(const AppLocalizations& l10n, const QString& search, const MembersReportQuery& period, int page = 0);
+
 // What a report's place shows while its value has not come: the error (when `error` holds one) with
 // "Try again" running `retry`, else a loading placeholder of `rows` lines.
 void reportShowPending(TlStateLayout* stack, QObject* owner, const std::exception_ptr& error, int rows,

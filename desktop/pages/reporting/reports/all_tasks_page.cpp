@@ -430,8 +430,9 @@ void DeskRepTasksPage::updateColumns() {
     if (signature == m_shownColumns) return;
     m_shownColumns = signature;
     m_table->setColumns(allTasksColumns(this, m_columns.shownKeys()));
-    m_table->setAccessibleName(l10n.deskRtTitle(m_shown ? (*m_shown)->total : 0));
-    if (m_shown) m_table->setRows((*m_shown)->rows);
+    const AllTasksReport* shown = m_answer.shown();
+    m_table->setAccessibleName(l10n.deskRtTitle(shown ? (*shown)->total : 0));
+    if (shown) m_table->setRows((*shown)->rows);
 }
 
 void DeskRepTasksPage::updateFilters() {
@@ -568,17 +569,16 @@ void DeskRepTasksPage::rebuild() {
                            DeskChoice{l10n.deskExportExcel(), false, [this] { exportTasks(true); }}});
     updateFilters();
 
-    const AsyncValue<AllTasksReport> result = m_watcher->watch(allTasksReportProvider(m_query));
-    if (result.hasValue()) m_shown = result.value();
-    m_title->setText(l10n.deskRtTitle(m_shown ? (*m_shown)->total : 0));
+    const AllTasksReport* shown = m_answer.take(m_query, m_watcher->watch(allTasksReportProvider(m_query)));
+    m_title->setText(l10n.deskRtTitle(shown ? (*shown)->total : 0));
     m_title->setAccessibleName(m_title->text());
     const QString labels[] = {l10n.deskRtTotal(),     l10n.deskRoCompleted(),    l10n.deskRoInProgress(),
                               l10n.deskOverdue(),     l10n.deskCrNoneAssignee(), l10n.deskRtDueWeek()};
     for (int i = 0; i < int(m_cards.size()); ++i) {
         m_cards[i]->setLabel(labels[i]);
         std::optional<int> value;
-        if (m_shown) {
-            const AllTasksStats& s = (*m_shown)->stats;
+        if (shown) {
+            const AllTasksStats& s = (*shown)->stats;
             const int values[] = {s->total, s->completed, s->inProgress, s->overdue, s->unassigned, s->dueThisWeek};
             value = values[i];
         }
@@ -592,17 +592,17 @@ void DeskRepTasksPage::rebuild() {
     }
     m_table->setSort(TlSort{sortKey, m_query->isAscending});
 
-    if (!m_shown) {
-        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
-            m_container.invalidate(*allTasksReportProvider(failed));
-        });
-        return;
-    }
+    const QString dates = m_query->dateFrom || m_query->dateTo
+                              ? m_query->dateFrom.value_or(QString()) + QStringLiteral(" – ") + m_query->dateTo.value_or(QString())
+                              : QString();
+    tlShowAnswer(m_stack, this, m_answer,
+                 {.rows = 8, .asked = tlAsked({tlAskedSearch(l10n, m_query->search), dates, tlAskedPage(l10n, m_query->page)}),
+                  .retry = [this, failed = m_query] { m_container.invalidate(*allTasksReportProvider(failed)); }});
+    if (!shown) return;
     m_table->setEmptyView(new TlEmptyState(l10n.deskRtEmptyTitle(),
                                            {.message = l10n.deskRqEmptyBody(), .icon = tasks_report_icon::taskDone, .compact = true}));
-    m_table->setRows((*m_shown)->rows);
-    m_pager->setValues(m_query->page, m_query->size, (*m_shown)->total);
-    m_stack->showMain();
+    m_table->setRows((*shown)->rows);
+    m_pager->setValues(m_query->page, m_query->size, (*shown)->total);
 }
 
 }  // namespace tallowen

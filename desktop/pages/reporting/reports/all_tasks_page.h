@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/widgets/desk_column_chooser.h"
+#include "core/widgets/tl_answer.h"
 #include "features/reporting/data/all_tasks_report.h"
 
 namespace tallowen {
@@ -79,7 +80,7 @@ private:
     AllTasksQuery m_query;
     DeskColumnSet m_columns;
     QString m_shownColumns;  // the shown keys and language the table's columns were made for
-    std::optional<AllTasksReport> m_shown;
+    TlAnswer<AllTasksQuery, AllTasksReport> m_answer;
     StateWatcher* m_watcher;
     TlLabel* m_title;
     DeskMenuChip* m_export;

@@ -201,20 +201,16 @@ void DeskRepMembersPage::rebuild() {
     m_table->setSort(TlSort{QStringLiteral("name"), m_query->isAscending});
     m_table->setAccessibleName(l10n.deskColMember());
 
-    const AsyncValue<MembersReportResult> result = m_watcher->watch(membersReportProvider(m_query));
-    if (result.hasValue()) m_shown = result.value();
-    m_title->setText(m_shown ? l10n.deskRmMemberCount((*m_shown)->total) : l10n.deskColMember());
+    const MembersReportResult* shown = m_answer.take(m_query, m_watcher->watch(membersReportProvider(m_query)));
+    m_title->setText(shown ? l10n.deskRmMemberCount((*shown)->total) : l10n.deskColMember());
     m_title->setAccessibleName(m_title->text());
-    if (!m_shown) {
-        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
-            m_container.invalidate(*membersReportProvider(failed));
-        });
-        return;
-    }
+    tlShowAnswer(m_stack, this, m_answer,
+                 {.rows = 8, .asked = reportAsked(l10n, m_query->search, m_query, m_query->page),
+                  .retry = [this, failed = m_query] { m_container.invalidate(*membersReportProvider(failed)); }});
+    if (!shown) return;
     m_table->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = members_report_icon::groups, .compact = true}));
-    m_table->setRows((*m_shown)->rows);
-    m_pager->setValues(m_query->page, m_query->size, (*m_shown)->total);
-    m_stack->showMain();
+    m_table->setRows((*shown)->rows);
+    m_pager->setValues(m_query->page, m_query->size, (*shown)->total);
 }
 
 void DeskRepMembersPage::exportMembers() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_answer.h"
 #include "desktop/pages/reporting/panels/member_panel.h"
 #include "features/reporting/data/members_report.h"
 
@@ -56,7 +57,7 @@ private:
     Container& m_container;
     MembersReportQuery m_query;
     std::optional<std::pair<QString, QString>> m_open;  // member id and name
-    std::optional<MembersReportResult> m_shown;
+    TlAnswer<MembersReportQuery, MembersReportResult> m_answer;
     StateWatcher* m_watcher;
     TlLabel* m_title;
     DeskMenuChip* m_export;

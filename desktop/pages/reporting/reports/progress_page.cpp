@@ -295,8 +295,7 @@ void DeskRepProgressPage::rebuild() {
     updateColumns();
     m_table->setSort(q.sortField ? std::optional(TlSort{*q.sortField, q.isAscending}) : std::nullopt);
 
-    const AsyncValue<ProgressReport> result = m_watcher->watch(progressReportProvider(m_query));
-    const std::optional<ProgressReport> report = result.hasValue() ? std::optional(result.value()) : std::nullopt;
+    const ProgressReport* report = m_answer.take(m_query, m_watcher->watch(progressReportProvider(m_query)));
     const QString labels[] = {l10n.deskRgTotal(), l10n.anStatOnTrack(), l10n.anStatAtRisk(), l10n.deskRgOffTrack(),
                               l10n.deskRgNotSet()};
     const std::pair<std::optional<Confidence>, bool> picks[] = {
@@ -317,18 +316,15 @@ void DeskRepProgressPage::rebuild() {
     m_note->setVisible(archived > 0);
     if (archived > 0) m_note->setText(l10n.deskRgArchivedExcluded(archived));
 
-    if (!report) {
-        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
-            m_container.invalidate(*progressReportProvider(failed));
-        });
-        return;
-    }
+    tlShowAnswer(m_stack, this, m_answer,
+                 {.rows = 8, .asked = tlAsked({tlAskedSearch(l10n, q.search), tlAskedPage(l10n, q.page)}),
+                  .retry = [this, failed = m_query] { m_container.invalidate(*progressReportProvider(failed)); }});
+    if (!report) return;
     m_table->setEmptyView(new TlEmptyState(
         l10n.deskRqEmptyTitle(),
         {.message = m_query.isFiltered() ? l10n.deskRqEmptyBody() : QString(), .icon = kTrendingUp, .compact = true}));
     m_table->setRows((*report)->rows);
     m_pager->setValues(q.page, q.size, (*report)->total);
-    m_stack->showMain();
 }
 
 }  // namespace tallowen

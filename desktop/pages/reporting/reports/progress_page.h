@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_answer.h"
 #include "features/reporting/data/progress_report.h"
 
 namespace tallowen {
@@ -52,6 +53,7 @@ private:
 
     Container& m_container;
     ProgressQuery m_query;
+    TlAnswer<ProgressQuery, ProgressReport> m_answer;
     QString m_columnsFor;
     StateWatcher* m_watcher;
     TlLabel* m_title;

@@ -407,23 +407,24 @@ void RepGroupedProjects::rebuild() {
     if (!m_key) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const ProjectGroupsKey key = *m_key;
-    const AsyncValue<QList<ProjectsReportGroup>> value = m_watcher->watch(projectGroupsProvider(key));
-    if (!value.hasValue()) {
-        reportShowPending(m_stack, this, value, 6,
-                          [this, key] { m_container.invalidate(*projectGroupsProvider(key)); });
+    const QList<ProjectsReportGroup>* groups = m_answer.take(key, m_watcher->watch(projectGroupsProvider(key)));
+    if (!groups) {
+        tlShowAnswer(m_stack, this, m_answer,
+                     {.rows = 6, .asked = tlAsked({tlAskedSearch(l10n, key.query->search), tlAskedPage(l10n, key.query->page)}),
+                      .retry = [this, key] { m_container.invalidate(*projectGroupsProvider(key)); }});
         return;
     }
-    if (value.value().isEmpty()) {
+    if (groups->isEmpty()) {
         m_stack->showState(new TlEmptyState(l10n.deskRqEmptyTitle(),
                                             {.message = l10n.deskRqEmptyBody(), .icon = TlIcons::folder, .compact = true}));
         return;
     }
     m_stack->showMain();
-    m_groups = value.value();
+    m_groups = *groups;
     // Cards are keyed by group id; a card that stays is filled again in place (its header keeps the focus).
     QHash<QString, QPointer<QWidget>> cards;
     int index = 0;
-    for (const ProjectsReportGroup& group : value.value()) {
+    for (const ProjectsReportGroup& group : m_groups) {
         QWidget* card = m_cards.value(group->id);
         if (!card) card = new GroupCard;
         m_column->insertWidget(index++, card);
@@ -743,15 +744,8 @@ void DeskRepProjectsPage::rebuild() {
     m_groupChip->setVisible(m_grouped);
 
     // The list is asked for in both views: the title counts it.
-    const AsyncValue<ProjectsReportResult> result = m_watcher->watch(projectsReportProvider(m_query));
-    if (result.hasValue()) {
-        m_shown = result.value();
-        m_shownQuery = m_query;
-    } else if (m_shownQuery && !(*m_shownQuery == m_query) && !result.hasError()) {
-        // A changed query shows the placeholder until its first value.
-        m_shown.reset();
-    }
-    m_title->setText(m_shown ? l10n.deskRoProjects((*m_shown)->total) : l10n.deskProjects());
+    const ProjectsReportResult* shown = m_answer.take(m_query, m_watcher->watch(projectsReportProvider(m_query)));
+    m_title->setText(shown ? l10n.deskRoProjects((*shown)->total) : l10n.deskProjects());
     m_title->setAccessibleName(m_title->text());
 
     if (m_grouped) {
@@ -791,17 +785,14 @@ void DeskRepProjectsPage::rebuild() {
     m_table->setSort(TlSort{sortKey, m_query->isAscending});
     m_table->setAccessibleName(l10n.deskProjects());
 
-    if (!m_shown) {
-        reportShowPending(m_stack, this, result, 8, [this, failed = m_query] {
-            m_container.invalidate(*projectsReportProvider(failed));
-        });
-        return;
-    }
+    tlShowAnswer(m_stack, this, m_answer,
+                 {.rows = 8, .asked = tlAsked({tlAskedSearch(l10n, m_query->search), tlAskedPage(l10n, m_query->page)}),
+                  .retry = [this, failed = m_query] { m_container.invalidate(*projectsReportProvider(failed)); }});
+    if (!shown) return;
     m_table->setEmptyView(new TlEmptyState(l10n.deskRqEmptyTitle(),
                                            {.message = l10n.deskRqEmptyBody(), .icon = TlIcons::folder, .compact = true}));
-    m_table->setRows((*m_shown)->rows);
-    m_pager->setValues(m_query->page, m_query->size, (*m_shown)->total);
-    m_stack->showMain();
+    m_table->setRows((*shown)->rows);
+    m_pager->setValues(m_query->page, m_query->size, (*shown)->total);
 }
 
 void DeskRepProjectsPage::edit(int kind, const QString& projectId, const QString& value) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/widgets/desk_column_chooser.h"
+#include "core/widgets/tl_answer.h"
 #include "desktop/pages/reporting/panels/project_panel.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_data_table.h"
@@ -105,6 +106,7 @@ private:
     QHash<QString, int> m_limits;
     QHash<QString, int> m_shownRows;
     QList<ProjectsReportGroup> m_groups;
+    TlAnswer<ProjectGroupsKey, QList<ProjectsReportGroup>> m_answer;
     QHash<QString, QPointer<QWidget>> m_cards;
     StateWatcher* m_watcher;
     TlStateLayout* m_stack;
@@ -167,8 +169,7 @@ private:
     ProjectsGroupBy m_groupBy = ProjectsGroupBy::category;
     DeskColumnSet m_columns;
     std::optional<ProjectsReportRow> m_selected;
-    std::optional<ProjectsReportResult> m_shown;
-    std::optional<ProjectsReportQuery> m_shownQuery;
+    TlAnswer<ProjectsReportQuery, ProjectsReportResult> m_answer;
     StateWatcher* m_watcher;
     TlLabel* m_title;
     DeskMenuChip* m_export;

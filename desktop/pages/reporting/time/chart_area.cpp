@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/desk_report_cards.h"
+#include "core/widgets/tl_answer.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_state_views.h"
 #include "desktop/pages/reporting/reports/paged_report_parts.h"
@@ -55,6 +56,14 @@ void DeskTimeChartArea::dropChart() {
 void DeskTimeChartArea::setChart(DeskChartCard* chart) {
     m_chart = chart;
     m_holder->layout()->addWidget(chart);
+}
+
+void DeskTimeChartArea::setKept(bool kept) {
+    tlMarkKept(m_holder, kept);
+}
+
+bool DeskTimeChartArea::isKept() const {
+    return tlIsMarkedKept(m_holder);
 }
 
 void DeskTimeChartArea::showMain() {

@@ -56,6 +56,9 @@ public:
         }
         showMain();
     }
+    // Marks the chart as one kept while a new report is read (dimmed, said to be updating), or unmarks it.
+    void setKept(bool kept);
+    bool isKept() const;
     // The next chart is made again whatever its rows (a change of language).
     void redraw() { m_drawn.reset(); }
 

@@ -144,8 +144,8 @@ void DeskEstVsActualPage::rebuild() {
     m_unit->setSelected(m_watcher->watch(estimateInManDaysProvider));
     const auto value = m_watcher->watch(estimateVsActualProvider);
     const QList<EstimateActualRow>* rows = timeReportResult<QList<EstimateActualRow>>(
-        value, m_shown, l10n, this, [this] { m_container.invalidate(estimateVsActualProvider); },
-        [this](QWidget* view) { m_area->showState(view); });
+        value, m_answer, l10n, this, [this] { m_container.invalidate(estimateVsActualProvider); },
+        [this](QWidget* view) { m_area->showState(view); }, [this](bool kept) { m_area->setKept(kept); });
     if (!rows) return;
     if (rows->isEmpty()) {
         m_area->showState(timeNoData(l10n));

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "features/reporting/data/time_report_rows.h"
+#include "desktop/pages/reporting/time/report_parts.h"
 
 namespace tallowen {
 
@@ -46,7 +47,7 @@ private:
     DeskSegmented* m_unit = nullptr;
     DeskTimeReportBar* m_bar = nullptr;
     DeskTimeChartArea* m_area = nullptr;
-    std::optional<std::optional<QList<EstimateActualRow>>> m_shown;
+    TimeReportAnswer<QList<EstimateActualRow>> m_answer;
 };
 
 }  // namespace tallowen

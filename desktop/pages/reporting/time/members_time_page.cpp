@@ -200,10 +200,10 @@ void DeskTimeMembersPage::rebuild() {
     m_hideUtil->setSelected(filters.hideUtilization);
 
     const auto value = m_watcher->watch(memberTimesProvider);
-    if (value.hasValue()) m_shown = value.value();
-    // The figure cards: "—" while the report loads or there is none.
+    // The figure cards: "—" while a report loads, after a failed read and while there is none; never the
+    // figures of the filters before (the chart below keeps its bars, marked, while the new report comes).
     m_cards->setVisible(!filters.hideUtilization);
-    const std::optional<MemberTimeReport> report = value.hasValue() ? value.value() : std::nullopt;
+    const std::optional<MemberTimeReport> report = value.hasData() ? value.value() : std::nullopt;
     m_figures[0]->setLabel(l10n.timeLogged());
     m_figures[1]->setLabel(l10n.deskTrEstimatedHours());
     m_figures[2]->setLabel(l10n.deskFpColUtil());
@@ -219,8 +219,8 @@ void DeskTimeMembersPage::rebuild() {
     }
 
     const MemberTimeReport* shown = timeReportResult<MemberTimeReport>(
-        value, m_shown, l10n, this, [this] { m_container.invalidate(memberTimesProvider); },
-        [this](QWidget* view) { m_area->showState(view); });
+        value, m_answer, l10n, this, [this] { m_container.invalidate(memberTimesProvider); },
+        [this](QWidget* view) { m_area->showState(view); }, [this](bool kept) { m_area->setKept(kept); });
     if (!shown) return;
     if (shown->rows.isEmpty()) {
         m_area->showState(timeNoData(l10n));

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "features/reporting/data/time_report_rows.h"
+#include "desktop/pages/reporting/time/report_parts.h"
 
 namespace tallowen {
 
@@ -79,7 +80,7 @@ private:
     QList<QString> m_departmentIds;
     QList<QString> m_practiceIds;
     DeskTimeChartArea* m_area = nullptr;
-    std::optional<std::optional<MemberTimeReport>> m_shown;
+    TimeReportAnswer<MemberTimeReport> m_answer;
 };
 
 }  // namespace tallowen

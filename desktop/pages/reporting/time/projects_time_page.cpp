@@ -117,8 +117,8 @@ void DeskTimeProjectsPage::rebuild() {
     m_title->setAccessibleName(m_title->text());
     const auto value = m_watcher->watch(projectTimesProvider);
     const QList<ProjectTimeRow>* rows = timeReportResult<QList<ProjectTimeRow>>(
-        value, m_shown, l10n, this, [this] { m_container.invalidate(projectTimesProvider); },
-        [this](QWidget* view) { m_area->showState(view); });
+        value, m_answer, l10n, this, [this] { m_container.invalidate(projectTimesProvider); },
+        [this](QWidget* view) { m_area->showState(view); }, [this](bool kept) { m_area->setKept(kept); });
     if (!rows) return;
     if (rows->isEmpty()) {
         m_area->showState(timeNoData(l10n));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "features/reporting/data/time_report_rows.h"
+#include "desktop/pages/reporting/time/report_parts.h"
 
 namespace tallowen {
 
@@ -45,7 +46,7 @@ private:
     DeskPngMenu* m_export = nullptr;
     DeskTimeReportBar* m_bar = nullptr;
     DeskTimeChartArea* m_area = nullptr;
-    std::optional<std::optional<QList<ProjectTimeRow>>> m_shown;
+    TimeReportAnswer<QList<ProjectTimeRow>> m_answer;
 };
 
 }  // namespace tallowen

@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
+#include "core/widgets/tl_answer.h"
 
 namespace tallowen {
 
@@ -95,21 +97,29 @@ TlLabel* timeText(const QString& text, qreal size, int weight, TlColorRole role,
 QWidget* timeNeedSelection(const AppLocalizations& l10n);
 QWidget* timeNoData(const AppLocalizations& l10n);
 
-// Shows through `showState` what a time report's value calls for and keeps the last result in `shown`: the error
-// view with `retry` when it failed before any result, the skeleton while nothing is loaded, the prompt for
-// a result of none. Returns the result to draw (an earlier one stays during a reload), or none when a
-// state view shows; the caller shows the empty view or its content for it.
 QWidget* timeErrorView(const std::exception_ptr& error, const QObject* context, std::function<void()> retry);
 QWidget* timeSkeleton(int rows);
 
+// The last shown result of a time report: the report is read again on every change of the filters, and the chart
+// drawn stays, marked, while a new one is read.
 template <class T>
-const T* timeReportResult(const AsyncValue<std::optional<T>>& value,
-                          std::optional<std::optional<T>>& shown, const AppLocalizations& l10n,
-                          const QObject* context, std::function<void()> retry,
-                          const std::function<void(QWidget*)>& showState) {
-    if (value.hasValue()) shown = value.value();
+class TimeReportAnswer : public TlAnswer<std::monostate, std::optional<T>> {
+public:
+    TimeReportAnswer() : TlAnswer<std::monostate, std::optional<T>>(TlAnswer<std::monostate, std::optional<T>>::Keep::marked) {}
+};
+
+// Shows through `showState` what a time report's value calls for: the error view with `retry` when the read
+// failed, the skeleton while the first is loaded, the prompt for a result of none. Returns the result to draw
+// (the last one stays, marked through `markKept`, while a new one is read), or none when a state view shows;
+// the caller shows the empty view or its content for it.
+template <class T>
+const T* timeReportResult(const AsyncValue<std::optional<T>>& value, TimeReportAnswer<T>& answer,
+                          const AppLocalizations& l10n, const QObject* context, std::function<void()> retry,
+                          const std::function<void(QWidget*)>& showState, const std::function<void(bool)>& markKept) {
+    const std::optional<T>* shown = answer.takeLatest(value);
+    markKept(answer.isKept());
     if (!shown) {
-        showState(value.hasError() ? timeErrorView(value.error(), context, std::move(retry)) : timeSkeleton(6));
+        showState(answer.hasFailed() ? timeErrorView(answer.error(), context, std::move(retry)) : timeSkeleton(6));
         return nullptr;
     }
     if (!*shown) {

@@ -572,55 +572,44 @@ void DeskTimeLogsPage::rebuild() {
     const bool grouped = m_query->group != TimeLogsGroup::none;
     m_entries->setVisible(!grouped);
     m_groups->setVisible(grouped);
-    std::exception_ptr error;
     bool hasValue = false;
     int total = 0;
     int entries = 0;
     int seconds = 0;
+    TlAnswerFaces faces{.rows = 8, .asked = tlAsked({tlAskedSearch(l10n, m_query->search), tlAskedPage(l10n, m_query->page)}),
+                        .retry = [this, failed = m_query, grouped] {
+                            if (grouped)
+                                m_container.invalidate(*timeLogGroupsProvider(failed));
+                            else
+                                m_container.invalidate(*timeLogsProvider(failed));
+                        }};
     if (grouped) {
-        const auto result = m_watcher->watch(timeLogGroupsProvider(m_query));
-        m_shownGroups = result.hasValue() ? std::optional(result.value()) : std::nullopt;
-        if (result.hasError() && !result.hasValue()) error = result.error();
-        if (m_shownGroups) {
+        const auto* shown = m_groupsAnswer.take(m_query, m_watcher->watch(timeLogGroupsProvider(m_query)));
+        tlShowAnswer(m_stack, this, m_groupsAnswer, faces);
+        if (shown) {
             hasValue = true;
-            total = m_shownGroups->total;
-            entries = m_shownGroups->totalEntries;
-            seconds = m_shownGroups->totalSeconds;
-            m_groups->setRows(m_shownGroups->rows);
+            total = shown->total;
+            entries = shown->totalEntries;
+            seconds = shown->totalSeconds;
+            m_groups->setRows(shown->rows);
         }
     } else {
-        const auto result = m_watcher->watch(timeLogsProvider(m_query));
-        m_shownRows = result.hasValue() ? std::optional(result.value()) : std::nullopt;
-        if (result.hasError() && !result.hasValue()) error = result.error();
-        if (m_shownRows) {
+        const auto* shown = m_rowsAnswer.take(m_query, m_watcher->watch(timeLogsProvider(m_query)));
+        tlShowAnswer(m_stack, this, m_rowsAnswer, faces);
+        if (shown) {
             hasValue = true;
-            total = m_shownRows->total;
-            entries = m_shownRows->totalEntries;
-            seconds = m_shownRows->totalSeconds;
-            m_entries->setRows(m_shownRows->rows);
+            total = shown->total;
+            entries = shown->totalEntries;
+            seconds = shown->totalSeconds;
+            m_entries->setRows(shown->rows);
             m_entries->setSort(m_query->sortField ? std::optional(TlSort{*m_query->sortField, m_query->isAscending})
                                                   : std::nullopt);
         }
     }
     m_summary->setVisible(hasValue);
     if (hasValue) m_summary->setText(l10n.deskTgSummary(entries, duration(seconds)));
-    if (!hasValue) {
-        if (error) {
-            auto* view = new TlErrorState(error, true);
-            connect(view, &TlErrorState::retry, this, [this, failed = m_query, grouped] {
-                if (grouped)
-                    m_container.invalidate(*timeLogGroupsProvider(failed));
-                else
-                    m_container.invalidate(*timeLogsProvider(failed));
-            });
-            m_stack->showState(view);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
-        return;
-    }
+    if (!hasValue) return;
     m_pager->setValues(m_query->page, m_query->size, total);
-    m_stack->showMain();
 }
 
 }  // namespace tallowen

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/widgets/tl_answer.h"
 #include "features/reporting/data/time_logs_api.h"
 
 namespace tallowen {
@@ -127,8 +128,8 @@ private:
     Container& m_container;
     TimeLogsQuery m_query;
     QString m_columnsFor;  // the view, grouping and language the tables' columns were made for
-    std::optional<TimeLogsResult<TimeLogRow>> m_shownRows;
-    std::optional<TimeLogsResult<TimeLogGroupRow>> m_shownGroups;
+    TlAnswer<TimeLogsQuery, TimeLogsResult<TimeLogRow>> m_rowsAnswer;
+    TlAnswer<TimeLogsQuery, TimeLogsResult<TimeLogGroupRow>> m_groupsAnswer;
     StateWatcher* m_watcher;
     TlLabel* m_title;
     TlLabel* m_summary;

@@ -142,11 +142,12 @@ void DeskTimesheetPage::rebuild() {
     m_export->setChildren({DeskChoice{l10n.deskExportExcel(), false, [this] { exportSheet(); }}});
     const auto value = m_watcher->watch(timesheetProvider);
     const Timesheet* sheet = timeReportResult<Timesheet>(
-        value, m_shown, l10n, this, [this] { m_container.invalidate(timesheetProvider); },
+        value, m_answer, l10n, this, [this] { m_container.invalidate(timesheetProvider); },
         [this](QWidget* view) {
             m_drawn.reset();
             m_stack->showState(view);
-        });
+        },
+        [this](bool kept) { tlMarkKept(m_stack->mainView(), kept); });
     if (!sheet) return;
     if (sheet->people.isEmpty() && sheet->projects.isEmpty()) {
         m_drawn.reset();

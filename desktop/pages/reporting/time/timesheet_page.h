@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "features/reporting/data/time_report_rows.h"
+#include "desktop/pages/reporting/time/report_parts.h"
 
 namespace tallowen {
 
@@ -51,7 +52,7 @@ private:
     DeskTimeReportBar* m_bar = nullptr;
     TlStateLayout* m_stack = nullptr;
     TlDataTable<Row>* m_table = nullptr;
-    std::optional<std::optional<Timesheet>> m_shown;
+    TimeReportAnswer<Timesheet> m_answer;
     std::optional<Timesheet> m_drawn;
 };
 

@@ -220,12 +220,7 @@ void DeskAnBudgetPage::rebuild() {
     const AnalyticsFilters& filters = m_state->filters();
     m_shell->setFilters(filters);
     const AnalyticsBudget* loaded = nullptr;
-    AsyncValue<AnalyticsBudget> value = AsyncValue<AnalyticsBudget>::loading();
-    if (m_state->shouldLoad()) {
-        value = watchAnalyticsReport<AnalyticsBudget>(*m_watcher, filters);
-        m_body->setValue(value);
-        loaded = value.valueOrNull();
-    }
+    if (m_state->shouldLoad()) loaded = m_body->show(filters, watchAnalyticsReport<AnalyticsBudget>(*m_watcher, filters));
     showFrame(loaded ? loaded->lastUpdated : std::nullopt, loaded != nullptr, loaded && !loaded->rows.isEmpty());
 }
 

@@ -267,7 +267,7 @@ public:
                     if (!owner) return;
                     if (on) owner->m_hidden.remove(id);
                     else owner->m_hidden.insert(id);
-                    if (owner->m_shown) owner->m_content->setReport(*owner, *owner->m_shown);
+                    if (owner->m_shown && owner->m_content) owner->m_content->setReport(*owner, *owner->m_shown);
                 };
                 row->onLimit = [owner, id](std::optional<int> limit) {
                     if (owner) owner->setLimit(id, limit);
@@ -368,9 +368,7 @@ void DeskAnFlowPage::rebuild() {
     m_shell->setFilters(filters);
     bool present = false;
     if (m_state->shouldLoad()) {
-        const AsyncValue<AnalyticsFlow> value = m_watcher->watch(cumulativeFlowReportProvider(filters));
-        m_body->setValue(value);
-        if (const AnalyticsFlow* loaded = value.valueOrNull()) {
+        if (const AnalyticsFlow* loaded = m_body->show(filters, m_watcher->watch(cumulativeFlowReportProvider(filters)))) {
             present = true;
             m_shell->setLastUpdated(loaded->lastUpdated);
         }

@@ -3,6 +3,7 @@
 // notice when statuses are over their WIP limit on the latest day, four flow figures, a legend in which
 // the user orders and hides statuses and sets a limit per status, and the daily table. The order and the
 // hidden statuses live as long as the page; the limits are part of the filters, so a new limit reloads.
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -15,6 +16,9 @@
 class QLineEdit;
 
 namespace tallowen {
+
+template <class T>
+class AnalyticsBody;
 
 class AnalyticsCheckRow;
 class AnalyticsReportFilters;
@@ -97,13 +101,13 @@ private:
     Container& m_container;
     std::shared_ptr<DeskBoundaryKey> m_key;
     AnalyticsReportFilters* m_state;
-    AsyncValueView<AnalyticsFlow>* m_body;
+    AnalyticsBody<AnalyticsFlow>* m_body;
     DeskAnalyticsShell* m_shell;
     StateWatcher* m_watcher = nullptr;
     QStringList m_order;
     QSet<QString> m_hidden;
     std::optional<AnalyticsFlow> m_shown;
-    Content* m_content = nullptr;
+    QPointer<Content> m_content;  // the content the body shows, gone with it when the body shows another form
 };
 
 }  // namespace tallowen

@@ -167,12 +167,7 @@ void DeskAnMilestonesPage::rebuild() {
     const AnalyticsFilters& filters = m_state->filters();
     m_shell->setFilters(filters);
     const AnalyticsMilestones* loaded = nullptr;
-    AsyncValue<AnalyticsMilestones> value = AsyncValue<AnalyticsMilestones>::loading();
-    if (m_state->shouldLoad()) {
-        value = watchAnalyticsReport<AnalyticsMilestones>(*m_watcher, filters);
-        m_body->setValue(value);
-        loaded = value.valueOrNull();
-    }
+    if (m_state->shouldLoad()) loaded = m_body->show(filters, watchAnalyticsReport<AnalyticsMilestones>(*m_watcher, filters));
     showFrame(loaded ? loaded->lastUpdated : std::nullopt, loaded != nullptr, loaded && !loaded->rows.isEmpty());
 }
 

@@ -171,12 +171,7 @@ void DeskAnPlannedTasksPage::rebuild() {
     m_shell->setFilters(filters);
     m_scope = watchAnalyticsScope(*m_watcher, filters);
     const AnalyticsPlannedTasks* loaded = nullptr;
-    AsyncValue<AnalyticsPlannedTasks> value = AsyncValue<AnalyticsPlannedTasks>::loading();
-    if (m_state->shouldLoad()) {
-        value = watchAnalyticsReport<AnalyticsPlannedTasks>(*m_watcher, filters);
-        m_body->setValue(value);
-        loaded = value.valueOrNull();
-    }
+    if (m_state->shouldLoad()) loaded = m_body->show(filters, watchAnalyticsReport<AnalyticsPlannedTasks>(*m_watcher, filters));
     showFrame(loaded ? loaded->lastUpdated : std::nullopt, loaded != nullptr, loaded && !loaded->rows.isEmpty());
 }
 

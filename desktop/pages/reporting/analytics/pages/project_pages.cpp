@@ -345,12 +345,7 @@ void DeskAnProjectHealthPage::rebuild() {
     m_shell->setFilters(filters);
     m_scope = watchAnalyticsScope(*m_watcher, filters);
     const AnalyticsHealth* loaded = nullptr;
-    AsyncValue<AnalyticsHealth> value = AsyncValue<AnalyticsHealth>::loading();
-    if (m_state->shouldLoad()) {
-        value = watchAnalyticsReport<AnalyticsHealth>(*m_watcher, filters);
-        m_body->setValue(value);
-        loaded = value.valueOrNull();
-    }
+    if (m_state->shouldLoad()) loaded = m_body->show(filters, watchAnalyticsReport<AnalyticsHealth>(*m_watcher, filters));
     showFrame(loaded ? loaded->lastUpdated : std::nullopt, loaded != nullptr, loaded && !loaded->rows.isEmpty());
 }
 

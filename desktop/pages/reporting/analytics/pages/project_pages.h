@@ -19,6 +19,9 @@ class QLocale;
 
 namespace tallowen {
 
+template <class T>
+class AnalyticsBody;
+
 class AnalyticsReportFilters;
 class AppLocalizations;
 class Container;
@@ -102,7 +105,7 @@ private:
     void rebuild();
     QWidget* contentFor(const AnalyticsHealth& report, QWidget* shown);
 
-    AsyncValueView<AnalyticsHealth>* m_body;
+    AnalyticsBody<AnalyticsHealth>* m_body;
 };
 
 // "+2.5 days", "0 days", "-1 days".
@@ -129,7 +132,7 @@ private:
     void rebuild();
     QWidget* contentFor(const AnalyticsPlannedTasks& report, QWidget* shown);
 
-    AsyncValueView<AnalyticsPlannedTasks>* m_body;
+    AnalyticsBody<AnalyticsPlannedTasks>* m_body;
 };
 
 // The milestones the chart shows: the 20 with the latest planned dates (undated ones last), from the
@@ -155,7 +158,7 @@ private:
     void rebuild();
     QWidget* contentFor(const AnalyticsMilestones& report, QWidget* shown);
 
-    AsyncValueView<AnalyticsMilestones>* m_body;
+    AnalyticsBody<AnalyticsMilestones>* m_body;
 };
 
 // The average utilization's colour: red above 100, green above 80 (and for a value that is no number),
@@ -182,7 +185,7 @@ private:
     void rebuild();
     QWidget* contentFor(const AnalyticsUtilization& report, QWidget* shown);
 
-    AsyncValueView<AnalyticsUtilization>* m_body;
+    AnalyticsBody<AnalyticsUtilization>* m_body;
 };
 
 // The projects the time chart draws: with a project selection all of them newest first, else the 20 most
@@ -210,7 +213,7 @@ private:
     void rebuild();
     QWidget* contentFor(const AnalyticsTimeReport& report, QWidget* shown);
 
-    AsyncValueView<AnalyticsTimeReport>* m_body;
+    AnalyticsBody<AnalyticsTimeReport>* m_body;
 };
 
 // The currency of the totals: the first budgeted row's, else the first row's, else "USD".
@@ -239,7 +242,7 @@ private:
     void rebuild();
     QWidget* contentFor(const AnalyticsBudget& report, QWidget* shown);
 
-    AsyncValueView<AnalyticsBudget>* m_body;
+    AnalyticsBody<AnalyticsBudget>* m_body;
 };
 
 }  // namespace tallowen

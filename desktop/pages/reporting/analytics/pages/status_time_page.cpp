@@ -461,9 +461,7 @@ void DeskAnStatusTimePage::rebuild() {
     refreshControls();
     bool present = false;
     if (m_state->shouldLoad()) {
-        const AsyncValue<AnalyticsStatusTime> value = m_watcher->watch(statusTimeReportProvider(filters));
-        m_body->setValue(value);
-        if (const AnalyticsStatusTime* loaded = value.valueOrNull()) {
+        if (const AnalyticsStatusTime* loaded = m_body->show(filters, m_watcher->watch(statusTimeReportProvider(filters)))) {
             present = true;
             m_shell->setLastUpdated(loaded->lastUpdated);
         }

@@ -15,6 +15,9 @@
 
 namespace tallowen {
 
+template <class T>
+class AnalyticsBody;
+
 class AnalyticsReportFilters;
 class AppLocalizations;
 class Container;
@@ -122,7 +125,7 @@ private:
     Container& m_container;
     std::shared_ptr<DeskBoundaryKey> m_key;
     AnalyticsReportFilters* m_state;
-    AsyncValueView<AnalyticsStatusTime>* m_body;
+    AnalyticsBody<AnalyticsStatusTime>* m_body;
     DeskAnalyticsShell* m_shell;
     DeskMenuChip* m_viewChip;
     DeskMenuChip* m_sortChip;

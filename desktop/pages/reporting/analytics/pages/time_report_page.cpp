@@ -166,12 +166,7 @@ void DeskAnTimeReportPage::rebuild() {
     const AnalyticsFilters& filters = m_state->filters();
     m_shell->setFilters(filters);
     const AnalyticsTimeReport* loaded = nullptr;
-    AsyncValue<AnalyticsTimeReport> value = AsyncValue<AnalyticsTimeReport>::loading();
-    if (m_state->shouldLoad()) {
-        value = watchAnalyticsReport<AnalyticsTimeReport>(*m_watcher, filters);
-        m_body->setValue(value);
-        loaded = value.valueOrNull();
-    }
+    if (m_state->shouldLoad()) loaded = m_body->show(filters, watchAnalyticsReport<AnalyticsTimeReport>(*m_watcher, filters));
     showFrame(loaded ? loaded->lastUpdated : std::nullopt, loaded != nullptr, loaded && !loaded->rows.isEmpty());
 }
 

@@ -182,12 +182,7 @@ void DeskAnUtilizationPage::rebuild() {
     const AnalyticsFilters& filters = m_state->filters();
     m_shell->setFilters(filters);
     const AnalyticsUtilization* loaded = nullptr;
-    AsyncValue<AnalyticsUtilization> value = AsyncValue<AnalyticsUtilization>::loading();
-    if (m_state->shouldLoad()) {
-        value = watchAnalyticsReport<AnalyticsUtilization>(*m_watcher, filters);
-        m_body->setValue(value);
-        loaded = value.valueOrNull();
-    }
+    if (m_state->shouldLoad()) loaded = m_body->show(filters, watchAnalyticsReport<AnalyticsUtilization>(*m_watcher, filters));
     showFrame(loaded ? loaded->lastUpdated : std::nullopt, loaded != nullptr, loaded && !loaded->rows.isEmpty());
 }
 

@@ -210,9 +210,7 @@ void DeskAnVelocityPage::rebuild() {
     m_shell->setFilters(filters);
     bool present = false;
     if (m_state->shouldLoad() && !filters.projectIds.isEmpty()) {
-        const AsyncValue<AnalyticsVelocity> value = m_watcher->watch(velocityReportProvider(filters));
-        m_body->setValue(value);
-        if (const AnalyticsVelocity* loaded = value.valueOrNull()) {
+        if (const AnalyticsVelocity* loaded = m_body->show(filters, m_watcher->watch(velocityReportProvider(filters)))) {
             present = true;
             const AnalyticsVelocity data = *loaded;
             m_shell->setLastUpdated(data.lastUpdated);

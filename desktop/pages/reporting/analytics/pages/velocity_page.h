@@ -12,6 +12,9 @@
 
 namespace tallowen {
 
+template <class T>
+class AnalyticsBody;
+
 class AnalyticsReportFilters;
 class Container;
 class DeskAnalyticsShell;
@@ -41,7 +44,7 @@ private:
     Container& m_container;
     std::shared_ptr<DeskBoundaryKey> m_key;
     AnalyticsReportFilters* m_state;
-    AsyncValueView<AnalyticsVelocity>* m_body;
+    AnalyticsBody<AnalyticsVelocity>* m_body;
     DeskAnalyticsShell* m_shell;
     StateWatcher* m_watcher = nullptr;
 };

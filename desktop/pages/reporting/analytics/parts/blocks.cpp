@@ -15,6 +15,8 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_motion_widgets.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_texts.h"
+#include "desktop/pages/reporting/analytics/parts/report_frame.h"
 #include "features/reporting/application/analytics_texts.h"
 #include "l10n/localization_scope.h"
 
@@ -331,6 +333,10 @@ void AnalyticsCheckRow::toggle() {
     if (!isEnabled()) return;
     m_box->setChecked(!m_box->isChecked());
     if (m_changed) m_changed(m_box->isChecked());
+}
+
+QString analyticsAsked(const QWidget* context, const AnalyticsFilters& filters) {
+    return periodLabel(tlCatalogue(context), filters.period);
 }
 
 QWidget* analyticsLoading() {

@@ -12,7 +12,9 @@
 #include <optional>
 
 #include "core/theme/tl_colors.h"
+#include "core/widgets/tl_answer.h"
 #include "core/widgets/tl_state_views.h"
+#include "features/reporting/data/analytics_filters.h"
 #include "desktop/utils/desk_toggle_row.h"
 
 class QScrollArea;
@@ -173,11 +175,35 @@ private:
     std::function<void(bool)> m_changed;
 };
 
-// A report value's view: the error view with its retry while a first load failed, the data (also the
-// data kept over a reload or a failed reload), else eight placeholder rows.
+// What a report's failed read asked for, as its error view names it: the period.
+QString analyticsAsked(const QWidget* context, const AnalyticsFilters& filters);
+
+// A report value's view: the report read for the filters in use (kept while the same filters are read again),
+// the error view with its retry when their read failed, else eight placeholder rows; never a report of other
+// filters.
 template <class T>
-AsyncValueView<T>* analyticsBody(typename AsyncValueView<T>::Builder build, QWidget* parent = nullptr) {
-    auto* view = new AsyncValueView<T>(std::move(build), parent);
+class AnalyticsBody : public AsyncValueView<T> {
+public:
+    using AsyncValueView<T>::AsyncValueView;
+    // Shows the read of `filters` and gives the report shown, or null while it loads or after it failed.
+    const T* show(const AnalyticsFilters& filters, const AsyncValue<T>& read) {
+        const T* shown = m_answer.take(filters, read);
+        this->setAnswer(m_answer, analyticsAsked(this, filters));
+        return shown;
+    }
+    // Nothing is asked for (no selection): the placeholder, and nothing kept.
+    void showNothing() {
+        m_answer.forget();
+        this->setAnswer(m_answer);
+    }
+
+private:
+    TlAnswer<AnalyticsFilters, T> m_answer;
+};
+
+template <class T>
+AnalyticsBody<T>* analyticsBody(typename AsyncValueView<T>::Builder build, QWidget* parent = nullptr) {
+    auto* view = new AnalyticsBody<T>(std::move(build), parent);
     view->setRetryEnabled(true);
     view->setLoadingView([] { return analyticsLoading(); });
     return view;

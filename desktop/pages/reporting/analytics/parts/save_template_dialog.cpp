@@ -13,6 +13,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/widgets/tl_accessible.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "desktop/pages/reporting/analytics/parts/blocks.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
@@ -110,22 +111,19 @@ void AnalyticsSaveTemplateDialog::save() {
         setError(error);
         return;
     }
-    setSaving(true);
     setError(std::nullopt);
     const auto api = m_container.read(analyticsApiProvider);
     Container* container = &m_container;
-    runFor(
-        this, api->saveTemplate(m_report, m_name->text(), m_filters, m_isShared, m_isDefault),
-        [this, container](const AnalyticsTemplate&) {
-            container->invalidate(analyticsTemplatesProvider);
-            setSaving(false);
-            TlMessenger::of(this).success(tlCatalogue(this).anTemplateSavedToCustom());
-            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
-        },
-        [this](const AppException& error) {
-            setSaving(false);
-            setError(errorMessage(tlCatalogue(this), error));
-        });
+    // The list of templates (the sidebar's, the hub's) is read again once the template is stored, also when the
+    // dialog was closed meanwhile; a failure shows under the name while the dialog is open.
+    runDialogWrite(this, api->saveTemplate(m_report, m_name->text(), m_filters, m_isShared, m_isDefault),
+                   TlDialogWrite<AnalyticsTemplate>{
+                       .busy = [this](bool saving) { setSaving(saving); },
+                       .landed = [container](const AnalyticsTemplate&) { container->invalidate(analyticsTemplatesProvider); },
+                       .notice = [](const AppLocalizations& l10n, const AnalyticsTemplate&) {
+                           return l10n.anTemplateSavedToCustom();
+                       },
+                       .failed = [this](const AppException& error) { setError(errorMessage(tlCatalogue(this), error)); }});
 }
 
 QSize AnalyticsSaveTemplateDialog::sizeHint() const {
