@@ -209,7 +209,7 @@ void DeskRepProgressPage::updateColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_columnsFor == l10n.deskRgColPercent()) return;
     m_columnsFor = l10n.deskRgColPercent();
-    const AppLocalizations* catalogue = &l10n;
+    const std::shared_ptr<const AppLocalizations> catalogue = tlCatalogueHandle(this);
     Container* container = &m_container;
     const QLocale locale = tlLocale(this);
     QList<TlColumn<ProgressRow>> columns;

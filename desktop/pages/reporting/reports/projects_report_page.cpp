@@ -194,9 +194,9 @@ void ReportChooseCell::paintEvent(QPaintEvent*) {
     tlPaintInk(painter, this, shape, inkState());
 }
 
-TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLocalizations& l10n,
+TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared_ptr<const AppLocalizations> l10n,
                                                  const ProjectsReportCells& cells) {
-    const QString header = projectsReportHeader(key, l10n);
+    const QString header = projectsReportHeader(key, *l10n);
     TlColumn<ProjectsReportRow> column{.key = key, .label = header, .width = widthOf(key), .minWidth = 64,
                                        .sortable = sortFieldOf(key).has_value(), .resizable = true};
     const ReportDotStyle dotStyle{.dot = 8, .gap = 7};
@@ -208,9 +208,9 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
         return reportText(*text);
     };
     // A menu of choices under the cell; a choice runs the edit of its kind.
-    const auto choose = [&cells, header](int kind, const QList<ProjectsReportCells::Choice>& choices, QWidget* display,
-                                         const QString& projectId) -> QWidget* {
-        auto run = cells.choose;
+    // The cells are bound long after this returns: everything they use is copied into them.
+    const auto choose = [run = cells.choose, header](int kind, const QList<ProjectsReportCells::Choice>& choices,
+                                                     QWidget* display, const QString& projectId) -> QWidget* {
         return new ReportChooseCell(display, header, [choices, run, kind, projectId](QWidget* anchor) {
             QList<DeskChoice> entries;
             for (const ProjectsReportCells::Choice& c : choices) {
@@ -227,12 +227,12 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
             return reportDot(r->name, r->color, {.dot = 9, .gap = 8, .weight = 600});
         };
     } else if (key == u"time") {
-        column.cell = [&l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            return reportText(l10n.deskRqEstActual(r->estimated.value_or(kProjectsReportDashes), r->actual.value_or(kProjectsReportDashes)));
+        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+            return reportText(l10n->deskRqEstActual(r->estimated.value_or(kProjectsReportDashes), r->actual.value_or(kProjectsReportDashes)));
         };
     } else if (key == u"progress") {
-        column.cell = [&l10n](const ProjectsReportRow& r, QWidget*) {
-            return progressBar(r->done, r->doing, r->todo, l10n.deskRqProgressTip(r->todo, r->doing, r->done));
+        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) {
+            return progressBar(r->done, r->doing, r->todo, l10n->deskRqProgressTip(r->todo, r->doing, r->done));
         };
     } else if (key == u"activity") {
         column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->lastActivity); };
@@ -243,7 +243,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
     } else if (key == u"priority") {
         column.cell = [dot](const ProjectsReportRow& r, QWidget*) { return dot(r->priorityName, r->priorityColor); };
     } else if (key == u"dates") {
-        column.cell = [&l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+        column.cell = [l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
             auto* holder = new DatesCell;
             auto* line = new QHBoxLayout(holder);
             line->setContentsMargins(0, 0, 0, 0);
@@ -256,8 +256,8 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
             line->addStretch(1);
             holder->setText(start + QStringLiteral(" \u2013 ") + end);
             // The keyboard's press on the cell offers both dates.
-            const QString startEntry = l10n.deskSpStartDate() + QStringLiteral(": ") + start;
-            const QString endEntry = l10n.deskSpEndDate() + QStringLiteral(": ") + end;
+            const QString startEntry = l10n->deskSpStartDate() + QStringLiteral(": ") + start;
+            const QString endEntry = l10n->deskSpEndDate() + QStringLiteral(": ") + end;
             QObject::connect(holder, &TlButtonBase::clicked, holder, [holder, pick, r, startEntry, endEntry] {
                 auto* menu = new TlMenu({DeskChoice{startEntry, false, [pick, r] { pick(r, true); }},
                                          DeskChoice{endEntry, false, [pick, r] { pick(r, false); }}},
@@ -267,8 +267,8 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
             return holder;
         };
     } else if (key == u"left") {
-        column.cell = [&l10n](const ProjectsReportRow& r, QWidget*) {
-            return reportDaysLeft(l10n, r->daysLeft, r->isOverdue, r->isToday);
+        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) {
+            return reportDaysLeft(*l10n, r->daysLeft, r->isOverdue, r->isToday);
         };
     } else if (key == u"health") {
         column.cell = [choose, dot, healths = cells.healths](const ProjectsReportRow& r, QWidget*) {
@@ -782,7 +782,8 @@ void DeskRepProjectsPage::rebuild() {
         if (self) self->pickDate(row, start);
     };
     QList<TlColumn<ProjectsReportRow>> columns;
-    for (const QString& key : shownColumns()) columns.append(projectsReportColumn(key, l10n, cells));
+    const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
+    for (const QString& key : shownColumns()) columns.append(projectsReportColumn(key, texts, cells));
     m_table->setColumns(columns);
     QString sortKey = QStringLiteral("name");
     for (const QString& key : kProjectsReportColumns) {
