@@ -3,6 +3,7 @@
 // the 640-px rule of the distribution cards.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
@@ -92,6 +93,24 @@ TEST_F(ProjectsReportCellsTest, PlainUpdatesEstimatesAndBars) {
     EXPECT_NE(qobject_cast<ReportChooseCell*>(cell(QStringLiteral("status"), ProjectsReportRow({.statusName = "Open"}))),
               nullptr);
     EXPECT_EQ(qobject_cast<ReportChooseCell*>(cell(QStringLiteral("priority"), ProjectsReportRow())), nullptr);
+}
+
+// The dates cell at its column's width shows both days and the dash between them, each whole.
+TEST_F(ProjectsReportCellsTest, TheDatesCellShowsBothDays) {
+    window->show();
+    QWidget* dates = cell(QStringLiteral("dates"), ProjectsReportRow({.start = "Feb 1", .end = "Mar 15"}));
+    window->layout()->removeWidget(dates);
+    dates->setParent(window.get());
+    dates->setGeometry(0, 0, 200, 52);
+    dates->show();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList shown;
+    for (TlLabel* label : dates->findChildren<TlLabel*>()) {
+        EXPECT_GT(label->width(), 0) << label->text().toStdString();
+        EXPECT_FALSE(label->isCut()) << label->text().toStdString();
+        shown << label->text();
+    }
+    EXPECT_EQ(shown, (QStringList{"Feb 1", "\u2013", "Mar 15"}));
 }
 
 TEST_F(ProjectsReportCellsTest, TheDatesCellsPressOffersBothDates) {

@@ -129,7 +129,11 @@ public:
         setFocusPolicy(Qt::NoFocus);  // the cell's own press offers both dates
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(4, 2, 4, 2);
-        line->addWidget(reportText(text, text == kProjectsReportDashes ? &TlColors::text3 : &TlColors::text));
+        // The day takes its own width (a cell text would take none here and show nothing), and is cut only
+        // when the column is narrower than both days.
+        TlLabel* day = reportText(text, text == kProjectsReportDashes ? &TlColors::text3 : &TlColors::text);
+        day->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        line->addWidget(day);
         setText(text);
         setAccessibleName(text);
         connect(this, &DateButton::clicked, this, [open = std::move(open)] { open(); });
@@ -251,7 +255,9 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
             const QString start = day(r->start);
             const QString end = day(r->end);
             line->addWidget(new DateButton(start, [pick, r] { pick(r, true); }));
-            line->addWidget(reportText(QStringLiteral("\u2013"), &TlColors::text3), 0);
+            TlLabel* dash = reportText(QStringLiteral("\u2013"), &TlColors::text3);
+            dash->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            line->addWidget(dash, 0);
             line->addWidget(new DateButton(end, [pick, r] { pick(r, false); }));
             line->addStretch(1);
             holder->setText(start + QStringLiteral(" \u2013 ") + end);
