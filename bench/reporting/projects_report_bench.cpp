@@ -51,7 +51,7 @@ TlDataTable<ProjectsReportRow>* shownTable() {
     cells.choose = [](int, const QString&, const QString&) {};
     cells.pickDate = [](const ProjectsReportRow&, bool) {};
     QList<TlColumn<ProjectsReportRow>> columns;
-    const AppLocalizations& l10n = tlCatalogue(table);
+    const std::shared_ptr<const AppLocalizations> l10n = tlCatalogueHandle(table);
     for (const QString& key : DeskRepProjectsPage::allColumns()) columns.append(projectsReportColumn(key, l10n, cells));
     table->setColumns(columns);
     table->setRows(rows);

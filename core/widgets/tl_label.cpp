@@ -40,6 +40,12 @@ void TlLabel::setTabular(bool tabular) {
     update();
 }
 
+void TlLabel::setWidestText(const QString& widest) {
+    if (m_widest == widest) return;
+    m_widest = widest;
+    updateGeometry();
+}
+
 void TlLabel::setColorOverride(const QColor& color) {
     m_override = color;
     update();
@@ -165,7 +171,7 @@ bool TlLabel::isCut() const {
 QSize TlLabel::sizeHint() const {
     const TlTextStyle style = resolvedStyle();
     const qreal lineHeight = style.lineHeight();
-    const qreal width = tlTextWidth(style, text());
+    const qreal width = qMax(tlTextWidth(style, text()), m_widest.isEmpty() ? 0.0 : tlTextWidth(style, m_widest));
     const QMargins m = contentsMargins();
     if (m_wrap) {
         const int w = int(std::ceil(qMin<qreal>(width, 480)));

@@ -27,6 +27,9 @@ public:
 
     // Digits of equal width (counters, clocks), whatever the style.
     void setTabular(bool tabular);
+    // Stands as wide as `widest` when that is wider than the text (a column of numbers: "100%"), so that
+    // labels of different numbers take the same room and what stands beside them lines up.
+    void setWidestText(const QString& widest);
 
     // Wraps over lines; `maxLines` 0 for no limit, the last line elided.
     void setWrapping(bool wrap, int maxLines = 0);
@@ -73,6 +76,7 @@ private:
     QColor m_override;
     bool m_wrap = false;
     bool m_tabular = false;
+    QString m_widest;
     std::optional<bool> m_wholeWords;
     int m_maxLines = 0;
 };

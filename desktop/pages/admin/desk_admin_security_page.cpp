@@ -366,7 +366,7 @@ void DeskAdminSecurityPage::rebuild() {
                     },
                     .width = 200});
     columns.append({.key = "category", .label = l10n.deskColCategory(),
-                    .cell = [texts = &l10n](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
+                    .cell = [texts = tlCatalogueHandle(this)](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<PillCell*>(reuse);
                         if (!cell) cell = new PillCell;
                         const auto [name, tone] = categoryLook(*texts, e.category);
@@ -376,7 +376,7 @@ void DeskAdminSecurityPage::rebuild() {
                     .width = 200});
     columns.append({.key = "event", .label = l10n.deskCplColEvent(),
                     .text = [](const OrgAuditEvent& e) { return adminHumanize(e.eventType); }, .width = 200});
-    const auto change = [texts = &l10n](const OrgAuditEvent& e) {
+    const auto change = [texts = tlCatalogueHandle(this)](const OrgAuditEvent& e) {
         QString text = e.description;
         if (e.oldValue || e.newValue)
             text += QStringLiteral(" · ") + texts->deskAxChange(e.oldValue.value_or(QStringLiteral("—")),

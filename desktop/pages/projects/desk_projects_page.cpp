@@ -139,7 +139,8 @@ QWidget* progressCell(const Project& project, const QWidget* context) {
     auto* percent = new TlLabel(QString::number(qRound(ratio * 100)) + QStringLiteral("%"));
     percent->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, true}, &TlColors::text3);
     percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    percent->setMinimumWidth(34);
+    percent->setWidestText(QStringLiteral("100%"));
+    percent->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(percent);
     holder->setToolTip(projectProgressTooltip(tlCatalogue(context), project));
     return holder;

@@ -244,7 +244,7 @@ void DeskMyTeamPage::rebuild() {
 
     QList<TlColumn<TeamMemberRow>> columns;
     columns.append({.key = QStringLiteral("member"), .label = l10n.deskColMember(),
-                    .cell = [this, user, l10n = &l10n](const TeamMemberRow& r, QWidget*) -> QWidget* {
+                    .cell = [this, user, l10n = tlCatalogueHandle(this)](const TeamMemberRow& r, QWidget*) -> QWidget* {
                         auto* holder = new QWidget;
                         auto* line = new QHBoxLayout(holder);
                         line->setContentsMargins(0, 0, 0, 0);
@@ -278,7 +278,7 @@ void DeskMyTeamPage::rebuild() {
                     .cell = [](const TeamMemberRow& r, QWidget*) -> QWidget* { return cellText(r->email, &TlColors::text2); },
                     .width = 240, .resizable = true});
     columns.append({.key = QStringLiteral("job"), .label = l10n.deskColJobTitle(),
-                    .cell = [this, user, l10n = &l10n](const TeamMemberRow& r, QWidget*) -> QWidget* {
+                    .cell = [this, user, l10n = tlCatalogueHandle(this)](const TeamMemberRow& r, QWidget*) -> QWidget* {
                         InlineText::Commit commit;
                         if (mayManageMember(user, r) && !r->pendingInvitation) {
                             commit = [this, r](const QString& text) { setJobTitle(r, text); };
@@ -288,7 +288,7 @@ void DeskMyTeamPage::rebuild() {
                     },
                     .width = 170, .resizable = true});
     columns.append({.key = QStringLiteral("access"), .label = l10n.deskColTeamAccess(),
-                    .cell = [l10n = &l10n](const TeamMemberRow& r, QWidget*) -> QWidget* {
+                    .cell = [l10n = tlCatalogueHandle(this)](const TeamMemberRow& r, QWidget*) -> QWidget* {
                         auto* holder = new QWidget;
                         auto* line = new QHBoxLayout(holder);
                         line->setContentsMargins(0, 0, 0, 0);
@@ -300,7 +300,7 @@ void DeskMyTeamPage::rebuild() {
                     },
                     .width = 130, .resizable = true});
     columns.append({.key = QStringLiteral("lead"), .label = l10n.deskColTeamLead(),
-                    .cell = [l10n = &l10n](const TeamMemberRow& r, QWidget*) -> QWidget* {
+                    .cell = [l10n = tlCatalogueHandle(this)](const TeamMemberRow& r, QWidget*) -> QWidget* {
                         if (r.isTeamLead()) return cellText(QStringLiteral("—"), &TlColors::text3);
                         const bool none = !r->currentTeamLeadName || r->currentTeamLeadName->isEmpty();
                         return cellText(none ? l10n->deskNoTeamLead() : *r->currentTeamLeadName,

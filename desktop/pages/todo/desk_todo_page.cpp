@@ -373,7 +373,7 @@ void DeskTodoPage::rebuild() {
     if (value.hasValue() && !value.value().isEmpty()) {
         // The minute's renewal mostly brings the same list: the rows on screen stay as they are then.
         const RowsKey key{value.value(), m_period, m_expanded,
-                          m_container.read(clockProvider)->now().toLocalTime().date(), &l10n};
+                          m_container.read(clockProvider)->now().toLocalTime().date(), l10n.localeName()};
         if (m_content && m_content == m_rows && m_rowsKey == key) return;
         showRows(value.value());
         setContent(m_rows);

@@ -66,7 +66,7 @@ private:
         TodoPeriod period;
         std::optional<QDate> expanded;
         QDate today;
-        const AppLocalizations* texts;
+        QString language;  // a catalogue's address may be taken again by the next language's
         bool operator==(const RowsKey&) const = default;
     };
     std::optional<RowsKey> m_rowsKey;

@@ -440,7 +440,7 @@ void DeskFilesPage::buildColumns() {
     const bool sortable = isProjectList();
     const QLocale locale(l10n.localeName());
     const QDateTime now = m_container.read(clockProvider)->now();
-    const auto when = [l10n = &l10n, locale, now](const std::optional<QDateTime>& at) {
+    const auto when = [l10n = tlCatalogueHandle(this), locale, now](const std::optional<QDateTime>& at) {
         return at ? relativeTime(*l10n, *at, now, locale) : QString();
     };
 

@@ -19,7 +19,7 @@ using namespace tallowen;
 
 namespace {
 
-std::unique_ptr<AppLocalizations> columnsEn() {
+std::shared_ptr<const AppLocalizations> columnsEn() {
     return lookupAppLocalizations(QLocale(QStringLiteral("en")));
 }
 
@@ -55,7 +55,7 @@ TEST(TaskColumns, VisibleSetsGiveKeysAndWidths) {
     TaskTableScope scope;
     scope.customColumns = {customOf("budget", "number"), customOf("notes", "text", 260), customOf("gone", "text", 100, false),
                            customOf("odd", "hologram")};
-    const auto columns = taskTableColumns(*en, scope, {TaskColumn::dueDate, TaskColumn::key, TaskColumn::status});
+    const auto columns = taskTableColumns(en, scope, {TaskColumn::dueDate, TaskColumn::key, TaskColumn::status});
     QStringList keys;
     QList<double> widths;
     for (const auto& c : columns) {
@@ -73,7 +73,7 @@ TEST(TaskColumns, VisibleSetsGiveKeysAndWidths) {
     EXPECT_TRUE(columns.at(4).numeric);
     EXPECT_FALSE(columns.at(4).sortable);
     // No built-in column still leaves the name and the custom columns.
-    EXPECT_EQ(taskTableColumns(*en, scope, {}).size(), 3);
+    EXPECT_EQ(taskTableColumns(en, scope, {}).size(), 3);
     EXPECT_EQ(taskColumnLabel(*en, TaskColumn::phase, QStringLiteral("Sprint")), QStringLiteral("Sprint"));
     EXPECT_EQ(taskColumnLabel(*en, TaskColumn::phase, std::nullopt), QStringLiteral("Phase"));
 }
@@ -143,7 +143,7 @@ TEST(TaskColumns, CellsShowTheRowAndFollowTheEditRight) {
     QStringList pickers;
     scope.assignees = [&](const TaskItem& r) { pickers << QStringLiteral("assignees:") + r->id; };
     scope.labels = [&](const TaskItem& r) { pickers << QStringLiteral("labels:") + r->id; };
-    const auto columns = taskTableColumns(*en, scope, {TaskColumn::status, TaskColumn::priority, TaskColumn::labels,
+    const auto columns = taskTableColumns(en, scope, {TaskColumn::status, TaskColumn::priority, TaskColumn::labels,
                                                        TaskColumn::dueDate, TaskColumn::progress,
                                                        TaskColumn::assignees});
     TaskItemFields f;
@@ -210,7 +210,7 @@ TEST(TaskColumns, NumberThatDoesNotReadKeepsTheEditorOpen) {
     int cancels = 0;
     scope.setCustomValue = [&](const TaskItem&, const CustomColumn&, const QVariant& v) { written.append(v); };
     scope.cancelEditing = [&] { ++cancels; };
-    const auto columns = taskTableColumns(*en, scope, {});
+    const auto columns = taskTableColumns(en, scope, {});
     TaskItemFields f;
     f.id = QStringLiteral("t1");
     f.customValues.insert(QStringLiteral("budget"), 4.0);
@@ -248,7 +248,7 @@ TEST(TaskColumns, EditorsAreNamed) {
         scope.mayEdit = true;
         scope.customColumns = {customOf("budget", "number"), customOf("notes", "text")};
         scope.editingCell = TaskEditingCell{key, QStringLiteral("t1")};
-        const auto columns = taskTableColumns(*en, scope, {});
+        const auto columns = taskTableColumns(en, scope, {});
         std::unique_ptr<QWidget> cell(columnNamed(columns, key).cell(TaskItem(f), nullptr));
         ASSERT_NE(qobject_cast<TaskInlineField*>(cell.get()), nullptr) << key.toStdString();
         const QString expected = key == kNameColumnId ? QStringLiteral("Task") : key.mid(7).toUpper();

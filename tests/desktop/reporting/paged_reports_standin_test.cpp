@@ -15,6 +15,8 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_table_parts.h"
 #include "desktop/pages/reporting/reports/paged_report_parts.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
 #include "desktop/pages/reporting/reports/progress_page.h"
@@ -159,6 +161,19 @@ TEST_F(PagedReportsStandin, ProgressCardsFilterByConfidence) {
     EXPECT_TRUE(cards[0]->isSelected());
     EXPECT_EQ(queries("/api/v1/reporting/progress-tracking", since), QStringList{"page=1&page_size=20"});
     ASSERT_TRUE(page->archivedNote()->isVisible());
+    // Every "% complete" bar has the same track, whatever the width of its number: equal fractions draw equal
+    // bars.
+    QSet<int> tracks;
+    QSet<QString> numbers;
+    for (int row = 0; row < page->table()->rowCount(); ++row) {
+        QWidget* shown = page->table()->rowWidget(row);
+        if (!shown) continue;
+        if (auto* bar = shown->findChild<TlProgressBar*>()) tracks.insert(bar->width());
+        for (TlLabel* label : shown->findChildren<TlLabel*>())
+            if (label->text().endsWith(u'%')) numbers.insert(label->text());
+    }
+    EXPECT_GE(numbers.size(), 2) << numbers.values().join(u' ').toStdString();
+    EXPECT_EQ(tracks.size(), 1) << tracks.size();
 
     qint64 mark = lastSeq();
     cards[4]->setFocus();

@@ -3,6 +3,7 @@
 // the 640-px rule of the distribution cards.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
@@ -14,6 +15,7 @@
 #include "desktop/pages/reporting/reports/reporting_overview_page.h"
 #include "desktop/pages/reporting/reports/projects_report_page.h"
 #include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
 
 namespace tallowen {
 namespace {
@@ -31,7 +33,7 @@ protected:
     }
     const AppLocalizations& l10n() const { return tlCatalogue(window.get()); }
     QWidget* cell(const QString& key, const ProjectsReportRow& row) {
-        QWidget* made = projectsReportColumn(key, l10n(), cells).cell(row, nullptr);
+        QWidget* made = projectsReportColumn(key, tlCatalogueHandle(window.get()), cells).cell(row, nullptr);
         window->layout()->addWidget(made);
         return made;
     }
@@ -93,6 +95,24 @@ TEST_F(ProjectsReportCellsTest, PlainUpdatesEstimatesAndBars) {
     EXPECT_EQ(qobject_cast<ReportChooseCell*>(cell(QStringLiteral("priority"), ProjectsReportRow())), nullptr);
 }
 
+// The dates cell at its column's width shows both days and the dash between them, each whole.
+TEST_F(ProjectsReportCellsTest, TheDatesCellShowsBothDays) {
+    window->show();
+    QWidget* dates = cell(QStringLiteral("dates"), ProjectsReportRow({.start = "Feb 1", .end = "Mar 15"}));
+    window->layout()->removeWidget(dates);
+    dates->setParent(window.get());
+    dates->setGeometry(0, 0, 200, 52);
+    dates->show();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList shown;
+    for (TlLabel* label : dates->findChildren<TlLabel*>()) {
+        EXPECT_GT(label->width(), 0) << label->text().toStdString();
+        EXPECT_FALSE(label->isCut()) << label->text().toStdString();
+        shown << label->text();
+    }
+    EXPECT_EQ(shown, (QStringList{"Feb 1", "\u2013", "Mar 15"}));
+}
+
 TEST_F(ProjectsReportCellsTest, TheDatesCellsPressOffersBothDates) {
     std::optional<bool> picked;
     cells.pickDate = [&picked](const ProjectsReportRow&, bool start) { picked = start; };
@@ -107,6 +127,44 @@ TEST_F(ProjectsReportCellsTest, TheDatesCellsPressOffersBothDates) {
     EXPECT_EQ(menu->entries()[1].label, l10n().deskSpEndDate() + ": --");
     menu->activate(1);
     EXPECT_EQ(picked, false);
+}
+
+// A column is bound to rows long after it was made: after the page's build that made it has returned (its
+// choices and runners gone with it) and after a change of language has replaced the catalogue it was made
+// with, until the page makes its columns again.
+TEST_F(ProjectsReportCellsTest, AColumnOutlivesWhatItWasMadeFrom) {
+    auto* scope = new LocalizationScope(QLocale(QLocale::English), window.get());
+    QStringList chosen;
+    QList<TlColumn<ProjectsReportRow>> columns;
+    {
+        auto made = std::make_unique<ProjectsReportCells>(cells);
+        made->statuses = {{QStringLiteral("s1"), QStringLiteral("Doing"), QStringLiteral("#3b82f6")}};
+        made->choose = [&chosen](int kind, const QString& project, const QString& id) {
+            chosen << QStringLiteral("%1 %2 %3").arg(kind).arg(project, id);
+        };
+        for (const char* key : {"name", "time", "progress", "activity", "status", "priority", "dates", "left",
+                                "health", "category", "update", "client", "team", "manager"})
+            columns.append(projectsReportColumn(QString::fromLatin1(key), tlCatalogueHandle(window.get()), *made));
+    }
+    scope->setLocale(QLocale(QLocale::German));
+    window->show();
+    const ProjectsReportRow row({.id = "p1", .name = "Launch", .statusName = "Open", .start = "2024-02-01",
+                                 .daysLeft = 2, .estimated = "4h"});
+    for (const TlColumn<ProjectsReportRow>& column : columns) {
+        SCOPED_TRACE(column.key.toStdString());
+        QWidget* made = column.cell(row, nullptr);
+        ASSERT_NE(made, nullptr);
+        window->layout()->addWidget(made);
+    }
+    auto* status = qobject_cast<ReportChooseCell*>(columns[4].cell(row, nullptr));
+    ASSERT_NE(status, nullptr);
+    window->layout()->addWidget(status);
+    status->click();
+    auto* menu = window->findChild<TlMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->entries().size(), 1);
+    menu->activate(0);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("0 p1 s1")});
 }
 
 TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {

@@ -479,7 +479,7 @@ void DeskCpAuditPage::updateColumns() {
                 return label;
             };
         } else if (key == u"target") {
-            column.cell = [texts = &l10n](const AuditEntry& e, QWidget* reuse) -> QWidget* {
+            column.cell = [texts = tlCatalogueHandle(this)](const AuditEntry& e, QWidget* reuse) -> QWidget* {
                 TargetCell* cell = reused<TargetCell>(reuse);
                 QList<std::pair<QString, QString>> parts;
                 for (const AuditChip& chip : parseAuditTarget(e)) parts.append({partLabel(*texts, chip.part), chip.value});

@@ -287,18 +287,18 @@ void DeskCpClientsPage::updateColumns() {
     add("contact_email", l10n.deskCpcColContactEmail(), 220, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskFinTextCell(reuse, o.contactEmail.value_or(kCpDash), 13, 400, &TlColors::text3);
     });
-    add("access", l10n.deskCpcColAccess(), 140, [texts = &l10n](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("access", l10n.deskCpcColAccess(), 140, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         QWidget* cell = deskCpPillCell(reuse, QString(), TlTone::gray);
         deskCpSetAccessPill(cell->findChild<TlPill*>(), *texts, o.access);
         return cell;
     });
-    add("users", l10n.deskCpcColUsers(), 160, [texts = &l10n](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("users", l10n.deskCpcColUsers(), 160, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskFinTextCell(reuse, texts->deskCpcUsersSummary(o.activeUsers, o.totalUsers), 13, 400, &TlColors::text);
     });
     add("projects", l10n.deskCpvStatProjects(), 130, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskFinTextCell(reuse, QString::number(o.portalProjects), 13, 700, &TlColors::text, true);
     });
-    add("awaiting", l10n.deskCpcColAwaiting(), 190, [texts = &l10n](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("awaiting", l10n.deskCpcColAwaiting(), 190, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<AwaitingCell*>(reuse);
         if (!cell) cell = new AwaitingCell;
         cell->set(*texts, o);
@@ -306,7 +306,7 @@ void DeskCpClientsPage::updateColumns() {
     });
     const QPointer<DeskCpClientsPage> self(this);
     columns.append({.key = "actions", .label = QString(),
-                    .cell = [self, texts = &l10n](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+                    .cell = [self, texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
                         QList<DeskCpMenuEntry> entries;
                         if (self) {
                             Container* store = &self->m_container;

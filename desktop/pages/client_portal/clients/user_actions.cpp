@@ -294,14 +294,14 @@ void DeskCpUsersTable::updateColumns() {
     add("phone", l10n.deskCpcColPhone(), 140, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskFinTextCell(reuse, u.phone.value_or(kCpDash), 13, 400, &TlColors::text);
     });
-    add("role", l10n.deskPmColRole(), 110, [texts = &l10n](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("role", l10n.deskPmColRole(), 110, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskFinTextCell(reuse, deskCpRoleLabel(*texts, u.role), 13, 400, &TlColors::text);
     });
-    add("status", l10n.deskColStatus(), 170, [texts = &l10n](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("status", l10n.deskColStatus(), 170, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
         const auto [label, tone] = deskCpUserStatus(*texts, u);
         return deskCpPillCell(reuse, label, tone);
     });
-    add("projects", l10n.deskProjects(), 130, [texts = &l10n](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("projects", l10n.deskProjects(), 130, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
         if (u.projects.isEmpty()) {
             TlLabel* label = deskFinTextCell(reuse, texts->deskCpcNoProjects(), 13, 400, &TlColors::text3);
             label->setToolTip(QString());
@@ -314,7 +314,7 @@ void DeskCpUsersTable::updateColumns() {
         return label;
     });
     add("last_access", l10n.deskCpcColLastAccess(), 130,
-        [texts = &l10n, now, locale](const ClientUser& u, QWidget* reuse) -> QWidget* {
+        [texts = tlCatalogueHandle(this), now, locale](const ClientUser& u, QWidget* reuse) -> QWidget* {
             const QString value = u.lastAccessAt ? relativeTime(*texts, *u.lastAccessAt, now, locale) : texts->deskCpcNever();
             return deskFinTextCell(reuse, value, 13, 400, &TlColors::text3);
         });

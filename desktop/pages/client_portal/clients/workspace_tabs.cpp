@@ -25,6 +25,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/shared/glyphs.h"
@@ -177,7 +178,7 @@ template <class Row>
 class Listing : public QWidget {
 public:
     Listing(Container& container, std::function<AsyncValue<std::pair<QList<Row>, int>>(StateWatcher*)> read,
-            std::function<QList<TlColumn<Row>>(const AppLocalizations&)> columns, std::function<QString(const Row&)> key,
+            std::function<QList<TlColumn<Row>>(const std::shared_ptr<const AppLocalizations>&)> columns, std::function<QString(const Row&)> key,
             TlIcon emptyIcon, std::function<void()> retry, std::function<void(const Row&)> open, QWidget* above = nullptr)
         : m_read(std::move(read)), m_columns(std::move(columns)), m_retry(std::move(retry)) {
         auto* column = new QVBoxLayout(this);
@@ -199,7 +200,8 @@ public:
         else m_table->setOpenEnabled(false);
         const AppLocalizations& l10n = tlCatalogue(this);
         m_table->setEmptyView(new TlEmptyState(l10n.deskCpwTabEmpty(), {.icon = emptyIcon, .compact = true}));
-        m_table->setColumns(m_columns(l10n));
+        // The cells keep the catalogue they were made with; a change of language makes them again.
+        tlBindTexts(m_table, [this](const AppLocalizations&) { m_table->setColumns(m_columns(tlCatalogueHandle(this))); });
         boxColumn->addWidget(new DeskCpCard(m_table, nullptr), 1);
         m_note = new TlLabel;
         m_note->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
@@ -232,7 +234,7 @@ private:
     }
 
     std::function<AsyncValue<std::pair<QList<Row>, int>>(StateWatcher*)> m_read;
-    std::function<QList<TlColumn<Row>>(const AppLocalizations&)> m_columns;
+    std::function<QList<TlColumn<Row>>(const std::shared_ptr<const AppLocalizations>&)> m_columns;
     std::function<void()> m_retry;
     StateWatcher* m_watcher;
     QStackedWidget* m_stack;
@@ -401,11 +403,12 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
         return new Listing<PortalProject>(
             container,
             [query](StateWatcher* w) { return itemsOf<PortalProjectPage, PortalProject>(w->watch(portalProjectsProvider(query))); },
-            [](const AppLocalizations& l10n) {
+            [](const std::shared_ptr<const AppLocalizations>& texts) {
+                const AppLocalizations& l10n = *texts;
                 return QList<TlColumn<PortalProject>>{
                     col<PortalProject>("name", l10n.project(), 260, text<PortalProject>([](const PortalProject& r) { return r.name; })),
                     col<PortalProject>("status", l10n.deskCppColStatus(), 150,
-                                       [texts = &l10n](const PortalProject& r, QWidget* reuse) {
+                                       [texts](const PortalProject& r, QWidget* reuse) {
                                            return deskCpPillCell(reuse, deskCpProjectStatusName(*texts, r.status), TlTone::gray);
                                        }),
                     col<PortalProject>("phase", l10n.phase(), 130,
@@ -435,7 +438,8 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
         return new Listing<PortalApproval>(
             container,
             [query](StateWatcher* w) { return itemsOf<ApprovalPage, PortalApproval>(w->watch(portalApprovalsProvider(query))); },
-            [](const AppLocalizations& l10n) {
+            [](const std::shared_ptr<const AppLocalizations>& texts) {
+                const AppLocalizations& l10n = *texts;
                 return QList<TlColumn<PortalApproval>>{
                     col<PortalApproval>("id", l10n.deskCpaColId(), 100, text<PortalApproval>([](const PortalApproval& r) { return r.refNo; })),
                     col<PortalApproval>("title", l10n.deskCpaColApproval(), 260, text<PortalApproval>([](const PortalApproval& r) { return r.title; })),
@@ -445,7 +449,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                     col<PortalApproval>("due", l10n.anPhColDue(), 120, [](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatTableDay(r.dueDate, tlLocale(reuse)), 13, 400, &TlColors::text);
                     }),
-                    col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts = &l10n](const PortalApproval& r, QWidget* reuse) {
+                    col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts](const PortalApproval& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
                     })};
             },
@@ -460,19 +464,20 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
             [query](StateWatcher* w) {
                 return itemsOf<ChangeRequestPage, PortalChangeRequest>(w->watch(portalChangeRequestsProvider(query)));
             },
-            [](const AppLocalizations& l10n) {
+            [](const std::shared_ptr<const AppLocalizations>& texts) {
+                const AppLocalizations& l10n = *texts;
                 using R = PortalChangeRequest;
                 return QList<TlColumn<R>>{
                     col<R>("id", l10n.deskCpaColId(), 100, text<R>([](const R& r) { return r.crNo; })),
                     col<R>("title", l10n.deskCprColRequest(), 260, text<R>([](const R& r) { return r.title; })),
                     col<R>("project", l10n.project(), 180, text<R>([](const R& r) { return r.projectName; })),
-                    col<R>("priority", l10n.priority(), 110, [texts = &l10n](const R& r, QWidget* reuse) {
+                    col<R>("priority", l10n.priority(), 110, [texts](const R& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
                     }),
                     col<R>("submitted", l10n.deskCprStSubmitted(), 120, [](const R& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatTableDay(r.submittedAt, tlLocale(reuse)), 13, 400, &TlColors::text);
                     }),
-                    col<R>("status", l10n.deskColStatus(), 170, [texts = &l10n](const R& r, QWidget* reuse) {
+                    col<R>("status", l10n.deskColStatus(), 170, [texts](const R& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
                     })};
             },
@@ -496,7 +501,8 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
         row->addWidget(full);
         return new Listing<AuditEntry>(
             container, [query](StateWatcher* w) { return itemsOf<AuditPage, AuditEntry>(w->watch(portalAuditProvider(query))); },
-            [](const AppLocalizations& l10n) {
+            [](const std::shared_ptr<const AppLocalizations>& texts) {
+                const AppLocalizations& l10n = *texts;
                 using R = AuditEntry;
                 return QList<TlColumn<R>>{
                     col<R>("when", l10n.deskCplColWhen(), 150, [](const R& r, QWidget* reuse) -> QWidget* {

@@ -232,7 +232,7 @@ void DeskCpInvoicesPage::setColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QPointer<DeskCpInvoicesPage> self(this);
-    const AppLocalizations* texts = &l10n;
+    const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
     QList<TlColumn<PortalInvoice>> columns;
     columns.append({.key = "invoice", .label = l10n.deskFiColInvoice(),
                     .cell = [](const PortalInvoice& row, QWidget* reuse) -> QWidget* {

@@ -194,7 +194,7 @@ void DeskCpQuotesPage::setColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QPointer<DeskCpQuotesPage> self(this);
-    const AppLocalizations* texts = &l10n;
+    const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
     QList<TlColumn<PortalQuote>> columns;
     columns.append({.key = "quote", .label = l10n.deskCptColQuote(),
                     .cell = [](const PortalQuote& row, QWidget* reuse) -> QWidget* {

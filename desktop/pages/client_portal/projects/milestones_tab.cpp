@@ -393,7 +393,7 @@ void DeskCpProjectMilestones::updateColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_columnsFor == l10n.localeName()) return;
     m_columnsFor = l10n.localeName();
-    const AppLocalizations* texts = &l10n;
+    const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
     const QPointer<DeskCpProjectMilestones> self(this);
     QList<TlColumn<PortalMilestone>> columns;
     const auto add = [&columns](const char* key, const QString& label, double width,

@@ -443,7 +443,7 @@ void DeskCpProjectTasks::updateColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_columnsFor == l10n.localeName()) return;
     m_columnsFor = l10n.localeName();
-    const AppLocalizations* texts = &l10n;
+    const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
     QList<TlColumn<PortalTask>> columns;
     const auto add = [&columns](const char* key, const QString& label, double width,
                                 std::function<QWidget*(const PortalTask&, QWidget*)> cell) {

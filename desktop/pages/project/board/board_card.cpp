@@ -248,9 +248,10 @@ struct BoardCardLayout {
     QList<std::pair<QString, QRectF>> subLines;  // sub-task id, line
     QRectF retry;
     qreal height = 0;
-    // What was laid out: the width, the catalogue and the direction of the texts.
+    // What was laid out: the width, the language and the direction of the texts (the language, not the
+    // catalogue's address, which the next catalogue may be given).
     int width = 0;
-    const AppLocalizations* l10n = nullptr;
+    QString language;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     // The texts, shaped (none when only the height was measured).
     DueLabel due;
@@ -369,11 +370,11 @@ int BoardCardEstimate::heightFor(const BoardCardInputs& inputs, int width, const
 
 const BoardCardLayout& BoardCard::layout() const {
     const AppLocalizations& l10n = tlCatalogue(this);
-    if (m_layout && m_layout->width == width() && m_layout->l10n == &l10n && m_layout->direction == layoutDirection())
+    if (m_layout && m_layout->width == width() && m_layout->language == l10n.localeName() && m_layout->direction == layoutDirection())
         return *m_layout;
     auto out = std::make_unique<BoardCardLayout>();
     out->width = width();
-    out->l10n = &l10n;
+    out->language = l10n.localeName();
     out->direction = layoutDirection();
     layOutCard(m_in, width(), l10n, *out);
     m_layout = std::move(out);

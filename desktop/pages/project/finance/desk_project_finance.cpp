@@ -683,7 +683,7 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
     columns.append({.key = "task", .label = l10n.deskColTask(),
                     .cell = [this](const FinanceTableEntry& e, QWidget*) { return taskCell(e); }, .width = 300});
     columns.append({.key = "members", .label = l10n.deskPfColMembers(),
-                    .cell = [this, l10n = &l10n](const FinanceTableEntry& e, QWidget*) -> QWidget* {
+                    .cell = [this, l10n = tlCatalogueHandle(this)](const FinanceTableEntry& e, QWidget*) -> QWidget* {
                         if (e.task.members.isEmpty()) return new QWidget;
                         auto* stack = new TlAvatarStack(24, 3);
                         QList<TlPerson> people;

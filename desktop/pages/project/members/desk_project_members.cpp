@@ -197,7 +197,7 @@ void DeskProjectMembers::rebuild() {
 
     QList<TlColumn<ProjectMemberRow>> columns;
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskColMember(),
-                    .cell = [l10n = &l10n](const ProjectMemberRow& r, QWidget*) -> QWidget* {
+                    .cell = [l10n = tlCatalogueHandle(this)](const ProjectMemberRow& r, QWidget*) -> QWidget* {
                         auto* holder = new QWidget;
                         auto* line = new QHBoxLayout(holder);
                         line->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +243,7 @@ void DeskProjectMembers::rebuild() {
                     },
                     .width = 160, .resizable = true});
     columns.append({.key = QStringLiteral("access"), .label = l10n.deskPmColRole(),
-                    .text = [l10n = &l10n](const ProjectMemberRow& r) { return deskAccessLevelText(*l10n, r->access); },
+                    .text = [l10n = tlCatalogueHandle(this)](const ProjectMemberRow& r) { return deskAccessLevelText(*l10n, r->access); },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = QStringLiteral("actions"),
                     .cell = [this, user, mayRemove](const ProjectMemberRow& r, QWidget*) -> QWidget* {

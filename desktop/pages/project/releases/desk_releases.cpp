@@ -262,7 +262,7 @@ void DeskReleases::rebuild() {
                     },
                     .width = 300, .resizable = true});
     columns.append({.key = QStringLiteral("status"), .label = l10n.status(),
-                    .cell = [l10n = &l10n](const ProjectRelease& r, QWidget*) -> QWidget* {
+                    .cell = [l10n = tlCatalogueHandle(this)](const ProjectRelease& r, QWidget*) -> QWidget* {
                         auto* pill = new TlPill(r.isReleased ? l10n->deskRlReleased() : l10n->deskRlUnreleased(),
                                                 r.isReleased ? TlTone::green : TlTone::gray);
                         auto* holder = releaseRow({pill, nullptr});
@@ -289,7 +289,7 @@ void DeskReleases::rebuild() {
                     },
                     .width = 120, .numeric = true, .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("confidence"), .label = l10n.deskRlColConfidence(),
-                    .cell = [l10n = &l10n, today](const ProjectRelease& r, QWidget*) -> QWidget* {
+                    .cell = [l10n = tlCatalogueHandle(this), today](const ProjectRelease& r, QWidget*) -> QWidget* {
                         const ReleaseConfidenceLook look = releaseConfidenceLook(*l10n, releaseConfidence(r, today));
                         auto* label = releaseText(look.label, TlTextStyle{13, 600, 1.3, 0, {}, false}, look.color);
                         label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -33,28 +33,29 @@ QList<QColor> crPalette(const TlColors& c) {
 // lines, legend entries and tooltips a person sees, so it opens as lightly as one of ten.
 class CustomRowTexts {
 public:
-    CustomRowTexts(const AppLocalizations& l10n, CustomReportData data, CustomReportGroup group)
-        : m_l10n(l10n), m_data(std::move(data)), m_group(group), m_labels(m_data.rows.size()), m_values(m_data.rows.size()),
+    CustomRowTexts(std::shared_ptr<const AppLocalizations> l10n, CustomReportData data, CustomReportGroup group)
+        : m_l10n(std::move(l10n)), m_data(std::move(data)), m_group(group), m_labels(m_data.rows.size()), m_values(m_data.rows.size()),
           m_haveLabel(m_data.rows.size()), m_haveValue(m_data.rows.size()) {}
     qsizetype size() const { return m_data.rows.size(); }
     double number(qsizetype i) const { return m_data.rows.at(i).value; }
     const QString& label(qsizetype i) const {
         if (!m_haveLabel.testBit(i)) {
-            m_labels[i] = crRowLabel(m_l10n, m_data.rows.at(i), m_group);
+            m_labels[i] = crRowLabel(*m_l10n, m_data.rows.at(i), m_group);
             m_haveLabel.setBit(i);
         }
         return m_labels.at(i);
     }
     const QString& value(qsizetype i) const {
         if (!m_haveValue.testBit(i)) {
-            m_values[i] = crValue(m_l10n, m_data.rows.at(i).value, m_data.unit);
+            m_values[i] = crValue(*m_l10n, m_data.rows.at(i).value, m_data.unit);
             m_haveValue.setBit(i);
         }
         return m_values.at(i);
     }
 
 private:
-    const AppLocalizations& m_l10n;
+    // Kept: the texts are made while the report is painted, also after a change of language.
+    std::shared_ptr<const AppLocalizations> m_l10n;
     CustomReportData m_data;
     CustomReportGroup m_group;
     mutable QList<QString> m_labels;
@@ -310,7 +311,7 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
         colors.append(customReportColor(palette, data.rows.at(i), i));
         maximum = std::max(maximum, data.rows.at(i).value);
     }
-    const auto texts = std::make_shared<const CustomRowTexts>(l10n, data, definition.group);
+    const auto texts = std::make_shared<const CustomRowTexts>(tlCatalogueHandle(this), data, definition.group);
     setAccessibleName(metric);
     if (visual == CustomReportVisual::table || visual == CustomReportVisual::bar) {
         const CustomLines kind = visual == CustomReportVisual::table ? CustomLines::table : CustomLines::bars;
@@ -350,7 +351,7 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
     numbers.reserve(data.rows.size());
     for (const CustomReportRow& r : data.rows) numbers.append(r.value);
     const CustomReportUnit unit = data.unit;
-    auto* canvas = new CustomLineCanvas(numbers, maximum, [&l10n, unit](double v) { return crValue(l10n, v, unit); });
+    auto* canvas = new CustomLineCanvas(numbers, maximum, [catalogue = tlCatalogueHandle(this), unit](double v) { return crValue(*catalogue, v, unit); });
     canvas->setAccessibleName(metric);
     layout->addWidget(canvas, 1);
     layout->addSpacing(6);

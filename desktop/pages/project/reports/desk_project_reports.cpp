@@ -722,7 +722,7 @@ QWidget* DeskProjectReports::cycleView() {
         auto* bars = new QHBoxLayout(content);
         bars->setContentsMargins(0, 0, 0, 0);
         bars->setSpacing(0);
-        const AppLocalizations* texts = &l10n;
+        const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
         bars->addWidget(new RpYAxis(maximum, [texts](double v) { return daySpanText(*texts, v); }, 64));
         for (const CycleTrendWeek& week : report.trend) {
             const QString label = reportShort(week.week, locale);

@@ -570,11 +570,10 @@ QSet<QString> DeskTaskList::groupRows(const QList<TaskGroup>& all) {
 
 // The fixed columns first, the movable ones in the saved order.
 void DeskTaskList::setTableColumns(const TaskTableScope& s, const OrderedSet<TaskColumn>& chosen) {
-    const AppLocalizations& l10n = tlCatalogue(this);
     const QList<QString> order = m_watcher->watch(taskColumnOrderProvider(m_projectId));
     QSet<TaskColumn> visible;
     for (const TaskColumn c : chosen) visible.insert(c);
-    const QList<TlColumn<TaskItem>> built = taskTableColumns(l10n, s, visible);
+    const QList<TlColumn<TaskItem>> built = taskTableColumns(tlCatalogueHandle(this), s, visible);
     QList<TlColumn<TaskItem>> fixed;
     QHash<QString, TlColumn<TaskItem>> movable;
     QList<QString> offered;

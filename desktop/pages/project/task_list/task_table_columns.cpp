@@ -232,7 +232,8 @@ QString taskDateText(const QDateTime& date, const QDateTime& now, const QLocale&
 namespace {
 
 struct Built {
-    const AppLocalizations* l10n;
+    // Kept: a cell is bound long after the columns were made, also after a change of language.
+    std::shared_ptr<const AppLocalizations> l10n;
     TaskTableScope scope;
 };
 
@@ -626,9 +627,10 @@ TlColumn<TaskItem> widgetColumn(const QString& key, const QString& label, double
 
 }  // namespace
 
-QList<TlColumn<TaskItem>> taskTableColumns(const AppLocalizations& l10n, const TaskTableScope& scope,
+QList<TlColumn<TaskItem>> taskTableColumns(std::shared_ptr<const AppLocalizations> texts, const TaskTableScope& scope,
                                            const QSet<TaskColumn>& visible) {
-    const Scope s = std::make_shared<const Built>(Built{&l10n, scope});
+    const AppLocalizations& l10n = *texts;
+    const Scope s = std::make_shared<const Built>(Built{std::move(texts), scope});
     QList<TlColumn<TaskItem>> columns;
     TlColumn<TaskItem> name = widgetColumn(kNameColumnId, l10n.deskColTask(), 340,
                                            [s](const TaskItem& row, QWidget* reuse) { return nameCell(s, row, reuse); });

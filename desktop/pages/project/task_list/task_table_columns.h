@@ -70,7 +70,7 @@ struct TaskTableScope {
 
 // The table's columns: "name", the visible built-in columns in declaration order, then the shown custom
 // columns (visible and of a known type). Every column is resizable; "name" and "KEY" do not move.
-QList<TlColumn<TaskItem>> taskTableColumns(const AppLocalizations& l10n, const TaskTableScope& scope,
+QList<TlColumn<TaskItem>> taskTableColumns(std::shared_ptr<const AppLocalizations> texts, const TaskTableScope& scope,
                                            const QSet<TaskColumn>& visible);
 
 // The header of a built-in column; the phase column takes the project's own label when it has one.

@@ -171,7 +171,7 @@ void MemberProjectsView::rebuild() {
     columns.append({.key = QStringLiteral("end"), .label = l10n.deskSpEndDate(),
                     .text = [day](const ProjectsReportRow& r) { return day(r->end); }, .width = 120, .resizable = true});
     columns.append({.key = QStringLiteral("left"), .label = l10n.deskRoColDaysLeft(),
-                    .cell = [l10n = &l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+                    .cell = [l10n = tlCatalogueHandle(this)](const ProjectsReportRow& r, QWidget*) -> QWidget* {
                         if (!r->daysLeft) return cellText(kMemberPanelDashes, &TlColors::text3);
                         if (r->isOverdue) return cellText(l10n->deskRoDaysOverdue(std::abs(*r->daysLeft)), &TlColors::redText);
                         return cellText(l10n->deskRoDaysLeft(*r->daysLeft));

@@ -80,7 +80,8 @@ QWidget* percentBar(int percent) {
     line->addWidget(new TlProgressBar(percent / 100.0, 6), 1, Qt::AlignVCenter);
     auto* number = reportText(QString::number(percent) + u'%', &TlColors::text, TlTextStyle{13, 400, 1.3, 0, {}, true});
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    number->setFixedWidth(38);
+    number->setWidestText(QStringLiteral("100%"));
+    number->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     line->addWidget(number);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     return holder;

@@ -173,7 +173,7 @@ void DeskRepMembersPage::rebuild() {
                     .cell = [](const MembersReportRow& r, QWidget*) { return memberCell(r); },
                     .width = 300, .sortable = true, .resizable = true});
     columns.append({.key = QStringLiteral("progress"), .label = l10n.deskColTasksProgress(),
-                    .cell = [l10n = &l10n](const MembersReportRow& r, QWidget*) -> QWidget* {
+                    .cell = [l10n = tlCatalogueHandle(this)](const MembersReportRow& r, QWidget*) -> QWidget* {
                         auto* holder = new QWidget;
                         auto* line = new QHBoxLayout(holder);
                         line->setContentsMargins(0, 0, 8, 0);

@@ -97,7 +97,11 @@ QWidget* percentCell(const AppLocalizations& l10n, const ProgressRow& row) {
     auto* bar = new TlProgressBar(*row->percent / 100.0, 6);
     line->addWidget(bar, 1, Qt::AlignVCenter);
     TlLabel* value = reportCellText(QString::number(*row->percent) + u'%', &TlColors::text, 700);
-    value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The number stands in a column as wide as "100%": every row's track is as long, so equal fractions draw
+    // equal bars.
+    value->setWidestText(QStringLiteral("100%"));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     line->addWidget(value);
     holder->setToolTip(l10n.deskRqGroupTasks(row->doneTasks, row->totalTasks));
     return holder;
@@ -209,7 +213,7 @@ void DeskRepProgressPage::updateColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_columnsFor == l10n.deskRgColPercent()) return;
     m_columnsFor = l10n.deskRgColPercent();
-    const AppLocalizations* catalogue = &l10n;
+    const std::shared_ptr<const AppLocalizations> catalogue = tlCatalogueHandle(this);
     Container* container = &m_container;
     const QLocale locale = tlLocale(this);
     QList<TlColumn<ProgressRow>> columns;

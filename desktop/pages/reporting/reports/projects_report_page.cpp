@@ -129,7 +129,11 @@ public:
         setFocusPolicy(Qt::NoFocus);  // the cell's own press offers both dates
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(4, 2, 4, 2);
-        line->addWidget(reportText(text, text == kProjectsReportDashes ? &TlColors::text3 : &TlColors::text));
+        // The day takes its own width (a cell text would take none here and show nothing), and is cut only
+        // when the column is narrower than both days.
+        TlLabel* day = reportText(text, text == kProjectsReportDashes ? &TlColors::text3 : &TlColors::text);
+        day->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        line->addWidget(day);
         setText(text);
         setAccessibleName(text);
         connect(this, &DateButton::clicked, this, [open = std::move(open)] { open(); });
@@ -194,9 +198,9 @@ void ReportChooseCell::paintEvent(QPaintEvent*) {
     tlPaintInk(painter, this, shape, inkState());
 }
 
-TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLocalizations& l10n,
+TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared_ptr<const AppLocalizations> l10n,
                                                  const ProjectsReportCells& cells) {
-    const QString header = projectsReportHeader(key, l10n);
+    const QString header = projectsReportHeader(key, *l10n);
     TlColumn<ProjectsReportRow> column{.key = key, .label = header, .width = widthOf(key), .minWidth = 64,
                                        .sortable = sortFieldOf(key).has_value(), .resizable = true};
     const ReportDotStyle dotStyle{.dot = 8, .gap = 7};
@@ -208,9 +212,9 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
         return reportText(*text);
     };
     // A menu of choices under the cell; a choice runs the edit of its kind.
-    const auto choose = [&cells, header](int kind, const QList<ProjectsReportCells::Choice>& choices, QWidget* display,
-                                         const QString& projectId) -> QWidget* {
-        auto run = cells.choose;
+    // The cells are bound long after this returns: everything they use is copied into them.
+    const auto choose = [run = cells.choose, header](int kind, const QList<ProjectsReportCells::Choice>& choices,
+                                                     QWidget* display, const QString& projectId) -> QWidget* {
         return new ReportChooseCell(display, header, [choices, run, kind, projectId](QWidget* anchor) {
             QList<DeskChoice> entries;
             for (const ProjectsReportCells::Choice& c : choices) {
@@ -227,12 +231,12 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
             return reportDot(r->name, r->color, {.dot = 9, .gap = 8, .weight = 600});
         };
     } else if (key == u"time") {
-        column.cell = [&l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            return reportText(l10n.deskRqEstActual(r->estimated.value_or(kProjectsReportDashes), r->actual.value_or(kProjectsReportDashes)));
+        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+            return reportText(l10n->deskRqEstActual(r->estimated.value_or(kProjectsReportDashes), r->actual.value_or(kProjectsReportDashes)));
         };
     } else if (key == u"progress") {
-        column.cell = [&l10n](const ProjectsReportRow& r, QWidget*) {
-            return progressBar(r->done, r->doing, r->todo, l10n.deskRqProgressTip(r->todo, r->doing, r->done));
+        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) {
+            return progressBar(r->done, r->doing, r->todo, l10n->deskRqProgressTip(r->todo, r->doing, r->done));
         };
     } else if (key == u"activity") {
         column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->lastActivity); };
@@ -243,7 +247,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
     } else if (key == u"priority") {
         column.cell = [dot](const ProjectsReportRow& r, QWidget*) { return dot(r->priorityName, r->priorityColor); };
     } else if (key == u"dates") {
-        column.cell = [&l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+        column.cell = [l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
             auto* holder = new DatesCell;
             auto* line = new QHBoxLayout(holder);
             line->setContentsMargins(0, 0, 0, 0);
@@ -251,13 +255,15 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
             const QString start = day(r->start);
             const QString end = day(r->end);
             line->addWidget(new DateButton(start, [pick, r] { pick(r, true); }));
-            line->addWidget(reportText(QStringLiteral("\u2013"), &TlColors::text3), 0);
+            TlLabel* dash = reportText(QStringLiteral("\u2013"), &TlColors::text3);
+            dash->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            line->addWidget(dash, 0);
             line->addWidget(new DateButton(end, [pick, r] { pick(r, false); }));
             line->addStretch(1);
             holder->setText(start + QStringLiteral(" \u2013 ") + end);
             // The keyboard's press on the cell offers both dates.
-            const QString startEntry = l10n.deskSpStartDate() + QStringLiteral(": ") + start;
-            const QString endEntry = l10n.deskSpEndDate() + QStringLiteral(": ") + end;
+            const QString startEntry = l10n->deskSpStartDate() + QStringLiteral(": ") + start;
+            const QString endEntry = l10n->deskSpEndDate() + QStringLiteral(": ") + end;
             QObject::connect(holder, &TlButtonBase::clicked, holder, [holder, pick, r, startEntry, endEntry] {
                 auto* menu = new TlMenu({DeskChoice{startEntry, false, [pick, r] { pick(r, true); }},
                                          DeskChoice{endEntry, false, [pick, r] { pick(r, false); }}},
@@ -267,8 +273,8 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLo
             return holder;
         };
     } else if (key == u"left") {
-        column.cell = [&l10n](const ProjectsReportRow& r, QWidget*) {
-            return reportDaysLeft(l10n, r->daysLeft, r->isOverdue, r->isToday);
+        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) {
+            return reportDaysLeft(*l10n, r->daysLeft, r->isOverdue, r->isToday);
         };
     } else if (key == u"health") {
         column.cell = [choose, dot, healths = cells.healths](const ProjectsReportRow& r, QWidget*) {
@@ -776,7 +782,8 @@ void DeskRepProjectsPage::rebuild() {
         if (self) self->pickDate(row, start);
     };
     QList<TlColumn<ProjectsReportRow>> columns;
-    for (const QString& key : shownColumns()) columns.append(projectsReportColumn(key, l10n, cells));
+    const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
+    for (const QString& key : shownColumns()) columns.append(projectsReportColumn(key, texts, cells));
     m_table->setColumns(columns);
     QString sortKey = QStringLiteral("name");
     for (const QString& key : kProjectsReportColumns) {

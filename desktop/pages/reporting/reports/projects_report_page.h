@@ -70,8 +70,9 @@ struct ProjectsReportCells {
     std::function<void(const ProjectsReportRow& row, bool start)> pickDate;
 };
 
-// The column of `key` (one of the fourteen) with its header and its cells.
-TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, const AppLocalizations& l10n,
+// The column of `key` (one of the fourteen) with its header and its cells. The cells keep the catalogue and
+// copies of what `cells` holds: a row may be bound after a change of language, before the columns are made again.
+TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared_ptr<const AppLocalizations> l10n,
                                                  const ProjectsReportCells& cells);
 
 // The projects in folding groups of one grouping.

@@ -220,7 +220,7 @@ void setUpProjects(TlDataTable<TeamProjectRow>* table) {
                     .text = [day](const TeamProjectRow& r) { return day(r.start) + QStringLiteral(" \u2013 ") + day(r.end); },
                     .width = 150, .resizable = true});
     columns.append({.key = QStringLiteral("left"), .label = l10n.deskRoColDaysLeft(),
-                    .cell = [l10n = &l10n](const TeamProjectRow& r, QWidget*) {
+                    .cell = [l10n = tlCatalogueHandle(table)](const TeamProjectRow& r, QWidget*) {
                         return reportDaysLeft(*l10n, r.daysLeft, r.isOverdue, false);
                     },
                     .width = 140, .resizable = true});

@@ -483,7 +483,7 @@ void DeskTeamLeadPage::rebuild() {
             {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
              .cell = [](const LedPerformanceRow& r, QWidget*) { return avatarName(r.name, r.role); }, .width = 240},
             {.key = QStringLiteral("tasks"), .label = l10n.deskTemplateTasksTitle(),
-             .cell = [l10n = &l10n](const LedPerformanceRow& r, QWidget*) -> QWidget* {
+             .cell = [l10n = tlCatalogueHandle(this)](const LedPerformanceRow& r, QWidget*) -> QWidget* {
                  auto* holder = new QWidget;
                  holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                  auto* lines = new QVBoxLayout(holder);

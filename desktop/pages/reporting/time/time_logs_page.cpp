@@ -444,7 +444,7 @@ void DeskTimeLogsPage::updateColumns() {
     const QString header = by == TimeLogsGroup::member    ? l10n.deskColMember()
                            : by == TimeLogsGroup::project ? l10n.project()
                                                           : l10n.deskColClient();
-    const AppLocalizations* catalogue = &l10n;
+    const std::shared_ptr<const AppLocalizations> catalogue = tlCatalogueHandle(this);
     groups.append({.key = QStringLiteral("group"), .label = header,
                    .cell = [catalogue, by](const TimeLogGroupRow& r, QWidget*) {
                        return groupCell(groupName(*catalogue, r, by), r, by);

@@ -141,7 +141,7 @@ private:
         using Row = AnalyticsBudgetRow;
         using analytics_parts::dotCell;
         using analytics_parts::textCell;
-        const AppLocalizations* texts = &l10n;
+        const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
         const auto money = [this](double amount, const QString& code) {
             return localeMoney(amount, code, analyticsLocale(this));
         };

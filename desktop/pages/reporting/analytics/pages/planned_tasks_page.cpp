@@ -113,7 +113,7 @@ private:
     void setColumns(const AppLocalizations& l10n) {
         using Row = AnalyticsPlannedTasksRow;
         using analytics_parts::textCell;
-        const AppLocalizations* texts = &l10n;
+        const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
         QList<TlColumn<Row>> columns;
         columns.append({.key = "project", .label = l10n.anPvaTasksColProject(),
                         .text = [](const Row& r) { return r.projectName; }, .width = 280, .sortable = true});

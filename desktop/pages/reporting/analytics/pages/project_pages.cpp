@@ -233,7 +233,7 @@ private:
         using Row = AnalyticsHealthRow;
         using analytics_parts::dotCell;
         using analytics_parts::textCell;
-        const AppLocalizations* texts = &l10n;
+        const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
         QList<TlColumn<Row>> columns;
         columns.append({.key = "project", .label = l10n.anPhColProject(),
                         .text = [](const Row& r) { return r.projectName; }, .width = 240, .sortable = true});

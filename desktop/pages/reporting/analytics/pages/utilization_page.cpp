@@ -124,7 +124,7 @@ private:
     void setColumns(const AppLocalizations& l10n) {
         using Row = AnalyticsUtilizationRow;
         using analytics_parts::dotCell;
-        const AppLocalizations* texts = &l10n;
+        const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
         const QString noRole = l10n.anUtilNoRole();
         QList<TlColumn<Row>> columns;
         columns.append({.key = "member", .label = l10n.anUtilColMember(),

@@ -120,7 +120,7 @@ public:
                         .text = [one](const AnalyticsVelocitySprint& s) { return one(s.completed); }, .width = 120,
                         .numeric = true});
         const QString unavailable = l10n.anCommitmentUnavailable();
-        const auto* catalogue = &l10n;
+        const std::shared_ptr<const AppLocalizations> catalogue = tlCatalogueHandle(this);
         columns.append({.key = "accuracy",
                         .label = l10n.anColCommitmentPct(),
                         .cell = [one, unavailable, catalogue](const AnalyticsVelocitySprint& s, QWidget* reuse) -> QWidget* {

@@ -1,0 +1,114 @@
+// The tables of the report pages (and of the other pages whose cells are made from the catalogue) bind rows
+// long after the build that made their columns has returned: while they scroll, when the window grows, when
+// the keyboard cursor moves, and between a change of language and the page's own rebuild. Each page is shown
+// with the stand-in's demo team, everything is loaded again, and every row of every table is bound; then the
+// language changes while something bound to that change before the page scrolls every table again.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+
+#include "core/state/team_data_reset.h"
+#include "core/widgets/tl_data_table.h"
+#include "desktop/utils/desk_project_tab.h"
+#include "desktop/pages/reporting/reports/projects_report_page.h"
+#include "features/reporting/application/report_providers.h"
+#include "features/reporting/data/projects_report.h"
+#include "l10n/localization_scope.h"
+#include "tests/render/standin_screen_test.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+const QString kDemoProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+
+// The tables shown in the window that have rows.
+QList<TlDataTableBase*> filledTables(QWidget* window) {
+    QList<TlDataTableBase*> tables;
+    for (TlDataTableBase* table : window->findChildren<TlDataTableBase*>())
+        if (table->isVisible() && table->rowCount() > 0) tables << table;
+    return tables;
+}
+
+// Binds every row of every shown table in turn, as a person scrolling down and back, to the right, and
+// moving the keyboard cursor would.
+void bindEveryRow(QWidget* window) {
+    for (TlDataTableBase* table : filledTables(window)) {
+        for (int row = 0; row < table->rowCount(); ++row) table->reveal(row);
+        table->verticalScrollBar()->setValue(0);
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        table->horizontalScrollBar()->setValue(0);
+    }
+}
+
+class ReportTablesStandin : public render::StandinScreenTest {
+protected:
+    // Shows each location, loads everything again and binds every row; then changes the language (to German and
+    // back, one location after the other) while the tables are bound again before the page makes its columns
+    // anew.
+    void visit(const QStringList& locations, bool reload) {
+        auto session = startScreen({.size = QSize(1400, 760)});
+        LocalizationScope* scope = LocalizationScope::find(session->window());
+        ASSERT_NE(scope, nullptr);
+        // Connected before any of the pages is made, so it runs before their own rebuilds.
+        QObject::connect(scope, &LocalizationScope::localeChanged, session->window(),
+                         [window = session->window()] { bindEveryRow(window); });
+        bool german = false;
+        for (const QString& location : locations) {
+            SCOPED_TRACE(location.toStdString());
+            session->go(location);
+            ASSERT_TRUE(settleFor(*session, [&] { return !filledTables(session->window()).isEmpty(); }, 10000));
+            if (reload) {
+                TeamDataReset::instance().invalidateAll(session->container());
+                session->settle();
+                bindEveryRow(session->window());
+            }
+            german = !german;
+            scope->setLocale(QLocale(german ? QLocale::German : QLocale::English));
+            session->settle();
+            bindEveryRow(session->window());
+        }
+    }
+};
+
+TEST_F(ReportTablesStandin, ReportTablesBindRowsAfterAReloadAndAChangeOfLanguage) {
+    visit({QStringLiteral("/reporting/overview"), QStringLiteral("/reporting/projects"),
+           QStringLiteral("/reporting/members"), QStringLiteral("/reporting/all-tasks"),
+           QStringLiteral("/reporting/progress-tracking"), QStringLiteral("/reporting/time-sheet-logs"),
+           QStringLiteral("/team-lead-reports/overview"), QStringLiteral("/reporting/analytics/velocity"),
+           QStringLiteral("/reporting/analytics/project-health"),
+           QStringLiteral("/reporting/analytics/planned-vs-actual-tasks"),
+           QStringLiteral("/reporting/analytics/utilization"), QStringLiteral("/reporting/analytics/budget-tracking")},
+          true);
+}
+
+// The projects report with 50 rows a page, scrolled by the wheel after its reload.
+TEST_F(ReportTablesStandin, ProjectsReportScrollsFiftyRowsAfterAReload) {
+    auto session = startScreen({.location = QStringLiteral("/reporting/projects"), .size = QSize(1400, 760)});
+    auto* page = shownWidget<DeskRepProjectsPage>(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(settleFor(*session, [page] { return !page->table()->rows().isEmpty(); }, 10000));
+    page->change([](const ProjectsReportQuery& q) { return q.copyWith({.page = 1, .size = 50}); });
+    session->settle();
+    session->container().invalidateFamily(&projectsReportProvider);
+    session->settle();
+    ASSERT_FALSE(page->table()->rows().isEmpty());
+    QScrollBar* bar = page->table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (int step = 0; step <= 20; ++step) bar->setValue(bar->maximum() * step / 20);
+}
+
+TEST_F(ReportTablesStandin, OtherTablesMadeFromTheCatalogueBindRowsAfterAChangeOfLanguage) {
+    visit({QStringLiteral("/client-portal/invoices"), QStringLiteral("/client-portal/quotes"),
+           QStringLiteral("/client-portal/clients"), QStringLiteral("/client-portal/audit-log"),
+           QStringLiteral("/admin-center/security"), QStringLiteral("/home/my-team"), QStringLiteral("/projects/files"),
+           deskProjectLocation(kDemoProject, DeskProjectTab::taskList),
+           deskProjectLocation(kDemoProject, DeskProjectTab::members),
+           deskProjectLocation(kDemoProject, DeskProjectTab::releases),
+           deskProjectLocation(kDemoProject, DeskProjectTab::finance)},
+          false);
+}
+
+}  // namespace
+}  // namespace tallowen
