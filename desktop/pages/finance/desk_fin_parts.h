@@ -24,6 +24,7 @@ class DeskFinHeader;
 class DeskKpiCard;
 class DeskPager;
 class StateWatcher;
+class TlStatePart;
 class TlLabel;
 
 // The page and page size of a paged finance table.
@@ -85,6 +86,7 @@ private:
     QStackedWidget* m_stack;
     QWidget* m_loading;
     QWidget* m_errorHolder;
+    TlStatePart* m_error;  // the failure, in the error holder
     QWidget* m_content = nullptr;
     QWidget* m_contentHolder;
     int m_skeletonRows;
