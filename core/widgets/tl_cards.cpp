@@ -252,6 +252,9 @@ bool TlListCard::event(QEvent* e) {
         updateMasks();
         return r;
     }
+    // A row placed into the card's column by another hand (a keyed list) is watched as an added one is.
+    if (e->type() == QEvent::ChildAdded)
+        if (auto* row = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child())) row->installEventFilter(this);
     return QWidget::event(e);
 }
 

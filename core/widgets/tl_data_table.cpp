@@ -729,6 +729,11 @@ void TlDataTableBase::startArrival() {
     for (TlTableRow* row : std::as_const(m_shown)) applyArrival(row);
 }
 
+void TlDataTableBase::rebindRows() {
+    for (TlTableRow* row : std::as_const(m_shown))
+        if (row->row() >= 0) bindRow(row, row->row());
+}
+
 void TlDataTableBase::refreshRows() {
     for (TlTableRow* row : std::as_const(m_shown)) row->update();
     for (TlTableLine* line : std::as_const(m_lines)) line->update();

@@ -82,6 +82,9 @@ public:
     void setColumnWidths(const QHash<QString, double>& widths);
     double widthOf(const QString& key) const;
     // Shown centred under the header when there is nothing to list (owned).
+    // The shown rows ask their cells again (a state the cells read changed, a control's busy mark): the
+    // rows and their widgets stay, with the focus and a scroll position.
+    void rebindRows();
     void setEmptyView(QWidget* empty);
 
     // The state and geometry, for tests and screens.

@@ -29,9 +29,11 @@
 // place in reading order. A removed child is hidden at once and deleted on the next turn of the event loop
 // (it may be reporting its own click); when it held the focus, the child now at its place (or the last one)
 // takes it. The layout is a box layout or a TlWrapLayout.
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -118,6 +120,55 @@ private:
     KeyOf m_keyOf;
     Make m_make;
     Update m_update;
+};
+
+// Children kept by key for an owner that places them itself (a table's section lines, the pages of a stack):
+// a pass asks for each key's child, kept or made; `endPass` deletes, on the next turn, the children not asked
+// for in that pass (their owner may have deleted them first: a child gone is made again when asked for).
+//
+//   TaskGroupHeader* header = m_headers.take(group->id, [&] { return new TaskGroupHeader(inputs); });
+//   header->setInputs(inputs);
+//   ...
+//   m_headers.endPass();
+template <class Child>
+class TlKeyedSet {
+public:
+    Child* take(const QString& key, const std::function<Child*()>& make) {
+        QPointer<Child>& child = m_children[key];
+        if (!child) {
+            child = make();
+            ++m_made;
+        }
+        m_taken.insert(key);
+        return child.data();
+    }
+    void endPass() {
+        for (auto it = m_children.begin(); it != m_children.end();) {
+            if (m_taken.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            if (it.value()) {
+                it.value()->hide();
+                it.value()->deleteLater();
+            }
+            it = m_children.erase(it);
+        }
+        m_taken.clear();
+    }
+    // Deletes every child.
+    void clear() {
+        m_taken.clear();
+        endPass();
+    }
+    Child* child(const QString& key) const { return m_children.value(key).data(); }
+    // Children made so far (for tests: a kept child is not made again).
+    int madeCount() const { return m_made; }
+
+private:
+    QHash<QString, QPointer<Child>> m_children;
+    QSet<QString> m_taken;
+    int m_made = 0;
 };
 
 }  // namespace tallowen

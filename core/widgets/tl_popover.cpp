@@ -257,6 +257,12 @@ void TlPopover::closeEvent(QCloseEvent* event) {
 
 // ---- Entries ----
 
+void TlPopoverItem::setLook(const TlIcon& icon, TlColorRole color) {
+    m_icon = icon;
+    m_color = color;
+    update();
+}
+
 TlPopoverItem::TlPopoverItem(const TlIcon& icon, const QString& label, std::function<void()> action,
                              TlColorRole color, QWidget* parent)
     : TlButtonBase(1.0, parent), m_icon(icon), m_color(color), m_action(std::move(action)) {

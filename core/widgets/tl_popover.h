@@ -82,6 +82,8 @@ public:
     TlPopoverItem(const TlIcon& icon, const QString& label, std::function<void()> action,
                   TlColorRole color = nullptr, QWidget* parent = nullptr);
     QString label() const { return text(); }
+    // Another icon and colour (a kept entry that now shows another state).
+    void setLook(const TlIcon& icon, TlColorRole color = nullptr);
     // A square in `color` in front of the label, in place of the icon.
     void setSwatch(const QColor& color);
     std::optional<QColor> swatch() const { return m_swatch; }

@@ -744,14 +744,15 @@ void TlStatePart::showLoading(int rows) {
     showView(QStringLiteral("loading"), [rows] { return new TlSkeletonList(rows); });
 }
 
-void TlStatePart::showError(const std::exception_ptr& error, std::function<void()> retry) {
+void TlStatePart::showError(const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
     // The same failure again keeps its view; the retry is the newest one given.
     m_retry = std::move(retry);
     const bool canRetry = bool(m_retry);
     const QString key = QStringLiteral("error:%1:%2:").arg(int(errorFace(error))).arg(canRetry) +
-                        errorMessage(tlCatalogue(this), error);
-    showView(key, [this, error, canRetry] {
+                        errorMessage(tlCatalogue(this), error) + u'\n' + asked;
+    showView(key, [this, error, canRetry, asked] {
         auto* view = new TlErrorState(error, canRetry);
+        view->setAsked(asked);
         connect(view, &TlErrorState::retry, this, [this] {
             if (m_retry) m_retry();
         });

@@ -327,8 +327,8 @@ public:
 
     // The loading placeholder (a TlSkeletonList of `rows`).
     void showLoading(int rows = 5);
-    // The error view; "Try again" runs `retry` where the error offers it.
-    void showError(const std::exception_ptr& error, std::function<void()> retry = {});
+    // The error view; "Try again" runs `retry` where the error offers it, `asked` names what was asked for.
+    void showError(const std::exception_ptr& error, std::function<void()> retry = {}, const QString& asked = {});
     void showEmpty(const QString& title, const TlEmptyState::Options& options);
     // Any other view under `key`: made when the key differs from the one shown.
     void showView(const QString& key, const std::function<QWidget*()>& make);

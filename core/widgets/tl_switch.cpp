@@ -29,10 +29,22 @@ void TlSwitch::setValue(bool value) {
     update();
 }
 
+void TlSwitch::setBusy(bool busy) {
+    if (busy == m_busy) return;
+    m_busy = busy;
+    setCursor(busy ? Qt::BusyCursor : Qt::PointingHandCursor);
+    QAccessible::State changed;
+    changed.busy = true;
+    tlNotifyStateChanged(this, changed);
+    update();
+}
+
 void TlSwitch::accessibleState(QAccessible::State& state) const {
     TlButtonBase::accessibleState(state);
     state.checkable = true;
     state.checked = m_value;
+    state.busy = m_busy;
+    if (m_busy) state.disabled = !isEnabled();  // busy, not disabled
 }
 
 QStringList TlSwitch::accessibleActions() const {
@@ -46,6 +58,7 @@ void TlSwitch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) p.setOpacity(0.5);
+    else if (m_busy) p.setOpacity(0.65);
     const QRectF track = QRectF(0, 0, 51, 31).translated((width() - 51) / 2.0, (height() - 31) / 2.0);
     const qreal t = m_position->value();
     p.setPen(Qt::NoPen);

@@ -12,7 +12,8 @@ class TlTween;
 
 // The on/off switch: a green track when on, `muted` when off, a white thumb. It shows `value` and
 // asks for a change through `changeRequested` (the caller passes the new value back); without
-// interaction (setInteractive(false)) it only shows its value.
+// interaction (setInteractive(false)) it only shows its value. While its own write runs it is busy: it
+// keeps the focus, takes no new change, is drawn faded and tells assistive technology it is busy.
 class TlSwitch : public TlButtonBase {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
 
     bool value() const { return m_value; }
     void setValue(bool value);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
     QSize sizeHint() const override { return QSize(51, 31); }
     QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
     void accessibleState(QAccessible::State& state) const override;
@@ -30,9 +33,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool inputBlocked() const override { return m_busy; }
 
 private:
     bool m_value = false;
+    bool m_busy = false;
     TlTween* m_position;
 };
 

@@ -21,6 +21,7 @@
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -530,17 +531,15 @@ void DeskNotificationsPanel::setClientActivity(bool on) {
 
 QList<DeskNotificationCard*> DeskNotificationsPanel::cards() const {
     QList<DeskNotificationCard*> shown;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto* card = qobject_cast<DeskNotificationCard*>(m_list->itemAt(i)->widget())) shown << card;
-    }
+    for (QWidget* w : m_cards ? m_cards->widgets() : QList<QWidget*>())
+        if (auto* card = qobject_cast<DeskNotificationCard*>(w)) shown << card;
     return shown;
 }
 
 QList<DeskInviteCard*> DeskNotificationsPanel::inviteCards() const {
     QList<DeskInviteCard*> shown;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto* card = qobject_cast<DeskInviteCard*>(m_list->itemAt(i)->widget())) shown << card;
-    }
+    for (QWidget* w : m_cards ? m_cards->widgets() : QList<QWidget*>())
+        if (auto* card = qobject_cast<DeskInviteCard*>(w)) shown << card;
     return shown;
 }
 
@@ -618,39 +617,30 @@ void DeskNotificationsPanel::rebuild() {
     showBody(QStringLiteral("list"), nullptr);
 
     // The list: invitations first, then the notifications, each card kept by its id.
-    while (m_list->count() > 1) delete m_list->takeAt(0);
-    QHash<QString, DeskInviteCard*> keptInvites;
-    int at = 0;
-    for (const TeamInvite& invite : invites) {
-        DeskInviteCard* card = m_invites.take(invite->id);
-        if (!card) card = new DeskInviteCard(m_container, invite, [this] { close(); }, m_listContent);
-        keptInvites.insert(invite->id, card);
-        m_list->insertWidget(at++, card);
-    }
-    for (DeskInviteCard* gone : std::as_const(m_invites)) gone->deleteLater();
-    m_invites = keptInvites;
-
+    if (!m_cards) m_cards = new TlKeyedChildren(m_list);
     Clock* clock = m_container.read(clockProvider);
     const QDateTime now = clock->now();
     const QLocale locale(l10n.localeName());
-    QHash<QString, DeskNotificationCard*> keptCards;
+    QList<TlKeyedPart> parts;
+    for (const TeamInvite& invite : invites)
+        parts.append({QStringLiteral("invite:") + invite->id,
+                      [this, invite] { return new DeskInviteCard(m_container, invite, [this] { close(); }); }});
     for (const AppNotification& n : shown) {
-        DeskNotificationCard* card = m_cards.take(n->id);
-        if (!card) {
-            card = new DeskNotificationCard(m_listContent);
-            connect(card, &DeskNotificationCard::openRequested, this, [this, card] { open(card->notification()); });
-            connect(card, &DeskNotificationCard::markReadRequested, this,
-                    [this, card] { markRead(card->notification()); });
-            connect(card, &DeskNotificationCard::deleteRequested, this, [this, card] { remove(card->notification()); });
-        }
         const QString when = n->createdAt ? relativeTime(l10n, *n->createdAt, now, locale) : QString();
-        card->setNotification(n, m_unreadView, notificationMessage(n, l10n), when);
-        keptCards.insert(n->id, card);
-        m_list->insertWidget(at++, card);
-        card->show();
+        parts.append({QStringLiteral("notification:") + n->id,
+                      [this] {
+                          auto* card = new DeskNotificationCard;
+                          connect(card, &DeskNotificationCard::openRequested, this, [this, card] { open(card->notification()); });
+                          connect(card, &DeskNotificationCard::markReadRequested, this,
+                                  [this, card] { markRead(card->notification()); });
+                          connect(card, &DeskNotificationCard::deleteRequested, this, [this, card] { remove(card->notification()); });
+                          return card;
+                      },
+                      [this, n, message = notificationMessage(n, l10n), when](QWidget* w) {
+                          static_cast<DeskNotificationCard*>(w)->setNotification(n, m_unreadView, message, when);
+                      }});
     }
-    for (DeskNotificationCard* gone : std::as_const(m_cards)) gone->deleteLater();
-    m_cards = keptCards;
+    m_cards->setParts(parts);
 }
 
 void DeskNotificationsPanel::open(const AppNotification& notification) {

@@ -25,6 +25,7 @@ class DeskSegmented;
 class StateWatcher;
 class TlCheckBox;
 class TlIconButton;
+class TlKeyedChildren;
 class TlLabel;
 
 // Where a notification leads: a client portal address of the web application without its "/tallowen"
@@ -197,8 +198,7 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_listContent;
     QVBoxLayout* m_list;
-    QHash<QString, DeskNotificationCard*> m_cards;
-    QHash<QString, DeskInviteCard*> m_invites;
+    TlKeyedChildren* m_cards = nullptr;  // the invitations', then the notifications' cards, by id
     bool m_clientActivity = false;
     bool m_unreadView = true;
 };

@@ -14,6 +14,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/routes.h"
 #include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_texts.h"
@@ -191,6 +192,7 @@ DeskSidebar::DeskSidebar(Container& container, QWidget* parent) : QWidget(parent
     m_list = new QVBoxLayout(m_content);
     m_list->setContentsMargins(10, 16, 10, 12);
     m_list->setSpacing(0);
+    m_list->addStretch(1);  // the entries go before it
     scroll->setWidget(m_content);
     m_content->setAutoFillBackground(false);  // setWidget turned it on
     outer->addWidget(scroll);
@@ -198,10 +200,7 @@ DeskSidebar::DeskSidebar(Container& container, QWidget* parent) : QWidget(parent
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { showSelected(); });
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    deskBindTexts(this, [this](const AppLocalizations&) {
-        m_structure.clear();
-        m_watcher->rebuild();
-    });
+    deskBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
 }
 
 void DeskSidebar::setPlace(const DeskArea* area, const DeskPage* page, const QString& path) {
@@ -214,15 +213,15 @@ void DeskSidebar::setPlace(const DeskArea* area, const DeskPage* page, const QSt
 
 QList<DeskNavItem*> DeskSidebar::items() const {
     QList<DeskNavItem*> list;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (auto* item = qobject_cast<DeskNavItem*>(m_list->itemAt(i)->widget())) list.append(item);
+    for (QWidget* w : m_entries ? m_entries->widgets() : QList<QWidget*>())
+        if (auto* item = qobject_cast<DeskNavItem*>(w)) list.append(item);
     return list;
 }
 
 QStringList DeskSidebar::headings() const {
     QStringList list;
-    for (int i = 0; i < m_list->count(); ++i) {
-        auto* label = qobject_cast<TlLabel*>(m_list->itemAt(i)->widget());
+    for (QWidget* w : m_entries ? m_entries->widgets() : QList<QWidget*>()) {
+        auto* label = qobject_cast<TlLabel*>(w);
         if (label && label->objectName() == u"sidebarHeading") list.append(label->text());
     }
     return list;
@@ -237,70 +236,65 @@ void DeskSidebar::rebuild() {
         &area == &deskReporting() ? m_watcher->watch(deskSavedReportsProvider) : QList<DeskSavedReport>();
     const QList<DeskGroup> groups = area.groupsFor(user);
 
-    // The entries are built again only when what they show changes; otherwise selection and counts are
-    // updated in place, so hover and motion carry over.
-    QStringList structure{area.id, user->teamName.value_or(QString())};
-    for (const DeskGroup& group : groups)
-        for (const DeskPage& page : group.pages) structure << page.id;
-    for (const DeskSavedReport& report : saved) structure << report.id << report.name;
-    const QString key = structure.join(QLatin1Char('\n'));
-
+    // The entries are kept by what they show (an entry under its page or location and its label), so a change
+    // of the current page, the counts or the saved reports keeps every other entry, with hover and motion.
     const auto selectedKey = [this](const QString& entry) {
         if (entry.startsWith(QLatin1Char('/'))) return m_path == entry;
         return m_page && m_page->id == entry && m_area->page(entry) == m_page;
     };
-    if (key == m_structure) {
-        for (DeskNavItem* item : items()) {
-            const QString entry = item->property("entry").toString();
-            item->setSelected(selectedKey(entry));
-            if (area.id == deskHome().id && entry == u"inbox") item->setBadge(unread);
-        }
-        revealSelected();
-        return;
-    }
-    m_structure = key;
-
-    while (QLayoutItem* old = m_list->takeAt(0)) {
-        if (QWidget* w = old->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete old;
-    }
-    m_teamButton = nullptr;
     const AppLocalizations& l10n = tlCatalogue(this);
     const bool dense = area.dense;
-
-    auto* title = new TlLabel(deskLabel(l10n, area.label));
-    title->setFixedStyle(TlTextStyle{17, 800, 1.3, -0.17, {}, false}, &TlColors::text);
-    title->setContentsMargins(8, 2, 8, dense ? 6 : 12);
-    title->setParent(m_content);
-    m_list->addWidget(title);
-
+    if (!m_entries) m_entries = new TlKeyedChildren(m_list);
+    QList<TlKeyedPart> parts;
+    const QString areaKey = area.id + u'|' + QString::number(int(dense));
+    parts.append({QStringLiteral("title|") + areaKey,
+                  [dense] {
+                      auto* title = new TlLabel;
+                      title->setFixedStyle(TlTextStyle{17, 800, 1.3, -0.17, {}, false}, &TlColors::text);
+                      title->setContentsMargins(8, 2, 8, dense ? 6 : 12);
+                      return title;
+                  },
+                  [text = deskLabel(l10n, area.label)](QWidget* w) { static_cast<TlLabel*>(w)->setText(text); }});
     if (area.teamSwitcher) {
-        auto* team = new TeamButton(user->teamName.value_or(QString()), m_content);
-        m_teamButton = team;
-        Container* container = &m_container;
-        connect(team, &QAbstractButton::clicked, this, [this, container] { showDeskTeamMenu(this, *container); });
-        m_list->addWidget(team);
-        m_list->addSpacing(14);
+        const QString teamName = user->teamName.value_or(QString());
+        parts.append({QStringLiteral("team|") + teamName, [this, teamName] {
+                          auto* team = new TeamButton(teamName, nullptr);
+                          Container* container = &m_container;
+                          connect(team, &QAbstractButton::clicked, this, [this, container] { showDeskTeamMenu(this, *container); });
+                          return team;
+                      }});
+        parts.append({QStringLiteral("team-gap"), [] {
+                          auto* gap = new QWidget;
+                          gap->setFixedHeight(14);
+                          return gap;
+                      }});
     }
-
+    const auto addHeading = [&](const QString& text) {
+        parts.append({QStringLiteral("heading|") + areaKey + u'|' + text, [text, dense] { return heading(text, dense); }});
+    };
     const auto addItem = [&](const TlIcon& icon, const QString& label, const QString& entry, const QString& target,
                              int badge) {
-        auto* item = new DeskNavItem(icon, label, selectedKey(entry), dense, badge, m_content);
-        item->setProperty("entry", entry);
-        Container* container = &m_container;
-        connect(item, &QAbstractButton::clicked, this, [container, target] { container->read(deskRouterProvider)->go(target); });
-        m_list->addWidget(item);
+        const bool selected = selectedKey(entry);
+        parts.append({QStringLiteral("item|") + areaKey + u'|' + entry + u'|' + label,
+                      [this, icon, label, entry, target, dense] {
+                          auto* item = new DeskNavItem(icon, label, false, dense, 0);
+                          item->setProperty("entry", entry);
+                          Container* container = &m_container;
+                          connect(item, &QAbstractButton::clicked, this,
+                                  [container, target] { container->read(deskRouterProvider)->go(target); });
+                          return item;
+                      },
+                      [selected, badge](QWidget* w) {
+                          auto* item = static_cast<DeskNavItem*>(w);
+                          item->setSelected(selected);
+                          item->setBadge(badge);
+                      }});
     };
 
     for (const DeskGroup& group : groups) {
         if (!saved.isEmpty() && &area == &deskReporting() && !group.pages.isEmpty() &&
             group.pages.first().id == u"overview") {
-            auto* h = heading(l10n.deskCustomReports(), dense);
-            h->setParent(m_content);
-            m_list->addWidget(h);
+            addHeading(l10n.deskCustomReports());
             for (const DeskSavedReport& report : saved) {
                 // An id that cannot stand as one segment of a location is not offered.
                 if (!Routes::isSafeId(report.id)) continue;
@@ -308,17 +302,16 @@ void DeskSidebar::rebuild() {
                 addItem(TlIcons::bookmarkBorder, report.name, location, location, 0);
             }
         }
-        if (group.label) {
-            auto* h = heading(deskLabel(l10n, group.label), dense);
-            h->setParent(m_content);
-            m_list->addWidget(h);
-        }
+        if (group.label) addHeading(deskLabel(l10n, group.label));
         for (const DeskPage& page : group.pages) {
             const bool inbox = &area == &deskHome() && page.id == u"inbox";
             addItem(page.icon, deskLabel(l10n, page.label), page.id, area.location(page), inbox ? unread : 0);
         }
     }
-    m_list->addStretch(1);
+    m_entries->setParts(parts);
+    m_teamButton = nullptr;
+    for (QWidget* w : m_entries->widgets())
+        if (auto* team = dynamic_cast<TeamButton*>(w)) m_teamButton = team;
     revealSelected();
 }
 

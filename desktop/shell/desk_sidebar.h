@@ -16,6 +16,7 @@ namespace tallowen {
 
 class Container;
 class StateWatcher;
+class TlKeyedChildren;
 class TlTween;
 struct DeskArea;
 struct DeskPage;
@@ -90,7 +91,7 @@ private:
     QVBoxLayout* m_list;
     bool m_revealPending = false;
     QAbstractButton* m_teamButton = nullptr;
-    QString m_structure;  // what the entries were built from; the same structure updates them in place
+    TlKeyedChildren* m_entries = nullptr;  // the area's title, team button, headings and entries
 };
 
 }  // namespace tallowen

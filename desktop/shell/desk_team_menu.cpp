@@ -13,6 +13,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -67,16 +68,30 @@ bool isAreaRoot(const QStringList& parts) {
 // One team of the list: its icon, name and owner; the active one carries a check and does not react.
 class TeamTile : public TlButtonBase {
 public:
-    TeamTile(const Team& team, QWidget* parent) : TlButtonBase(1.0, parent), m_team(team) {
+    TeamTile(const Team& team, QWidget* parent = nullptr) : TlButtonBase(1.0, parent), m_team(team) {
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(52);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setText(team->name);
-        auto* icon = new TlProjectIcon(team->name, TlAvatar::colorFor(team->name), 36, this);
-        icon->setGeometry(8, 8, 36, 36);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_icon = new TlProjectIcon(team->name, TlAvatar::colorFor(team->name), 36, this);
+        m_icon->setGeometry(8, 8, 36, 36);
+        m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     const Team& team() const { return m_team; }
+    // The team as it is now (a rename, the active one changed): the tile stays, with its focus.
+    void setTeam(const Team& team) {
+        if (team->name != m_team->name) {
+            auto* icon = new TlProjectIcon(team->name, TlAvatar::colorFor(team->name), 36, this);
+            icon->setGeometry(8, 8, 36, 36);
+            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+            icon->show();
+            delete m_icon;
+            m_icon = icon;
+        }
+        m_team = team;
+        setText(team->name);
+        update();
+    }
     void accessibleState(QAccessible::State& state) const override {
         TlButtonBase::accessibleState(state);
         state.selectable = true;
@@ -103,6 +118,7 @@ protected:
 
 private:
     Team m_team;
+    QWidget* m_icon;
 };
 
 QCoro::Task<> switchTeam(Container* container, Team team, QPointer<DeskTeamMenu> menu, TlMessenger messenger,
@@ -195,6 +211,19 @@ DeskTeamMenu::DeskTeamMenu(Container& container, QWidget* parent) : QWidget(pare
     auto* invitations = new QVBoxLayout(m_invitations);
     invitations->setContentsMargins(0, 0, 0, 0);
     invitations->setSpacing(0);
+    m_invitationsHeading = new TlLabel;
+    m_invitationsHeading->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    m_invitationsHeading->setContentsMargins(4, 0, 4, 4);
+    invitations->addWidget(m_invitationsHeading);
+    m_invitationsLine = new QWidget;
+    m_invitationsLine->setFixedHeight(1);
+    m_invitationsLine->setAutoFillBackground(true);
+    invitations->addWidget(m_invitationsLine);
+    // One row per invitation, kept by its id (an Accept being pressed keeps its row), between the heading
+    // and the line.
+    m_invites = new TlKeyedList<TeamInvite, QWidget>(
+        invitations, [](const TeamInvite& invite) { return invite->id; },
+        [this](const TeamInvite& invite) { return new InviteRow(m_container, invite); }, {}, 1);
     list->addWidget(m_invitations);
     m_teams = new QWidget;
     auto* teams = new QVBoxLayout(m_teams);
@@ -280,55 +309,39 @@ void DeskTeamMenu::rebuild() {
     // Invitations, when there are any (none while they load or failed).
     const AsyncValue<QList<TeamInvite>> invites = m_watcher->watch(teamInvitesProvider);
     const QList<TeamInvite> pending = invites.hasValue() ? invites.value() : QList<TeamInvite>();
-    auto* invitations = static_cast<QVBoxLayout*>(m_invitations->layout());
-    while (QLayoutItem* old = invitations->takeAt(0)) {
-        if (QWidget* w = old->widget()) w->deleteLater();
-        delete old;
-    }
     m_invitations->setVisible(!pending.isEmpty());
-    if (!pending.isEmpty()) {
-        auto* heading = new TlLabel(l10n.invitations());
-        heading->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
-        heading->setContentsMargins(4, 0, 4, 4);
-        invitations->addWidget(heading);
-        for (const TeamInvite& invite : pending) invitations->addWidget(new InviteRow(m_container, invite));
-        auto* line = new QWidget;
-        line->setFixedHeight(1);
-        line->setAutoFillBackground(true);
-        QPalette pal = line->palette();
-        pal.setColor(QPalette::Window, TlTheme::of(this).colors().border);
-        line->setPalette(pal);
-        invitations->addWidget(line);
-    }
+    m_invitationsHeading->setText(l10n.invitations());
+    QPalette pal = m_invitationsLine->palette();
+    pal.setColor(QPalette::Window, TlTheme::of(this).colors().border);
+    m_invitationsLine->setPalette(pal);
+    m_invites->setValues(pending);
 
     // The teams: a skeleton while loading, the error view with a retry, or the tiles that match the query.
     auto* teams = static_cast<QVBoxLayout*>(m_teams->layout());
     auto* view = m_teams->findChild<AsyncValueView<QList<Team>>*>();
     if (!view) {
         view = new AsyncValueView<QList<Team>>([this](const QList<Team>& all, QWidget* shown) -> QWidget* {
-            // The same box is filled again, so the view updates in place.
-            QWidget* box = shown ? shown : new QWidget;
-            auto* rows = qobject_cast<QVBoxLayout*>(box->layout());
-            if (!rows) {
-                rows = new QVBoxLayout(box);
+            // The same box is handed the teams again, so the tiles update in place, each kept by its team.
+            QWidget* box = shown;
+            if (!box || !m_tiles) {
+                box = new QWidget;
+                auto* rows = new QVBoxLayout(box);
                 rows->setContentsMargins(0, 0, 0, 0);
                 rows->setSpacing(0);
+                m_tiles = new TlKeyedList<Team, QWidget>(
+                    rows, [](const Team& team) { return team->id; },
+                    [this](const Team& team) {
+                        auto* tile = new TeamTile(team);
+                        connect(tile, &QAbstractButton::clicked, this, [this, tile] { switchTo(tile->team()); });
+                        return tile;
+                    },
+                    [](QWidget* tile, const Team& team) { static_cast<TeamTile*>(tile)->setTeam(team); });
             }
-            while (QLayoutItem* old = rows->takeAt(0)) {
-                if (QWidget* w = old->widget()) {
-                    w->hide();
-                    w->deleteLater();
-                }
-                delete old;
-            }
-            int matches = 0;
-            for (const Team& team : all) {
-                if (!team->name.toLower().contains(m_query.toLower())) continue;
-                auto* tile = new TeamTile(team, box);
-                connect(tile, &QAbstractButton::clicked, this, [this, tile] { switchTo(tile->team()); });
-                rows->addWidget(tile);
-                ++matches;
-            }
+            QList<Team> matching;
+            for (const Team& team : all)
+                if (team->name.toLower().contains(m_query.toLower())) matching.append(team);
+            m_tiles->setValues(matching);
+            const int matches = int(matching.size());
             m_noMatch->setVisible(matches == 0);
             return box;
         });

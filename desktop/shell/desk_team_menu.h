@@ -6,8 +6,12 @@
 //
 //   showDeskTeamMenu(this, container);
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include "core/widgets/tl_keyed.h"
+#include "features/teams/data/team.h"
 
 class QAbstractButton;
 
@@ -17,6 +21,7 @@ class Container;
 class DeskSearchField;
 class StateWatcher;
 class TlButton;
+class TlLabel;
 class Team;
 struct DeskRouteTable;
 
@@ -60,6 +65,10 @@ private:
     QString m_query;
     DeskSearchField* m_search;
     QWidget* m_invitations;
+    TlLabel* m_invitationsHeading;
+    QWidget* m_invitationsLine;
+    TlKeyedList<TeamInvite, QWidget>* m_invites;
+    QPointer<TlKeyedList<Team, QWidget>> m_tiles;  // in the teams view's box
     QWidget* m_list;
     QWidget* m_teams;
     QWidget* m_noMatch;

@@ -15,6 +15,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_check.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -59,6 +60,7 @@ public:
         row->addWidget(text, 1);
     }
     bool isChecked() const { return m_box->isChecked(); }
+    void setChecked(bool on) { m_box->setChecked(on); }
 
 private:
     void toggle() override {
@@ -103,6 +105,73 @@ protected:
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
+};
+
+// One shown task: a line before it (but the first), its name, its sub-task count, Remove, and its tree.
+// Kept by its place in the list: a removal hands each later entry the task after it, so the focus on a
+// Remove stays at its place.
+class TemplateEntry : public QWidget {
+public:
+    explicit TemplateEntry(std::function<void(int)> remove) {
+        setObjectName(QStringLiteral("templateTask"));
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(0);
+        m_divider = new TlDivider;
+        outer->addWidget(m_divider);
+        auto* column = new QVBoxLayout;
+        column->setContentsMargins(0, 6, 0, 6);
+        column->setSpacing(3);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        m_name = new TlLabel;
+        m_name->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(m_name, 1);
+        m_subs = new TlLabel;
+        m_subs->setObjectName(QStringLiteral("subtaskCount"));
+        m_subs->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::primaryText);
+        line->addWidget(m_subs);
+        m_remove = new TlButton(QString(), TlButtonVariant::ghost);
+        m_remove->setObjectName(QStringLiteral("remove"));
+        m_remove->setCompact(true);
+        connect(m_remove, &TlButton::clicked, this, [this, remove = std::move(remove)] { remove(m_index); });
+        line->addWidget(m_remove);
+        column->addLayout(line);
+        auto* tree = new QWidget;
+        auto* treeColumn = new QVBoxLayout(tree);
+        treeColumn->setContentsMargins(0, 0, 0, 0);
+        treeColumn->setSpacing(3);
+        m_tree = new TlKeyedChildren(treeColumn);
+        column->addWidget(tree);
+        outer->addLayout(column);
+    }
+    void setTask(const AppLocalizations& l10n, int index, const TemplateTask& task) {
+        m_index = index;
+        m_divider->setVisible(index > 0);
+        m_name->setText(task->name);
+        m_subs->setText(QString::number(task->subTasks.size()) + u' ' + l10n.ttdSubtasksLabel());
+        m_subs->setVisible(!task->subTasks.isEmpty());
+        m_remove->setText(l10n.remove());
+        m_remove->setSemanticLabel(l10n.remove() + u' ' + task->name);
+        // The tree holds no input: its labels are made again from the task.
+        m_tree->setParts({tlShownPart(QStringLiteral("tree"), [task] {
+            auto* box = new QWidget;
+            auto* column = new QVBoxLayout(box);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(3);
+            addSubRows(column, task, 1);
+            return box;
+        })});
+    }
+
+private:
+    int m_index = 0;
+    TlDivider* m_divider;
+    TlLabel* m_name;
+    TlLabel* m_subs;
+    TlButton* m_remove;
+    TlKeyedChildren* m_tree;
 };
 
 QCoro::Task<TaskTemplateContent> loadTemplate(Container& container, QString id) {
@@ -300,94 +369,75 @@ void DeskTaskTemplateDialog::updateButtons() {
     if (m_hierarchy) m_hierarchy->setEnabled(!m_saving);
 }
 
+// The dialog's parts are kept by what they are, the entries by their place: a removal or the check box
+// hands them their new values, and the control just used keeps the focus.
 void DeskTaskTemplateDialog::rebuild() {
-    // The list is made anew: a focused remove button (or the check box) hands its focus to the same place.
-    QList<QWidget*> removes;
-    for (TlButton* button : removeButtons()) removes.append(button);
-    const TlFocusPlace removePlace = tlFocusPlace(removes);
-    const TlFocusPlace hierarchyPlace = tlFocusPlace({m_hierarchy});
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
-    m_hierarchy = nullptr;
-    m_heading = nullptr;
-    m_list = nullptr;
     const AppLocalizations& l10n = tlCatalogue(this);
+    if (!m_parts) m_parts = new TlKeyedChildren(m_body);
     m_name->setVisible(!m_loadError);
+    QList<TlKeyedPart> parts;
     if (m_loadError) {
-        auto* error = new TlErrorState(m_loadError, true);
-        connect(error, &TlErrorState::retry, this, [this] { load(); });
-        m_body->addWidget(error);
-        updateButtons();
-        askForPlace(this);
-        return;
-    }
-    bool hasSubtasks = false;
-    for (const TemplateTask& task : m_tasks) hasSubtasks = hasSubtasks || !task->subTasks.isEmpty();
-    if (hasSubtasks) {
-        m_hierarchy = new HierarchyRow(l10n.ttdIncludeSubtasks(), l10n.ttdSubtaskHierarchyInfo(), m_includeSubtasks,
-                                       [this](bool on) { setIncludeSubtasks(on); });
-        m_body->addWidget(m_hierarchy);
-    }
-    m_heading = new TlLabel(l10n.ttdSelectedTasks() + QStringLiteral(" (") + QString::number(count()) + u')');
-    m_heading->setObjectName(QStringLiteral("selectedTasks"));
-    m_heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
-    m_body->addWidget(m_heading);
-    if (m_loading) {
-        auto* box = new QWidget;
-        auto* centre = new QVBoxLayout(box);
-        centre->setContentsMargins(0, 16, 0, 16);
-        centre->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
-        m_body->addWidget(box);
+        parts.append({QStringLiteral("error"), [this] {
+                          auto* error = new TlErrorState(m_loadError, true);
+                          connect(error, &TlErrorState::retry, this, [this] { load(); });
+                          return error;
+                      }});
     } else {
-        m_list = new TaskBox;
-        auto* entries = new QVBoxLayout(m_list);
-        entries->setContentsMargins(12, 4, 12, 4);
-        entries->setSpacing(0);
-        const QList<TemplateTask> list = shown();
-        for (int i = 0; i < list.size(); ++i) {
-            if (i > 0) entries->addWidget(new TlDivider);
-            const TemplateTask& task = list.at(i);
-            auto* entry = new QWidget;
-            entry->setObjectName(QStringLiteral("templateTask"));
-            auto* column = new QVBoxLayout(entry);
-            column->setContentsMargins(0, 6, 0, 6);
-            column->setSpacing(3);
-            auto* line = new QHBoxLayout;
-            line->setSpacing(8);
-            auto* name = new TlLabel(task->name);
-            name->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, &TlColors::text);
-            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            line->addWidget(name, 1);
-            if (!task->subTasks.isEmpty()) {
-                auto* subs = new TlLabel(QString::number(task->subTasks.size()) + u' ' + l10n.ttdSubtasksLabel());
-                subs->setObjectName(QStringLiteral("subtaskCount"));
-                subs->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::primaryText);
-                line->addWidget(subs);
-            }
-            auto* remove = new TlButton(l10n.remove(), TlButtonVariant::ghost);
-            remove->setObjectName(QStringLiteral("remove"));
-            remove->setCompact(true);
-            remove->setSemanticLabel(l10n.remove() + u' ' + task->name);
-            connect(remove, &TlButton::clicked, this, [this, i] { removeAt(i); });
-            line->addWidget(remove);
-            column->addLayout(line);
-            addSubRows(column, task, 1);
-            entries->addWidget(entry);
+        bool hasSubtasks = false;
+        for (const TemplateTask& task : m_tasks) hasSubtasks = hasSubtasks || !task->subTasks.isEmpty();
+        if (hasSubtasks) {
+            parts.append({QStringLiteral("hierarchy"),
+                          [this, &l10n] {
+                              return new HierarchyRow(l10n.ttdIncludeSubtasks(), l10n.ttdSubtaskHierarchyInfo(), m_includeSubtasks,
+                                                      [this](bool on) { setIncludeSubtasks(on); });
+                          },
+                          [this](QWidget* w) { static_cast<HierarchyRow*>(w)->setChecked(m_includeSubtasks); }});
         }
-        m_body->addWidget(m_list);
+        parts.append({QStringLiteral("heading"),
+                      [] {
+                          auto* heading = new TlLabel;
+                          heading->setObjectName(QStringLiteral("selectedTasks"));
+                          heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+                          return heading;
+                      },
+                      [this, &l10n](QWidget* w) {
+                          static_cast<TlLabel*>(w)->setText(l10n.ttdSelectedTasks() + QStringLiteral(" (") +
+                                                            QString::number(count()) + u')');
+                      }});
+        if (m_loading) {
+            parts.append({QStringLiteral("loading"), [] {
+                              auto* box = new QWidget;
+                              auto* centre = new QVBoxLayout(box);
+                              centre->setContentsMargins(0, 16, 0, 16);
+                              centre->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
+                              return box;
+                          }});
+        } else {
+            parts.append({QStringLiteral("list"),
+                          [this] {
+                              auto* list = new TaskBox;
+                              auto* entries = new QVBoxLayout(list);
+                              entries->setContentsMargins(12, 4, 12, 4);
+                              entries->setSpacing(0);
+                              m_entries = new TlKeyedChildren(entries);
+                              return list;
+                          },
+                          [this, &l10n](QWidget*) {
+                              const QList<TemplateTask> list = shown();
+                              QStringList places;
+                              for (int i = 0; i < list.size(); ++i) places.append(QString::number(i));
+                              m_entries->sync(
+                                  places, [this](qsizetype) { return new TemplateEntry([this](int i) { removeAt(i); }); },
+                                  [&l10n, &list](QWidget* w, qsizetype i) { static_cast<TemplateEntry*>(w)->setTask(l10n, int(i), list.at(i)); });
+                          }});
+        }
     }
+    m_parts->setParts(parts);
+    m_hierarchy = m_parts->child(QStringLiteral("hierarchy"));
+    m_heading = static_cast<TlLabel*>(m_parts->child(QStringLiteral("heading")));
+    m_list = m_parts->child(QStringLiteral("list"));
     // The rows are made after the buttons: Tab goes name, check box, rows, then Cancel and Save.
     tlChainTabStops(nullptr, {m_name, m_body->parentWidget(), m_cancel, m_save});
-    if (removePlace.held() || hierarchyPlace.held()) {
-        // A removed row's button hands the focus to the row that took its place (or the last one).
-        const QList<TlButton*> buttons = removeButtons();
-        const bool back = removePlace.held()
-                              ? !buttons.isEmpty() && tlRefocus(buttons.at(qMin(removePlace.part, buttons.size() - 1)), removePlace.stop)
-                              : m_hierarchy && tlRefocus(m_hierarchy, hierarchyPlace.stop);
-        if (!back) m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
-    }
     updateButtons();
     askForPlace(this);
 }

@@ -23,6 +23,7 @@ class Container;
 class TaskDialogFrame;
 class TaskItem;
 class TlButton;
+class TlKeyedChildren;
 class TlLabel;
 class TlTextField;
 
@@ -81,6 +82,8 @@ private:
     QWidget* m_hierarchy = nullptr;
     TlLabel* m_heading = nullptr;
     QWidget* m_list = nullptr;
+    TlKeyedChildren* m_parts = nullptr;    // the hierarchy box, the heading, the list (or its state)
+    TlKeyedChildren* m_entries = nullptr;  // the list's entries, by place
     TlButton* m_cancel = nullptr;
     TlButton* m_save = nullptr;
 };

@@ -550,13 +550,15 @@ void DeskCalendarPage::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+// The toolbar is made once; a change of language hands its controls their texts, so the focus and an open
+// filter menu stay where they are.
 void DeskCalendarPage::rebuildToolbar() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* wrap = static_cast<TlWrapLayout*>(m_toolbar->layout());
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    if (m_title) {
+        showToolbarTexts();
+        return;
     }
+    auto* wrap = static_cast<TlWrapLayout*>(m_toolbar->layout());
     const auto add = [wrap](QWidget* w) { wrap->addWidget(w); };
     const auto gap = [add] {
         auto* space = new QWidget;
@@ -567,12 +569,12 @@ void DeskCalendarPage::rebuildToolbar() {
     m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     add(m_title);
-    auto* prev = new TlIconButton(TlIcons::chevronLeft, l10n.deskPrevious(), 32);
-    connect(prev, &TlIconButton::clicked, this, [this] { m_container.notifier(calendarStateProvider).step(-1); });
-    add(prev);
-    auto* next = new TlIconButton(TlIcons::chevronRight, l10n.deskNext(), 32);
-    connect(next, &TlIconButton::clicked, this, [this] { m_container.notifier(calendarStateProvider).step(1); });
-    add(next);
+    m_prev = new TlIconButton(TlIcons::chevronLeft, l10n.deskPrevious(), 32);
+    connect(m_prev, &TlIconButton::clicked, this, [this] { m_container.notifier(calendarStateProvider).step(-1); });
+    add(m_prev);
+    m_next = new TlIconButton(TlIcons::chevronRight, l10n.deskNext(), 32);
+    connect(m_next, &TlIconButton::clicked, this, [this] { m_container.notifier(calendarStateProvider).step(1); });
+    add(m_next);
     m_today = new TlButton(l10n.today(), TlButtonVariant::secondary);
     m_today->setCompact(true);
     m_today->setMinimumButtonHeight(32);
@@ -633,6 +635,29 @@ void DeskCalendarPage::rebuildToolbar() {
     m_timeOff->setLeadingIcon(kBeachAccess);
     connect(m_timeOff, &TlButton::clicked, this, [this] { showTimeOffDialog(this, m_container); });
     add(m_timeOff);
+}
+
+void DeskCalendarPage::showToolbarTexts() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_prev->setToolTip(l10n.deskPrevious());
+    m_prev->setAccessibleName(l10n.deskPrevious());
+    m_next->setToolTip(l10n.deskNext());
+    m_next->setAccessibleName(l10n.deskNext());
+    m_today->setText(l10n.today());
+    const auto label = [](DeskSegmented* control, const QStringList& texts) {
+        const QList<QAbstractButton*> segments = control->segments();
+        for (int i = 0; i < segments.size() && i < texts.size(); ++i) segments.at(i)->setText(texts.at(i));
+    };
+    label(m_assigned, {l10n.assignedToMe(), l10n.deskAssignedByMe()});
+    m_statuses->setTitle(l10n.status());
+    m_statuses->setOptions({{std::nullopt, QStringLiteral("todo"), l10n.deskCalendarToDo()},
+                            {std::nullopt, QStringLiteral("doing"), l10n.deskHwDoing()},
+                            {std::nullopt, QStringLiteral("done"), l10n.done()}});
+    m_clients->setTitle(l10n.deskColClient());
+    m_projects->setTitle(l10n.project());
+    m_clear->setText(l10n.clearFilters());
+    label(m_views, {l10n.deskWeek(), l10n.deskMonth(), l10n.deskYear()});
+    m_timeOff->setText(l10n.deskMarkTimeOff());
 }
 
 void DeskCalendarPage::setBody(QWidget* body) {

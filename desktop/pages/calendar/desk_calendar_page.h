@@ -21,6 +21,7 @@ class DeskSegmented;
 class DeskSidePanel;
 class StateWatcher;
 class TlButton;
+class TlIconButton;
 class TlLabel;
 class TlMenu;
 
@@ -47,12 +48,15 @@ protected:
 private:
     void rebuild();
     void rebuildToolbar();
+    void showToolbarTexts();
     void setBody(QWidget* body);
 
     Container& m_container;
     StateWatcher* m_watcher = nullptr;
     QWidget* m_toolbar = nullptr;
     TlLabel* m_title = nullptr;
+    TlIconButton* m_prev = nullptr;
+    TlIconButton* m_next = nullptr;
     TlButton* m_today = nullptr;
     DeskSegmented* m_assigned = nullptr;
     DeskMultiFilter* m_statuses = nullptr;

@@ -149,6 +149,8 @@ DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows,
     m_errorHolder = new QWidget;
     auto* error = new QVBoxLayout(m_errorHolder);
     error->setContentsMargins(24, 8, 24, 16);
+    m_error = new TlStatePart;
+    error->addWidget(m_error);
     m_contentHolder = new QWidget;
     auto* holder = new QVBoxLayout(m_contentHolder);
     holder->setContentsMargins(0, 0, 0, 0);
@@ -216,15 +218,8 @@ void DeskFinFrame::showContent() {
 }
 
 void DeskFinFrame::showError(const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
-    QLayout* layout = m_errorHolder->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* view = new TlErrorState(error, true);
-    view->setAsked(asked);
-    connect(view, &TlErrorState::retry, this, std::move(retry));
-    layout->addWidget(view);
+    // The same failure again keeps its view and the focus on "Try again".
+    m_error->showError(error, std::move(retry), asked);
     m_stack->setCurrentIndex(1);
     m_form = QStringLiteral("error");
 }

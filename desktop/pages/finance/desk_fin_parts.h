@@ -26,6 +26,7 @@ class DeskFinHeader;
 class DeskKpiCard;
 class DeskPager;
 class StateWatcher;
+class TlStatePart;
 class TlLabel;
 
 // The page and page size of a paged finance table.
@@ -94,6 +95,7 @@ private:
     QStackedWidget* m_stack;
     QWidget* m_loading;
     QWidget* m_errorHolder;
+    TlStatePart* m_error;  // the failure, in the error holder
     QWidget* m_content = nullptr;
     QWidget* m_contentHolder;
     int m_skeletonRows;

@@ -30,6 +30,7 @@
 #include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -116,6 +117,56 @@ public:
         m_body = new QVBoxLayout;
         m_body->setContentsMargins(0, 0, 0, 0);
         column->addLayout(m_body, 1);
+        // The loading, failed and empty views stand in their own place; the list below them is kept, its
+        // entries by the pinned message, so a reload leaves its scroll position.
+        m_state = new TlStatePart;
+        m_state->setLoadingRows(3);
+        m_body->addWidget(m_state);
+        m_scroll = new QScrollArea;
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        // Not a Tab stop of its own: Tab goes to its entries, which it scrolls into view.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(14);
+        rows->addStretch(1);
+        m_entries = new TlKeyedList<PinnedUpdate, QWidget>(
+            rows, [](const PinnedUpdate& pin) { return pin.id; },
+            [](const PinnedUpdate&) {
+                auto* entry = new QWidget;
+                entry->setFocusPolicy(Qt::TabFocus);
+                auto* column = new QVBoxLayout(entry);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->setSpacing(4);
+                auto* preview = new TlLabel;
+                preview->setObjectName(QStringLiteral("preview"));
+                preview->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text);
+                preview->setWrapping(true);
+                column->addWidget(preview);
+                auto* by = new TlLabel;
+                by->setObjectName(QStringLiteral("by"));
+                by->setFixedStyle(TlTextStyle{11.5, 400}, &TlColors::text3);
+                column->addWidget(by);
+                return entry;
+            },
+            [this](QWidget* entry, const PinnedUpdate& pin) {
+                const AppLocalizations& l10n = tlCatalogue(this);
+                auto* preview = entry->findChild<TlLabel*>(QStringLiteral("preview"));
+                preview->setText(QStringLiteral("“") + updateText(pin.preview, {}) + QStringLiteral("”"));
+                QString meta = pin.author;
+                if (pin.pinnedBy) meta += QStringLiteral(" · ") + l10n.deskPinnedBy(*pin.pinnedBy);
+                entry->findChild<TlLabel*>(QStringLiteral("by"))->setText(meta);
+                entry->setAccessibleName(preview->text() + QStringLiteral(", ") + meta);
+            });
+        m_scroll->setWidget(list);
+        list->setAutoFillBackground(false);  // setWidget turned it on
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_body->addWidget(m_scroll, 1);
+        m_stretch = new QWidget;
+        m_body->addWidget(m_stretch, 1);
         m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
         tlBindTexts(this, [this](const AppLocalizations& texts) {
             m_title->setText(texts.deskPinnedMessages());
@@ -137,57 +188,14 @@ private:
     void rebuild() {
         const AppLocalizations& l10n = tlCatalogue(this);
         const AsyncValue<QList<PinnedUpdate>> pins = m_watcher->watch(pinnedUpdatesProvider(m_projectId));
-        tlClearLayout(m_body);
-        if (!pins.hasValue()) {
-            if (pins.hasError()) {
-                auto* error = new TlErrorState(pins.error(), true);
-                connect(error, &TlErrorState::retry, this,
-                        [this] { m_container.invalidate(*pinnedUpdatesProvider(m_projectId)); });
-                m_body->addWidget(error);
-            } else {
-                m_body->addWidget(new TlSkeletonList(3));
-                m_body->addStretch(1);
-            }
-            return;
-        }
-        if (pins.value().isEmpty()) {
-            m_body->addWidget(new DeskInlineEmpty(l10n.deskNoPinnedMessages(), 56));
-            m_body->addStretch(1);
-            return;
-        }
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        // Not a Tab stop of its own: Tab goes to its entries, which it scrolls into view.
-        scroll->setFocusPolicy(Qt::NoFocus);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(14);
-        for (const PinnedUpdate& pin : pins.value()) {
-            auto* entry = new QWidget;
-            entry->setFocusPolicy(Qt::TabFocus);
-            auto* column = new QVBoxLayout(entry);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(4);
-            auto* preview = new TlLabel(QStringLiteral("“") + updateText(pin.preview, {}) + QStringLiteral("”"));
-            preview->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text);
-            preview->setWrapping(true);
-            column->addWidget(preview);
-            QString meta = pin.author;
-            if (pin.pinnedBy) meta += QStringLiteral(" · ") + l10n.deskPinnedBy(*pin.pinnedBy);
-            auto* by = new TlLabel(meta);
-            by->setFixedStyle(TlTextStyle{11.5, 400}, &TlColors::text3);
-            column->addWidget(by);
-            entry->setAccessibleName(preview->text() + QStringLiteral(", ") + meta);
-            rows->addWidget(entry);
-        }
-        rows->addStretch(1);
-        scroll->setWidget(list);
-        list->setAutoFillBackground(false);  // setWidget turned it on
-        scroll->viewport()->setAutoFillBackground(false);
-        m_body->addWidget(scroll, 1);
+        const bool listed = m_state->follow(pins, [this] { m_container.invalidate(*pinnedUpdatesProvider(m_projectId)); }) &&
+                            !pins.value().isEmpty();
+        if (pins.hasValue() && pins.value().isEmpty())
+            m_state->showView(QStringLiteral("empty:") + l10n.localeName(),
+                              [&l10n] { return new DeskInlineEmpty(l10n.deskNoPinnedMessages(), 56); });
+        m_entries->setValues(listed ? pins.value() : QList<PinnedUpdate>{});
+        m_scroll->setVisible(listed);
+        m_stretch->setVisible(!listed && !pins.hasError());
     }
 
     Container& m_container;
@@ -196,6 +204,10 @@ private:
     QWidget* m_pin = nullptr;
     TlLabel* m_title = nullptr;
     QVBoxLayout* m_body = nullptr;
+    TlStatePart* m_state = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_stretch = nullptr;  // the room under a state view
+    TlKeyedList<PinnedUpdate, QWidget>* m_entries = nullptr;
 };
 
 // The chooser of a new project chat: the team's projects.

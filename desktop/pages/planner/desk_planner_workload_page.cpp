@@ -31,6 +31,7 @@
 #include "core/widgets/tl_chart_motion.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -66,10 +67,6 @@ constexpr TlIcon kWorkloadEvent{0xe878};
 constexpr TlIcon kWorkloadPerson{0xe7fd};
 const char* const kWorkloadMime = "application/x-tallowen-workload-entry";
 const QList<double> kEstimateChoices{0.5, 1, 2, 3, 4, 6, 8};
-
-QLocale workloadLocale(const QObject* place) {
-    return QLocale(tlCatalogue(place).localeName());
-}
 
 struct WorkloadTone {
     QColor background;
@@ -286,9 +283,9 @@ WorkloadCell::WorkloadCell(DeskPlannerWorkloadPage* page, Config config, QWidget
     setAcceptDrops(m_config.firstDate.has_value());
     const AppLocalizations& l10n = tlCatalogue(page);
     QString name = m_config.rowName;
-    if (m_config.firstDate) name += QStringLiteral(", ") + formatDateSkeleton(*m_config.firstDate, "MMMEd", workloadLocale(page));
+    if (m_config.firstDate) name += QStringLiteral(", ") + formatDateSkeleton(*m_config.firstDate, "MMMEd", tlLocale(page));
     if (!m_config.entries.isEmpty()) {
-        name += QStringLiteral(", ") + l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), workloadLocale(page))) +
+        name += QStringLiteral(", ") + l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), tlLocale(page))) +
                 QStringLiteral(", ") + l10n.deskWlTasks(int(m_config.entries.size()));
     }
     setAccessibleName(name);
@@ -334,7 +331,7 @@ void WorkloadCell::paintEvent(QPaintEvent*) {
         const WorkloadTone tone = workloadTone(c, loadPercent());
         p.fillPath(shape, tone.background);
         const AppLocalizations& l10n = tlCatalogue(this);
-        const QString hours = l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), workloadLocale(this)));
+        const QString hours = l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), tlLocale(this)));
         const QString count = l10n.deskWlTasks(int(m_config.entries.size()));
         if (m_config.expanded) {
             const TlTextStyle hoursStyle{12, 700, 1.2, 0, {}, true};
@@ -388,7 +385,7 @@ void WorkloadCell::openMenu() {
         return;
     }
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = workloadLocale(this);
+    const QLocale locale = tlLocale(this);
     auto* menu = new TlPopoverMenu(240);
     const QPointer<DeskPlannerWorkloadPage> page(m_page);
     for (const WorkloadEntry& entry : m_config.entries) {
@@ -500,7 +497,7 @@ QDate DeskPlannerWorkloadPage::today() const {
 }
 
 QString DeskPlannerWorkloadPage::hoursText(double hours) const {
-    return tlCatalogue(this).deskSchHours(patternNumber(hours, QStringLiteral("0.#"), workloadLocale(this)));
+    return tlCatalogue(this).deskSchHours(patternNumber(hours, QStringLiteral("0.#"), tlLocale(this)));
 }
 
 void DeskPlannerWorkloadPage::setGroup(WorkloadGroup group) {
@@ -553,97 +550,152 @@ QList<WorkloadCell*> DeskPlannerWorkloadPage::cells() const {
 }
 
 QString DeskPlannerWorkloadPage::periodText() const {
-    const QLocale locale = workloadLocale(this);
+    const QLocale locale = tlLocale(this);
     const QDate first = !m_columns.isEmpty() && !m_columns.first().dates.isEmpty() ? m_columns.first().dates.first() : m_anchor;
     const QDate last = !m_columns.isEmpty() && !m_columns.last().dates.isEmpty() ? m_columns.last().dates.last() : m_anchor;
     if (m_range == WorkloadRange::day) return formatDateSkeleton(first, "MMMMEEEEd", locale);
     return formatDateSkeleton(first, "MMMd", locale) + QStringLiteral(" – ") + formatDateSkeleton(last, "yMMMd", locale);
 }
 
+// The controls are kept by what they are: a change of grouping, range or language hands them their texts
+// and values, so the segment or button just pressed keeps the focus; only the utilisation filter comes and
+// goes with the grouping by members.
 void DeskPlannerWorkloadPage::rebuildControls() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* wrap = static_cast<TlWrapLayout*>(m_controls->layout());
-    // The controls are made anew; the keyboard goes back to the same place among them (the segment or
-    // button just pressed) instead of being lost with the old ones.
-    int focusedControl = -1;
-    qsizetype focusedStop = 0;
-    QWidget* focus = window()->focusWidget();
-    for (int i = 0; focus && i < wrap->count(); ++i) {
-        QWidget* control = wrap->itemAt(i)->widget();
-        if (!control || (control != focus && !control->isAncestorOf(focus))) continue;
-        focusedControl = i;
-        focusedStop = std::max<qsizetype>(0, tlTabStops(control).indexOf(focus));
-    }
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* grouping = new DeskSegmented({int(WorkloadGroup::members), int(WorkloadGroup::projects)}, int(m_group),
-                                       [this](const QVariant& v) {
-                                           const AppLocalizations& t = tlCatalogue(this);
-                                           return WorkloadGroup(v.toInt()) == WorkloadGroup::members ? t.anFilterMembers()
-                                                                                                     : t.deskProjects();
-                                       });
-    connect(grouping, &DeskSegmented::changed, this, [this](const QVariant& v) {
-        QMetaObject::invokeMethod(this, [this, g = WorkloadGroup(v.toInt())] { setGroup(g); }, Qt::QueuedConnection);
-    });
-    wrap->addWidget(grouping);
-    auto* range = new DeskSegmented({int(WorkloadRange::day), int(WorkloadRange::week), int(WorkloadRange::month)},
-                                    int(m_range), [this](const QVariant& v) {
-                                        const AppLocalizations& t = tlCatalogue(this);
-                                        switch (WorkloadRange(v.toInt())) {
-                                            case WorkloadRange::day: return t.deskWlRangeDay();
-                                            case WorkloadRange::week: return t.deskWlRangeWeek();
-                                            case WorkloadRange::month: return t.deskWlRangeMonth();
-                                        }
-                                        return QString();
-                                    });
-    connect(range, &DeskSegmented::changed, this, [this](const QVariant& v) {
-        QMetaObject::invokeMethod(this, [this, r = WorkloadRange(v.toInt())] { setRange(r); }, Qt::QueuedConnection);
-    });
-    wrap->addWidget(range);
-    auto* previous = new TlIconButton(TlIcons::chevronLeft, l10n.deskPrevious(), 32);
-    connect(previous, &TlIconButton::clicked, this, [this] { shift(-1); });
-    wrap->addWidget(previous);
-    auto* todayButton = new TlButton(l10n.today(), TlButtonVariant::secondary);
-    todayButton->setCompact(true);
-    todayButton->setMinimumButtonHeight(32);
-    // Only the period moves: the controls stay (the button is not remade while it reports its click).
-    connect(todayButton, &TlButton::clicked, this, [this] { setAnchor(workloadAnchorFor(m_range, today())); });
-    wrap->addWidget(todayButton);
-    auto* next = new TlIconButton(TlIcons::chevronRight, l10n.deskNext(), 32);
-    connect(next, &TlIconButton::clicked, this, [this] { shift(1); });
-    wrap->addWidget(next);
-    m_period = new TlLabel;
-    m_period->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
-    m_period->setMinimumHeight(32);
-    wrap->addWidget(m_period);
-    m_estimateChip = new DeskMenuChip(QString(), TlIcons::timer, false, {});
-    m_estimateChip->setToolTip(l10n.deskWlDefaultEstimateTip());
-    wrap->addWidget(m_estimateChip);
-    m_rowFilterChip = new DeskMultiFilter(m_group == WorkloadGroup::members ? l10n.anFilterMembers() : l10n.deskProjects(),
-                                          m_rowFilter, {});
-    connect(m_rowFilterChip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setRowFilter(s); });
-    wrap->addWidget(m_rowFilterChip);
-    m_statusChip = new DeskMultiFilter(l10n.status(), m_statusFilter, {});
-    connect(m_statusChip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setStatusFilter(s); });
-    wrap->addWidget(m_statusChip);
-    m_priorityChip = new DeskMultiFilter(l10n.priority(), m_priorityFilter, {});
-    connect(m_priorityChip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setPriorityFilter(s); });
-    wrap->addWidget(m_priorityChip);
+    if (!m_controlParts) m_controlParts = new TlKeyedChildren(m_controls->layout());
+    const auto segmented = [](DeskSegmented* control, const QVariant& selected, const QStringList& labels) {
+        control->setSelected(selected);
+        const QList<QAbstractButton*> segments = control->segments();
+        for (int i = 0; i < segments.size() && i < labels.size(); ++i) segments.at(i)->setText(labels.at(i));
+    };
+    const auto filter = [](DeskMultiFilter* chip, const QString& title, const QSet<QString>& selected) {
+        chip->setTitle(title);
+        if (chip->selected() != selected) chip->setSelected(selected);
+    };
+    QList<TlKeyedPart> parts{
+        {QStringLiteral("grouping"),
+         [this] {
+             auto* grouping = new DeskSegmented({int(WorkloadGroup::members), int(WorkloadGroup::projects)}, int(m_group),
+                                                [this](const QVariant& v) {
+                                                    const AppLocalizations& t = tlCatalogue(this);
+                                                    return WorkloadGroup(v.toInt()) == WorkloadGroup::members ? t.anFilterMembers()
+                                                                                                              : t.deskProjects();
+                                                });
+             connect(grouping, &DeskSegmented::changed, this, [this](const QVariant& v) {
+                 QMetaObject::invokeMethod(this, [this, g = WorkloadGroup(v.toInt())] { setGroup(g); }, Qt::QueuedConnection);
+             });
+             return grouping;
+         },
+         [this, &l10n, segmented](QWidget* w) {
+             segmented(static_cast<DeskSegmented*>(w), int(m_group), {l10n.anFilterMembers(), l10n.deskProjects()});
+         }},
+        {QStringLiteral("range"),
+         [this] {
+             auto* range = new DeskSegmented({int(WorkloadRange::day), int(WorkloadRange::week), int(WorkloadRange::month)},
+                                             int(m_range), [this](const QVariant& v) {
+                                                 const AppLocalizations& t = tlCatalogue(this);
+                                                 switch (WorkloadRange(v.toInt())) {
+                                                     case WorkloadRange::day: return t.deskWlRangeDay();
+                                                     case WorkloadRange::week: return t.deskWlRangeWeek();
+                                                     case WorkloadRange::month: return t.deskWlRangeMonth();
+                                                 }
+                                                 return QString();
+                                             });
+             connect(range, &DeskSegmented::changed, this, [this](const QVariant& v) {
+                 QMetaObject::invokeMethod(this, [this, r = WorkloadRange(v.toInt())] { setRange(r); }, Qt::QueuedConnection);
+             });
+             return range;
+         },
+         [this, &l10n, segmented](QWidget* w) {
+             segmented(static_cast<DeskSegmented*>(w), int(m_range),
+                       {l10n.deskWlRangeDay(), l10n.deskWlRangeWeek(), l10n.deskWlRangeMonth()});
+         }},
+        {QStringLiteral("previous"),
+         [this] {
+             auto* previous = new TlIconButton(TlIcons::chevronLeft, QString(), 32);
+             connect(previous, &TlIconButton::clicked, this, [this] { shift(-1); });
+             return previous;
+         },
+         [&l10n](QWidget* w) {
+             w->setToolTip(l10n.deskPrevious());
+             w->setAccessibleName(l10n.deskPrevious());
+         }},
+        {QStringLiteral("today"),
+         [this] {
+             auto* todayButton = new TlButton(QString(), TlButtonVariant::secondary);
+             todayButton->setCompact(true);
+             todayButton->setMinimumButtonHeight(32);
+             // Only the period moves: the controls stay.
+             connect(todayButton, &TlButton::clicked, this, [this] { setAnchor(workloadAnchorFor(m_range, today())); });
+             return todayButton;
+         },
+         [&l10n](QWidget* w) { static_cast<TlButton*>(w)->setText(l10n.today()); }},
+        {QStringLiteral("next"),
+         [this] {
+             auto* next = new TlIconButton(TlIcons::chevronRight, QString(), 32);
+             connect(next, &TlIconButton::clicked, this, [this] { shift(1); });
+             return next;
+         },
+         [&l10n](QWidget* w) {
+             w->setToolTip(l10n.deskNext());
+             w->setAccessibleName(l10n.deskNext());
+         }},
+        {QStringLiteral("period"),
+         [] {
+             auto* period = new TlLabel;
+             period->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+             period->setMinimumHeight(32);
+             return period;
+         }},
+        {QStringLiteral("estimate"), [] { return new DeskMenuChip(QString(), TlIcons::timer, false, {}); },
+         [&l10n](QWidget* w) { w->setToolTip(l10n.deskWlDefaultEstimateTip()); }},
+        {QStringLiteral("rows"),
+         [this] {
+             auto* chip = new DeskMultiFilter(QString(), m_rowFilter, {});
+             connect(chip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setRowFilter(s); });
+             return chip;
+         },
+         [this, &l10n, filter](QWidget* w) {
+             filter(static_cast<DeskMultiFilter*>(w), m_group == WorkloadGroup::members ? l10n.anFilterMembers() : l10n.deskProjects(),
+                    m_rowFilter);
+         }},
+        {QStringLiteral("status"),
+         [this] {
+             auto* chip = new DeskMultiFilter(QString(), m_statusFilter, {});
+             connect(chip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setStatusFilter(s); });
+             return chip;
+         },
+         [this, &l10n, filter](QWidget* w) { filter(static_cast<DeskMultiFilter*>(w), l10n.status(), m_statusFilter); }},
+        {QStringLiteral("priority"),
+         [this] {
+             auto* chip = new DeskMultiFilter(QString(), m_priorityFilter, {});
+             connect(chip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setPriorityFilter(s); });
+             return chip;
+         },
+         [this, &l10n, filter](QWidget* w) { filter(static_cast<DeskMultiFilter*>(w), l10n.priority(), m_priorityFilter); }},
+    };
     if (m_group == WorkloadGroup::members) {
-        const TlColors& c = TlContext::tl(this);
-        auto* levels = new DeskMultiFilter(l10n.deskWlUtilization(), m_levelFilter,
-                                           {{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
-                                            {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
-                                            {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
-        connect(levels, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setLevelFilter(s); });
-        wrap->addWidget(levels);
+        parts.append({QStringLiteral("levels"),
+                      [this] {
+                          auto* levels = new DeskMultiFilter(QString(), m_levelFilter, {});
+                          connect(levels, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setLevelFilter(s); });
+                          return levels;
+                      },
+                      [this, &l10n, filter](QWidget* w) {
+                          auto* levels = static_cast<DeskMultiFilter*>(w);
+                          filter(levels, l10n.deskWlUtilization(), m_levelFilter);
+                          const TlColors& c = TlContext::tl(this);
+                          levels->setOptions({{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
+                                              {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
+                                              {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
+                      }});
     }
-    if (focusedControl >= 0 && focusedControl < wrap->count()) {
-        const QList<QWidget*> stops = tlTabStops(wrap->itemAt(focusedControl)->widget());
-        if (!stops.isEmpty()) stops.value(focusedStop, stops.first())->setFocus(Qt::OtherFocusReason);
-    }
+    m_controlParts->setParts(parts);
+    m_period = static_cast<TlLabel*>(m_controlParts->child(QStringLiteral("period")));
+    m_estimateChip = static_cast<DeskMenuChip*>(m_controlParts->child(QStringLiteral("estimate")));
+    m_rowFilterChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("rows")));
+    m_statusChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("status")));
+    m_priorityChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("priority")));
 }
 
 void DeskPlannerWorkloadPage::setStateView(QWidget* view) {
@@ -666,7 +718,7 @@ void DeskPlannerWorkloadPage::markTasksStale() {
 void DeskPlannerWorkloadPage::rebuild() {
     if (!m_period) rebuildControls();
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = workloadLocale(this);
+    const QLocale locale = tlLocale(this);
     m_watcher->watch(plannerLiveUpdatesProvider);
     const AsyncValue<PlannerSettings> settingsValue = m_watcher->watch(plannerSettingsProvider);
     const PlannerSettings settings = settingsValue.hasValue() ? settingsValue.value() : PlannerSettings{};
@@ -941,7 +993,7 @@ QCoro::Task<> DeskPlannerWorkloadPage::drop(WorkloadEntry entry, QString rowId, 
     std::optional<std::pair<QString, QString>> member;
     if (rowChanges) member = std::pair(entry.memberId, rowId);
     const QString notice = rowChanges ? l10n.deskSchMovedTo(entry.task.name, rowName)
-                                      : l10n.deskSchMovedToDay(entry.task.name, formatDateSkeleton(date, "MMMd", workloadLocale(this)));
+                                      : l10n.deskSchMovedToDay(entry.task.name, formatDateSkeleton(date, "MMMd", tlLocale(this)));
     co_await runMove(this, std::move(entry), dates, member, notice);
 }
 

@@ -28,6 +28,7 @@ class DeskMenuChip;
 class DeskMultiFilter;
 class DeskSegmented;
 class StateWatcher;
+class TlKeyedChildren;
 class TlLabel;
 
 struct WorkloadRow {
@@ -153,6 +154,7 @@ private:
     double m_defaultEstimate = 2;
 
     QWidget* m_controls = nullptr;
+    TlKeyedChildren* m_controlParts = nullptr;  // the toolbar's controls
     TlLabel* m_period = nullptr;
     DeskMultiFilter* m_rowFilterChip = nullptr;
     DeskMultiFilter* m_statusChip = nullptr;

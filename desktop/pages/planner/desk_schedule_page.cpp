@@ -109,10 +109,6 @@ QDate scheduleToday(Container& container) {
     return container.read(clockProvider)->now().toLocalTime().date();
 }
 
-QLocale scheduleLocale(const QObject* place) {
-    return QLocale(tlCatalogue(place).localeName());
-}
-
 QString scheduleZoomLabel(const AppLocalizations& l10n, ScheduleZoom zoom) {
     switch (zoom) {
         case ScheduleZoom::days: return l10n.deskSchZoomDays();
@@ -217,7 +213,7 @@ void DeskSchedulePage::goToday() {
 }
 
 QString DeskSchedulePage::rangeLabel() const {
-    const QLocale locale = scheduleLocale(this);
+    const QLocale locale = tlLocale(this);
     const QDate last = m_start.addDays(scheduleZoomSpec(m_zoom).days - 1);
     if (m_start.month() == last.month()) return formatDateSkeleton(m_start, "yMMMM", locale);
     return formatDateSkeleton(m_start, "MMM", locale) + QStringLiteral(" – ") + formatDateSkeleton(last, "yMMM", locale);
@@ -276,7 +272,7 @@ QCoro::Task<void> DeskSchedulePage::moveChip(QPointer<DeskSchedulePage> page, Pl
     Container& container = page->m_container;
     const TlMessenger messenger = TlMessenger::of(page);
     const auto l10n = tlCatalogueHandle(page);
-    const QLocale locale = scheduleLocale(page);
+    const QLocale locale = tlLocale(page);
     const ScheduleMovePlan plan = scheduleMovePlan(drag.task, drag.day, drag.memberId, targetDay, targetMember);
     PlannerUndo undo;
     try {
@@ -367,76 +363,82 @@ void DeskSchedulePage::setStateView(QWidget* view) {
     }
 }
 
+// The controls are made once; a step, a zoom or a language hands them their new texts and values, so the
+// control just pressed keeps the focus and an open filter menu stays open.
 void DeskSchedulePage::rebuildHeader() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* wrap = static_cast<TlWrapLayout*>(m_controls->layout());
-    // Previous, Today and Next make the controls anew from their own click: the old ones go later, and the
-    // keyboard goes back to the same place among the new ones.
-    QList<QWidget*> before;
-    for (int i = 0; i < wrap->count(); ++i)
-        if (QWidget* control = wrap->itemAt(i)->widget()) before << control;
-    const TlFocusPlace focused = tlFocusPlace(before);
-    tlClearLayout(wrap);
-    auto* previous = new TlIconButton(TlIcons::chevronLeft, l10n.deskPrevious(), 32);
-    previous->setToolTip(l10n.deskPrevious());
-    connect(previous, &TlIconButton::clicked, this, [this] { shift(-1); });
-    wrap->addWidget(previous);
-    auto* today = new TlButton(l10n.today(), TlButtonVariant::secondary);
-    today->setCompact(true);
-    today->setMinimumButtonHeight(32);
-    connect(today, &TlButton::clicked, this, [this] { goToday(); });
-    wrap->addWidget(today);
-    auto* next = new TlIconButton(TlIcons::chevronRight, l10n.deskNext(), 32);
-    next->setToolTip(l10n.deskNext());
-    connect(next, &TlIconButton::clicked, this, [this] { shift(1); });
-    wrap->addWidget(next);
-    m_range = new TlLabel(rangeLabel());
-    m_range->setFixedStyle(TlTextStyle{14, 700, 1.2, 0, {}, false}, &TlColors::text);
-    m_range->setMinimumHeight(32);
-    wrap->addWidget(m_range);
-    QList<QVariant> zooms{int(ScheduleZoom::days), int(ScheduleZoom::weeks), int(ScheduleZoom::months)};
-    m_zoomSwitch = new DeskSegmented(zooms, int(m_zoom), [this](const QVariant& v) {
-        return scheduleZoomLabel(tlCatalogue(this), ScheduleZoom(v.toInt()));
-    });
-    connect(m_zoomSwitch, &DeskSegmented::changed, this, [this](const QVariant& v) {
-        const ScheduleZoom zoom = ScheduleZoom(v.toInt());
-        QMetaObject::invokeMethod(this, [this, zoom] { setZoom(zoom); }, Qt::QueuedConnection);
-    });
-    wrap->addWidget(m_zoomSwitch);
-
-    m_filters.clear();
-    const auto filter = [this, wrap](const QString& title, QSet<QString> ScheduleSelections::*field, bool clearsProjects) {
-        auto* f = new DeskMultiFilter(title, m_selections.*field, {});
-        connect(f, &DeskMultiFilter::changed, this, [this, field, clearsProjects](const QSet<QString>& keys) {
-            ScheduleSelections next = m_selections;
-            next.*field = keys;
-            if (clearsProjects) next.projects.clear();
-            m_selections = next;
-            // The open menu stays; only the body and the other filters follow.
-            if (m_watcher) m_watcher->rebuild();
+    using Field = QSet<QString> ScheduleSelections::*;
+    static const QList<std::pair<Field, bool>> fields{
+        {&ScheduleSelections::members, false},  {&ScheduleSelections::projects, false},
+        {&ScheduleSelections::roles, false},    {&ScheduleSelections::clients, true},
+        {&ScheduleSelections::statuses, true},  {&ScheduleSelections::priorities, true},
+        {&ScheduleSelections::levels, false}};
+    if (!m_previous) {
+        m_previous = new TlIconButton(TlIcons::chevronLeft, QString(), 32);
+        connect(m_previous, &TlIconButton::clicked, this, [this] { shift(-1); });
+        wrap->addWidget(m_previous);
+        m_today = new TlButton(QString(), TlButtonVariant::secondary);
+        m_today->setCompact(true);
+        m_today->setMinimumButtonHeight(32);
+        connect(m_today, &TlButton::clicked, this, [this] { goToday(); });
+        wrap->addWidget(m_today);
+        m_next = new TlIconButton(TlIcons::chevronRight, QString(), 32);
+        connect(m_next, &TlIconButton::clicked, this, [this] { shift(1); });
+        wrap->addWidget(m_next);
+        m_range = new TlLabel;
+        m_range->setFixedStyle(TlTextStyle{14, 700, 1.2, 0, {}, false}, &TlColors::text);
+        m_range->setMinimumHeight(32);
+        wrap->addWidget(m_range);
+        QList<QVariant> zooms{int(ScheduleZoom::days), int(ScheduleZoom::weeks), int(ScheduleZoom::months)};
+        m_zoomSwitch = new DeskSegmented(zooms, int(m_zoom), [this](const QVariant& v) {
+            return scheduleZoomLabel(tlCatalogue(this), ScheduleZoom(v.toInt()));
         });
-        wrap->addWidget(f);
-        m_filters.append(f);
-    };
-    filter(l10n.deskPfColMembers(), &ScheduleSelections::members, false);
-    filter(l10n.anFilterProjects(), &ScheduleSelections::projects, false);
-    filter(l10n.deskFuColRole(), &ScheduleSelections::roles, false);
-    filter(l10n.deskColClient(), &ScheduleSelections::clients, true);
-    filter(l10n.status(), &ScheduleSelections::statuses, true);
-    filter(l10n.priority(), &ScheduleSelections::priorities, true);
-    filter(l10n.deskWlUtilization(), &ScheduleSelections::levels, false);
+        connect(m_zoomSwitch, &DeskSegmented::changed, this, [this](const QVariant& v) {
+            const ScheduleZoom zoom = ScheduleZoom(v.toInt());
+            QMetaObject::invokeMethod(this, [this, zoom] { setZoom(zoom); }, Qt::QueuedConnection);
+        });
+        wrap->addWidget(m_zoomSwitch);
+        for (const auto& [field, clearsProjects] : fields) {
+            auto* f = new DeskMultiFilter(QString(), m_selections.*field, {});
+            connect(f, &DeskMultiFilter::changed, this, [this, field = field, clearsProjects = clearsProjects](const QSet<QString>& keys) {
+                ScheduleSelections next = m_selections;
+                next.*field = keys;
+                if (clearsProjects) next.projects.clear();
+                m_selections = next;
+                // The open menu stays; only the body and the other filters follow.
+                if (m_watcher) m_watcher->rebuild();
+            });
+            wrap->addWidget(f);
+            m_filters.append(f);
+        }
+        // The controls are made after the grid: Tab still reaches them between the head and the grid, in the
+        // order they are shown.
+        QList<QWidget*> controls;
+        for (int i = 0; i < wrap->count(); ++i)
+            if (QWidget* control = wrap->itemAt(i)->widget()) controls << control;
+        tlChainTabStops(m_settingsButton, controls);
+    }
+    m_previous->setToolTip(l10n.deskPrevious());
+    m_previous->setAccessibleName(l10n.deskPrevious());
+    m_today->setText(l10n.today());
+    m_next->setToolTip(l10n.deskNext());
+    m_next->setAccessibleName(l10n.deskNext());
+    m_range->setText(rangeLabel());
+    m_zoomSwitch->setSelected(int(m_zoom));
+    const QList<QAbstractButton*> segments = m_zoomSwitch->segments();
+    for (int i = 0; i < segments.size(); ++i) segments.at(i)->setText(scheduleZoomLabel(l10n, ScheduleZoom(i)));
+    const QStringList titles{l10n.deskPfColMembers(), l10n.anFilterProjects(), l10n.deskFuColRole(), l10n.deskColClient(),
+                             l10n.status(),           l10n.priority(),         l10n.deskWlUtilization()};
+    for (int i = 0; i < m_filters.size(); ++i) {
+        m_filters.at(i)->setTitle(titles.at(i));
+        if (m_filters.at(i)->selected() != m_selections.*(fields.at(i).first))
+            m_filters.at(i)->setSelected(m_selections.*(fields.at(i).first));
+    }
     const TlColors& c = TlContext::tl(this);
     m_filters.last()->setOptions({{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
                                   {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
                                   {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
-
-    // The controls are made after the grid: Tab still reaches them between the head and the grid, in the
-    // order they are shown.
-    QList<QWidget*> controls;
-    for (int i = 0; i < wrap->count(); ++i)
-        if (QWidget* control = wrap->itemAt(i)->widget()) controls << control;
-    tlChainTabStops(m_settingsButton, controls);
-    if (focused.held() && focused.part < controls.size()) tlRefocus(controls.at(focused.part), focused.stop);
 }
 
 void DeskSchedulePage::rebuild() {

@@ -20,6 +20,8 @@ class DeskMultiFilter;
 class DeskSegmented;
 class ScheduleGrid;
 class StateWatcher;
+class TlButton;
+class TlIconButton;
 class TlLabel;
 
 // Opens the planner's add-task dialog for a day and a member; `planned` runs when a task was planned.
@@ -75,6 +77,9 @@ private:
 
     QWidget* m_controls = nullptr;
     QWidget* m_settingsButton = nullptr;  // the last control of the head; the header's controls follow it
+    TlIconButton* m_previous = nullptr;
+    TlButton* m_today = nullptr;
+    TlIconButton* m_next = nullptr;
     TlLabel* m_range = nullptr;
     DeskSegmented* m_zoomSwitch = nullptr;
     QList<DeskMultiFilter*> m_filters;

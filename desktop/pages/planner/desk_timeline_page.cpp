@@ -57,10 +57,6 @@ QDateTime timelineUtc(const QDate& day) {
     return QDateTime(day, QTime(0, 0), Qt::UTC);
 }
 
-QLocale timelineLocale(const QObject* place) {
-    return QLocale(tlCatalogue(place).localeName());
-}
-
 }  // namespace
 
 // The chart's rows: projects, their tasks and their note rows, in display order.
@@ -346,57 +342,67 @@ void DeskTimelinePage::setStateView(QWidget* view) {
     }
 }
 
+// The controls are made once; a change of language hands them their texts, so the focus and an open menu
+// stay where they are.
 void DeskTimelinePage::rebuildHeader() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* wrap = static_cast<TlWrapLayout*>(m_controls->layout());
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    QList<QVariant> zooms;
-    for (DeskTimeZoom z : kDeskTimeZooms) zooms.append(int(z));
-    m_zoomSwitch = new DeskSegmented(zooms, int(m_zoom), [this](const QVariant& v) {
-        return deskTimeZoomLabel(tlCatalogue(this), DeskTimeZoom(v.toInt()));
-    });
-    connect(m_zoomSwitch, &DeskSegmented::changed, this, [this](const QVariant& v) { setZoom(DeskTimeZoom(v.toInt())); });
-    wrap->addWidget(m_zoomSwitch);
-    const auto filter = [this](const QString& title, QSet<QString> TimelineSelections::*field) {
-        auto* f = new DeskMultiFilter(title, m_selections.*field, {});
-        connect(f, &DeskMultiFilter::changed, this, [this, field](const QSet<QString>& keys) {
-            TimelineSelections next = m_selections;
-            next.*field = keys;
-            setSelections(next);
+    if (!m_zoomSwitch) {
+        QList<QVariant> zooms;
+        for (DeskTimeZoom z : kDeskTimeZooms) zooms.append(int(z));
+        m_zoomSwitch = new DeskSegmented(zooms, int(m_zoom), [this](const QVariant& v) {
+            return deskTimeZoomLabel(tlCatalogue(this), DeskTimeZoom(v.toInt()));
         });
-        return f;
-    };
-    m_projects = filter(l10n.anFilterProjects(), &TimelineSelections::projects);
-    wrap->addWidget(m_projects);
-    m_statuses = filter(l10n.status(), &TimelineSelections::statuses);
-    wrap->addWidget(m_statuses);
-    m_priorities = filter(l10n.priority(), &TimelineSelections::priorities);
-    wrap->addWidget(m_priorities);
-    m_categories = filter(l10n.deskColCategory(), &TimelineSelections::categories);
-    wrap->addWidget(m_categories);
-    m_rangeButton = new TlButton(QString(), TlButtonVariant::outline);
-    m_rangeButton->setCompact(true);
-    m_rangeButton->setMinimumButtonHeight(32);
-    m_rangeButton->setLeadingIcon(kTimelineDateRange);
-    connect(m_rangeButton, &TlButton::clicked, this, [this] { pickDates(); });
-    wrap->addWidget(m_rangeButton);
-    m_clearRange = new TlIconButton(TlIcons::close, l10n.clear(), 32);
-    m_clearRange->setIconSize(18);
-    connect(m_clearRange, &TlIconButton::clicked, this, [this] { setRange(std::nullopt); });
-    wrap->addWidget(m_clearRange);
+        connect(m_zoomSwitch, &DeskSegmented::changed, this, [this](const QVariant& v) { setZoom(DeskTimeZoom(v.toInt())); });
+        wrap->addWidget(m_zoomSwitch);
+        const auto filter = [this](QSet<QString> TimelineSelections::*field) {
+            auto* f = new DeskMultiFilter(QString(), m_selections.*field, {});
+            connect(f, &DeskMultiFilter::changed, this, [this, field](const QSet<QString>& keys) {
+                TimelineSelections next = m_selections;
+                next.*field = keys;
+                setSelections(next);
+            });
+            return f;
+        };
+        m_projects = filter(&TimelineSelections::projects);
+        wrap->addWidget(m_projects);
+        m_statuses = filter(&TimelineSelections::statuses);
+        wrap->addWidget(m_statuses);
+        m_priorities = filter(&TimelineSelections::priorities);
+        wrap->addWidget(m_priorities);
+        m_categories = filter(&TimelineSelections::categories);
+        wrap->addWidget(m_categories);
+        m_rangeButton = new TlButton(QString(), TlButtonVariant::outline);
+        m_rangeButton->setCompact(true);
+        m_rangeButton->setMinimumButtonHeight(32);
+        m_rangeButton->setLeadingIcon(kTimelineDateRange);
+        connect(m_rangeButton, &TlButton::clicked, this, [this] { pickDates(); });
+        wrap->addWidget(m_rangeButton);
+        m_clearRange = new TlIconButton(TlIcons::close, QString(), 32);
+        m_clearRange->setIconSize(18);
+        connect(m_clearRange, &TlIconButton::clicked, this, [this] { setRange(std::nullopt); });
+        wrap->addWidget(m_clearRange);
+        m_clients = filter(&TimelineSelections::clients);
+        wrap->addWidget(m_clients);
+    }
+    const QList<QAbstractButton*> segments = m_zoomSwitch->segments();
+    for (int i = 0; i < segments.size() && i < int(std::size(kDeskTimeZooms)); ++i)
+        segments.at(i)->setText(deskTimeZoomLabel(l10n, kDeskTimeZooms[i]));
+    m_projects->setTitle(l10n.anFilterProjects());
+    m_statuses->setTitle(l10n.status());
+    m_priorities->setTitle(l10n.priority());
+    m_categories->setTitle(l10n.deskColCategory());
+    m_clients->setTitle(l10n.deskColClient());
+    m_clearRange->setToolTip(l10n.clear());
+    m_clearRange->setAccessibleName(l10n.clear());
     showRange();
-    m_clients = filter(l10n.deskColClient(), &TimelineSelections::clients);
-    wrap->addWidget(m_clients);
 }
 
 // The range control changes in place, so the keyboard stays on it when a range is picked or cleared.
 void DeskTimelinePage::showRange() {
     if (!m_rangeButton) return;
     if (m_range) {
-        const QLocale locale = timelineLocale(this);
+        const QLocale locale = tlLocale(this);
         m_rangeButton->setText(formatDateSkeleton(m_range->first, "MMMd", locale) + QStringLiteral(" – ") +
                                formatDateSkeleton(m_range->second, "yMMMd", locale));
         m_rangeButton->setVariant(TlButtonVariant::secondary);

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -49,31 +50,10 @@ TlLabel* addTaskCaption(const QString& text) {
     return label;
 }
 
-// Empties a list and gives where the keyboard was in it. The entries go later: the one pressed is still
-// reporting its click while the list is made again.
-TlFocusPlace addTaskClear(QVBoxLayout* list) {
-    QList<QWidget*> entries;
-    for (int i = 0; i < list->count(); ++i) entries.append(list->itemAt(i)->widget());
-    const TlFocusPlace place = tlFocusPlace(entries);
-    while (QLayoutItem* item = list->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    return place;
-}
-
-// Puts a list made again back in the Tab order, right after its search box (new entries join the end).
+// Puts a list's new entries in the Tab order right after its search box.
 void addTaskChain(QWidget* search, QVBoxLayout* list) {
     const QList<QWidget*> stops = tlTabStops(search);
     if (!stops.isEmpty() && list->parentWidget()) tlChainTabStops(stops.last(), {list->parentWidget()});
-}
-
-// Gives the keyboard back to the entry at the place where it was before the list was made again.
-void addTaskRefocus(QVBoxLayout* list, const TlFocusPlace& place) {
-    if (place.held() && place.part < list->count()) tlRefocus(list->itemAt(int(place.part))->widget(), place.stop);
 }
 
 QScrollArea* addTaskScroll(QVBoxLayout*& list) {
@@ -90,6 +70,7 @@ QScrollArea* addTaskScroll(QVBoxLayout*& list) {
     list = new QVBoxLayout(body);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
+    list->addStretch(1);  // the entries go before it
     scroll->setWidget(body);
     body->setAutoFillBackground(false);  // setWidget turned it on
     return scroll;
@@ -300,18 +281,25 @@ void PlannerAddTaskDialog::rebuildMembers() {
             if (search.isEmpty() || m.name.toLower().contains(search) || m.email.toLower().contains(search)) shown.append(m);
         }
     }
-    const TlFocusPlace focused = addTaskClear(m_memberList);
-    for (const PlannerMember& m : shown) {
-        const bool checked = m_assignees.contains(m.id);
-        auto* item = new TlPopoverItem(checked ? kAddTaskChecked : kAddTaskUnchecked, m.name,
-                                       [this, id = m.id] { toggleAssignee(id); }, checked ? &TlColors::primary : nullptr);
-        item->setEnabled(!m_busy);
-        item->setAccessibleDescription(checked ? tlCatalogue(this).deskColAssignees() : QString());
-        m_memberList->addWidget(item);
-    }
-    m_memberList->addStretch(1);
+    // The entries are kept by member: a tick just given keeps its entry and the focus on it.
+    if (!m_memberEntries) m_memberEntries = new TlKeyedChildren(m_memberList);
+    QStringList keys;
+    for (const PlannerMember& m : shown) keys.append(m.id);
+    m_memberEntries->sync(
+        keys,
+        [this, &shown](qsizetype i) {
+            return new TlPopoverItem({}, QString(), [this, id = shown.at(i).id] { toggleAssignee(id); });
+        },
+        [this, &shown](QWidget* w, qsizetype i) {
+            auto* item = static_cast<TlPopoverItem*>(w);
+            const PlannerMember& m = shown.at(i);
+            const bool checked = m_assignees.contains(m.id);
+            item->setText(m.name);
+            item->setLook(checked ? kAddTaskChecked : kAddTaskUnchecked, checked ? &TlColors::primary : nullptr);
+            item->setEnabled(!m_busy);
+            item->setAccessibleDescription(checked ? tlCatalogue(this).deskColAssignees() : QString());
+        });
     addTaskChain(m_memberSearch, m_memberList);
-    addTaskRefocus(m_memberList, focused);
 }
 
 void PlannerAddTaskDialog::rebuildTasks() {
@@ -320,32 +308,40 @@ void PlannerAddTaskDialog::rebuildTasks() {
     m_pickFirst->setVisible(!m_projectId);
     m_taskSearch->setVisible(m_projectId.has_value());
     m_taskScroll->setVisible(m_projectId.has_value());
-    const TlFocusPlace focused = addTaskClear(m_taskList);
-    if (!m_projectId || !m_fromUnassigned) return;
-    const AsyncValue<QList<TaskItem>> loaded = m_container.read(plannerUnassignedProvider(*m_projectId));
-    const QString search = m_taskSearch->text().trimmed().toLower();
-    int shown = 0;
-    if (loaded.hasValue()) {
-        for (const TaskItem& task : loaded.value()) {
-            const QString key = task->taskKey.value_or(QString());
-            if (!search.isEmpty() && !task->name.toLower().contains(search) && !key.toLower().contains(search)) continue;
-            const bool picked = m_picked && (*m_picked)->id == task->id;
-            auto* item = new TlPopoverItem(picked ? kAddTaskPicked : TlIcon{}, task->name, [this, task] { pickTask(task); },
-                                           picked ? &TlColors::primary : nullptr);
-            if (!key.isEmpty()) item->setKeyHint(key);
-            m_taskList->addWidget(item);
-            ++shown;
+    // The entries are kept by task: a pick keeps its entry and the focus on it.
+    if (!m_taskEntries) m_taskEntries = new TlKeyedChildren(m_taskList);
+    QList<TlKeyedPart> parts;
+    if (m_projectId && m_fromUnassigned) {
+        const AsyncValue<QList<TaskItem>> loaded = m_container.read(plannerUnassignedProvider(*m_projectId));
+        const QString search = m_taskSearch->text().trimmed().toLower();
+        if (loaded.hasValue()) {
+            for (const TaskItem& task : loaded.value()) {
+                const QString key = task->taskKey.value_or(QString());
+                if (!search.isEmpty() && !task->name.toLower().contains(search) && !key.toLower().contains(search)) continue;
+                const bool picked = m_picked && (*m_picked)->id == task->id;
+                parts.append({QStringLiteral("task:") + task->id,
+                              [this, task] { return new TlPopoverItem({}, QString(), [this, task] { pickTask(task); }); },
+                              [task, key, picked](QWidget* w) {
+                                  auto* item = static_cast<TlPopoverItem*>(w);
+                                  item->setText(task->name);
+                                  item->setLook(picked ? kAddTaskPicked : TlIcon{}, picked ? &TlColors::primary : nullptr);
+                                  item->setKeyHint(key);
+                              }});
+            }
+        }
+        if (parts.isEmpty()) {
+            parts.append({QStringLiteral("none"),
+                          [] {
+                              auto* none = new TlLabel;
+                              none->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+                              none->setAlignment(Qt::AlignCenter);
+                              return none;
+                          },
+                          [&l10n](QWidget* w) { static_cast<TlLabel*>(w)->setText(l10n.deskPaNoUnassigned()); }});
         }
     }
-    if (shown == 0) {
-        auto* none = new TlLabel(l10n.deskPaNoUnassigned());
-        none->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
-        none->setAlignment(Qt::AlignCenter);
-        m_taskList->addWidget(none);
-    }
-    m_taskList->addStretch(1);
+    m_taskEntries->setParts(parts);
     addTaskChain(m_taskSearch, m_taskList);
-    addTaskRefocus(m_taskList, focused);
 }
 
 void PlannerAddTaskDialog::submit() {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "core/utils/colour_codes.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
@@ -122,7 +123,7 @@ class SwatchGrid : public QWidget {
 public:
     SwatchGrid(const QString& chosen, std::function<void(const QString&)> picked) : m_picked(std::move(picked)) {
         auto* wrap = new TlWrapLayout(this, 8, 8);
-        for (const QString& color : catalogPalette()) {
+        for (const QString& color : optionColourCodes()) {
             auto* swatch = new Swatch(color);
             swatch->installEventFilter(this);
             connect(swatch, &QAbstractButton::clicked, this, [this, swatch] { pick(swatch); });
@@ -256,14 +257,6 @@ QCoro::Task<CatalogDeleteResult> deleteItem(QPointer<QWidget> page, std::shared_
 }
 
 }  // namespace
-
-const QStringList& catalogPalette() {
-    static const QStringList palette = {
-        "#154c9b", "#3b7ad4", "#70a6f3", "#7781ca", "#9877ca", "#c178c9", "#ee87c5", "#ca7881",
-        "#75c9c0", "#75c997", "#80ca79", "#aacb78", "#cbbc78", "#cb9878", "#bb774c", "#905b39",
-        "#903737", "#bf4949", "#f37070", "#ff9c3c", "#fbc84c", "#cbc8a1", "#a9a9a9", "#767676"};
-    return palette;
-}
 
 QColor catalogColor(const std::optional<QString>& text) {
     static const QRegularExpression hex(QStringLiteral("^#([0-9A-Fa-f]{6})$"));

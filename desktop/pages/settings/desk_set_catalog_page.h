@@ -19,8 +19,6 @@ class DeskSearchField;
 template <class Row>
 class TlDataTable;
 
-// The 24 colours of the dialog, in their order.
-const QStringList& catalogPalette();
 // The colour of a stored colour text: "#" and six hexadecimal digits (any case), else grey.
 QColor catalogColor(const std::optional<QString>& text);
 

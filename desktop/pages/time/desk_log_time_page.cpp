@@ -20,6 +20,7 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -645,50 +646,39 @@ void DeskLogTimePage::showWeek() {
     const AsyncValue<QList<WeekDayTime>> week = m_watcher->watch(myWeekProvider);
     const QList<WeekDayTime>* days = week.valueOrNull();
     const QList<WeekDayTime> shownDays = days ? *days : QList<WeekDayTime>();
-    QLayout* weekLayout = m_week->layout();
-    if (weekLayout->count() == 0 || shownDays != m_barDays) {
+    // The bars are kept while the days stand; new days make new bars, which grow into view.
+    if (!m_weekParts) m_weekParts = new TlKeyedChildren(m_week->layout());
+    if (shownDays != m_barDays || m_weekParts->count() == 0) {
+        if (shownDays != m_barDays) ++m_barsMade;
         m_barDays = shownDays;
-        while (QLayoutItem* item = weekLayout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        if (shownDays.isEmpty()) {
-            weekLayout->addWidget(logTimeLabel(l10n.deskNoDataYet(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3));
-        } else {
-            m_bars = new WeekBars(shownDays, locale);
-            weekLayout->addWidget(m_bars);
-        }
     }
+    if (shownDays.isEmpty()) {
+        m_weekParts->setParts({{QStringLiteral("none"),
+                                [] { return logTimeLabel(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3); },
+                                [&l10n](QWidget* w) { static_cast<TlLabel*>(w)->setText(l10n.deskNoDataYet()); }}});
+    } else {
+        m_weekParts->setParts({{QStringLiteral("bars:%1").arg(m_barsMade), [shownDays, locale] { return new WeekBars(shownDays, locale); }}});
+    }
+    m_bars = shownDays.isEmpty() ? nullptr : m_weekParts->widgets().value(0);
 }
 
 void DeskLogTimePage::showRecentLogs() {
     const AsyncValue<QList<RecentTimeLog>> recent = m_watcher->watch(recentTimeLogsProvider);
-    QLayout* recentLayout = m_recent->layout();
-    const auto clearRecent = [recentLayout] {
-        while (QLayoutItem* item = recentLayout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-    };
+    // The loading or failed view stands in its own place: the table below it (with its filters and scroll
+    // position) is made once and kept while the logs load again.
+    if (!m_recentState) {
+        m_recentState = new TlStatePart;
+        m_recentState->setLoadingRows(6);
+        m_recent->layout()->addWidget(m_recentState);
+    }
     const QList<RecentTimeLog>* logs = recent.valueOrNull();
-    if (!logs) {
-        clearRecent();
-        if (recent.hasError()) {
-            auto* error = new TlErrorState(recent.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(recentTimeLogsProvider); });
-            recentLayout->addWidget(error);
-        } else {
-            recentLayout->addWidget(new TlSkeletonList(6));
-        }
+    if (!m_recentState->follow(recent, [this] { m_container.invalidate(recentTimeLogsProvider); })) {
+        if (m_recentTable) m_recentTable->hide();
         return;
     }
     offerRecentFilters(*logs);
-    if (m_recentTable) {
-        showRecent();
-        return;
-    }
-    clearRecent();
-    recentLayout->addWidget(makeRecentTable());
+    if (!m_recentTable) m_recent->layout()->addWidget(makeRecentTable());
+    m_recentTable->show();
     showRecent();
 }
 

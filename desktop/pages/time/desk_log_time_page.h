@@ -25,6 +25,9 @@ class QVBoxLayout;
 
 namespace tallowen {
 
+class TlKeyedChildren;
+class TlStatePart;
+
 class Container;
 class DeskMultiFilter;
 class DeskSegmented;
@@ -146,6 +149,9 @@ private:
     QWidget* m_summary = nullptr;
     QPointer<QWidget> m_bars;
     QList<WeekDayTime> m_barDays;
+    int m_barsMade = 0;                        // new days, new bars
+    TlKeyedChildren* m_weekParts = nullptr;    // the bars, or the note that there is nothing yet
+    TlStatePart* m_recentState = nullptr;      // the recent logs' loading or failure
     QList<DeskMultiFilter*> m_filters;
     TlTextButton* m_clearFilters = nullptr;
     RecentLogFilters m_recentFilters;

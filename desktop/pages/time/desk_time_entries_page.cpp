@@ -19,12 +19,12 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
-#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_date_range_picker.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -174,6 +174,11 @@ private:
 class Dot : public QWidget {
 public:
     Dot(QColor color, int side, qreal radius) : m_color(std::move(color)), m_radius(radius) { setFixedSize(side, side); }
+    void setColor(const QColor& color) {
+        if (color == m_color) return;
+        m_color = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -187,6 +192,178 @@ protected:
 private:
     QColor m_color;
     qreal m_radius;
+};
+
+
+// What a grouped entry line or card needs of the page: its texts, whether the person may change an entry,
+// and the entry's actions.
+struct GroupedHooks {
+    std::function<bool(const TimeEntryRow&)> canEdit;
+    std::function<void(const TimeEntryRow&)> open;
+    std::function<void(const TimeEntryRow&)> edit;
+    std::function<void(const TimeEntryRow&, bool onlyEntry)> remove;
+    std::function<void(const QString& groupKey)> toggle;
+};
+
+// One entry of an open group: the task (a link), the project or the member where the grouping does not say
+// it, billable, the time and the person's actions on it.
+class EntryLine : public QWidget {
+public:
+    EntryLine(TimeEntriesGroup grouping, const GroupedHooks& hooks) : m_hooks(hooks) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(new TlDivider);
+        auto* line = new QWidget;
+        auto* cells = new QHBoxLayout(line);
+        cells->setContentsMargins(38, 6, 0, 6);
+        cells->setSpacing(10);
+        m_open = new TlButton(QString(), TlButtonVariant::ghost);
+        m_open->setCompact(true);
+        connect(m_open, &QAbstractButton::clicked, this, [this] {
+            if (m_entry) m_hooks.open(*m_entry);
+        });
+        cells->addWidget(m_open, 3, Qt::AlignLeft);
+        if (grouping != TimeEntriesGroup::project) {
+            m_project = entriesLabel(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+            cells->addWidget(m_project, 2);
+        }
+        if (grouping != TimeEntriesGroup::member) {
+            m_member = entriesLabel(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+            cells->addWidget(m_member, 2);
+        }
+        m_billable = entriesLabel(QString(), TlTextStyle{13, 500, 1.3, 0, {}, false});
+        m_billable->setFixedWidth(110);
+        cells->addWidget(m_billable);
+        m_time = entriesLabel(QString(), TlTextStyle{13, 700, 1.3, 0, {}, true});
+        m_time->setFixedWidth(80);
+        m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cells->addWidget(m_time);
+        auto* actions = new QWidget;
+        actions->setFixedWidth(68);
+        auto* buttons = new QHBoxLayout(actions);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(4);
+        m_edit = new TlIconButton(kEdit, QString(), 30);
+        m_remove = new TlIconButton(kDelete, QString(), 30);
+        m_remove->setIconColorRole(&TlColors::redText);
+        buttons->addWidget(m_edit);
+        buttons->addWidget(m_remove);
+        buttons->addStretch(1);
+        connect(m_edit, &QAbstractButton::clicked, this, [this] {
+            if (m_entry) m_hooks.edit(*m_entry);
+        });
+        connect(m_remove, &QAbstractButton::clicked, this, [this] {
+            if (m_entry) m_hooks.remove(*m_entry, m_only);
+        });
+        cells->addWidget(actions);
+        column->addWidget(line);
+    }
+    void setEntry(const AppLocalizations& l10n, const TimeEntryRow& entry, bool onlyEntry) {
+        m_entry = entry;
+        m_only = onlyEntry;
+        m_open->setText(entry->taskName);
+        if (m_project) m_project->setText(entry->projectName);
+        if (m_member) m_member->setText(entry->userName.value_or(QString()));
+        m_billable->setText(entry->billable ? l10n.billable() : l10n.nonBillable());
+        m_billable->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, entry->billable ? &TlColors::greenText : &TlColors::text2);
+        m_time->setText(durationText(entry->seconds));
+        const bool editable = m_hooks.canEdit(entry);
+        m_edit->setVisible(editable);
+        m_remove->setVisible(editable);
+        m_edit->setToolTip(l10n.deskTeEdit());
+        m_edit->setAccessibleName(l10n.deskTeEdit());
+        m_remove->setToolTip(l10n.deskTeDelete());
+        m_remove->setAccessibleName(l10n.deskTeDelete());
+    }
+
+private:
+    GroupedHooks m_hooks;
+    std::optional<TimeEntryRow> m_entry;
+    bool m_only = false;
+    TlButton* m_open;
+    TlLabel* m_project = nullptr;
+    TlLabel* m_member = nullptr;
+    TlLabel* m_billable;
+    TlLabel* m_time;
+    TlIconButton* m_edit;
+    TlIconButton* m_remove;
+};
+
+// One group of the grouped view: its header (the toggle, who or what, the counts and times) and, while
+// open, its entries, kept by id.
+class GroupCard : public BorderBox {
+public:
+    GroupCard(TimeEntriesGroup grouping, const GroupedHooks& hooks) : m_grouping(grouping), m_hooks(hooks) {
+        auto* inner = new QVBoxLayout(this);
+        inner->setContentsMargins(12, 8, 12, 8);
+        inner->setSpacing(0);
+        auto* headerRow = new QWidget;
+        auto* row = new QHBoxLayout(headerRow);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(10);
+        m_toggle = new TlIconButton(kChevronRight, QString(), 28);
+        connect(m_toggle, &QAbstractButton::clicked, this, [this] { m_hooks.toggle(m_key); });
+        row->addWidget(m_toggle);
+        if (grouping == TimeEntriesGroup::member) {
+            m_avatar = new TlAvatar(QString(), 26);
+            row->addWidget(m_avatar);
+        } else {
+            m_dot = new Dot(QColor(), 10, 3);
+            row->addWidget(m_dot, 0, Qt::AlignVCenter);
+        }
+        m_label = entriesLabel(QString(), TlTextStyle{14, 700, 1.3, 0, {}, false});
+        row->addWidget(m_label, 1);
+        m_count = entriesLabel(QString(), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
+        row->addWidget(m_count);
+        m_billable = entriesLabel(QString(), TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::greenText);
+        row->addWidget(m_billable);
+        m_nonBillable = entriesLabel(QString(), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
+        row->addWidget(m_nonBillable);
+        m_subtotal = entriesLabel(QString(), TlTextStyle{14, 800, 1.3, 0, {}, true});
+        row->addWidget(m_subtotal);
+        inner->addWidget(headerRow);
+        m_lines = new TlKeyedList<TimeEntryRow, EntryLine>(
+            inner, [](const TimeEntryRow& e) { return e->id; },
+            [this](const TimeEntryRow&) { return new EntryLine(m_grouping, m_hooks); },
+            [this](EntryLine* line, const TimeEntryRow& e) { line->setEntry(*m_l10n, e, m_onlyOne); }, 1);
+    }
+    void setGroup(const AppLocalizations& l10n, const TimeEntryGroup& group, bool expanded, bool onlyOne) {
+        m_key = group->key;
+        const QString label = group->label && !group->label->isEmpty() ? *group->label : unlabelled(l10n, m_grouping);
+        m_toggle->setIcon(expanded ? kChevronDown : kChevronRight);
+        m_toggle->setToolTip(label);
+        m_toggle->setAccessibleName(label);
+        if (m_avatar) {
+            m_avatar->setName(label);
+            if (group->avatarUrl) m_avatar->setImageUrl(*group->avatarUrl);
+        }
+        if (m_dot) m_dot->setColor(colorFromHex(group->color.value_or(QString())));
+        m_label->setText(label);
+        m_count->setText(l10n.deskTeEntries(group->entryCount));
+        m_billable->setText(l10n.billable() + u' ' + durationText(group->billableTime));
+        m_nonBillable->setText(l10n.nonBillable() + u' ' + durationText(group->nonBillableTime));
+        m_subtotal->setText(durationText(group->subtotal));
+        m_l10n = &l10n;
+        m_onlyOne = onlyOne;
+        m_lines->setValues(expanded ? group->entries : QList<TimeEntryRow>{});
+    }
+
+private:
+    TimeEntriesGroup m_grouping;
+    GroupedHooks m_hooks;
+    QString m_key;
+    const AppLocalizations* m_l10n = nullptr;  // while a pass hands the lines their entries
+    bool m_onlyOne = false;
+    TlIconButton* m_toggle;
+    TlAvatar* m_avatar = nullptr;
+    Dot* m_dot = nullptr;
+    TlLabel* m_label;
+    TlLabel* m_count;
+    TlLabel* m_billable;
+    TlLabel* m_nonBillable;
+    TlLabel* m_subtotal;
+    TlKeyedList<TimeEntryRow, EntryLine>* m_lines;
 };
 
 }  // namespace
@@ -209,10 +386,7 @@ DeskTimeEntriesPage::DeskTimeEntriesPage(Container& container, QWidget* parent)
     m_column->addStretch(1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     deskRefreshOn(this, container, {SocketEvent::taskNameChange}, [this] { reload(); });
-    tlBindTexts(this, [this](const AppLocalizations&) {
-        m_stateKey.clear();
-        m_watcher->rebuild();
-    });
+    tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
 }
 
 DeskTimeEntriesPage::~DeskTimeEntriesPage() = default;
@@ -389,14 +563,43 @@ void DeskTimeEntriesPage::buildBody(QVBoxLayout* column) {
             f.isAscending = sort.ascending;
         });
     });
-    m_groupedHolder = new QScrollArea;
-    static_cast<QScrollArea*>(m_groupedHolder)->setWidgetResizable(true);
-    static_cast<QScrollArea*>(m_groupedHolder)->setFrameShape(QFrame::NoFrame);
-    m_stateHolder = new QWidget;
-    new QVBoxLayout(m_stateHolder);
+    auto* grouped = new QScrollArea;
+    grouped->setWidgetResizable(true);
+    grouped->setFrameShape(QFrame::NoFrame);
+    m_groupedHolder = grouped;
+    auto* list = new QWidget;
+    auto* groupColumn = new QVBoxLayout(list);
+    groupColumn->setContentsMargins(0, 0, 0, 0);
+    groupColumn->setSpacing(10);
+    groupColumn->addStretch(1);
+    grouped->setWidget(list);
+    QPointer<DeskTimeEntriesPage> self(this);
+    GroupedHooks hooks{
+        .canEdit = [self](const TimeEntryRow& e) { return self && self->canEdit(e); },
+        .open =
+            [self](const TimeEntryRow& e) {
+                if (self && Routes::isSafeId(e->projectId) && Routes::isSafeId(e->taskId))
+                    self->m_container.read(deskRouterProvider)->go(Routes::task(e->projectId, e->taskId));
+            },
+        .edit = [self](const TimeEntryRow& e) { if (self) self->editEntry(e); },
+        .remove = [self](const TimeEntryRow& e, bool onlyEntry) { if (self) self->deleteEntry(e, onlyEntry); },
+        .toggle =
+            [self](const QString& key) {
+                if (!self) return;
+                if (!self->m_expanded.remove(key)) self->m_expanded.insert(key);
+                self->m_watcher->rebuild();
+            },
+    };
+    m_groups = new TlKeyedList<TimeEntryGroup, QWidget>(
+        groupColumn, [this](const TimeEntryGroup& g) { return QStringLiteral("%1:%2").arg(int(m_query->groupBy)).arg(g->key); },
+        [this, hooks](const TimeEntryGroup&) { return new GroupCard(m_query->groupBy, hooks); },
+        [this](QWidget* card, const TimeEntryGroup& g) {
+            static_cast<GroupCard*>(card)->setGroup(tlCatalogue(this), g, m_expanded.contains(g->key), m_groupsOnlyOne);
+        });
+    m_state = new TlStatePart;
     m_stack->addWidget(m_table);
     m_stack->addWidget(m_groupedHolder);
-    m_stack->addWidget(m_stateHolder);
+    m_stack->addWidget(m_state);
     column->addWidget(m_stack, 1);
     m_pager = new DeskPager(1, 20, 0, {10, 20, 50});
     connect(m_pager, &DeskPager::pageRequested, this, [this](int page) {
@@ -445,20 +648,9 @@ void DeskTimeEntriesPage::rebuild() {
     // Until the shown form has data: its placeholder, or its error with a retry.
     const auto showState = [this](const auto& value, std::function<void()> retry) {
         m_pager->hide();
-        m_stateKey.clear();
-        auto* layout = m_stateHolder->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, std::move(retry));
-            layout->addWidget(error);
-        } else {
-            layout->addWidget(new TlSkeletonList(8));
-        }
-        m_stack->setCurrentWidget(m_stateHolder);
+        if (value.hasError()) m_state->showError(value.error(), std::move(retry));
+        else m_state->showLoading(8);
+        m_stack->setCurrentWidget(m_state);
     };
     if (m_query->groupBy == TimeEntriesGroup::none) {
         const AsyncValue<TimeEntriesPage> flat = m_watcher->watch(timeEntriesFlatProvider(m_query));
@@ -583,7 +775,6 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const bool taskView = m_query->view == TimeEntriesView::task;
-    const QString key = QStringLiteral("flat|%1|%2").arg(int(taskView)).arg(page.rows.size());
     const bool only = page.rows.size() == 1;
     QList<TlColumn<TimeEntryRow>> columns;
     columns.append({.key = "task", .label = l10n.deskColTask(), .text = [](const TimeEntryRow& r) { return r->taskName; },
@@ -673,117 +864,28 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
     }
     m_table->setSort(sort);
     if (page.rows.isEmpty()) {
-        m_stateKey = key;
-        auto* layout = m_stateHolder->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        layout->addWidget(new TlEmptyState(l10n.deskTeEmptyTitle(), {.message = l10n.deskTeEmptyBody(), .icon = kTimer, .compact = true}));
-        m_stack->setCurrentWidget(m_stateHolder);
+        m_state->showEmpty(l10n.deskTeEmptyTitle(), {.message = l10n.deskTeEmptyBody(), .icon = kTimer, .compact = true});
+        m_stack->setCurrentWidget(m_state);
         return;
     }
+    m_state->clear();
     m_table->setRows(page.rows);
     m_stack->setCurrentWidget(m_table);
 }
 
+// The groups are kept by their key (and the grouping, which decides their make-up): a reload or a toggle
+// hands the kept cards their values, so the view keeps its scroll position and a toggle its focus.
 void DeskTimeEntriesPage::showGrouped(const TimeEntriesGroups& groups) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* scroll = static_cast<QScrollArea*>(m_groupedHolder);
     if (groups.groups.isEmpty()) {
-        auto* layout = m_stateHolder->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        layout->addWidget(new TlEmptyState(l10n.deskTeEmptyTitle(), {.message = l10n.deskTeEmptyBody(), .icon = kTimer, .compact = true}));
-        m_stack->setCurrentWidget(m_stateHolder);
+        m_groups->setValues({});
+        m_state->showEmpty(l10n.deskTeEmptyTitle(), {.message = l10n.deskTeEmptyBody(), .icon = kTimer, .compact = true});
+        m_stack->setCurrentWidget(m_state);
         return;
     }
-    const TimeEntriesGroup grouping = m_query->groupBy;
-    const bool onlyOne = groups.groups.size() == 1 && groups.groups.first()->entries.size() == 1;
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    for (const TimeEntryGroup& group : groups.groups) {
-        auto* card = new BorderBox;
-        auto* inner = new QVBoxLayout(card);
-        inner->setContentsMargins(12, 8, 12, 8);
-        inner->setSpacing(0);
-        const bool expanded = m_expanded.contains(group->key);
-        auto* header = new TlButton(QString(), TlButtonVariant::ghost);
-        header->setVisible(false);
-        auto* headerRow = new QWidget;
-        auto* row = new QHBoxLayout(headerRow);
-        row->setContentsMargins(0, 4, 0, 4);
-        row->setSpacing(10);
-        const QString label = group->label && !group->label->isEmpty() ? *group->label : unlabelled(l10n, grouping);
-        auto* toggle = new TlIconButton(expanded ? kChevronDown : kChevronRight, label, 28);
-        row->addWidget(toggle);
-        if (grouping == TimeEntriesGroup::member) {
-            auto* avatar = new TlAvatar(label, 26);
-            if (group->avatarUrl) avatar->setImageUrl(*group->avatarUrl);
-            row->addWidget(avatar);
-        } else {
-            row->addWidget(new Dot(colorFromHex(group->color.value_or(QString())), 10, 3), 0, Qt::AlignVCenter);
-        }
-        row->addWidget(entriesLabel(label, TlTextStyle{14, 700, 1.3, 0, {}, false}), 1);
-        row->addWidget(entriesLabel(l10n.deskTeEntries(group->entryCount), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
-        row->addWidget(entriesLabel(l10n.billable() + u' ' + durationText(group->billableTime), TlTextStyle{12.5, 500, 1.3, 0, {}, false},
-                              &TlColors::greenText));
-        row->addWidget(entriesLabel(l10n.nonBillable() + u' ' + durationText(group->nonBillableTime),
-                              TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
-        row->addWidget(entriesLabel(durationText(group->subtotal), TlTextStyle{14, 800, 1.3, 0, {}, true}));
-        inner->addWidget(headerRow);
-        const QString groupKey = group->key;
-        connect(toggle, &QAbstractButton::clicked, this, [this, groupKey] {
-            if (!m_expanded.remove(groupKey)) m_expanded.insert(groupKey);
-            m_stateKey.clear();
-            m_watcher->rebuild();
-        });
-        delete header;
-        if (expanded) {
-            for (const TimeEntryRow& entry : group->entries) {
-                inner->addWidget(new TlDivider);
-                auto* line = new QWidget;
-                auto* cells = new QHBoxLayout(line);
-                cells->setContentsMargins(38, 6, 0, 6);
-                cells->setSpacing(10);
-                auto* open = new TlButton(entry->taskName, TlButtonVariant::ghost);
-                open->setCompact(true);
-                const QString projectId = entry->projectId;
-                const QString taskId = entry->taskId;
-                connect(open, &QAbstractButton::clicked, this, [this, projectId, taskId] {
-                    if (Routes::isSafeId(projectId) && Routes::isSafeId(taskId))
-                        m_container.read(deskRouterProvider)->go(Routes::task(projectId, taskId));
-                });
-                cells->addWidget(open, 3, Qt::AlignLeft);
-                if (grouping != TimeEntriesGroup::project)
-                    cells->addWidget(entriesLabel(entry->projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2), 2);
-                if (grouping != TimeEntriesGroup::member)
-                    cells->addWidget(entriesLabel(entry->userName.value_or(QString()), TlTextStyle{13, 400, 1.3, 0, {}, false},
-                                            &TlColors::text2), 2);
-                auto* billable = entriesLabel(entry->billable ? l10n.billable() : l10n.nonBillable(), TlTextStyle{13, 500, 1.3, 0, {}, false},
-                                        entry->billable ? &TlColors::greenText : &TlColors::text2);
-                billable->setFixedWidth(110);
-                cells->addWidget(billable);
-                auto* time = entriesLabel(durationText(entry->seconds), TlTextStyle{13, 700, 1.3, 0, {}, true});
-                time->setFixedWidth(80);
-                time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                cells->addWidget(time);
-                QWidget* actions = actionsFor(entry, onlyOne);
-                actions->setFixedWidth(68);
-                cells->addWidget(actions);
-                inner->addWidget(line);
-            }
-        }
-        column->addWidget(card);
-    }
-    column->addStretch(1);
-    // A group's toggle, still reporting its click, is in the list that goes: it goes later.
-    tlDiscard(scroll->takeWidget());
-    scroll->setWidget(list);
+    m_state->clear();
+    m_groupsOnlyOne = groups.groups.size() == 1 && groups.groups.first()->entries.size() == 1;
+    m_groups->setValues(groups.groups);
     m_stack->setCurrentWidget(m_groupedHolder);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/widgets/tl_keyed.h"
 #include "features/time/data/time_entries.h"
 #include "features/time/data/time_entries_query.h"
 
@@ -23,6 +24,7 @@ class DeskSearchField;
 class DeskSegmented;
 class StateWatcher;
 class TlLabel;
+class TlStatePart;
 template <class Row>
 class TlDataTable;
 
@@ -88,9 +90,10 @@ private:
     QStackedWidget* m_stack = nullptr;
     TlDataTable<TimeEntryRow>* m_table = nullptr;
     QWidget* m_groupedHolder = nullptr;
-    QWidget* m_stateHolder = nullptr;
+    TlStatePart* m_state = nullptr;  // loading, a failure or no entries, in the body's place
+    TlKeyedList<TimeEntryGroup, QWidget>* m_groups = nullptr;  // the grouped view's cards
+    bool m_groupsOnlyOne = false;  // the grouped view holds a single entry
     DeskPager* m_pager = nullptr;
-    QString m_stateKey;
 };
 
 }  // namespace tallowen

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_outline_box.h"
@@ -45,30 +46,41 @@ constexpr TlIcon attach{0xe226}, reply{0xe15e};
 // One dense suggestion row: avatar, name and e-mail.
 class SuggestionRow : public TlButtonBase {
 public:
-    SuggestionRow(const UpdatePerson& person, QWidget* parent = nullptr) : TlButtonBase(1, parent) {
+    explicit SuggestionRow(QWidget* parent = nullptr) : TlButtonBase(1, parent) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 4, 10, 4);
         row->setSpacing(8);
-        auto* avatar = new TlAvatar(person.name, 26);
-        if (person.avatarUrl) avatar->setImageUrl(*person.avatarUrl);
-        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(avatar);
+        m_avatar = new TlAvatar(QString(), 26);
+        m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(m_avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto* name = new TlLabel(person.name);
-        name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        texts->addWidget(name);
-        if (person.email) {
-            auto* email = new TlLabel(*person.email);
-            email->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
-            email->setAttribute(Qt::WA_TransparentForMouseEvents);
-            texts->addWidget(email);
-        }
+        m_name = new TlLabel;
+        m_name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(m_name);
+        m_email = new TlLabel;
+        m_email->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_email->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(m_email);
         row->addLayout(texts, 1);
-        setText(person.name);
         setFocusPolicy(Qt::NoFocus);
     }
+    void setPerson(const UpdatePerson& value) {
+        person = value;
+        m_avatar->setName(value.name);
+        if (value.avatarUrl) m_avatar->setImageUrl(*value.avatarUrl);
+        m_name->setText(value.name);
+        m_email->setText(value.email.value_or(QString()));
+        m_email->setVisible(value.email.has_value());
+        setText(value.name);
+    }
+    UpdatePerson person;
+
+private:
+    TlAvatar* m_avatar;
+    TlLabel* m_name;
+    TlLabel* m_email;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -206,17 +218,19 @@ void UpdateComposer::rebuild() {
             }
         }
     }
-    while (QLayoutItem* item = m_suggestionRows->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    // The suggestions are kept by person: a letter typed keeps the rows still offered, and the marked one.
+    if (!m_suggestionList)
+        m_suggestionList = new TlKeyedList<UpdatePerson, QWidget>(
+            m_suggestionRows, [](const UpdatePerson& person) { return person.id; },
+            [this](const UpdatePerson&) {
+                auto* row = new SuggestionRow;
+                connect(row, &TlButtonBase::clicked, this, [this, row] { mention(row->person); });
+                return row;
+            },
+            [](QWidget* row, const UpdatePerson& person) { static_cast<SuggestionRow*>(row)->setPerson(person); });
+    m_suggestionList->setValues(m_suggestions);
     QList<QAbstractButton*> rows;
-    for (const UpdatePerson& person : m_suggestions) {
-        auto* row = new SuggestionRow(person);
-        connect(row, &TlButtonBase::clicked, this, [this, person] { mention(person); });
-        m_suggestionRows->addWidget(row);
-        rows.append(row);
-    }
+    for (QWidget* row : m_suggestionList->widgets()) rows.append(static_cast<QAbstractButton*>(row));
     m_suggestionBox->setVisible(!m_suggestions.isEmpty());
     m_keys->setRows(rows);
 
@@ -228,31 +242,37 @@ void UpdateComposer::rebuild() {
 
 void UpdateComposer::rebuildFiles() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    QLayout* wrap = m_fileBox->layout();
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    for (qsizetype i = 0; i < m_files.size(); ++i) {
-        const QString name = m_files.at(i).fileName();
-        auto* chip = new QWidget;
-        auto* row = new QHBoxLayout(chip);
-        row->setContentsMargins(10, 2, 2, 2);
-        row->setSpacing(2);
-        auto* label = new TlLabel(name);
-        label->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
-        label->setMaximumWidth(220);
-        row->addWidget(label);
-        auto* remove = new TlIconButton(TlIcons::close, l10n.removeWidgetNamed(name), 22);
-        remove->setIconSize(14);
-        remove->setAccessibleName(l10n.removeWidgetNamed(name));
-        connect(remove, &TlIconButton::clicked, this, [this, i] {
-            if (i < m_files.size()) m_files.removeAt(i);
-            rebuildFiles();
+    // One chip per picked file, kept by the file: a removal leaves the others, and the focus at its place.
+    if (!m_fileChips) m_fileChips = new TlKeyedChildren(m_fileBox->layout());
+    QStringList keys;
+    for (const PickedFile& file : std::as_const(m_files)) keys.append(file.fileName());
+    m_fileChips->sync(
+        keys,
+        [this](qsizetype) {
+            auto* chip = new QWidget;
+            auto* row = new QHBoxLayout(chip);
+            row->setContentsMargins(10, 2, 2, 2);
+            row->setSpacing(2);
+            auto* label = new TlLabel;
+            label->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+            label->setMaximumWidth(220);
+            row->addWidget(label);
+            auto* remove = new TlIconButton(TlIcons::close, QString(), 22);
+            remove->setIconSize(14);
+            connect(remove, &TlIconButton::clicked, this, [this, chip] {
+                const qsizetype at = m_fileChips->widgets().indexOf(chip);
+                if (at >= 0 && at < m_files.size()) m_files.removeAt(at);
+                rebuildFiles();
+            });
+            row->addWidget(remove);
+            return chip;
+        },
+        [&l10n, &keys](QWidget* chip, qsizetype i) {
+            chip->findChild<TlLabel*>()->setText(keys.at(i));
+            auto* remove = chip->findChild<TlIconButton*>();
+            remove->setToolTip(l10n.removeWidgetNamed(keys.at(i)));
+            remove->setAccessibleName(l10n.removeWidgetNamed(keys.at(i)));
         });
-        row->addWidget(remove);
-        wrap->addWidget(chip);
-    }
     m_fileBox->setVisible(!m_files.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/utils/picked_file.h"
+#include "core/widgets/tl_keyed.h"
 #include "features/project_updates/data/project_update.h"
 
 class QVBoxLayout;
@@ -58,6 +59,8 @@ private:
     std::optional<ProjectUpdate> m_reply;
     QList<UpdatePerson> m_mentioned;
     QList<PickedFile> m_files;
+    TlKeyedChildren* m_fileChips = nullptr;
+    TlKeyedList<UpdatePerson, QWidget>* m_suggestionList = nullptr;
     QList<UpdatePerson> m_suggestions;
     bool m_sending = false;
     StateWatcher* m_watcher = nullptr;

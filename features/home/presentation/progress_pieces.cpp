@@ -33,11 +33,6 @@ constexpr int kDonutMs = 700;
 constexpr qreal kDonutStroke = 11;
 constexpr qreal kDonutGap = 0.04;
 
-QLocale progressLocale(const QWidget* w) {
-    if (const LocalizationScope* scope = LocalizationScope::find(w)) return scope->locale();
-    return QLocale();
-}
-
 }  // namespace
 
 namespace ProgressColors {
@@ -130,7 +125,7 @@ void ProgressDayCell::setSelectedDay(bool selected) {
 }
 
 void ProgressDayCell::applyTexts() {
-    const QLocale locale = progressLocale(this);
+    const QLocale locale = tlLocale(this);
     m_letter->setText(formatDateSkeleton(m_day.date(), "EEEEE", locale));
     const int total = m_work.total();
     m_count->setText(total > 0 ? QStringLiteral("%1/%2").arg(m_work.done).arg(total) : QStringLiteral("\u2013"));
@@ -138,7 +133,7 @@ void ProgressDayCell::applyTexts() {
 
 QString ProgressDayCell::spokenLabel() const {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QString weekday = formatDateSkeleton(m_day.date(), "EEEE", progressLocale(this));
+    const QString weekday = formatDateSkeleton(m_day.date(), "EEEE", tlLocale(this));
     const int total = m_work.total();
     QString text = total > 0 ? l10n.dayProgressA11y(weekday, QString::number(m_work.done), total)
                              : l10n.dayNothingDueA11y(weekday);

@@ -4,7 +4,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <QList>
+#include <optional>
+
 #include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_keyed.h"
+#include "features/tasks/data/task_detail.h"
+#include "features/tasks/data/task_options.h"
 #include "core/utils/tl_tone.h"
 #include "core/theme/tl_icon.h"
 
@@ -15,6 +21,9 @@ namespace tallowen {
 class Container;
 class StateWatcher;
 class TlLabel;
+class TlListCard;
+class TlSectionTitle;
+class TlStatePart;
 class TlSwitchRow;
 
 // A row of the page: a tone badge with an icon, the label and the value at the end; a button only with an
@@ -25,7 +34,9 @@ public:
     TaskFieldsRow(const TlIcon& icon, TlTone tone, const QString& label, const QString& value, bool tappable,
                   QWidget* parent = nullptr);
     QString value() const;
+    void setTexts(const QString& label, const QString& value);
     bool isTappable() const { return m_tappable; }
+    void setTappable(bool tappable);
     QSize sizeHint() const override;
 
 protected:
@@ -37,6 +48,7 @@ private:
     TlTone m_tone;
     bool m_tappable;
     QWidget* m_badge;
+    TlLabel* m_title;
     TlLabel* m_value;
 };
 
@@ -53,10 +65,11 @@ public:
     TlSwitchRow* notifyRow() const { return m_notify; }
     TlSwitchRow* billableRow() const { return m_billable; }
     // "Add" beside "Blocked by"; null without the right to edit.
-    QWidget* addBlockerButton() const { return m_addBlocker; }
+    QWidget* addBlockerButton() const;
     // The remove buttons of the dependencies.
-    QList<QWidget*> removeButtons() const { return m_removes; }
-    TlLabel* footer() const { return m_footer; }
+    QList<QWidget*> removeButtons() const;
+    // Who created the task and when; null while the task does not say.
+    TlLabel* footer() const;
 
 private:
     void rebuild();
@@ -66,8 +79,19 @@ private:
     QString m_taskId;
     bool m_canEdit = false;
     StateWatcher* m_watcher = nullptr;
+    std::optional<TaskDetail> m_task;  // the task shown
+    QList<PhaseOption> m_phases;
     QWidget* m_body;
     QVBoxLayout* m_column;
+    TlStatePart* m_state = nullptr;  // the task's loading or failure
+    QWidget* m_content = nullptr;    // the sections, once the task is there
+    TlSectionTitle* m_scheduleTitle = nullptr;
+    TlSectionTitle* m_detailsTitle = nullptr;
+    TlSectionTitle* m_blockedTitle = nullptr;
+    TlStatePart* m_blockersState = nullptr;
+    TlLabel* m_none = nullptr;
+    TlListCard* m_blockersCard = nullptr;
+    TlKeyedList<TaskDependency, QWidget>* m_blockers = nullptr;
     TaskFieldsRow* m_start = nullptr;
     TaskFieldsRow* m_due = nullptr;
     TaskFieldsRow* m_phase = nullptr;

@@ -217,6 +217,56 @@ TEST_F(KeyboardAccessTest, BlockedControlsLetTheFocusMoveOn) {
     EXPECT_EQ(focused(), after);
 }
 
+// A switch whose own write runs keeps the focus, takes no second change and says it is busy; a table whose
+// cells read such a flag binds its rows again without making them.
+TEST_F(KeyboardAccessTest, ABusySwitchKeepsTheFocusAndTakesNoChange) {
+    auto* toggle = add(new TlSwitch);
+    show();
+    int asked = 0;
+    QObject::connect(toggle, &TlSwitch::changeRequested, [&] { ++asked; });
+    toggle->setFocus(Qt::TabFocusReason);
+    toggle->setBusy(true);
+    key(Qt::Key_Space);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(focused(), toggle);
+    const QAccessible::State state = QAccessible::queryAccessibleInterface(toggle)->state();
+    EXPECT_TRUE(state.busy);
+    EXPECT_FALSE(state.disabled);
+    toggle->setBusy(false);
+    key(Qt::Key_Space);
+    EXPECT_EQ(asked, 1);
+
+    struct Row {
+        QString id;
+    };
+    auto* table = add(new TlDataTable<Row>);
+    bool busy = false;
+    int made = 0;
+    table->setRowKey([](const Row& r) { return r.id; });
+    table->setColumns({{.key = "on", .label = "On", .cell = [&](const Row&, QWidget* reuse) -> QWidget* {
+                            auto* cell = qobject_cast<TlSwitch*>(reuse);
+                            if (!cell) {
+                                cell = new TlSwitch;
+                                ++made;
+                            }
+                            cell->setBusy(busy);
+                            return cell;
+                        },
+                        .width = 80}});
+    table->setRows({{"a"}, {"b"}});
+    table->resize(300, 200);
+    table->show();
+    QCoreApplication::processEvents();
+    const int before = made;
+    ASSERT_GT(before, 0);
+    busy = true;
+    table->rebindRows();
+    EXPECT_EQ(made, before);
+    for (TlSwitch* cell : table->findChildren<TlSwitch*>())
+        if (cell->isVisible()) EXPECT_TRUE(cell->isBusy());
+}
+
 TEST_F(KeyboardAccessTest, TheFocusMarkFollowsTheKeyboardAndSurvivesReactivation) {
     auto* first = add(new TlButton("First"));
     auto* second = add(new TlButton("Second"));

@@ -97,6 +97,47 @@ TEST_F(KeyedTest, KeptRowsKeepTypedTextAndFocusWhileValuesComeAndGo) {
     EXPECT_TRUE(list->childFor("d")->isVisible());
 }
 
+TEST_F(KeyedTest, AReorderKeepsEveryRowWithWhatItHolds) {
+    list->setValues({{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}});
+    const QList<QWidget*> before = list->widgets();
+    auto* c = list->childFor("c");
+    QTest::keyClicks(c->field, "typed");
+    c->field->setFocus();
+    // Sorted the other way round: the same rows, in the new order in the layout and for Tab.
+    list->setValues({{"d", "D"}, {"c", "C"}, {"b", "B"}, {"a", "A"}});
+    EXPECT_EQ(list->madeCount(), 4);
+    EXPECT_EQ(list->widgets(), (QList<QWidget*>{before[3], before[2], before[1], before[0]}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(host->layout()->itemAt(i)->widget(), list->widgets().at(i));
+    EXPECT_TRUE(c->field->hasFocus());
+    EXPECT_EQ(c->field->text(), "typed");
+    EXPECT_EQ(tabWalk(), (QStringList{"d", "c", "b", "a", "after"}));
+}
+
+TEST_F(KeyedTest, AKeyedSetKeepsWhatItWasAskedForAndDeletesTheRest) {
+    TlKeyedSet<QLineEdit> set;
+    auto* holder = add(new QWidget);
+    int made = 0;
+    const auto make = [&] {
+        ++made;
+        return new QLineEdit(holder);
+    };
+    QPointer<QLineEdit> a = set.take("a", make);
+    QPointer<QLineEdit> b = set.take("b", make);
+    set.endPass();
+    a->setText("kept");
+    EXPECT_EQ(set.take("a", make), a.data());
+    set.endPass();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(a->text(), "kept");
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(set.child("b"), nullptr);
+    // A child its owner deleted is made again when asked for.
+    delete a.data();
+    EXPECT_NE(set.take("a", make), nullptr);
+    EXPECT_EQ(set.madeCount(), 3);
+}
+
 TEST_F(KeyedTest, NewAndMovedRowsTakeTheirPlaceInTheTabChain) {
     list->setValues({{"a", "A"}, {"c", "C"}});
     EXPECT_EQ(tabWalk(), (QStringList{"a", "c", "after"}));

@@ -180,19 +180,23 @@ TEST_F(CpProjectsStandin, InlineChangesSendOneRequestPerFieldAndNotSetSendsANull
 
     qint64 since = lastSeq();
     page->setPhase(launch, QStringLiteral("Design"));
-    page->setPhase(launch, QStringLiteral("UAT"));  // dropped while the first runs
+    page->setPhase(launch, QStringLiteral("UAT"));  // goes once the first has saved
     page->setStatus(launch, ClientProjectStatus::atRisk);  // another field runs beside it
+    // While the phase saves, its drop-down shows the newest choice.
+    EXPECT_EQ(page->shownValue(launch, "phase", QString()), QStringLiteral("UAT"));
     ASSERT_TRUE(settled(page));
     QList<QJsonObject> sent = bodies("PUT", overview, since);
-    ASSERT_EQ(sent.size(), 2);
-    QStringList keys;
-    for (const QJsonObject& body : sent) keys << body.keys();
-    keys.sort();
-    EXPECT_EQ(keys, (QStringList{"phase", "status"}));
+    ASSERT_EQ(sent.size(), 3);
+    QStringList phases;
+    QStringList statuses;
     for (const QJsonObject& body : sent) {
-        if (body.contains("phase")) EXPECT_EQ(body.value("phase").toString(), "Design");
-        if (body.contains("status")) EXPECT_EQ(body.value("status").toString(), "at_risk");
+        EXPECT_EQ(body.keys().size(), 1) << QJsonDocument(body).toJson().toStdString();
+        if (body.contains("phase")) phases << body.value("phase").toString();
+        if (body.contains("status")) statuses << body.value("status").toString();
     }
+    EXPECT_EQ(phases, (QStringList{"Design", "UAT"}));
+    EXPECT_EQ(statuses, QStringList{"at_risk"});
+    ASSERT_TRUE(settleFor(*session, [&] { return row(page, QStringLiteral("Tallowen Launch")).phase == QStringLiteral("UAT"); }, 10000));
     EXPECT_EQ(notice(), QStringLiteral("Tallowen Launch updated."));
 
     since = lastSeq();

@@ -444,7 +444,11 @@ TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {
     TaskDialogFrame frame(threadEnglish().addMemberAction(), content, {new TlButton(threadEnglish().done())}, 476);
     frame.resize(520, 560);
     frame.show();
-    const auto buttonsShown = [&] { return content->listWidget()->findChildren<TlButton*>().size(); };
+    // What the rows show: a kept row hides its Add once the member is added and shows the pill instead.
+    const auto shownOf = [&](const auto& widgets) {
+        return std::count_if(widgets.begin(), widgets.end(), [](const QWidget* w) { return !w->isHidden(); });
+    };
+    const auto buttonsShown = [&] { return shownOf(content->listWidget()->findChildren<TlButton*>()); };
     settleUntil([&] { return buttonsShown() == 2; });  // Cy is in the project already
 
     content->add(QStringLiteral("tm1"));
@@ -452,7 +456,7 @@ TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {
     settle();
     // Ann stays, marked added; Bob keeps his button.
     EXPECT_EQ(buttonsShown(), 1);
-    EXPECT_EQ(content->listWidget()->findChildren<TlPill*>().size(), 1);
+    EXPECT_EQ(shownOf(content->listWidget()->findChildren<TlPill*>()), 1);
 
     content->emailField()->setText(QStringLiteral("  "));
     content->invite();

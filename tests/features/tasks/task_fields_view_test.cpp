@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QTimeZone>
 #include <QLineEdit>
 #include <QTest>
@@ -16,6 +15,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
@@ -431,8 +431,8 @@ TEST_F(TaskFieldsViewTest, RecurringDialogEditsAndSaves) {
     dialog->setWorking(dialog->working().copyWith([](auto& f) { f.type = RepeatType::monthly; }));
     dialog->monthlyChips()[1]->click();
     ASSERT_NE(dialog->weekBox(), nullptr);
-    EXPECT_EQ(dialog->weekBox()->currentIndex(), 0);
-    EXPECT_EQ(dialog->weekdayBox()->currentIndex(), 0);
+    EXPECT_EQ(dialog->weekBox()->current(), QStringLiteral("1"));
+    EXPECT_EQ(dialog->weekdayBox()->current(), QStringLiteral("0"));
 
     // An interval over the maximum is stored and shown clamped once the field is left.
     dialog->setWorking(dialog->working().copyWith([](auto& f) { f.type = RepeatType::everyXDays; }));

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
@@ -310,8 +311,11 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         auto* sides = new QHBoxLayout;
         sides->setSpacing(20);
         m_rail = new QWidget;
-        new QVBoxLayout(m_rail);
-        m_rail->layout()->setContentsMargins(1, 1, 1, 16);
+        auto* rail = new QVBoxLayout(m_rail);
+        rail->setContentsMargins(1, 1, 1, 16);
+        rail->setSpacing(14);
+        rail->addStretch(1);
+        m_railParts = new TlKeyedChildren(rail);
         QScrollArea* railScroll = deskCpScrollArea(m_rail);
         railScroll->setFixedWidth(300);
         sides->addWidget(railScroll);
@@ -330,66 +334,77 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         m_body->setContent(content);
     }
 
-    // Header.
-    QLayout* header = m_header->layout();
-    while (QLayoutItem* item = header->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // Header: made once, handed the organisation.
+    if (!m_headerName) {
+        auto* headerRow = static_cast<QHBoxLayout*>(m_header->layout());
+        headerRow->setSpacing(14);
+        m_headerAvatar = new TlAvatar(o.name, 44);
+        headerRow->addWidget(m_headerAvatar);
+        auto* titles = new QVBoxLayout;
+        titles->setSpacing(4);
+        m_headerName = deskCpLabel(QString(), 20, 800, &TlColors::text);
+        m_headerName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_headerName->setAccessibleDescription(QStringLiteral("heading"));
+        titles->addWidget(m_headerName);
+        auto* sub = new QHBoxLayout;
+        sub->setSpacing(8);
+        m_headerPill = new TlPill(QString());
+        sub->addWidget(m_headerPill);
+        m_headerUsers = deskCpLabel(QString(), 12.5, 400, &TlColors::text3);
+        sub->addWidget(m_headerUsers);
+        sub->addStretch(1);
+        titles->addLayout(sub);
+        headerRow->addLayout(titles, 1);
     }
-    auto* headerRow = static_cast<QHBoxLayout*>(header);
-    headerRow->setSpacing(14);
-    headerRow->addWidget(new TlAvatar(o.name, 44));
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    TlLabel* name = deskCpLabel(o.name, 20, 800, &TlColors::text);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setAccessibleDescription(QStringLiteral("heading"));
-    titles->addWidget(name);
-    auto* sub = new QHBoxLayout;
-    sub->setSpacing(8);
-    sub->addWidget(accessPill(l10n, o.access));
-    sub->addWidget(deskCpLabel(l10n.deskCpcUsersSummary(o.activeUsers, o.totalUsers), 12.5, 400, &TlColors::text3));
-    sub->addStretch(1);
-    titles->addLayout(sub);
-    headerRow->addLayout(titles, 1);
+    m_headerAvatar->setName(o.name);
+    m_headerName->setText(o.name);
+    deskCpSetAccessPill(m_headerPill, l10n, o.access);
+    m_headerUsers->setText(l10n.deskCpcUsersSummary(o.activeUsers, o.totalUsers));
 
-    // Rail.
-    auto* rail = static_cast<QVBoxLayout*>(m_rail->layout());
-    while (QLayoutItem* item = rail->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    rail->setSpacing(14);
+    // Rail: the figures' cards anew, the quick actions ("Invite user") and the hint kept.
     const QLocale locale = tlLocale(this);
     QStringList balances;
     for (const OutstandingAmount& amount : o.outstanding) balances.append(deskCpBalanceText(amount.amount, amount.currency, locale));
     if (balances.isEmpty()) balances.append(kCpDash);
-    rail->addWidget(new DeskFinCard(l10n.deskCpvOrganization(),
-                                    railStack({railLine(l10n.deskCpcColContact(), {o.contactName.value_or(kCpDash)}),
-                                               railLine(l10n.deskColEmail(), {o.contactEmail.value_or(kCpDash)}),
-                                               railLine(l10n.deskCpvStatProjects(), {count(o.portalProjects)}),
-                                               railLine(l10n.deskCpvBalance(), balances)})));
-    rail->addWidget(new DeskFinCard(l10n.deskCpcColAccess(),
-                                    railStack({railLine(l10n.deskSpActive(), {count(o.activeUsers)}, &TlColors::greenText),
-                                               railLine(l10n.deskCpcAccessInvited(), {count(o.invitedUsers)},
-                                                        &TlColors::amberText),
-                                               railLine(l10n.deskCpcAccessDeactivated(), {count(o.deactivatedUsers)})})));
-    auto* inviteButton = new TlButton(l10n.deskCpvInviteUser(), TlButtonVariant::ghost);
-    inviteButton->setCompact(true);
-    inviteButton->setLeadingIcon(cp_icon::personAdd);
-    connect(inviteButton, &TlButton::clicked, this, [this] { invite(); });
-    rail->addWidget(new DeskFinCard(l10n.deskCpvQuickActions(), inviteButton));
-    TlLabel* hint = deskCpLabel(l10n.deskCpvRailHint(), 11.5, 400, &TlColors::text3);
-    hint->setWrapping(true);
-    rail->addWidget(hint);
-    rail->addStretch(1);
+    m_railParts->setParts({
+        tlShownPart(QStringLiteral("organization"),
+                    [&l10n, o, balances] {
+                        return new DeskFinCard(l10n.deskCpvOrganization(),
+                                               railStack({railLine(l10n.deskCpcColContact(), {o.contactName.value_or(kCpDash)}),
+                                                          railLine(l10n.deskColEmail(), {o.contactEmail.value_or(kCpDash)}),
+                                                          railLine(l10n.deskCpvStatProjects(), {count(o.portalProjects)}),
+                                                          railLine(l10n.deskCpvBalance(), balances)}));
+                    }),
+        tlShownPart(QStringLiteral("access"),
+                    [&l10n, o] {
+                        return new DeskFinCard(l10n.deskCpcColAccess(),
+                                               railStack({railLine(l10n.deskSpActive(), {count(o.activeUsers)}, &TlColors::greenText),
+                                                          railLine(l10n.deskCpcAccessInvited(), {count(o.invitedUsers)},
+                                                                   &TlColors::amberText),
+                                                          railLine(l10n.deskCpcAccessDeactivated(), {count(o.deactivatedUsers)})}));
+                    }),
+        {QStringLiteral("actions|") + l10n.localeName(),
+         [this, &l10n] {
+             auto* inviteButton = new TlButton(l10n.deskCpvInviteUser(), TlButtonVariant::ghost);
+             inviteButton->setCompact(true);
+             inviteButton->setLeadingIcon(cp_icon::personAdd);
+             connect(inviteButton, &TlButton::clicked, this, [this] { invite(); });
+             return new DeskFinCard(l10n.deskCpvQuickActions(), inviteButton);
+         }},
+        {QStringLiteral("hint|") + l10n.localeName(),
+         [&l10n] {
+             TlLabel* hint = deskCpLabel(l10n.deskCpvRailHint(), 11.5, 400, &TlColors::text3);
+             hint->setWrapping(true);
+             return hint;
+         }},
+    });
 
     m_tabs->setCurrent(int(m_tab));
-    // The users tab keeps its filters while the organization reloads; the overview shows the new data. The
-    // billing tab is the client's invoice list, whose writes reload the balance here: it is made again only
-    // when what it shows of the organization changed.
-    if (m_builtTab == DeskCpWorkspaceTab::overview) m_builtTab.reset();
-    if (m_builtTab == DeskCpWorkspaceTab::billing && m_billingFor != std::pair(o.access, o.name)) m_builtTab.reset();
+    // A tab is made when it is chosen; a reload hands the shown one the new organisation.
+    if (m_builtTab == m_tab) {
+        if (auto* overview = qobject_cast<DeskCpWorkspaceOverview*>(m_tabContent)) overview->setWorkspace(workspace);
+        if (auto* billing = qobject_cast<DeskCpWorkspaceBilling*>(m_tabContent)) billing->setOrganization(o);
+    }
     buildTab(workspace);
     m_body->showContent();
 }
@@ -417,7 +432,6 @@ void DeskCpWorkspacePage::buildTab(const ClientWorkspace& workspace) {
     case DeskCpWorkspaceTab::changes: m_tabContent = deskCpWorkspaceListTab(m_container, DeskCpWorkspaceList::changes, id); break;
     case DeskCpWorkspaceTab::billing:
         m_tabContent = new DeskCpWorkspaceBilling(m_container, workspace.organization, toUsers);
-        m_billingFor = std::pair(workspace.organization.access, workspace.organization.name);
         break;
     case DeskCpWorkspaceTab::activity: m_tabContent = deskCpWorkspaceListTab(m_container, DeskCpWorkspaceList::activity, id); break;
     }

@@ -24,7 +24,10 @@ class DeskCpMultiChip;
 class DeskCpUsersTable;
 class DeskSearchField;
 class StateWatcher;
+class TlAvatar;
+class TlKeyedChildren;
 class TlLabel;
+class TlPill;
 class TlTabBar;
 
 enum class DeskCpWorkspaceTab { overview, users, projects, approvals, changes, billing, activity };
@@ -98,12 +101,16 @@ private:
     DeskCpItemStack* m_body;
     QWidget* m_header = nullptr;
     QWidget* m_rail = nullptr;
+    TlKeyedChildren* m_railParts = nullptr;
+    TlAvatar* m_headerAvatar = nullptr;
+    TlLabel* m_headerName = nullptr;
+    TlPill* m_headerPill = nullptr;
+    TlLabel* m_headerUsers = nullptr;
     TlTabBar* m_tabs = nullptr;
     QVBoxLayout* m_tabHolder = nullptr;
     QWidget* m_tabContent = nullptr;
     std::optional<DeskCpWorkspaceTab> m_builtTab;
     std::optional<ClientWorkspace> m_shown;
-    std::optional<std::pair<PortalAccess, QString>> m_billingFor;  // the access and name the billing tab shows
 };
 
 }  // namespace tallowen

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
@@ -54,12 +55,19 @@ void goTo(Container& container, const std::optional<QString>& location) {
 // One attention item: the kind's icon, the title over the detail, a chevron; the whole row is a button.
 class AttentionRow : public TlButtonBase {
 public:
-    AttentionRow(const TlIcon& icon, DeskCpAttentionText text) : TlButtonBase(1), m_icon(icon), m_text(std::move(text)) {
+    AttentionRow(const TlIcon& icon, DeskCpAttentionText text) : TlButtonBase(1), m_icon(icon) {
         setFocusPolicy(Qt::StrongFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAttention(icon, std::move(text));
+    }
+    void setAttention(const TlIcon& icon, DeskCpAttentionText text) {
+        m_icon = icon;
+        m_text = std::move(text);
         setText(m_text.title);
         setFixedHeight(m_text.detail ? 54 : 40);
+        update();
     }
+    DeskCpAttentionTarget target;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -346,9 +354,22 @@ DeskCpAttentionTarget deskCpAttentionTarget(const ClientAttentionItem& item) {
     return {false, PortalPaths::discussion(item.targetId)};
 }
 
+namespace {
+
+TlIcon attentionIcon(ClientAttentionKind kind) {
+    return kind == ClientAttentionKind::inviteExpired         ? kClock
+           : kind == ClientAttentionKind::approvalAwaiting    ? kFactCheck
+           : kind == ClientAttentionKind::changeRequestReview ? kSwap
+                                                              : kForum;
+}
+
+}  // namespace
+
+// The tab's parts are made once and handed each reload of the organisation: the figures anew, the attention
+// rows kept by what they point at, so the focus on a row and the view's scroll position stay.
 DeskCpWorkspaceOverview::DeskCpWorkspaceOverview(Container& container, const ClientWorkspace& workspace,
                                                  std::function<void()> onUsers, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_onUsers(std::move(onUsers)) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -356,42 +377,63 @@ DeskCpWorkspaceOverview::DeskCpWorkspaceOverview(Container& container, const Cli
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 8, 16);
     column->setSpacing(16);
-    column->addWidget(deskFinKpiRow(
-        {deskCpKpiCard(l10n.deskCpvStatProjects(), QString::number(workspace.portalProjects), &TlColors::text),
-         deskCpKpiCard(l10n.deskCpcStatAwaiting(), QString::number(workspace.awaitingClientAction),
-                       workspace.awaitingClientAction > 0 ? &TlColors::amberText : &TlColors::text),
-         deskCpKpiCard(l10n.deskCpvStatOpenCr(), QString::number(workspace.openChangeRequests), &TlColors::text)}));
+    auto* figures = new QWidget;
+    new QVBoxLayout(figures);
+    figures->layout()->setContentsMargins(0, 0, 0, 0);
+    m_figures = new TlKeyedChildren(figures->layout());
+    column->addWidget(figures);
 
     auto* attention = new QWidget;
     auto* rows = new QVBoxLayout(attention);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
+    m_none = textLabel(QString(), 13, 400, &TlColors::text3, true);
+    rows->addWidget(m_none);
     Container* store = &container;
-    if (workspace.attention.isEmpty()) {
-        rows->addWidget(textLabel(l10n.deskCpvAttentionEmpty(workspace.organization.name), 13, 400, &TlColors::text3, true));
-    }
-    for (const ClientAttentionItem& item : workspace.attention) {
-        const TlIcon icon = item.kind == ClientAttentionKind::inviteExpired       ? kClock
-                            : item.kind == ClientAttentionKind::approvalAwaiting  ? kFactCheck
-                            : item.kind == ClientAttentionKind::changeRequestReview ? kSwap
-                                                                                    : kForum;
-        auto* row = new AttentionRow(icon, deskCpDescribe(l10n, item));
-        const DeskCpAttentionTarget target = deskCpAttentionTarget(item);
-        connect(row, &QAbstractButton::clicked, this, [store, target, onUsers] {
-            if (target.usersTab) {
-                if (onUsers) onUsers();
-                return;
-            }
-            goTo(*store, target.location);
-        });
-        rows->addWidget(row);
-    }
-    TlPill* count = workspace.attention.isEmpty() ? nullptr
-                                                   : new TlPill(QString::number(workspace.attention.size()), TlTone::amber);
-    column->addWidget(new DeskFinCard(l10n.deskCpoWAttention(), attention, count));
+    m_rows = new TlKeyedList<ClientAttentionItem, QWidget>(
+        rows,
+        [](const ClientAttentionItem& item) {
+            return QStringLiteral("%1|%2|%3").arg(int(item.kind)).arg(item.targetType, item.targetId);
+        },
+        [this, store](const ClientAttentionItem& item) {
+            auto* row = new AttentionRow(attentionIcon(item.kind), {});
+            connect(row, &QAbstractButton::clicked, this, [this, store, row] {
+                if (row->target.usersTab) {
+                    if (m_onUsers) m_onUsers();
+                    return;
+                }
+                goTo(*store, row->target.location);
+            });
+            return row;
+        },
+        [this](QWidget* w, const ClientAttentionItem& item) {
+            auto* row = static_cast<AttentionRow*>(w);
+            row->setAttention(attentionIcon(item.kind), deskCpDescribe(tlCatalogue(this), item));
+            row->target = deskCpAttentionTarget(item);
+        },
+        1);
+    m_count = new TlPill(QString(), TlTone::amber);
+    column->addWidget(new DeskFinCard(l10n.deskCpoWAttention(), attention, m_count));
     column->addWidget(new DeskFinCard(l10n.deskCpvRecent(), new RecentActivity(container, workspace.organization.id)));
     column->addStretch(1);
     outer->addWidget(deskCpScrollArea(body));
+    setWorkspace(workspace);
+}
+
+void DeskCpWorkspaceOverview::setWorkspace(const ClientWorkspace& workspace) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_figures->setParts({tlShownPart(QStringLiteral("figures"), [workspace, &l10n] {
+        return deskFinKpiRow(
+            {deskCpKpiCard(l10n.deskCpvStatProjects(), QString::number(workspace.portalProjects), &TlColors::text),
+             deskCpKpiCard(l10n.deskCpcStatAwaiting(), QString::number(workspace.awaitingClientAction),
+                           workspace.awaitingClientAction > 0 ? &TlColors::amberText : &TlColors::text),
+             deskCpKpiCard(l10n.deskCpvStatOpenCr(), QString::number(workspace.openChangeRequests), &TlColors::text)});
+    })});
+    m_none->setText(l10n.deskCpvAttentionEmpty(workspace.organization.name));
+    m_none->setVisible(workspace.attention.isEmpty());
+    m_rows->setValues(workspace.attention);
+    m_count->setLabel(QString::number(workspace.attention.size()));
+    m_count->setVisible(!workspace.attention.isEmpty());
 }
 
 QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, const QString& organizationId) {
@@ -519,21 +561,16 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
     return new QWidget;
 }
 
+// Made once per organisation: a reload hands it the organisation, so the invoices list keeps its filters,
+// search and scroll position, and only the warning comes or goes with the access.
 DeskCpWorkspaceBilling::DeskCpWorkspaceBilling(Container& container, const ClientOrganization& organization,
                                                std::function<void()> onManageUsers, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_onManageUsers(std::move(onManageUsers)) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    if (organization.access != PortalAccess::active) {
-        auto* manage = new TlButton(l10n.deskCpwManageUsers(), TlButtonVariant::outline);
-        manage->setCompact(true);
-        connect(manage, &TlButton::clicked, this, [onManageUsers] {
-            if (onManageUsers) onManageUsers();
-        });
-        column->addWidget(new WarningBox(l10n.deskCpwBillingWarnTitle(organization.name), l10n.deskCpwBillingWarnBody(), manage));
-    }
+    m_warning = new TlKeyedChildren(column);
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     auto* create = new TlButton(l10n.deskCpiCreate(), TlButtonVariant::primary);
@@ -548,6 +585,23 @@ DeskCpWorkspaceBilling::DeskCpWorkspaceBilling(Container& container, const Clien
     column->addLayout(actions);
     // The client's invoices: the invoices list of this client alone, without its page header and client column.
     column->addWidget(new DeskCpInvoicesPage(container, organization.id, true), 1);
+    setOrganization(organization);
+}
+
+void DeskCpWorkspaceBilling::setOrganization(const ClientOrganization& organization) {
+    QList<TlKeyedPart> parts;
+    if (organization.access != PortalAccess::active) {
+        parts.append({QStringLiteral("warning|") + organization.name, [this, name = organization.name] {
+                          const AppLocalizations& l10n = tlCatalogue(this);
+                          auto* manage = new TlButton(l10n.deskCpwManageUsers(), TlButtonVariant::outline);
+                          manage->setCompact(true);
+                          connect(manage, &TlButton::clicked, this, [this] {
+                              if (m_onManageUsers) m_onManageUsers();
+                          });
+                          return new WarningBox(l10n.deskCpwBillingWarnTitle(name), l10n.deskCpwBillingWarnBody(), manage);
+                      }});
+    }
+    m_warning->setParts(parts);
 }
 
 }  // namespace tallowen

@@ -7,12 +7,15 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_keyed.h"
 #include "features/portal/data/portal_clients_api.h"
 
 namespace tallowen {
 
 class AppLocalizations;
 class Container;
+class TlLabel;
+class TlPill;
 
 // What an attention item says: its title and, where it has one, its detail line.
 struct DeskCpAttentionText {
@@ -34,6 +37,15 @@ class DeskCpWorkspaceOverview : public QWidget {
 public:
     DeskCpWorkspaceOverview(Container& container, const ClientWorkspace& workspace, std::function<void()> onUsers,
                             QWidget* parent = nullptr);
+    // The organisation as it loaded again: the kept parts take the new figures and rows.
+    void setWorkspace(const ClientWorkspace& workspace);
+
+private:
+    std::function<void()> m_onUsers;
+    TlKeyedChildren* m_figures;
+    TlLabel* m_none;
+    TlKeyedList<ClientAttentionItem, QWidget>* m_rows;
+    TlPill* m_count;
 };
 
 // A read-only list tab of the workspace.
@@ -45,6 +57,11 @@ class DeskCpWorkspaceBilling : public QWidget {
 public:
     DeskCpWorkspaceBilling(Container& container, const ClientOrganization& organization,
                            std::function<void()> onManageUsers, QWidget* parent = nullptr);
+    void setOrganization(const ClientOrganization& organization);
+
+private:
+    std::function<void()> m_onManageUsers;
+    TlKeyedChildren* m_warning;  // the warning of a client without active access
 };
 
 }  // namespace tallowen

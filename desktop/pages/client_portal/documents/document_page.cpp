@@ -27,13 +27,56 @@ namespace tallowen {
 
 namespace {
 
-void clear(QWidget* holder) {
-    QLayout* layout = holder->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+// One labelled value of a kept fields card: the caption over the value.
+class FieldRow : public QWidget {
+public:
+    explicit FieldRow(QWidget* value) : m_value(value) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 10);
+        column->setSpacing(2);
+        m_caption = new TlLabel;
+        m_caption->setFixedStyle(TlTextStyle{12, 500, 1.3}, &TlColors::text3);
+        column->addWidget(m_caption);
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(value);
+        line->addStretch(1);
+        column->addLayout(line);
     }
-}
+    void setCaption(const QString& caption) { m_caption->setText(caption); }
+    QWidget* value() const { return m_value; }
+
+private:
+    TlLabel* m_caption;
+    QWidget* m_value;
+};
+
+// A titled card whose labelled values are kept by key.
+class KeptFieldsCard : public DeskFinCard {
+public:
+    explicit KeptFieldsCard(QWidget* body) : DeskFinCard(QString(), body) {
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_fields = new TlKeyedChildren(column);
+    }
+    static KeptFieldsCard* make() { return new KeptFieldsCard(new QWidget); }
+    void setFields(const QString& title, const QList<DeskCpField>& fields) {
+        titleLabel()->setText(title);
+        QList<TlKeyedPart> parts;
+        for (const DeskCpField& field : fields)
+            parts.append({field.key, [make = field.make] { return new FieldRow(make()); },
+                          [field](QWidget* w) {
+                              auto* row = static_cast<FieldRow*>(w);
+                              row->setCaption(field.label);
+                              if (field.update) field.update(row->value());
+                          }});
+        m_fields->setParts(parts);
+    }
+
+private:
+    TlKeyedChildren* m_fields;
+};
 
 }  // namespace
 
@@ -149,6 +192,36 @@ QWidget* deskCpClientCard(const DocumentClient& client) {
                                                    {l10n.deskCptAddress(), deskCpFieldText(client.address)}});
 }
 
+DeskCpField deskCpTextField(const QString& key, const QString& label, const QString& text, TlColorRole color) {
+    return {key, label, [] { return deskCpFieldText(QString()); }, [text, color](QWidget* w) {
+                auto* value = static_cast<TlLabel*>(w);
+                value->setText(text.trimmed().isEmpty() ? QStringLiteral("—") : text);
+                value->setFixedStyle(TlTextStyle{13.5, 500, 1.3}, color ? color : &TlColors::text);
+            }};
+}
+
+TlKeyedPart deskCpFieldsPart(const QString& key, const QString& title, QList<DeskCpField> fields) {
+    return {key, [] { return KeptFieldsCard::make(); },
+            [title, fields = std::move(fields)](QWidget* w) { static_cast<KeptFieldsCard*>(w)->setFields(title, fields); }};
+}
+
+TlKeyedPart deskCpClientPart(const DocumentClient& client) {
+    return {QStringLiteral("client"), [] { return KeptFieldsCard::make(); }, [client](QWidget* w) {
+                const AppLocalizations& l10n = tlCatalogue(w);
+                static_cast<KeptFieldsCard*>(w)->setFields(
+                    l10n.deskColClient(), {deskCpTextField(QStringLiteral("name"), l10n.deskColClient(), client.name),
+                                           deskCpTextField(QStringLiteral("company"), l10n.deskCptCompany(), client.company),
+                                           deskCpTextField(QStringLiteral("email"), l10n.email(), client.email),
+                                           deskCpTextField(QStringLiteral("phone"), l10n.deskCptPhone(), client.phone),
+                                           deskCpTextField(QStringLiteral("address"), l10n.deskCptAddress(), client.address)});
+            }};
+}
+
+TlKeyedPart deskCpLinesPart(const DocumentParts& parts, const QString& currency, const QLocale& locale) {
+    // The lines hold no input: their cards are made again from the document.
+    return tlShownPart(QStringLiteral("lines"), [parts, currency, locale] { return deskCpLinesColumn(parts, currency, locale); });
+}
+
 QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::function<void()> open) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -216,38 +289,19 @@ DeskCpDocFrame::DeskCpDocFrame(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget;
-    auto* loading = new QWidget;
-    auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->setContentsMargins(24, 24, 24, 24);
-    loadingColumn->addWidget(new TlSkeletonList(8));
-    m_stack->addWidget(loading);
-    m_errorHolder = new QWidget;
-    new QVBoxLayout(m_errorHolder);
-    m_stack->addWidget(m_errorHolder);
+    auto* states = new QWidget;
+    auto* stateColumn = new QVBoxLayout(states);
+    stateColumn->setContentsMargins(24, 24, 24, 24);
+    m_state = new TlStatePart;
+    m_state->setLoadingRows(8);
+    stateColumn->addWidget(m_state);
+    stateColumn->addStretch(1);
+    m_stack->addWidget(states);
     m_bodyHolder = new QWidget;
     auto* bodyLayout = new QVBoxLayout(m_bodyHolder);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
-    m_stack->addWidget(m_bodyHolder);
-    layout->addWidget(m_stack);
-}
-
-void DeskCpDocFrame::showLoading() {
-    if (!m_hasBody) m_stack->setCurrentIndex(0);
-}
-
-void DeskCpDocFrame::showError(const std::exception_ptr& error, std::function<void()> retry) {
-    if (m_hasBody) return;
-    clear(m_errorHolder);
-    auto* view = new TlErrorState(error, true);
-    connect(view, &TlErrorState::retry, this, [retry] { if (retry) retry(); });
-    m_errorHolder->layout()->addWidget(view);
-    m_stack->setCurrentIndex(1);
-}
-
-void DeskCpDocFrame::showBody(QWidget* header, QWidget* left, QWidget* right, int rightWidth) {
-    clear(m_bodyHolder);
-    m_bodyHolder->layout()->addWidget(header);
+    m_header = new TlKeyedChildren(bodyLayout);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -255,13 +309,48 @@ void DeskCpDocFrame::showBody(QWidget* header, QWidget* left, QWidget* right, in
     auto* columns = new QHBoxLayout(content);
     columns->setContentsMargins(24, 0, 24, 24);
     columns->setSpacing(16);
+    const auto column = [] {
+        auto* box = new QWidget;
+        auto* parts = new QVBoxLayout(box);
+        parts->setContentsMargins(0, 0, 0, 0);
+        parts->setSpacing(16);
+        parts->addStretch(1);
+        return box;
+    };
+    QWidget* left = column();
+    m_right = column();
+    m_left = new TlKeyedChildren(left->layout());
+    m_rightParts = new TlKeyedChildren(m_right->layout());
     columns->addWidget(left, 3, Qt::AlignTop);
-    right->setFixedWidth(rightWidth);
-    columns->addWidget(right, 0, Qt::AlignTop);
+    columns->addWidget(m_right, 0, Qt::AlignTop);
     scroll->setWidget(content);
-    m_bodyHolder->layout()->addWidget(scroll);
+    bodyLayout->addWidget(scroll);
+    m_stack->addWidget(m_bodyHolder);
+    layout->addWidget(m_stack);
+    m_state->showLoading(8);
+}
+
+void DeskCpDocFrame::showLoading() {
+    if (m_hasBody) return;
+    m_state->showLoading(8);
+    m_stack->setCurrentIndex(0);
+}
+
+void DeskCpDocFrame::showError(const std::exception_ptr& error, std::function<void()> retry) {
+    if (m_hasBody) return;
+    m_state->showError(error, std::move(retry));
+    m_stack->setCurrentIndex(0);
+}
+
+void DeskCpDocFrame::showBody(const TlKeyedPart& header, const QList<TlKeyedPart>& left, const QList<TlKeyedPart>& right,
+                              int rightWidth) {
+    m_header->setParts({header});
+    m_left->setParts(left);
+    m_right->setFixedWidth(rightWidth);
+    m_rightParts->setParts(right);
+    m_state->clear();
     m_hasBody = true;
-    m_stack->setCurrentIndex(2);
+    m_stack->setCurrentIndex(1);
 }
 
 }  // namespace tallowen

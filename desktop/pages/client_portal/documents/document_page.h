@@ -17,6 +17,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "features/portal/data/portal_quotes_api.h"
 
 class QScrollArea;
@@ -26,6 +27,7 @@ namespace tallowen {
 
 class AppLocalizations;
 class Container;
+class TlStatePart;
 
 // The totals as the service stored them: nothing is recomputed.
 DocumentTotals storedTotals(const DocumentParts& parts, double total);
@@ -49,6 +51,23 @@ QWidget* deskCpFieldsCard(const QString& title, const QList<std::pair<QString, Q
 // A value of a fields card: the text, "—" when empty.
 QWidget* deskCpFieldText(const QString& text, TlColorRole color = nullptr);
 QWidget* deskCpClientCard(const DocumentClient& client);
+
+// A value of a kept fields card: its key, its caption, how to make its value and how to hand it what it
+// shows now.
+struct DeskCpField {
+    QString key;
+    QString label;
+    std::function<QWidget*()> make;
+    std::function<void(QWidget*)> update = {};
+};
+// A text value (deskCpFieldText) that takes a new text in place.
+DeskCpField deskCpTextField(const QString& key, const QString& label, const QString& text, TlColorRole color = nullptr);
+// A fields card as a part of a document's column: kept under `key`, its values kept by theirs, so a status
+// pill just used keeps its place and its focus while the document reloads.
+TlKeyedPart deskCpFieldsPart(const QString& key, const QString& title, QList<DeskCpField> fields);
+// The client's card and the left column (lines and notes) as parts.
+TlKeyedPart deskCpClientPart(const DocumentClient& client);
+TlKeyedPart deskCpLinesPart(const DocumentParts& parts, const QString& currency, const QLocale& locale);
 QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::function<void()> open);
 
 // A compact button of a document page's header (with its icon when one is given) that runs `onClick`.
@@ -82,8 +101,10 @@ public:
     explicit DeskCpDocFrame(QWidget* parent = nullptr);
     void showLoading();
     void showError(const std::exception_ptr& error, std::function<void()> retry);
-    // Replaces the body by `body` (header above the scrolling columns).
-    void showBody(QWidget* header, QWidget* left, QWidget* right, int rightWidth);
+    // Shows the body: the header above the two scrolling columns, each made of parts kept by key, so a
+    // reload hands every kept part its new value and the view keeps its scroll position.
+    void showBody(const TlKeyedPart& header, const QList<TlKeyedPart>& left, const QList<TlKeyedPart>& right,
+                  int rightWidth);
     bool hasBody() const { return m_hasBody; }
 
     // A loaded document is built (by `build`) only when it differs from `shown`, which then keeps it; without
@@ -104,8 +125,12 @@ public:
 
 private:
     QStackedWidget* m_stack;
-    QWidget* m_errorHolder;
+    TlStatePart* m_state;
     QWidget* m_bodyHolder;
+    QWidget* m_right;
+    TlKeyedChildren* m_header;
+    TlKeyedChildren* m_left;
+    TlKeyedChildren* m_rightParts;
     bool m_hasBody = false;
 };
 

@@ -59,6 +59,8 @@ void DeskCpInvoicePage::rebuild() {
                                       [this] { m_container.invalidate(*portalInvoiceProvider(m_id)); });
 }
 
+// The page's parts are kept by what they show: a reload after a status or payment change hands the kept
+// pills and cards their values, so the focus stays on the pill just used and the view where it was read.
 void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
@@ -68,82 +70,107 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
         if (self && location) self->m_container.read(deskRouterProvider)->go(*location);
     };
 
-    QList<QWidget*> actions = deskCpDocButtons(l10n, {.backLabel = l10n.deskCpiBack(),
-                                                      .back = [go] { go(QStringLiteral("/client-portal/invoices")); },
-                                                      .preview = [this] { preview(); },
-                                                      .download = [this] { download(); },
-                                                      .duplicate = [this] { duplicate(); }});
-    if (invoice.payment == PaymentStatus::unpaid)
-        actions.append(deskCpDocButton(l10n.delete_(), TlButtonVariant::danger, [this] { remove(); }));
-    if (invoice.payment != PaymentStatus::paid) {
-        actions.append(deskCpDocButton(l10n.deskCpiRecordTitle(), TlButtonVariant::outline, [this] { recordPayment(); }));
-        actions.append(deskCpDocButton(l10n.deskCpiEdit(), TlButtonVariant::outline,
-                                       [this, go] { go(PortalPaths::invoiceEdit(m_id)); }));
-    }
-    if (invoice.status == InvoiceStatus::draft)
-        actions.append(deskCpDocButton(l10n.deskCpiSend(), TlButtonVariant::primary, [this] { send(); }));
-    auto* header = new DeskFinHeader(invoice.number, invoice.projectName, actions);
+    // The header's make-up: the actions the invoice's state offers.
+    const bool unpaid = invoice.payment == PaymentStatus::unpaid;
+    const bool open = invoice.payment != PaymentStatus::paid;
+    const bool draft = invoice.status == InvoiceStatus::draft;
+    const QString headerKey = QStringLiteral("header|%1|%2|%3|%4|%5|%6")
+                                  .arg(invoice.number, invoice.projectName.value_or(QString()), l10n.localeName())
+                                  .arg(int(unpaid))
+                                  .arg(int(open))
+                                  .arg(int(draft));
+    const TlKeyedPart header{headerKey, [this, go, unpaid, open, draft, number = invoice.number, project = invoice.projectName] {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        QList<QWidget*> actions = deskCpDocButtons(l10n, {.backLabel = l10n.deskCpiBack(),
+                                                          .back = [go] { go(QStringLiteral("/client-portal/invoices")); },
+                                                          .preview = [this] { preview(); },
+                                                          .download = [this] { download(); },
+                                                          .duplicate = [this] { duplicate(); }});
+        if (unpaid) actions.append(deskCpDocButton(l10n.delete_(), TlButtonVariant::danger, [this] { remove(); }));
+        if (open) {
+            actions.append(deskCpDocButton(l10n.deskCpiRecordTitle(), TlButtonVariant::outline, [this] { recordPayment(); }));
+            actions.append(deskCpDocButton(l10n.deskCpiEdit(), TlButtonVariant::outline,
+                                           [this, go] { go(PortalPaths::invoiceEdit(m_id)); }));
+        }
+        if (draft) actions.append(deskCpDocButton(l10n.deskCpiSend(), TlButtonVariant::primary, [this] { send(); }));
+        return new DeskFinHeader(number, project, actions);
+    }};
 
-    auto* totalsBlock = new QWidget;
-    auto* totalsColumn = new QVBoxLayout(totalsBlock);
-    totalsColumn->setContentsMargins(0, 0, 0, 0);
-    totalsColumn->setSpacing(8);
-    totalsColumn->addWidget(new DeskCpTotalsBox(storedTotals(detail, invoice.amount), invoice.currency, detail.taxRate));
-    if (invoice.paidAmount > 0) {
-        auto* paidOf = new TlLabel(l10n.deskCpiPaidOf(formatMoney(invoice.paidAmount, invoice.currency),
-                                                      formatMoney(invoice.amount, invoice.currency)));
-        paidOf->setObjectName(QStringLiteral("paidOf"));
-        paidOf->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::greenText);
-        paidOf->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totalsColumn->addWidget(paidOf);
-    }
-    QList<QWidget*> right{totalsBlock};
+    QList<TlKeyedPart> right;
+    right.append(tlShownPart(QStringLiteral("totals"), [detail, invoice, &l10n] {
+        auto* totalsBlock = new QWidget;
+        auto* totalsColumn = new QVBoxLayout(totalsBlock);
+        totalsColumn->setContentsMargins(0, 0, 0, 0);
+        totalsColumn->setSpacing(8);
+        totalsColumn->addWidget(new DeskCpTotalsBox(storedTotals(detail, invoice.amount), invoice.currency, detail.taxRate));
+        if (invoice.paidAmount > 0) {
+            auto* paidOf = new TlLabel(l10n.deskCpiPaidOf(formatMoney(invoice.paidAmount, invoice.currency),
+                                                          formatMoney(invoice.amount, invoice.currency)));
+            paidOf->setObjectName(QStringLiteral("paidOf"));
+            paidOf->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::greenText);
+            paidOf->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            totalsColumn->addWidget(paidOf);
+        }
+        return totalsBlock;
+    }));
 
     QList<std::pair<InvoiceStatus, QString>> statuses;
     for (InvoiceStatus s : {InvoiceStatus::draft, InvoiceStatus::sent, InvoiceStatus::pending, InvoiceStatus::overdue})
         statuses.append({s, invoiceStatusName(l10n, s)});
-    auto* status = new DeskCpPillMenu(invoiceStatusName(l10n, invoice.status), l10n.status() + u' ' + invoice.number,
-                                      invoiceStatusTone(invoice.status), statuses, invoice.status,
-                                      std::function<void(const InvoiceStatus&)>([self](const InvoiceStatus& s) {
-                                          if (self) self->setStatus(s);
-                                      }));
     QList<std::pair<PaymentStatus, QString>> payments;
     for (PaymentStatus p : {PaymentStatus::unpaid, PaymentStatus::partiallyPaid, PaymentStatus::paid})
         payments.append({p, paymentName(l10n, p)});
-    auto* payment = new DeskCpPillMenu(paymentName(l10n, invoice.payment), l10n.deskCpiColPayment() + u' ' + invoice.number,
-                                       paymentTone(invoice.payment), payments, invoice.payment,
-                                       std::function<void(const PaymentStatus&)>([self](const PaymentStatus& p) {
-                                           if (self) self->setPayment(p);
-                                       }));
-    QList<std::pair<QString, QWidget*>> fields{
-        {l10n.status(), status},
-        {l10n.deskCpiColPayment(), payment},
-        {l10n.deskCpiInvoiceDate(), deskCpFieldText(formatTableDay(invoice.createdAt, locale))},
-        {l10n.fieldDueDate(), deskCpFieldText(formatTableDay(invoice.dueDate, locale), invoice.isOverdue ? &TlColors::redText : nullptr)}};
-    if (detail.sentAt) fields.append({l10n.deskCpiSentAt(), deskCpFieldText(formatTableDay(detail.sentAt, locale))});
-    if (detail.paidAt) fields.append({l10n.deskCpiPaidAt(), deskCpFieldText(formatTableDay(detail.paidAt, locale))});
-    fields.append({l10n.lptCurrency(), deskCpFieldText(invoice.currency.toUpper())});
-    if (detail.createdBy) fields.append({l10n.deskCpaCreatedBy(), deskCpFieldText(*detail.createdBy)});
-    right.append(deskCpFieldsCard(l10n.deskCpiDetails(), fields));
-    right.append(deskCpClientCard(detail.client));
+    QList<DeskCpField> fields{
+        {QStringLiteral("status"), l10n.status(), [label = l10n.status() + u' ' + invoice.number] { return new DeskCpPillMenu(QString(), label, TlTone::gray); },
+         [self, &l10n, statuses, invoice](QWidget* w) {
+             auto* pill = static_cast<DeskCpPillMenu*>(w);
+             pill->setPill(invoiceStatusName(l10n, invoice.status), invoiceStatusTone(invoice.status));
+             pill->setChoices(statuses, invoice.status, std::function<void(const InvoiceStatus&)>([self](const InvoiceStatus& s) {
+                                  if (self) self->setStatus(s);
+                              }));
+         }},
+        {QStringLiteral("payment"), l10n.deskCpiColPayment(), [label = l10n.deskCpiColPayment() + u' ' + invoice.number] { return new DeskCpPillMenu(QString(), label, TlTone::gray); },
+         [self, &l10n, payments, invoice](QWidget* w) {
+             auto* pill = static_cast<DeskCpPillMenu*>(w);
+             pill->setPill(paymentName(l10n, invoice.payment), paymentTone(invoice.payment));
+             pill->setChoices(payments, invoice.payment, std::function<void(const PaymentStatus&)>([self](const PaymentStatus& p) {
+                                  if (self) self->setPayment(p);
+                              }));
+         }},
+        deskCpTextField(QStringLiteral("date"), l10n.deskCpiInvoiceDate(), formatTableDay(invoice.createdAt, locale)),
+        deskCpTextField(QStringLiteral("due"), l10n.fieldDueDate(), formatTableDay(invoice.dueDate, locale),
+                        invoice.isOverdue ? &TlColors::redText : nullptr)};
+    if (detail.sentAt) fields.append(deskCpTextField(QStringLiteral("sent"), l10n.deskCpiSentAt(), formatTableDay(detail.sentAt, locale)));
+    if (detail.paidAt) fields.append(deskCpTextField(QStringLiteral("paid"), l10n.deskCpiPaidAt(), formatTableDay(detail.paidAt, locale)));
+    fields.append(deskCpTextField(QStringLiteral("currency"), l10n.lptCurrency(), invoice.currency.toUpper()));
+    if (detail.createdBy) fields.append(deskCpTextField(QStringLiteral("by"), l10n.deskCpaCreatedBy(), *detail.createdBy));
+    right.append(deskCpFieldsPart(QStringLiteral("details|") + l10n.localeName(), l10n.deskCpiDetails(), fields));
+    right.append(deskCpClientPart(detail.client));
 
-    auto* proof = new QWidget;
-    auto* proofLine = new QHBoxLayout(proof);
-    proofLine->setContentsMargins(0, 0, 0, 0);
-    if (detail.paymentProofUrl && !detail.paymentProofUrl->isEmpty()) {
-        proofLine->addWidget(deskCpDocButton(l10n.deskCpiViewProof(), TlButtonVariant::ghost, [this] { openProof(); }, cp_icon::attach));
-        proofLine->addStretch(1);
-    } else {
-        auto* none = new TlLabel(l10n.deskCpiNoProof());
-        none->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
-        proofLine->addWidget(none, 1);
-    }
-    right.append(new DeskFinCard(l10n.deskCpiProofTitle(), proof));
+    const bool proven = detail.paymentProofUrl && !detail.paymentProofUrl->isEmpty();
+    right.append({QStringLiteral("proof:%1").arg(int(proven)), [this, proven] {
+                      const AppLocalizations& l10n = tlCatalogue(this);
+                      auto* proof = new QWidget;
+                      auto* proofLine = new QHBoxLayout(proof);
+                      proofLine->setContentsMargins(0, 0, 0, 0);
+                      if (proven) {
+                          proofLine->addWidget(deskCpDocButton(l10n.deskCpiViewProof(), TlButtonVariant::ghost, [this] { openProof(); }, cp_icon::attach));
+                          proofLine->addStretch(1);
+                      } else {
+                          auto* none = new TlLabel(l10n.deskCpiNoProof());
+                          none->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+                          proofLine->addWidget(none, 1);
+                      }
+                      return new DeskFinCard(l10n.deskCpiProofTitle(), proof);
+                  }});
     if (detail.changeRequest) {
-        const QString requestId = detail.changeRequest->id;
-        right.append(deskCpLinkedRequestCard(*detail.changeRequest, [go, requestId] { go(PortalPaths::changeRequest(requestId)); }));
+        const DocumentChangeRequest request = *detail.changeRequest;
+        right.append({QStringLiteral("request:") + request.id + u'|' + request.number + u'|' + request.title, [request, go] {
+                          const QString requestId = request.id;
+                          return deskCpLinkedRequestCard(request, [go, requestId] { go(PortalPaths::changeRequest(requestId)); });
+                      }});
     }
-    m_frame->showBody(header, deskCpLinesColumn(detail, invoice.currency, locale), deskCpDocColumn(right), 340);
+    m_frame->showBody(header, {deskCpLinesPart(detail, invoice.currency, locale)}, right, 340);
 }
 
 void DeskCpInvoicePage::runAction(QCoro::Task<> work, const QString& success) {

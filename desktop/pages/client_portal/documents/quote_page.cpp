@@ -41,46 +41,61 @@ void DeskCpQuotePage::rebuild() {
                                     [this] { m_container.invalidate(*portalQuoteProvider(m_id)); });
 }
 
+// The page's parts are kept by what they show: a reload after a status change hands the kept pill and cards
+// their values, so the focus stays on the pill just used and the view where it was read.
 void DeskCpQuotePage::build(const QuoteDetail& detail) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const PortalQuote& quote = detail.quote;
-    QList<QWidget*> actions = deskCpDocButtons(
-        l10n, {.backLabel = l10n.deskCptBack(),
-               .back = [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes")); },
-               .preview = [this] { preview(); },
-               .download = [this] { download(); },
-               .duplicate = [this] { duplicate(); }});
-    actions.append(deskCpDocButton(l10n.delete_(), TlButtonVariant::danger, [this] { remove(); }));
-    auto* header = new DeskFinHeader(quote.number, quote.projectName, actions);
+    const QPointer<DeskCpQuotePage> self(this);
+    const TlKeyedPart header{QStringLiteral("header|%1|%2|%3").arg(quote.number, quote.projectName.value_or(QString()), l10n.localeName()),
+                             [this, number = quote.number, project = quote.projectName] {
+                                 const AppLocalizations& l10n = tlCatalogue(this);
+                                 QList<QWidget*> actions = deskCpDocButtons(
+                                     l10n, {.backLabel = l10n.deskCptBack(),
+                                            .back = [this] { m_container.read(deskRouterProvider)->go(QStringLiteral("/client-portal/quotes")); },
+                                            .preview = [this] { preview(); },
+                                            .download = [this] { download(); },
+                                            .duplicate = [this] { duplicate(); }});
+                                 actions.append(deskCpDocButton(l10n.delete_(), TlButtonVariant::danger, [this] { remove(); }));
+                                 return new DeskFinHeader(number, project, actions);
+                             }};
 
-    QList<QWidget*> right{new DeskCpTotalsBox(storedTotals(detail, quote.amount), quote.currency, detail.taxRate)};
+    QList<TlKeyedPart> right;
+    right.append(tlShownPart(QStringLiteral("totals"), [detail, quote] {
+        return new DeskCpTotalsBox(storedTotals(detail, quote.amount), quote.currency, detail.taxRate);
+    }));
     QList<std::pair<QuoteStatus, QString>> choices;
     for (QuoteStatus s : {QuoteStatus::draft, QuoteStatus::sent, QuoteStatus::accepted, QuoteStatus::declined, QuoteStatus::expired})
         choices.append({s, quoteStatusName(l10n, s)});
-    const QPointer<DeskCpQuotePage> self(this);
-    auto* status = new DeskCpPillMenu(quoteStatusName(l10n, quote.status), l10n.status() + u' ' + quote.number,
-                                      quoteStatusTone(quote.status), choices, quote.status,
-                                      std::function<void(const QuoteStatus&)>([self](const QuoteStatus& s) {
-                                          if (self) self->setStatus(s);
-                                      }));
-    QList<std::pair<QString, QWidget*>> fields{
-        {l10n.status(), status},
-        {l10n.deskCptQuoteDate(), deskCpFieldText(formatTableDay(quote.createdAt, locale))},
-        {l10n.deskCptColValidUntil(), deskCpFieldText(formatTableDay(quote.validUntil, locale),
-                                                      quote.status == QuoteStatus::expired ? &TlColors::redText : nullptr)},
-        {l10n.lptCurrency(), deskCpFieldText(quote.currency.toUpper())}};
-    if (detail.createdBy) fields.append({l10n.deskCpaCreatedBy(), deskCpFieldText(*detail.createdBy)});
-    right.append(deskCpFieldsCard(l10n.deskCptDetails(), fields));
-    right.append(deskCpClientCard(detail.client));
+    QList<DeskCpField> fields{
+        {QStringLiteral("status"), l10n.status(), [label = l10n.status() + u' ' + quote.number] { return new DeskCpPillMenu(QString(), label, TlTone::gray); },
+         [self, &l10n, choices, quote](QWidget* w) {
+             auto* pill = static_cast<DeskCpPillMenu*>(w);
+             pill->setPill(quoteStatusName(l10n, quote.status), quoteStatusTone(quote.status));
+             pill->setChoices(choices, quote.status, std::function<void(const QuoteStatus&)>([self](const QuoteStatus& s) {
+                                  if (self) self->setStatus(s);
+                              }));
+         }},
+        deskCpTextField(QStringLiteral("date"), l10n.deskCptQuoteDate(), formatTableDay(quote.createdAt, locale)),
+        deskCpTextField(QStringLiteral("valid"), l10n.deskCptColValidUntil(), formatTableDay(quote.validUntil, locale),
+                        quote.status == QuoteStatus::expired ? &TlColors::redText : nullptr),
+        deskCpTextField(QStringLiteral("currency"), l10n.lptCurrency(), quote.currency.toUpper())};
+    if (detail.createdBy) fields.append(deskCpTextField(QStringLiteral("by"), l10n.deskCpaCreatedBy(), *detail.createdBy));
+    right.append(deskCpFieldsPart(QStringLiteral("details|") + l10n.localeName(), l10n.deskCptDetails(), fields));
+    right.append(deskCpClientPart(detail.client));
     if (detail.changeRequest) {
-        const QString requestId = detail.changeRequest->id;
-        right.append(deskCpLinkedRequestCard(*detail.changeRequest, [self, requestId] {
-            if (!self) return;
-            if (const auto location = PortalPaths::changeRequest(requestId)) self->m_container.read(deskRouterProvider)->go(*location);
-        }));
+        const DocumentChangeRequest request = *detail.changeRequest;
+        right.append({QStringLiteral("request:") + request.id + u'|' + request.number + u'|' + request.title, [self, request] {
+                          const QString requestId = request.id;
+                          return deskCpLinkedRequestCard(request, [self, requestId] {
+                              if (!self) return;
+                              if (const auto location = PortalPaths::changeRequest(requestId))
+                                  self->m_container.read(deskRouterProvider)->go(*location);
+                          });
+                      }});
     }
-    m_frame->showBody(header, deskCpLinesColumn(detail, quote.currency, locale), deskCpDocColumn(right), 340);
+    m_frame->showBody(header, {deskCpLinesPart(detail, quote.currency, locale)}, right, 340);
 }
 
 void DeskCpQuotePage::setStatus(QuoteStatus status) {

@@ -111,11 +111,6 @@ QWidget* cardColumn(QWidget* parent, int spacing, Qt::Alignment alignment = {}) 
 
 // ---- Rules ----
 
-QLocale cpoLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 QString cpoTitle(const AppLocalizations& l10n, PortalWidget widget) {
     switch (widget) {
         case PortalWidget::kpiAwaitingApprovals:
@@ -606,7 +601,7 @@ void DeskCpoWidgetCard::showBody(Body body, QWidget* widget) {
 
 void DeskCpoWidgetCard::updateBody(const std::optional<OverviewWidgetResult>& entry, bool loading) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = cpoLocale(this);
+    const QLocale locale = tlLocale(this);
     if (entry && entry->error) {
         if (m_body == Body::error) {
             errorLabel()->setText(*entry->error);

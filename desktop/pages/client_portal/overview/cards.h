@@ -44,9 +44,6 @@ struct CpoCardActions {
 
 // ---- Rules ----
 
-// The locale of the catalogue serving a widget (English outside every scope).
-QLocale cpoLocale(const QObject* place);
-
 // "Pending approvals" for the KPI and the list of approvals, "Change requests to review" for both change
 // request widgets, and one title for each other widget.
 QString cpoTitle(const AppLocalizations& l10n, PortalWidget widget);

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_pill.h"
@@ -35,13 +36,59 @@ namespace tallowen {
 
 namespace {
 
-// One user with access, under a line.
+// One user with access, under a line: who, the role, the last access and "Remove access".
 class UserRow : public QWidget {
+public:
+    explicit UserRow(std::function<void(const ProjectAccessUser&)> remove) {
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 10, 0, 10);
+        line->setSpacing(12);
+        m_avatar = new TlAvatar(QString(), 32);
+        line->addWidget(m_avatar);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(1);
+        m_name = deskCpLabel(QString(), 13, 600, &TlColors::text);
+        names->addWidget(m_name);
+        m_email = deskCpLabel(QString(), 12, 400, &TlColors::text3);
+        names->addWidget(m_email);
+        line->addLayout(names, 1);
+        m_role = new TlPill(QString(), TlTone::gray);
+        line->addWidget(m_role);
+        m_last = deskCpLabel(QString(), 12, 400, &TlColors::text3);
+        line->addWidget(m_last);
+        removeButton = new TlButton(QString(), TlButtonVariant::ghost);
+        removeButton->setCompact(true);
+        connect(removeButton, &TlButton::clicked, this, [this, remove = std::move(remove)] {
+            if (m_user) remove(*m_user);
+        });
+        line->addWidget(removeButton);
+    }
+    void setUser(const AppLocalizations& l10n, const ProjectAccessUser& user, const QString& lastAccess) {
+        m_user = user;
+        m_avatar->setName(user.name);
+        m_name->setText(user.name);
+        m_email->setText(user.email);
+        m_role->setLabel(deskCpRoleLabel(l10n, user.role));
+        m_last->setText(lastAccess);
+        removeButton->setText(l10n.deskCpjRemoveAccess());
+        removeButton->setAccessibleName(l10n.deskCpjRemoveAccess() + QStringLiteral(": ") + user.name);
+    }
+    const std::optional<ProjectAccessUser>& user() const { return m_user; }
+    TlButton* removeButton;
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(QRectF(0, 0, width(), 1), TlContext::tl(this).border);
     }
+
+private:
+    std::optional<ProjectAccessUser> m_user;
+    TlAvatar* m_avatar;
+    TlLabel* m_name;
+    TlLabel* m_email;
+    TlPill* m_role;
+    TlLabel* m_last;
 };
 
 QCoro::Task<> accessChange(Container& container, QCoro::Task<> call, QString projectId) {
@@ -96,13 +143,32 @@ void DeskCpProjectAccess::rebuild() {
         rows->setSpacing(12);
         m_summary = deskCpLabel(QString(), 13, 400, &TlColors::text2, true);
         rows->addWidget(m_summary);
-        m_assignRow = new QVBoxLayout;
+        auto* assignHolder = new QWidget;
+        m_assignRow = new QHBoxLayout(assignHolder);
         m_assignRow->setContentsMargins(0, 0, 0, 0);
-        rows->addLayout(m_assignRow);
-        m_rows = new QVBoxLayout;
+        m_assignRow->setSpacing(10);
+        m_assignParts = new TlKeyedChildren(m_assignRow);
+        rows->addWidget(assignHolder);
+        auto* list = new QWidget;
+        m_rows = new QVBoxLayout(list);
         m_rows->setContentsMargins(0, 4, 0, 0);
         m_rows->setSpacing(0);
-        rows->addLayout(m_rows);
+        m_nobody = deskCpLabel(QString(), 13, 400, &TlColors::text3);
+        m_rows->addWidget(m_nobody);
+        // One row per user with access, kept by the user's id: a removal or a reload leaves the others, and the
+        // focus on their buttons, where they are.
+        m_users = new TlKeyedList<ProjectAccessUser, QWidget>(
+            m_rows, [](const ProjectAccessUser& user) { return user.id; },
+            [this](const ProjectAccessUser&) { return new UserRow([this](const ProjectAccessUser& user) { this->remove(user); }); },
+            [this](QWidget* row, const ProjectAccessUser& user) {
+                const AppLocalizations& l10n = tlCatalogue(this);
+                const QDateTime now = m_container.read(clockProvider)->now();
+                const QLocale locale(l10n.localeName());
+                static_cast<UserRow*>(row)->setUser(
+                    l10n, user, user.lastAccessAt ? relativeTime(l10n, *user.lastAccessAt, now, locale) : l10n.deskCpcNever());
+            },
+            1);
+        rows->addWidget(list);
         m_card = new DeskFinCard(tlCatalogue(this).deskCpjTabAccess(), inner);
         column->addWidget(m_card);
         column->addStretch(1);
@@ -165,72 +231,70 @@ void DeskCpProjectAccess::showAccess(const ProjectAccess& access) {
     if (access.assignable.size() != m_assignableCount) {
         // A new count of assignable users starts the box empty.
         m_assignableCount = int(access.assignable.size());
-        cpClearLayout(m_assignRow);
-        m_userField = nullptr;
         m_user.reset();
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        if (access.assignable.isEmpty()) {
-            row->addWidget(deskCpLabel(l10n.deskCpjNoAssignable(), 13, 400, &TlColors::text3, true), 1);
-        } else {
-            m_userField = new TlComboField(l10n.deskCpjAddUser(), {}, QString(), TlComboField::Density::dense);
-            m_userField->setHint(l10n.deskCpjAddUser());
-            connect(m_userField, &TlComboField::changed, this, [this](const QString& value) { chooseUser(value); });
-            row->addWidget(m_userField, 1);
-        }
-        m_assign = new TlButton(l10n.deskCpjAssign(), TlButtonVariant::primary);
-        m_assign->setCompact(true);
-        connect(m_assign, &TlButton::clicked, this, [this] { assign(); });
-        row->addWidget(m_assign);
-        m_assignRow->addLayout(row);
+        if (m_userField) m_userField->setCurrent(QString());
     }
-    if (m_userField) {
-        QList<TlComboOption> options;
-        for (const ProjectAccessUser& user : access.assignable)
-            options.append({user.id, user.name + QStringLiteral(" (") + deskCpRoleLabel(l10n, user.role) + u')'});
-        if (m_userField->options() != options) m_userField->setOptions(options);
+    QList<TlComboOption> options;
+    for (const ProjectAccessUser& user : access.assignable)
+        options.append({user.id, user.name + QStringLiteral(" (") + deskCpRoleLabel(l10n, user.role) + u')'});
+    // The add-user row is kept: the box (or the note that nobody is left to add) and Assign.
+    QList<TlKeyedPart> parts;
+    if (access.assignable.isEmpty()) {
+        parts.append({QStringLiteral("none"), [] { return deskCpLabel(QString(), 13, 400, &TlColors::text3, true); },
+                      [&l10n](QWidget* w) { static_cast<TlLabel*>(w)->setText(l10n.deskCpjNoAssignable()); }});
+    } else {
+        parts.append({QStringLiteral("user"),
+                      [this, &l10n] {
+                          auto* field = new TlComboField(l10n.deskCpjAddUser(), {}, QString(), TlComboField::Density::dense);
+                          field->setHint(l10n.deskCpjAddUser());
+                          connect(field, &TlComboField::changed, this, [this](const QString& value) { chooseUser(value); });
+                          return field;
+                      },
+                      [options](QWidget* w) {
+                          auto* field = static_cast<TlComboField*>(w);
+                          if (field->options() != options) field->setOptions(options);
+                      }});
     }
+    parts.append({QStringLiteral("assign"),
+                  [this] {
+                      auto* button = new TlButton(QString(), TlButtonVariant::primary);
+                      button->setCompact(true);
+                      connect(button, &TlButton::clicked, this, [this] { assign(); });
+                      return button;
+                  },
+                  [&l10n](QWidget* w) { static_cast<TlButton*>(w)->setText(l10n.deskCpjAssign()); }});
+    m_assignParts->setParts(parts);
+    m_userField = static_cast<TlComboField*>(m_assignParts->child(QStringLiteral("user")));
+    m_assign = static_cast<TlButton*>(m_assignParts->child(QStringLiteral("assign")));
+    if (QWidget* field = m_userField) m_assignRow->setStretchFactor(field, 1);
+    if (QWidget* none = m_assignParts->child(QStringLiteral("none"))) m_assignRow->setStretchFactor(none, 1);
 
-    cpClearLayout(m_rows);
+    m_nobody->setText(l10n.deskCpjNobody());
+    m_nobody->setVisible(access.assigned.isEmpty());
+    m_users->setValues(access.assigned);
     m_removeButtons.clear();
-    if (access.assigned.isEmpty()) m_rows->addWidget(deskCpLabel(l10n.deskCpjNobody(), 13, 400, &TlColors::text3));
-    const QDateTime now = m_container.read(clockProvider)->now();
-    const QLocale locale(l10n.localeName());
-    for (const ProjectAccessUser& user : access.assigned) {
-        auto* row = new UserRow;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 10, 0, 10);
-        line->setSpacing(12);
-        line->addWidget(new TlAvatar(user.name, 32));
-        auto* names = new QVBoxLayout;
-        names->setSpacing(1);
-        names->addWidget(deskCpLabel(user.name, 13, 600, &TlColors::text));
-        names->addWidget(deskCpLabel(user.email, 12, 400, &TlColors::text3));
-        line->addLayout(names, 1);
-        line->addWidget(new TlPill(deskCpRoleLabel(l10n, user.role), TlTone::gray));
-        line->addWidget(deskCpLabel(user.lastAccessAt ? relativeTime(l10n, *user.lastAccessAt, now, locale) : l10n.deskCpcNever(), 12,
-                              400, &TlColors::text3));
-        auto* remove = new TlButton(l10n.deskCpjRemoveAccess(), TlButtonVariant::ghost);
-        remove->setCompact(true);
-        remove->setAccessibleName(l10n.deskCpjRemoveAccess() + QStringLiteral(": ") + user.name);
-        connect(remove, &TlButton::clicked, this, [this, user] { this->remove(user); });
-        line->addWidget(remove);
-        m_removeButtons.append(remove);
-        m_rows->addWidget(row);
-    }
+    for (QWidget* row : m_users->widgets()) m_removeButtons.append(static_cast<UserRow*>(row)->removeButton);
     refreshButtons();
 }
 
 void DeskCpProjectAccess::refreshButtons() {
     if (m_link) {
-        m_link->setEnabled(m_organization.has_value() && !m_busy);
-        m_link->setLoading(m_busy);
+        const bool linking = m_busy && m_busyAction == QLatin1String("link");
+        m_link->setEnabled(linking || (m_organization.has_value() && !m_busy));
+        m_link->setLoading(linking);
     }
+    // The button whose write runs shows it is busy and keeps the focus; the others wait.
     if (m_assign) {
-        m_assign->setEnabled(m_user.has_value() && !m_busy);
-        m_assign->setLoading(m_busy);
+        const bool assigning = m_busy && m_busyAction == QLatin1String("assign");
+        m_assign->setEnabled(assigning || (m_user.has_value() && !m_busy));
+        m_assign->setLoading(assigning);
     }
-    for (TlButton* button : m_removeButtons) button->setEnabled(!m_busy);
+    for (QWidget* w : m_users ? m_users->widgets() : QList<QWidget*>()) {
+        auto* row = static_cast<UserRow*>(w);
+        const bool mine = m_busy && row->user() && m_busyAction == QStringLiteral("remove:") + row->user()->id;
+        row->removeButton->setLoading(mine);
+        row->removeButton->setEnabled(!m_busy || mine);
+    }
 }
 
 void DeskCpProjectAccess::chooseOrganization(const QString& organizationId) {
@@ -243,11 +307,13 @@ void DeskCpProjectAccess::chooseUser(const QString& userId) {
     refreshButtons();
 }
 
-void DeskCpProjectAccess::run(QCoro::Task<> call, std::function<QString()> successText) {
+void DeskCpProjectAccess::run(QCoro::Task<> call, std::function<QString()> successText, const QString& action) {
+    m_busyAction = action;
     runBusyWrite(
         this, accessChange(m_container, std::move(call), m_project.id),
         [this](bool busy) {
             m_busy = busy;
+            if (!busy) m_busyAction.clear();
             refreshButtons();
         },
         [this, successText] { TlMessenger::of(this).success(successText()); });
@@ -265,7 +331,8 @@ void DeskCpProjectAccess::link() {
                 for (const TlComboOption& option : self->m_orgField->options())
                     if (option.value == organizationId) name = option.label;
             return tlCatalogue(self).deskCpjLinked(projectName, name);
-        });
+        },
+        QStringLiteral("link"));
 }
 
 void DeskCpProjectAccess::assign() {
@@ -286,7 +353,8 @@ void DeskCpProjectAccess::assign() {
     const QString projectName = m_project.name;
     const QPointer<DeskCpProjectAccess> self(this);
     run(m_container.read(portalProjectWorkspaceApiProvider)->assignUser(m_project.id, chosen),
-        [self, userName, projectName] { return tlCatalogue(self).deskCpjAssigned(userName, projectName); });
+        [self, userName, projectName] { return tlCatalogue(self).deskCpjAssigned(userName, projectName); },
+        QStringLiteral("assign"));
 }
 
 void DeskCpProjectAccess::remove(const ProjectAccessUser& user) {
@@ -302,7 +370,8 @@ void DeskCpProjectAccess::remove(const ProjectAccessUser& user) {
            [self, userId, userName, projectName](bool yes) {
                if (!yes || !self || self->m_busy) return;
                self->run(self->m_container.read(portalProjectWorkspaceApiProvider)->removeUser(self->m_project.id, userId),
-                         [self, userName, projectName] { return tlCatalogue(self).deskCpjRemoved(userName, projectName); });
+                         [self, userName, projectName] { return tlCatalogue(self).deskCpjRemoved(userName, projectName); },
+                         QStringLiteral("remove:") + userId);
            });
 }
 

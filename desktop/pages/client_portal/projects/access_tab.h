@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_keyed.h"
 #include "features/portal/data/portal_workspace_api.h"
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tallowen {
@@ -50,7 +52,7 @@ private:
     void rebuild();
     void showLinkForm();
     void showAccess(const ProjectAccess& access);
-    void run(QCoro::Task<> call, std::function<QString()> successText);
+    void run(QCoro::Task<> call, std::function<QString()> successText, const QString& action);
     void refreshButtons();
 
     Container& m_container;
@@ -65,8 +67,12 @@ private:
     DeskCpBody* m_body = nullptr;
     QWidget* m_card = nullptr;
     TlLabel* m_summary = nullptr;
-    QVBoxLayout* m_assignRow = nullptr;
+    QHBoxLayout* m_assignRow = nullptr;
+    TlKeyedChildren* m_assignParts = nullptr;  // the user box (or the note) and Assign
     QVBoxLayout* m_rows = nullptr;
+    TlLabel* m_nobody = nullptr;
+    TlKeyedList<ProjectAccessUser, QWidget>* m_users = nullptr;
+    QString m_busyAction;  // the control whose write runs: "link", "assign" or "remove:<user id>"
     TlComboField* m_orgField = nullptr;
     TlComboField* m_userField = nullptr;
     TlButton* m_link = nullptr;

@@ -128,7 +128,8 @@ public:
         m_pick = std::move(pick);
         const QList<TlComboOption> options = categoryOptions(l10n);
         if (m_field->options() != options) m_field->setOptions(options);
-        // A category the list does not know shows as "Other", as its label says.
+        // A category the list does not know shows as "Other", as its label says; the one being saved shows
+        // as chosen, and its drop-down keeps the focus.
         m_field->setCurrent(deskCpFileCategories().contains(file.category) ? file.category : QStringLiteral("Other"));
         m_field->setLabel(l10n.deskColCategory() + QStringLiteral(" · ") + file.name);
         m_field->setEnabled(enabled);
@@ -157,13 +158,14 @@ public:
             m_switch->setValue(value);
         });
     }
-    void set(const AppLocalizations& l10n, const PortalFile& file, bool enabled,
+    void set(const AppLocalizations& l10n, const PortalFile& file, bool enabled, bool busy,
              std::function<bool(const PortalFile&, bool)> turn) {
         m_file = file;
         m_turn = std::move(turn);
         m_switch->setValue(file.clientVisible);
         m_switch->setAccessibleName(l10n.deskCpmColVisible() + QStringLiteral(" · ") + file.name);
-        m_switch->setEnabled(enabled);
+        m_switch->setEnabled(enabled || busy);
+        m_switch->setBusy(busy);
     }
 
 private:
@@ -285,8 +287,10 @@ bool DeskCpProjectFiles::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void DeskCpProjectFiles::run(QCoro::Task<> action) {
+void DeskCpProjectFiles::run(QCoro::Task<> action, QString control, QString value) {
     if (m_busy) return;
+    m_busyControl = std::move(control);
+    m_busyValue = std::move(value);
     Container* container = &m_container;
     // What a change did shows in every files list, whichever project and filter it lists.
     QCoro::Task<> work = followedBy(std::move(action), [container] { container->invalidateFamily(&portalProjectFilesProvider); });
@@ -294,31 +298,44 @@ void DeskCpProjectFiles::run(QCoro::Task<> action) {
         this, std::move(work),
         [this](bool busy) {
             m_busy = busy;
+            if (!busy) {
+                m_busyControl.clear();
+                m_busyValue.clear();
+            }
             applyBusy();
         },
         {},
         // The rows show what the list holds again.
-        [this] { m_table->setRows(m_table->rows()); });
+        [this] { m_table->rebindRows(); });
 }
 
 void DeskCpProjectFiles::applyBusy() {
-    // The row controls in view; rows bound later read the flag themselves.
-    for (TlComboField* field : m_table->findChildren<TlComboField*>()) field->setEnabled(!m_busy);
-    for (TlSwitch* control : m_table->findChildren<TlSwitch*>()) control->setEnabled(!m_busy);
+    // The rows in view ask their cells again: the control whose write runs keeps the focus and shows the
+    // value chosen, the others wait; rows bound later read the flags themselves.
+    m_table->rebindRows();
+}
+
+PortalFile DeskCpProjectFiles::shownFile(const PortalFile& file) const {
+    PortalFile shown = file;
+    if (m_busyControl == QStringLiteral("category:") + file.id) shown.category = m_busyValue;
+    if (m_busyControl == QStringLiteral("visible:") + file.id) shown.clientVisible = m_busyValue == u"1";
+    return shown;
 }
 
 bool DeskCpProjectFiles::chooseCategory(const PortalFile& file, const QString& category) {
     const QString current = deskCpFileCategories().contains(file.category) ? file.category : QStringLiteral("Other");
     if (m_busy || category == current || !deskCpFileCategories().contains(category)) return false;
     run(patchCall(m_container.read(portalProjectWorkspaceApiProvider), file.id,
-                  JsonMap{{QStringLiteral("category"), category}}));
+                  JsonMap{{QStringLiteral("category"), category}}),
+        QStringLiteral("category:") + file.id, category);
     return true;
 }
 
 void DeskCpProjectFiles::setClientVisible(const PortalFile& file, bool visible) {
     if (m_busy || visible == file.clientVisible) return;
     run(patchCall(m_container.read(portalProjectWorkspaceApiProvider), file.id,
-                  JsonMap{{QStringLiteral("visibility"), visible ? QStringLiteral("client") : QStringLiteral("internal")}}));
+                  JsonMap{{QStringLiteral("visibility"), visible ? QStringLiteral("client") : QStringLiteral("internal")}}),
+        QStringLiteral("visible:") + file.id, visible ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void DeskCpProjectFiles::download(const QString& fileId, std::optional<int> version) {
@@ -376,7 +393,9 @@ void DeskCpProjectFiles::setColumns() {
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<CategoryCell*>(reuse);
                         if (!cell) cell = new CategoryCell;
-                        cell->set(tlCatalogue(self), f, self && !self->m_busy, [self](const PortalFile& file, const QString& category) {
+                        const bool mine = self && self->m_busyControl == QStringLiteral("category:") + f.id;
+                        cell->set(tlCatalogue(self), self ? self->shownFile(f) : f, self && (!self->m_busy || mine),
+                                  [self](const PortalFile& file, const QString& category) {
                             if (!self) return false;
                             return self->chooseCategory(file, category);
                         });
@@ -402,7 +421,9 @@ void DeskCpProjectFiles::setColumns() {
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<FileVisibleCell*>(reuse);
                         if (!cell) cell = new FileVisibleCell;
-                        cell->set(tlCatalogue(self), f, self && !self->m_busy, [self](const PortalFile& file, bool visible) {
+                        const bool mine = self && self->m_busyControl == QStringLiteral("visible:") + f.id;
+                        cell->set(tlCatalogue(self), self ? self->shownFile(f) : f, self && !self->m_busy, mine,
+                                  [self](const PortalFile& file, bool visible) {
                             if (!self || self->m_busy || visible == file.clientVisible) return false;
                             self->setClientVisible(file, visible);
                             return true;

@@ -77,12 +77,16 @@ private:
     void setColumns();
     void applyBusy();
     void makeFilterField();
-    void run(QCoro::Task<> action);
+    // Runs a row's change; `control` ("category:<id>", "visible:<id>") keeps the focus and shows `value`.
+    void run(QCoro::Task<> action, QString control = {}, QString value = {});
+    PortalFile shownFile(const PortalFile& file) const;
 
     Container& m_container;
     PortalProject m_project;
     std::optional<QString> m_filter;
     bool m_busy = false;
+    QString m_busyControl;
+    QString m_busyValue;
     QWidget* m_toolbar = nullptr;
     TlComboField* m_filterField = nullptr;
     TlButton* m_uploadButton = nullptr;

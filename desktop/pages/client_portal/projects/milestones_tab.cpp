@@ -170,10 +170,10 @@ public:
         row->addWidget(m_switch);
         row->addStretch(1);
     }
-    void set(const PortalMilestone& m, const QString& name, bool enabled, std::function<void(bool)> change) {
+    void set(const PortalMilestone& m, const QString& name, bool enabled, bool busy, std::function<void(bool)> change) {
         m_eye->setVisible(m.readOnly);
         m_switch->setVisible(!m.readOnly);
-        if (!m.readOnly) deskCpSwitchCell(m_switch, m.clientVisible, enabled, name, std::move(change));
+        if (!m.readOnly) deskCpSwitchCell(m_switch, m.clientVisible, enabled, name, std::move(change), busy);
     }
 
 private:
@@ -295,12 +295,14 @@ QString DeskCpProjectMilestones::form() const {
 void DeskCpProjectMilestones::setBusy(bool busy) {
     if (busy == m_busy) return;
     m_busy = busy;
+    if (!busy) m_busyControl.clear();
     m_add->setEnabled(!busy);
-    // The lists and switches read the flag as their rows are shown again.
-    m_table->setRows(QList<PortalMilestone>(m_table->rows()));
+    // The lists and switches read the flag as their rows are bound again; the rows and the focus stay.
+    m_table->rebindRows();
 }
 
-void DeskCpProjectMilestones::run(QCoro::Task<> action, std::optional<QString> done) {
+void DeskCpProjectMilestones::run(QCoro::Task<> action, std::optional<QString> done, QString control) {
+    m_busyControl = std::move(control);
     setBusy(true);
     Container* store = &m_container;
     const QString projectId = m_projectId;
@@ -329,12 +331,13 @@ void DeskCpProjectMilestones::chooseStatus(const PortalMilestone& milestone, Mil
         complete(milestone, [self] {
             if (!self) return;
             ++self->m_reset;
-            self->m_table->setRows(QList<PortalMilestone>(self->m_table->rows()));
+            self->m_table->rebindRows();
         });
         return;
     }
     const auto api = m_container.read(portalProjectWorkspaceApiProvider);
-    run(api->patchMilestone(milestone.id, JsonMap{{QStringLiteral("status"), wireText(status)}}), std::nullopt);
+    run(api->patchMilestone(milestone.id, JsonMap{{QStringLiteral("status"), wireText(status)}}), std::nullopt,
+        QStringLiteral("status:") + milestone.id);
 }
 
 void DeskCpProjectMilestones::setMilestoneVisible(const PortalMilestone& milestone, bool visible) {
@@ -342,7 +345,7 @@ void DeskCpProjectMilestones::setMilestoneVisible(const PortalMilestone& milesto
     const auto api = m_container.read(portalProjectWorkspaceApiProvider);
     run(api->patchMilestone(milestone.id, JsonMap{{QStringLiteral("visibility"),
                                                    visible ? QStringLiteral("client") : QStringLiteral("internal")}}),
-        std::nullopt);
+        std::nullopt, QStringLiteral("visible:") + milestone.id);
 }
 
 void DeskCpProjectMilestones::edit(const std::optional<PortalMilestone>& milestone) {
@@ -409,7 +412,9 @@ void DeskCpProjectMilestones::updateColumns() {
     add("status", l10n.deskColStatus(), 160, [self, texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<StatusCell*>(reuse);
         if (!cell) cell = new StatusCell;
-        cell->set(m, *texts, self && !self->isBusy(), self ? self->resetCount() : 0, [self, m](MilestoneStatus status) {
+        // The list whose write runs keeps the focus; the others wait.
+        const bool mine = self && self->busyControl() == QStringLiteral("status:") + m.id;
+        cell->set(m, *texts, self && (!self->isBusy() || mine), self ? self->resetCount() : 0, [self, m](MilestoneStatus status) {
             if (self) self->chooseStatus(m, status);
         });
         return cell;
@@ -424,7 +429,8 @@ void DeskCpProjectMilestones::updateColumns() {
     add("visible", l10n.deskCpmColVisible(), 130, [self, texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<MilestoneVisibleCell*>(reuse);
         if (!cell) cell = new MilestoneVisibleCell;
-        cell->set(m, texts->deskCpmColVisible() + u' ' + m.name, self && !self->isBusy(), [self, m](bool on) {
+        const bool mine = self && self->busyControl() == QStringLiteral("visible:") + m.id;
+        cell->set(m, texts->deskCpmColVisible() + u' ' + m.name, self && !self->isBusy(), mine, [self, m](bool on) {
             if (self) self->setMilestoneVisible(m, on);
         });
         return cell;

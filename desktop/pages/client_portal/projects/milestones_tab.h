@@ -63,6 +63,8 @@ public:
 
     bool isBusy() const { return m_busy; }
     int resetCount() const { return m_reset; }
+    // The control whose write runs ("status:<id>", "visible:<id>"), empty for none or another.
+    const QString& busyControl() const { return m_busyControl; }
     bool fromPhases() const { return m_fromPhases; }
     // "loading", "error" or "content".
     QString form() const;
@@ -75,11 +77,12 @@ private:
     void rebuild();
     void updateColumns();
     void setBusy(bool busy);
-    void run(QCoro::Task<> action, std::optional<QString> done);
+    void run(QCoro::Task<> action, std::optional<QString> done, QString control = {});
 
     Container& m_container;
     QString m_projectId;
     bool m_busy = false;
+    QString m_busyControl;
     int m_reset = 0;
     bool m_fromPhases = false;
     QString m_columnsFor;

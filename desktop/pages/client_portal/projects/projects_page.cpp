@@ -21,6 +21,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_run_write.h"
+#include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
@@ -147,6 +148,9 @@ DeskCpPick::DeskCpPick(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 8, 0);
     m_field = new TlComboField(QString(), {}, QString(), TlComboField::Density::dense);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
+    m_spinner = new TlSpinner(14);
+    m_spinner->hide();
+    row->addWidget(m_spinner, 0, Qt::AlignVCenter);
     connect(m_field, &TlComboField::changed, this, [this](const QString& value) {
         if (value != m_current && m_onChange) m_onChange(value);
     });
@@ -168,7 +172,9 @@ void DeskCpPick::set(const QString& accessibleLabel, const QList<std::pair<QStri
         m_field->setOptions(options);
     }
     m_field->setCurrent(current);
-    m_field->setEnabled(!busy);
+    // While its value saves the drop-down keeps the focus and takes another choice; the spinner says so.
+    m_busy = busy;
+    m_spinner->setVisible(busy);
 }
 
 QString DeskCpPick::accessibleNameText() const {
@@ -178,6 +184,7 @@ QString DeskCpPick::accessibleNameText() const {
 void DeskCpPick::accessibleState(QAccessible::State& state) const {
     m_field->accessibleState(state);
     state.disabled = !m_field->isEnabled();
+    state.busy = m_busy;
 }
 
 QStringList DeskCpPick::accessibleActions() const {
@@ -312,11 +319,47 @@ void DeskCpProjectsPage::run(const PortalProject& project, const QString& field,
     runBusyWrite(
         this, deskCpProjectChange(m_container, std::move(call), TlMessenger::of(this), successText, std::nullopt),
         [this, key](bool busy) {
-            if (busy) m_busy.insert(key);
-            else m_busy.remove(key);
+            if (busy) {
+                m_busy.insert(key);
+            } else {
+                m_busy.remove(key);
+                // A choice made while this one saved goes next.
+                if (std::function<void()> next = m_choices.value(key).next) {
+                    m_choices[key].next = {};
+                    next();
+                }
+            }
             m_watcher->rebuild();
         },
-        {});
+        // Saved: the chosen value shows until the list has loaded again.
+        [this, key] {
+            if (m_choices.contains(key)) m_choices[key].saved = true;
+        },
+        // Refused: the service's value shows again, unless another choice waits.
+        [this, key] {
+            if (!m_choices.value(key).next) m_choices.remove(key);
+        });
+}
+
+QString DeskCpProjectsPage::shownValue(const PortalProject& project, const char* field, const QString& stored) const {
+    const auto it = m_choices.constFind(project.id + u':' + QLatin1String(field));
+    return it == m_choices.constEnd() ? stored : it->value;
+}
+
+// A drop-down's choice: it shows at once; a choice made while the field saves waits for that save, the
+// newest of them going next.
+void DeskCpProjectsPage::choose(const PortalProject& project, const char* field, const QString& value,
+                                std::function<void()> save) {
+    const QString key = project.id + u':' + QLatin1String(field);
+    Choice& choice = m_choices[key];
+    choice.value = value;
+    choice.saved = false;
+    if (isBusy(project, field)) {
+        choice.next = std::move(save);
+        m_watcher->rebuild();
+        return;
+    }
+    save();
 }
 
 void DeskCpProjectsPage::setPortal(const PortalProject& project, bool enabled) {
@@ -336,18 +379,23 @@ void DeskCpProjectsPage::setPortal(const PortalProject& project, bool enabled) {
 }
 
 void DeskCpProjectsPage::setStatus(const PortalProject& project, ClientProjectStatus status) {
-    if (isBusy(project, "status")) return;
-    const QString text = tlCatalogue(this).deskCppUpdated(project.name);
-    run(project, QStringLiteral("status"),
-        m_container.read(portalProjectsApiProvider)->saveOverview(project.id, status, std::nullopt, false), text);
+    const QPointer<DeskCpProjectsPage> self(this);
+    choose(project, "status", wireText(status), [self, project, status] {
+        if (!self) return;
+        const QString text = tlCatalogue(self).deskCppUpdated(project.name);
+        self->run(project, QStringLiteral("status"),
+                  self->m_container.read(portalProjectsApiProvider)->saveOverview(project.id, status, std::nullopt, false), text);
+    });
 }
 
 void DeskCpProjectsPage::setPhase(const PortalProject& project, std::optional<QString> phase) {
-    if (isBusy(project, "phase")) return;
-    const QString text = tlCatalogue(this).deskCppUpdated(project.name);
-    const bool clear = !phase;
-    run(project, QStringLiteral("phase"),
-        m_container.read(portalProjectsApiProvider)->saveOverview(project.id, std::nullopt, std::move(phase), clear), text);
+    const QPointer<DeskCpProjectsPage> self(this);
+    choose(project, "phase", phase.value_or(QString()), [self, project, phase] {
+        if (!self) return;
+        const QString text = tlCatalogue(self).deskCppUpdated(project.name);
+        self->run(project, QStringLiteral("phase"),
+                  self->m_container.read(portalProjectsApiProvider)->saveOverview(project.id, std::nullopt, phase, !phase), text);
+    });
 }
 
 void DeskCpProjectsPage::rebuild() {
@@ -377,6 +425,8 @@ void DeskCpProjectsPage::rebuild() {
         return;
     }
     m_body->showContent();
+    // Once the list has loaded again, saved choices are what it shows.
+    if (!value.isLoading()) m_choices.removeIf([](const auto& entry) { return entry.value().saved; });
     const bool filtered = !m_searchText.isEmpty() || !m_clients.isEmpty() || !m_statuses.isEmpty() ||
                           !m_phases.isEmpty() || !m_portal.isEmpty();
     m_empty->setTitle(filtered ? l10n.deskCpcEmptyFiltered() : l10n.deskCppEmpty());
@@ -406,7 +456,8 @@ void DeskCpProjectsPage::rebuild() {
                         auto* pick = dynamic_cast<DeskCpPick*>(reuse);
                         if (!pick) pick = new DeskCpPick;
                         const bool busy = self && self->isBusy(r, "status");
-                        pick->set(statusHeader + QStringLiteral(": ") + r.name, statusItems, wireText(r.status), busy,
+                        const QString shown = self ? self->shownValue(r, "status", wireText(r.status)) : wireText(r.status);
+                        pick->set(statusHeader + QStringLiteral(": ") + r.name, statusItems, shown, busy,
                                   [self, r](const QString& value) {
                                       if (!self) return;
                                       for (ClientProjectStatus status : kClientProjectStatuses)
@@ -420,7 +471,9 @@ void DeskCpProjectsPage::rebuild() {
                         auto* pick = dynamic_cast<DeskCpPick*>(reuse);
                         if (!pick) pick = new DeskCpPick;
                         const bool busy = self && self->isBusy(r, "phase");
-                        pick->set(phaseHeader + QStringLiteral(": ") + r.name, phaseItems, r.phase.value_or(QString()), busy,
+                        const QString stored = r.phase.value_or(QString());
+                        pick->set(phaseHeader + QStringLiteral(": ") + r.name, phaseItems,
+                                  self ? self->shownValue(r, "phase", stored) : stored, busy,
                                   [self, r](const QString& value) {
                                       if (!self) return;
                                       self->setPhase(r, value.isEmpty() ? std::nullopt : std::optional<QString>(value));

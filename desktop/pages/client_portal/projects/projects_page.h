@@ -4,6 +4,7 @@
 // switches the project's portal, sets its client-facing status and phase in place, opens the project or
 // its client's workspace. Also the names and the portal question the project page shares with it.
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -19,6 +20,8 @@
 #include "features/portal/data/portal_projects_api.h"
 
 namespace tallowen {
+
+class TlSpinner;
 
 class AppLocalizations;
 class Container;
@@ -66,6 +69,8 @@ public:
 
 private:
     TlComboField* m_field;
+    TlSpinner* m_spinner;
+    bool m_busy = false;
     QString m_current;
     std::function<void(const QString&)> m_onChange;
 };
@@ -82,11 +87,14 @@ public:
     void setPage(int page);
     void setPageSize(int size);
 
-    // The row's inline changes; one running change per project and field, a second one is dropped.
+    // The row's inline changes; one running change per project and field. A second switch of the portal
+    // is dropped; a status or phase chosen while that field saves shows at once and is saved next.
     void setPortal(const PortalProject& project, bool enabled);
     void setStatus(const PortalProject& project, ClientProjectStatus status);
     void setPhase(const PortalProject& project, std::optional<QString> phase);
     const QSet<QString>& busyKeys() const { return m_busy; }
+    // What a row's status or phase drop-down shows: the value being saved (or just saved), else `stored`.
+    QString shownValue(const PortalProject& project, const char* field, const QString& stored) const;
 
     TlDataTable<PortalProject>* table() const { return m_table; }
     DeskPager* pager() const { return m_pager; }
@@ -108,6 +116,7 @@ private:
     void rebuild();
     void run(const PortalProject& project, const QString& field, QCoro::Task<> call, const QString& successText);
     bool isBusy(const PortalProject& project, const char* field) const;
+    void choose(const PortalProject& project, const char* field, const QString& value, std::function<void()> save);
 
     Container& m_container;
     StateWatcher* m_watcher;
@@ -121,6 +130,14 @@ private:
     QStringList m_phases;
     QStringList m_portal;
     QSet<QString> m_busy;
+    // A drop-down's choice by "<project id>:<field>": shown while it saves and until the list has loaded
+    // again (`saved`), with the choice made meanwhile (`next`).
+    struct Choice {
+        QString value;
+        bool saved = false;
+        std::function<void()> next;
+    };
+    QHash<QString, Choice> m_choices;
 
     QList<DeskKpiCard*> m_counters;
     DeskCpMultiChip* m_clientChip = nullptr;

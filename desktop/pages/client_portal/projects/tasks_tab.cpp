@@ -121,10 +121,11 @@ public:
             if (m_onChange) m_onChange(on);
         });
     }
-    void set(bool value, bool enabled, const QString& name, std::function<void(bool)> onChange) {
+    void set(bool value, bool enabled, bool busy, const QString& name, std::function<void(bool)> onChange) {
         m_onChange = std::move(onChange);
         m_switch->setValue(value);
-        m_switch->setEnabled(enabled);
+        m_switch->setEnabled(enabled || busy);
+        m_switch->setBusy(busy);
         m_switch->setAccessibleName(name);
     }
 
@@ -144,10 +145,10 @@ QWidget* deskCpTwoLineCell(QWidget* reuse, const QString& title, const QString& 
 }
 
 QWidget* deskCpSwitchCell(QWidget* reuse, bool value, bool enabled, const QString& accessibleName,
-                          std::function<void(bool)> onChange) {
+                          std::function<void(bool)> onChange, bool busy) {
     auto* cell = dynamic_cast<TaskSwitchCell*>(reuse);
     if (!cell) cell = new TaskSwitchCell;
-    cell->set(value, enabled, accessibleName, std::move(onChange));
+    cell->set(value, enabled, busy, accessibleName, std::move(onChange));
     return cell;
 }
 
@@ -411,12 +412,14 @@ void DeskCpProjectTasks::setPageSize(int size) {
 void DeskCpProjectTasks::setBusy(bool busy) {
     if (busy == m_busy) return;
     m_busy = busy;
-    // The switches read the flag as their rows are shown again.
-    m_table->setRows(QList<PortalTask>(m_table->rows()));
+    if (!busy) m_busyTask.clear();
+    // The switches read the flag as their rows are bound again; the rows and the focus stay.
+    m_table->rebindRows();
 }
 
 void DeskCpProjectTasks::setTaskVisible(const PortalTask& task, bool visible) {
     if (m_busy) return;
+    m_busyTask = task.id;
     const auto api = m_container.read(portalProjectWorkspaceApiProvider);
     Container* store = &m_container;
     const QString name = shownName(task);
@@ -473,10 +476,13 @@ void DeskCpProjectTasks::updateColumns() {
     const QPointer<DeskCpProjectTasks> self(this);
     add("visible", l10n.deskCpmColVisible(), 130, [self, texts](const PortalTask& t, QWidget* reuse) -> QWidget* {
         const bool busy = !self || self->isBusy();
+        // The switch whose write runs keeps the focus and shows it is busy; the others wait.
+        const bool mine = self && busy && self->m_busyTask == t.id;
         return deskCpSwitchCell(reuse, t.clientVisible, !busy, texts->deskCpmColVisible() + u' ' + shownName(t),
                                 [self, t](bool on) {
                                     if (self) self->setTaskVisible(t, on);
-                                });
+                                },
+                                mine);
     });
     m_table->setColumns(columns);
     m_table->setAccessibleName(l10n.deskColTask());

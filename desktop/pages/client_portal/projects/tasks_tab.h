@@ -43,8 +43,9 @@ class TlDataTable;
 QWidget* deskCpTwoLineCell(QWidget* reuse, const QString& title, const QString& detail, TlColorRole detailColor,
                            int titleWeight = 600);
 // A table cell holding a switch; `onChange` hears the value asked for (the switch shows what it is given).
+// A `busy` switch (its own write runs) keeps the focus and shows it is busy.
 QWidget* deskCpSwitchCell(QWidget* reuse, bool value, bool enabled, const QString& accessibleName,
-                          std::function<void(bool)> onChange);
+                          std::function<void(bool)> onChange, bool busy = false);
 // A muted label on the left and its value on the right.
 QWidget* deskCpLabelValueRow(const QString& label, const QString& value);
 
@@ -148,6 +149,7 @@ private:
     int m_page = 1;
     int m_size = 20;
     bool m_busy = false;
+    QString m_busyTask;  // the task whose switch's write runs
     PortalTaskPage m_counts;  // the counts of the last reply
     QString m_columnsFor;
 

@@ -35,6 +35,8 @@ DeskCpBody::DeskCpBody(int skeletonRows, QWidget* content, QWidget* parent)
     m_problem = new QWidget;
     auto* problem = new QVBoxLayout(m_problem);
     problem->setContentsMargins(24, 8, 24, 24);
+    m_state = new TlStatePart;
+    problem->addWidget(m_state);
     addWidget(m_loading);
     addWidget(m_problem);
     addWidget(m_content);
@@ -51,21 +53,14 @@ void DeskCpBody::showContent() {
     m_form = QStringLiteral("content");
 }
 
+// The problem stands in a state part: the same failure again keeps its view and the focus on "Try again".
 void DeskCpBody::showError(const std::exception_ptr& error, std::function<void()> retry, const QString& notFoundTitle,
                            const QString& notFoundMessage, const QString& asked) {
-    QLayout* layout = m_problem->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     if (!notFoundTitle.isEmpty() && cpIsNotFound(error)) {
-        layout->addWidget(new TlEmptyState(notFoundTitle, {.message = notFoundMessage, .icon = cp_icon::searchOff}));
+        m_state->showEmpty(notFoundTitle, {.message = notFoundMessage, .icon = cp_icon::searchOff});
         m_form = QStringLiteral("notFound");
     } else {
-        auto* view = new TlErrorState(error, true);
-        view->setAsked(asked);
-        connect(view, &TlErrorState::retry, this, std::move(retry));
-        layout->addWidget(view);
+        m_state->showError(error, std::move(retry), asked);
         m_form = QStringLiteral("error");
     }
     setCurrentWidget(m_problem);

@@ -25,6 +25,8 @@ class QVBoxLayout;
 
 namespace tallowen {
 
+class TlStatePart;
+
 class AppLocalizations;
 class DeskPager;
 class StateWatcher;
@@ -50,6 +52,7 @@ public:
 private:
     QWidget* m_loading;
     QWidget* m_problem;
+    TlStatePart* m_state;  // the failure or the not-found view
     QWidget* m_content;
     QString m_form;
 };

@@ -10,6 +10,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
@@ -70,12 +71,35 @@ DeskBacklog::DeskBacklog(Container& container, QString projectId, std::function<
     column->setSpacing(8);
     // The frame's rows line up with the list's filter bar.
     m_header = new QWidget;
-    new QHBoxLayout(m_header);
-    m_header->layout()->setContentsMargins(20, 12, 20, 0);
+    auto* row = new QHBoxLayout(m_header);
+    row->setContentsMargins(20, 12, 20, 0);
+    row->setSpacing(8);
+    m_hint = new TlLabel;
+    m_hint->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text2);
+    m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_hint, 1);
+    m_headerParts = new TlKeyedChildren(row, 1);
     column->addWidget(m_header);
     m_quickRow = new QWidget;
     auto* wrap = new TlWrapLayout(m_quickRow, 8, 8);
     wrap->setContentsMargins(20, 0, 20, 0);
+    // One chip per quick filter; a press turns it on or off from what it shows now.
+    m_quick = new TlKeyedList<QString, TlChip>(
+        wrap, [](const QString& key) { return key; },
+        [this](const QString& key) {
+            auto* chip = new TlChip(QString());
+            chip->setCheckable(true);
+            connect(chip, &TlChip::clicked, this, [this, key] {
+                setQuickFilter(key, !(m_shown && m_shown->quick.contains(key)));
+            });
+            return chip;
+        },
+        [this](TlChip* chip, const QString& key) {
+            const bool on = m_shown && m_shown->quick.contains(key);
+            chip->setText(quickFilterLabel(tlCatalogue(this), key));
+            chip->setSelected(on);
+            chip->setChecked(on);
+        });
     column->addWidget(m_quickRow);
     m_list = new DeskTaskList(container, m_projectId, std::move(openTask), true);
     column->addWidget(m_list, 1);
@@ -87,6 +111,12 @@ DeskBacklog::DeskBacklog(Container& container, QString projectId, std::function<
 }
 
 DeskBacklog::~DeskBacklog() = default;
+
+QList<TlChip*> DeskBacklog::quickChips() const {
+    QList<TlChip*> chips;
+    for (QWidget* chip : m_quick->widgets()) chips.append(static_cast<TlChip*>(chip));
+    return chips;
+}
 
 void DeskBacklog::setEpicFilter(std::optional<QString> epicId) {
     m_container.notifier(taskQueryProvider(m_projectId)).update([&](const TaskQuery& q) { return withEpicFilter(q, epicId); });
@@ -123,61 +153,69 @@ void DeskBacklog::rebuild() {
     if (m_shown == shown) return;
     m_shown = shown;
 
+    // The frame's controls are kept by what they are: a chip just pressed keeps the focus and shows its new
+    // state, and only a control that came or went (the epic's chip, a right) is made or dropped.
     const AppLocalizations& l10n = tlCatalogue(this);
-    const bool hadFocus = isAncestorOf(QApplication::focusWidget()) && !m_list->isAncestorOf(QApplication::focusWidget());
-    auto* row = static_cast<QHBoxLayout*>(m_header->layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    row->setSpacing(8);
-    auto* hint = new TlLabel(l10n.deskSpBacklogHint());
-    hint->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text2);
-    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    hint->setToolTip(l10n.deskSpBacklogHint());
-    row->addWidget(hint, 1);
+    m_hint->setText(l10n.deskSpBacklogHint());
+    m_hint->setToolTip(l10n.deskSpBacklogHint());
+    QList<TlKeyedPart> parts;
     if (shown.epicName) {
-        m_epicChip = new TlChip(l10n.epcEpicFilterChip(*shown.epicName));
-        m_epicChip->setSelected(true);
-        m_epicChip->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(m_epicChip);
-        m_epicRemove = new TlIconButton(TlIcons::close, l10n.epcEpicFilterClear(*shown.epicName), 28);
-        connect(m_epicRemove, &TlIconButton::clicked, this, [this] { setEpicFilter(std::nullopt); });
-        row->addWidget(m_epicRemove);
+        const QString name = *shown.epicName;
+        parts.append({QStringLiteral("epic"),
+                      [] {
+                          auto* chip = new TlChip(QString());
+                          chip->setSelected(true);
+                          chip->setFocusPolicy(Qt::NoFocus);
+                          return chip;
+                      },
+                      [&l10n, name](QWidget* w) { static_cast<TlChip*>(w)->setText(l10n.epcEpicFilterChip(name)); }});
+        parts.append({QStringLiteral("epic-remove"),
+                      [this] {
+                          auto* remove = new TlIconButton(TlIcons::close, QString(), 28);
+                          connect(remove, &TlIconButton::clicked, this, [this] { setEpicFilter(std::nullopt); });
+                          return remove;
+                      },
+                      [&l10n, name](QWidget* w) {
+                          w->setToolTip(l10n.epcEpicFilterClear(name));
+                          w->setAccessibleName(l10n.epcEpicFilterClear(name));
+                      }});
     }
+    const auto labelled = [](QString text) { return [text](QWidget* w) { static_cast<TlButton*>(w)->setText(text); }; };
     if (shown.mayCreate) {
-        m_createIssue = backlogButton(l10n.ciwCreateIssueTitle(), kAddTaskIcon, TlButtonVariant::primary);
-        connect(m_createIssue, &TlButton::clicked, this,
-                [this] { launch("backlog", showCreateIssueDialog(this, m_container, m_projectId)); });
-        row->addWidget(m_createIssue);
+        parts.append({QStringLiteral("create-issue"),
+                      [this] {
+                          auto* button = backlogButton(QString(), kAddTaskIcon, TlButtonVariant::primary);
+                          connect(button, &TlButton::clicked, this,
+                                  [this] { launch("backlog", showCreateIssueDialog(this, m_container, m_projectId)); });
+                          return button;
+                      },
+                      labelled(l10n.ciwCreateIssueTitle())});
     }
-    m_epics = backlogButton(l10n.epcEpicsTitle(), TlIcons::bolt, TlButtonVariant::secondary);
-    connect(m_epics, &TlButton::clicked, this, [this] { openEpics(); });
-    row->addWidget(m_epics);
+    parts.append({QStringLiteral("epics"),
+                  [this] {
+                      auto* button = backlogButton(QString(), TlIcons::bolt, TlButtonVariant::secondary);
+                      connect(button, &TlButton::clicked, this, [this] { openEpics(); });
+                      return button;
+                  },
+                  labelled(l10n.epcEpicsTitle())});
     if (shown.mayManage) {
-        m_createSprint = backlogButton(l10n.deskSpCreate(), TlIcons::add, TlButtonVariant::secondary);
-        connect(m_createSprint, &TlButton::clicked, this,
-                [this] { launch("sprints", createSprint(this, m_container, m_projectId)); });
-        row->addWidget(m_createSprint);
+        parts.append({QStringLiteral("create-sprint"),
+                      [this] {
+                          auto* button = backlogButton(QString(), TlIcons::add, TlButtonVariant::secondary);
+                          connect(button, &TlButton::clicked, this,
+                                  [this] { launch("sprints", createSprint(this, m_container, m_projectId)); });
+                          return button;
+                      },
+                      labelled(l10n.deskSpCreate())});
     }
+    m_headerParts->setParts(parts);
+    m_epicChip = static_cast<TlChip*>(m_headerParts->child(QStringLiteral("epic")));
+    m_epicRemove = static_cast<TlIconButton*>(m_headerParts->child(QStringLiteral("epic-remove")));
+    m_createIssue = static_cast<TlButton*>(m_headerParts->child(QStringLiteral("create-issue")));
+    m_epics = static_cast<TlButton*>(m_headerParts->child(QStringLiteral("epics")));
+    m_createSprint = static_cast<TlButton*>(m_headerParts->child(QStringLiteral("create-sprint")));
 
-    QLayout* wrap = m_quickRow->layout();
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_quickChips.clear();
-    for (const QString& key : backlogQuickFilters()) {
-        auto* chip = new TlChip(quickFilterLabel(l10n, key));
-        const bool on = query->quickFilters.contains(key);
-        chip->setSelected(on);
-        chip->setCheckable(true);
-        chip->setChecked(on);
-        connect(chip, &TlChip::clicked, this, [this, key, on] { setQuickFilter(key, !on); });
-        wrap->addWidget(chip);
-        m_quickChips.append(chip);
-    }
-    if (hadFocus) m_epics->setFocus(Qt::OtherFocusReason);
+    m_quick->setValues(backlogQuickFilters());
 }
 
 }  // namespace tallowen

@@ -13,6 +13,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_query.h"
 
@@ -48,7 +49,7 @@ public:
     // The epic filter's chip and its remove button, while shown.
     TlChip* epicChip() const { return m_epicChip; }
     TlIconButton* epicChipRemove() const { return m_epicRemove; }
-    QList<TlChip*> quickChips() const { return m_quickChips; }
+    QList<TlChip*> quickChips() const;
 
     void setEpicFilter(std::optional<QString> epicId);
     void setQuickFilter(const QString& key, bool on);
@@ -68,7 +69,9 @@ private:
     QPointer<TlButton> m_createSprint;
     QPointer<TlChip> m_epicChip;
     QPointer<TlIconButton> m_epicRemove;
-    QList<TlChip*> m_quickChips;
+    TlLabel* m_hint;
+    TlKeyedChildren* m_headerParts;          // after the hint: the epic's chip and the buttons
+    TlKeyedList<QString, TlChip>* m_quick;  // the quick filters
     // What the last build showed, so that a query change elsewhere does not rebuild the frame.
     struct Shown {
         std::optional<QString> epicId;

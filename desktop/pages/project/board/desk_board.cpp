@@ -16,6 +16,7 @@
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_shadow.h"
@@ -272,20 +273,23 @@ void DeskBoard::buildColumns() {
     QSet<QString> priorityIds;
     for (const PriorityOption& p : std::as_const(m_priorities)) priorityIds.insert(p->id);
 
-    // Take the row apart (the widgets stay) and put it together in the list's order.
-    while (QLayoutItem* item = m_rowLayout->takeAt(0)) delete item;
-    QHash<QString, QPointer<BoardColumnView>> columns;
-    QHash<QString, QPointer<BoardCollapsedColumn>> strips;
+    // The row's columns are kept by their group (a collapsed one as its strip): a change hands the kept ones
+    // their inputs, so a column's scroll position, a card being added and the focus stay.
+    if (!m_boardParts) {
+        m_rowLayout->addStretch(1);
+        m_boardParts = new TlKeyedChildren(m_rowLayout);
+    }
+    QList<TlKeyedPart> parts;
     for (int i = 0; i < m_groups.size(); ++i) {
         const TaskGroup& group = m_groups.at(i);
         const QString id = group->id;
         if (m_collapsed.contains(id)) {
-            BoardCollapsedColumn* strip = m_strips.value(id);
-            if (!strip) strip = new BoardCollapsedColumn;
-            strip->setGroup(group);
-            strip->expand = [this, id] { setCollapsed(id, false); };
-            strips.insert(id, strip);
-            m_rowLayout->addWidget(strip, 0);
+            parts.append({QStringLiteral("strip:") + id, [] { return new BoardCollapsedColumn; },
+                          [this, group, id](QWidget* w) {
+                              auto* strip = static_cast<BoardCollapsedColumn*>(w);
+                              strip->setGroup(group);
+                              strip->expand = [this, id] { setCollapsed(id, false); };
+                          }});
             continue;
         }
         BoardColumnInputs in;
@@ -317,37 +321,38 @@ void DeskBoard::buildColumns() {
             in.columnDropped = [this, i](const QString& dropped) { moveColumn(dropped, i); };
             in.startColumnDrag = [this](const QString& groupId, const QPoint& press) { beginColumnDrag(groupId, press); };
         }
-        BoardColumnView* view = m_columns.value(id);
-        if (!view) {
-            view = new BoardColumnView;
-            view->list()->onCardDrag = [this](BoardCard* card, const QPoint& at) { beginCardDrag(card, at); };
-        }
-        view->setInputs(in);
-        columns.insert(id, view);
-        m_rowLayout->addWidget(view, 0);
+        parts.append({QStringLiteral("column:") + id,
+                      [this] {
+                          auto* view = new BoardColumnView;
+                          view->list()->onCardDrag = [this](BoardCard* card, const QPoint& at) { beginCardDrag(card, at); };
+                          return view;
+                      },
+                      [in](QWidget* w) { static_cast<BoardColumnView*>(w)->setInputs(in); }});
     }
-    for (auto it = m_columns.begin(); it != m_columns.end(); ++it)
-        if (it.value() && !columns.contains(it.key())) it.value()->deleteLater();
-    for (auto it = m_strips.begin(); it != m_strips.end(); ++it)
-        if (it.value() && !strips.contains(it.key())) it.value()->deleteLater();
-    m_columns = columns;
-    m_strips = strips;
     if (columnsEditable) {
-        if (!m_addColumn) {
-            auto* button = new TlButton(tlCatalogue(this).addColumn(), TlButtonVariant::outline);
-            button->setLeadingIcon(TlIcons::add);
-            button->setFixedSize(BoardColumnView::kWidth, 48);
-            connect(button, &TlButton::clicked, this,
-                    [this] { showBoardColumnSheet(this, m_container, m_groups, m_projectId); });
-            m_addColumn = button;
-        }
-        static_cast<TlButton*>(m_addColumn.data())->setText(tlCatalogue(this).addColumn());
-        m_rowLayout->addWidget(m_addColumn, 0, Qt::AlignTop);
-    } else if (m_addColumn) {
-        m_addColumn->deleteLater();
-        m_addColumn = nullptr;
+        parts.append({QStringLiteral("add-column"),
+                      [this] {
+                          auto* button = new TlButton(QString(), TlButtonVariant::outline);
+                          button->setLeadingIcon(TlIcons::add);
+                          button->setFixedSize(BoardColumnView::kWidth, 48);
+                          connect(button, &TlButton::clicked, this,
+                                  [this] { showBoardColumnSheet(this, m_container, m_groups, m_projectId); });
+                          return button;
+                      },
+                      [this](QWidget* w) { static_cast<TlButton*>(w)->setText(tlCatalogue(this).addColumn()); }});
     }
-    m_rowLayout->addStretch(1);
+    m_boardParts->setParts(parts);
+    // The lookups by group.
+    m_columns.clear();
+    m_strips.clear();
+    for (const TaskGroup& group : std::as_const(m_groups)) {
+        if (auto* view = static_cast<BoardColumnView*>(m_boardParts->child(QStringLiteral("column:") + group->id)))
+            m_columns.insert(group->id, view);
+        if (auto* strip = static_cast<BoardCollapsedColumn*>(m_boardParts->child(QStringLiteral("strip:") + group->id)))
+            m_strips.insert(group->id, strip);
+    }
+    m_addColumn = m_boardParts->child(QStringLiteral("add-column"));
+    if (m_addColumn) m_rowLayout->setAlignment(m_addColumn, Qt::AlignTop);
 }
 
 // ---- view state ----

@@ -42,6 +42,7 @@ class StateWatcher;
 class TaskListFilters;
 class TlButton;
 class TlIconButton;
+class TlKeyedChildren;
 class TlTween;
 class BoardColumnView;
 class DeskBoard;
@@ -460,7 +461,8 @@ private:
     QHBoxLayout* m_rowLayout;
     QPointer<QWidget> m_stateView;
     QPointer<QWidget> m_addColumn;
-    QHash<QString, QPointer<BoardColumnView>> m_columns;
+    TlKeyedChildren* m_boardParts = nullptr;  // the row's columns, strips and "Add column", kept by group
+    QHash<QString, QPointer<BoardColumnView>> m_columns;  // looked up by group id
     QHash<QString, QPointer<BoardCollapsedColumn>> m_strips;
     QWidget* m_dragImage = nullptr;
 

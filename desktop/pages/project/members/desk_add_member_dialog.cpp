@@ -16,6 +16,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -37,6 +38,59 @@ namespace {
 
 constexpr TlIcon kGroupsIcon{0xf233};
 constexpr int kContentWidth = 476;  // 520 less the inner space on both sides
+
+// One candidate: the avatar, the name and e-mail, and Add (or, once added, a pill saying so).
+class MemberRow : public QWidget {
+public:
+    explicit MemberRow(std::function<void(const QString&)> add) {
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(4, 4, 4, 4);
+        line->setSpacing(10);
+        m_avatar = new TlAvatar(QString(), 30);
+        line->addWidget(m_avatar);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        m_name = new TlLabel;
+        m_name->setFixedStyle(TlTextStyle{13.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(m_name);
+        m_email = new TlLabel;
+        m_email->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(m_email);
+        line->addLayout(texts, 1);
+        m_pill = new TlPill(QString(), TlTone::green);
+        line->addWidget(m_pill);
+        m_add = new TlButton(QString(), TlButtonVariant::secondary);
+        m_add->setCompact(true);
+        m_add->setMinimumButtonHeight(32);
+        connect(m_add, &TlButton::clicked, this, [this, add = std::move(add)] { add(m_id); });
+        line->addWidget(m_add);
+    }
+    void setCandidate(const AppLocalizations& l10n, const TaskMember& candidate, bool added, bool adding) {
+        m_id = candidate->teamMemberId;
+        m_avatar->setName(candidate->name);
+        if (candidate->avatarUrl) m_avatar->setImageUrl(*candidate->avatarUrl);
+        m_name->setText(candidate->name);
+        const bool mailed = candidate->email && !candidate->email->isEmpty();
+        m_email->setText(mailed ? *candidate->email : QString());
+        m_email->setVisible(mailed);
+        m_pill->setLabel(QStringLiteral("✓ ") + l10n.added());
+        m_pill->setVisible(added);
+        m_add->setText(l10n.add());
+        m_add->setSemanticLabel(l10n.add() + u' ' + candidate->name);
+        m_add->setLoading(adding);
+        m_add->setVisible(!added);
+    }
+
+private:
+    QString m_id;
+    TlAvatar* m_avatar;
+    TlLabel* m_name;
+    TlLabel* m_email;
+    TlPill* m_pill;
+    TlButton* m_add;
+};
 
 }  // namespace
 
@@ -77,8 +131,20 @@ DeskAddMemberDialog::DeskAddMemberDialog(Container& container, QString projectId
     m_rows = new QVBoxLayout(m_list);
     m_rows->setContentsMargins(0, 0, 4, 0);
     m_rows->setSpacing(2);
+    m_rows->addStretch(1);
+    // One row per candidate, kept by who it is: a reload or a search keeps the list's scroll position and the
+    // focus on an Add button.
+    m_candidates = new TlKeyedList<TaskMember, QWidget>(
+        m_rows, [](const TaskMember& m) { return m->teamMemberId; },
+        [this](const TaskMember&) { return new MemberRow([this](const QString& id) { add(id); }); },
+        [this](QWidget* row, const TaskMember& m) {
+            const QString id = m->teamMemberId;
+            static_cast<MemberRow*>(row)->setCandidate(tlCatalogue(this), m, m_added.contains(id), m_adding.contains(id));
+        });
     m_scroll->setWidget(m_list);
     m_stack->addWidget(m_scroll);
+    m_state = new TlStatePart;
+    m_stack->addWidget(m_state);
     column->addWidget(area, 1);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
@@ -101,31 +167,17 @@ void DeskAddMemberDialog::setQuery(const QString& text) {
     m_watcher->rebuild();
 }
 
-void DeskAddMemberDialog::showView(QWidget* view) {
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
-    if (!view) {
-        m_stack->setCurrentWidget(m_scroll);
-        return;
-    }
-    m_stack->addWidget(view);
-    m_stack->setCurrentWidget(view);
-}
-
 void DeskAddMemberDialog::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_invite->setLoading(m_inviting);
     const AsyncValue<QList<TaskMember>> candidates = m_watcher->watch(projectMembersProvider(m_projectId));
     const AsyncValue<QList<ProjectMember>> current = m_watcher->watch(projectMemberListProvider(m_projectId));
     if (!candidates.hasValue()) {
-        if (candidates.hasError()) {
-            auto* error = new TlErrorState(candidates.error(), true);
-            connect(error, &TlErrorState::retry, this,
-                    [this] { m_container.invalidate(*projectMembersProvider(m_projectId)); });
-            showView(error);
-        } else {
-            showView(new TlSkeletonList(5));
-        }
+        if (candidates.hasError())
+            m_state->showError(candidates.error(), [this] { m_container.invalidate(*projectMembersProvider(m_projectId)); });
+        else
+            m_state->showLoading(5);
+        m_stack->setCurrentWidget(m_state);
         return;
     }
     QSet<QString> inProject;
@@ -140,62 +192,16 @@ void DeskAddMemberDialog::rebuild() {
         shown.push_back(candidate);
     }
     if (shown.isEmpty() && m_query.isEmpty()) {
-        showView(new TlEmptyState(l10n.everyoneAdded(), {.icon = kGroupsIcon, .compact = true}));
+        m_state->showEmpty(l10n.everyoneAdded(), {.icon = kGroupsIcon, .compact = true});
+        m_stack->setCurrentWidget(m_state);
         return;
     }
-    // The rows are few (a team's members): they are made anew.
-    QWidget* focused = m_list->focusWidget();
-    const QString focusedId = focused ? focused->property("memberId").toString() : QString();
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    for (const TaskMember& candidate : shown) {
-        const QString id = candidate->teamMemberId;
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(4, 4, 4, 4);
-        line->setSpacing(10);
-        auto* avatar = new TlAvatar(candidate->name, 30);
-        if (candidate->avatarUrl) avatar->setImageUrl(*candidate->avatarUrl);
-        line->addWidget(avatar);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        auto* name = new TlLabel(candidate->name);
-        name->setFixedStyle(TlTextStyle{13.5, 600, 1.3, 0, {}, false}, &TlColors::text);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        texts->addWidget(name);
-        if (candidate->email && !candidate->email->isEmpty()) {
-            auto* email = new TlLabel(*candidate->email);
-            email->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
-            email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            texts->addWidget(email);
-        }
-        line->addLayout(texts, 1);
-        if (m_added.contains(id)) {
-            auto* pill = new TlPill(QStringLiteral("✓ ") + l10n.added(), TlTone::green);
-            line->addWidget(pill);
-        } else {
-            auto* addButton = new TlButton(l10n.add(), TlButtonVariant::secondary);
-            addButton->setCompact(true);
-            addButton->setMinimumButtonHeight(32);
-            addButton->setLoading(m_adding.contains(id));
-            addButton->setProperty("memberId", id);
-            addButton->setSemanticLabel(l10n.add() + u' ' + candidate->name);
-            connect(addButton, &TlButton::clicked, this, [this, id] { add(id); });
-            line->addWidget(addButton);
-            if (id == focusedId) addButton->setFocus(Qt::OtherFocusReason);
-        }
-        m_rows->addWidget(row);
-    }
-    m_rows->addStretch(1);
+    m_candidates->setValues(shown);
     // The rows are made after the dialog's own buttons: their Add buttons go right after the search.
     const QList<QWidget*> searchStops = tlTabStops(m_search);
     tlChainTabStops(searchStops.isEmpty() ? nullptr : searchStops.last(), {m_list});
-    showView(nullptr);
+    m_state->clear();
+    m_stack->setCurrentWidget(m_scroll);
 }
 
 void DeskAddMemberDialog::add(const QString& teamMemberId) {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/widgets/tl_keyed.h"
+#include "features/tasks/data/task_options.h"
+
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
@@ -15,6 +18,7 @@ class Container;
 class DeskSearchField;
 class StateWatcher;
 class TlButton;
+class TlStatePart;
 class TlTextField;
 
 class DeskAddMemberDialog : public QWidget {
@@ -35,7 +39,6 @@ public:
 
 private:
     void rebuild();
-    void showView(QWidget* view);
 
     Container& m_container;
     QString m_projectId;
@@ -51,7 +54,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
-    QWidget* m_stateView = nullptr;
+    TlKeyedList<TaskMember, QWidget>* m_candidates = nullptr;
+    TlStatePart* m_state = nullptr;  // loading, a failure, or everyone added
 };
 
 }  // namespace tallowen

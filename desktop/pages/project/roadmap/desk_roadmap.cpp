@@ -20,6 +20,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -602,6 +603,8 @@ void DeskRoadmap::setStateView(QWidget* view) {
     }
 }
 
+// The toolbar's controls are kept by what they are: a grouping, zoom or order just chosen keeps its control
+// and the focus, and only the controls of a grouping (the phase order, "Manage statuses") come and go.
 void DeskRoadmap::rebuildToolbar() {
     const QString key = QStringLiteral("%1/%2/%3/%4/%5")
                             .arg(int(m_grouping))
@@ -612,70 +615,119 @@ void DeskRoadmap::rebuildToolbar() {
     if (key == m_toolbarKey) return;
     m_toolbarKey = key;
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* wrap = static_cast<TlWrapLayout*>(m_toolbar->layout());
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+    if (!m_toolbarParts) m_toolbarParts = new TlKeyedChildren(m_toolbar->layout());
     const auto button = [](const QString& label) {
         auto* b = new TlButton(label, TlButtonVariant::secondary);
         b->setCompact(true);
         b->setMinimumButtonHeight(32);
         return b;
     };
-    auto* grouping = new DeskSegmented({int(RoadmapGroup::phase), int(RoadmapGroup::status), int(RoadmapGroup::priority)},
-                                       int(m_grouping), [this](const QVariant& v) {
-                                           const AppLocalizations& t = tlCatalogue(this);
-                                           switch (RoadmapGroup(v.toInt())) {
-                                               case RoadmapGroup::phase: return t.anColPhase();
-                                               case RoadmapGroup::status: return t.status();
-                                               case RoadmapGroup::priority: return t.priority();
-                                           }
-                                           return QString();
-                                       });
-    connect(grouping, &DeskSegmented::changed, this, [this](const QVariant& v) { setGrouping(RoadmapGroup(v.toInt())); });
-    wrap->addWidget(grouping);
-    QList<QVariant> zooms;
-    for (DeskTimeZoom z : kDeskTimeZooms) zooms.append(int(z));
-    auto* zoom = new DeskSegmented(zooms, int(m_zoom), [this](const QVariant& v) {
-        return deskTimeZoomLabel(tlCatalogue(this), DeskTimeZoom(v.toInt()));
-    });
-    connect(zoom, &DeskSegmented::changed, this, [this](const QVariant& v) { setZoom(DeskTimeZoom(v.toInt())); });
-    wrap->addWidget(zoom);
-    auto* today = button(l10n.today());
-    connect(today, &TlButton::clicked, this, [this] {
-        m_scrolled = false;
-        m_watcher->rebuild();
-    });
-    wrap->addWidget(today);
-    auto* add = button(l10n.deskAddTask());
-    connect(add, &TlButton::clicked, this, [this] { addTask(std::nullopt); });
-    wrap->addWidget(add);
+    const auto labelled = [](QString text) { return [text](QWidget* w) { static_cast<TlButton*>(w)->setText(text); }; };
+    const auto segmented = [](QVariant selected, QStringList labels) {
+        return [selected, labels](QWidget* w) {
+            auto* control = static_cast<DeskSegmented*>(w);
+            control->setSelected(selected);
+            const QList<QAbstractButton*> segments = control->segments();
+            for (int i = 0; i < segments.size() && i < labels.size(); ++i) segments.at(i)->setText(labels.at(i));
+        };
+    };
+    QStringList zoomLabels;
+    for (DeskTimeZoom z : kDeskTimeZooms) zoomLabels.append(deskTimeZoomLabel(l10n, z));
+    QList<TlKeyedPart> parts{
+        {QStringLiteral("grouping"),
+         [this] {
+             auto* grouping = new DeskSegmented({int(RoadmapGroup::phase), int(RoadmapGroup::status), int(RoadmapGroup::priority)},
+                                                int(m_grouping), [this](const QVariant& v) {
+                                                    const AppLocalizations& t = tlCatalogue(this);
+                                                    switch (RoadmapGroup(v.toInt())) {
+                                                        case RoadmapGroup::phase: return t.anColPhase();
+                                                        case RoadmapGroup::status: return t.status();
+                                                        case RoadmapGroup::priority: return t.priority();
+                                                    }
+                                                    return QString();
+                                                });
+             connect(grouping, &DeskSegmented::changed, this, [this](const QVariant& v) { setGrouping(RoadmapGroup(v.toInt())); });
+             return grouping;
+         },
+         segmented(int(m_grouping), {l10n.anColPhase(), l10n.status(), l10n.priority()})},
+        {QStringLiteral("zoom"),
+         [this] {
+             QList<QVariant> zooms;
+             for (DeskTimeZoom z : kDeskTimeZooms) zooms.append(int(z));
+             auto* zoom = new DeskSegmented(zooms, int(m_zoom), [this](const QVariant& v) {
+                 return deskTimeZoomLabel(tlCatalogue(this), DeskTimeZoom(v.toInt()));
+             });
+             connect(zoom, &DeskSegmented::changed, this, [this](const QVariant& v) { setZoom(DeskTimeZoom(v.toInt())); });
+             return zoom;
+         },
+         segmented(int(m_zoom), zoomLabels)},
+        {QStringLiteral("today"),
+         [this, button] {
+             auto* today = button(QString());
+             connect(today, &TlButton::clicked, this, [this] {
+                 m_scrolled = false;
+                 m_watcher->rebuild();
+             });
+             return today;
+         },
+         labelled(l10n.today())},
+        {QStringLiteral("add"),
+         [this, button] {
+             auto* add = button(QString());
+             connect(add, &TlButton::clicked, this, [this] { addTask(std::nullopt); });
+             return add;
+         },
+         labelled(l10n.deskAddTask())},
+    };
     if (m_grouping == RoadmapGroup::phase) {
-        auto* sortBy = new TlLabel(l10n.rmeSortBy());
-        sortBy->setFixedStyle(TlTextStyle{12, 400, 1.2, 0, {}, false}, &TlColors::text3);
-        wrap->addWidget(sortBy);
-        auto* chrono = new DeskSegmented({false, true}, m_chronological, [this](const QVariant& v) {
-            const AppLocalizations& t = tlCatalogue(this);
-            return v.toBool() ? t.rmeSortChrono() : t.deskTlrManual();
-        });
-        connect(chrono, &DeskSegmented::changed, this, [this](const QVariant& v) { setChronological(v.toBool()); });
-        wrap->addWidget(chrono);
-        auto* phase = button(l10n.rmeAddPhase());
-        connect(phase, &TlButton::clicked, this, [this] { addPhase(); });
-        wrap->addWidget(phase);
+        parts.append({QStringLiteral("sort-by"),
+                      [] {
+                          auto* sortBy = new TlLabel;
+                          sortBy->setFixedStyle(TlTextStyle{12, 400, 1.2, 0, {}, false}, &TlColors::text3);
+                          return sortBy;
+                      },
+                      [text = l10n.rmeSortBy()](QWidget* w) { static_cast<TlLabel*>(w)->setText(text); }});
+        parts.append({QStringLiteral("chrono"),
+                      [this] {
+                          auto* chrono = new DeskSegmented({false, true}, m_chronological, [this](const QVariant& v) {
+                              const AppLocalizations& t = tlCatalogue(this);
+                              return v.toBool() ? t.rmeSortChrono() : t.deskTlrManual();
+                          });
+                          connect(chrono, &DeskSegmented::changed, this, [this](const QVariant& v) { setChronological(v.toBool()); });
+                          return chrono;
+                      },
+                      segmented(m_chronological, {l10n.deskTlrManual(), l10n.rmeSortChrono()})});
+        parts.append({QStringLiteral("add-phase"),
+                      [this, button] {
+                          auto* phase = button(QString());
+                          connect(phase, &TlButton::clicked, this, [this] { addPhase(); });
+                          return phase;
+                      },
+                      labelled(l10n.rmeAddPhase())});
     }
     if (m_grouping == RoadmapGroup::status && m_canManageStatuses) {
-        auto* statuses = button(l10n.rmeManageStatuses());
-        connect(statuses, &TlButton::clicked, this, [this] {
-            TlOverlayRoute* route = showRoadmapStatusesDialog(this, m_container, m_projectId);
-            connect(route, &TlOverlayRoute::closed, this, [this] { refresh(); });
-        });
-        wrap->addWidget(statuses);
+        parts.append({QStringLiteral("statuses"),
+                      [this, button] {
+                          auto* statuses = button(QString());
+                          connect(statuses, &TlButton::clicked, this, [this] {
+                              TlOverlayRoute* route = showRoadmapStatusesDialog(this, m_container, m_projectId);
+                              connect(route, &TlOverlayRoute::closed, this, [this] { refresh(); });
+                          });
+                          return statuses;
+                      },
+                      labelled(l10n.rmeManageStatuses())});
     }
-    auto* reload = new TlIconButton(TlIcons::refresh, l10n.iccRefresh(), 32);
-    connect(reload, &TlIconButton::clicked, this, [this] { refresh(); });
-    wrap->addWidget(reload);
+    parts.append({QStringLiteral("reload"),
+                  [this] {
+                      auto* reload = new TlIconButton(TlIcons::refresh, QString(), 32);
+                      connect(reload, &TlIconButton::clicked, this, [this] { refresh(); });
+                      return reload;
+                  },
+                  [text = l10n.iccRefresh()](QWidget* w) {
+                      w->setToolTip(text);
+                      w->setAccessibleName(text);
+                  }});
+    m_toolbarParts->setParts(parts);
 }
 
 void DeskRoadmap::rebuild() {

@@ -25,6 +25,7 @@ class Container;
 class DeskSegmented;
 class DeskTimeChart;
 class StateWatcher;
+class TlKeyedChildren;
 
 class DeskRoadmap : public QWidget {
     Q_OBJECT
@@ -111,6 +112,7 @@ private:
     RoadmapLinks m_links;
     QDate m_spanStart;
     QString m_toolbarKey;
+    TlKeyedChildren* m_toolbarParts = nullptr;
     QWidget* m_toolbar = nullptr;
     QWidget* m_content = nullptr;
     DeskTimeChart* m_chart = nullptr;

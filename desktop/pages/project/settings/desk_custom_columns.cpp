@@ -19,6 +19,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -59,21 +60,6 @@ TlLabel* headingText(const QString& text) {
     return label;
 }
 
-// A field's label above the field.
-QWidget* labelled(const QString& label, QWidget* field) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* title = new TlLabel(label);
-    title->setStyleRole(&TlTextTheme::labelMedium, &TlColors::text2);
-    column->addWidget(title);
-    column->addWidget(field);
-    field->setAccessibleName(label);
-    field->setAccessibleDescription(label);  // a select button names itself by its value; the caption says what it sets
-    return box;
-}
-
 struct SelectEntry {
     TlIcon icon;
     QString label;
@@ -81,15 +67,16 @@ struct SelectEntry {
     std::function<void()> pick;
 };
 
-// A button that shows the current choice and opens the list of choices under itself.
-TlButton* selectButton(const QString& current, QList<SelectEntry> entries, int width) {
-    auto* button = new TlButton(current, TlButtonVariant::outline);
+// A button that shows the current choice and opens the list of choices under itself; the choices are
+// asked for when it opens, so a kept button offers what the form holds now.
+TlButton* selectButton(std::function<QList<SelectEntry>()> entries, int width) {
+    auto* button = new TlButton(QString(), TlButtonVariant::outline);
     button->setCompact(true);
     button->setTrailingIcon(TlIcons::expandMore);
     button->setFixedWidth(width);
-    QObject::connect(button, &TlButton::clicked, button, [button, entries, width] {
+    QObject::connect(button, &TlButton::clicked, button, [button, entries = std::move(entries), width] {
         auto* menu = new TlPopoverMenu(width);
-        for (const SelectEntry& entry : entries) {
+        for (const SelectEntry& entry : entries()) {
             TlPopoverItem* item = menu->addItem(entry.selected ? TlIcons::check : entry.icon, entry.label, entry.pick);
             item->setAccessibleName(entry.label);
         }
@@ -98,6 +85,29 @@ TlButton* selectButton(const QString& current, QList<SelectEntry> entries, int w
     return button;
 }
 
+// A field's caption above it, kept with the field: setCaption changes both.
+class Captioned : public QWidget {
+public:
+    explicit Captioned(QWidget* field) : m_field(field) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        m_title = new TlLabel;
+        m_title->setStyleRole(&TlTextTheme::labelMedium, &TlColors::text2);
+        column->addWidget(m_title);
+        column->addWidget(field);
+    }
+    void setCaption(const QString& caption) {
+        m_title->setText(caption);
+        m_field->setAccessibleName(caption);
+        m_field->setAccessibleDescription(caption);  // a select button names itself by its value; the caption says what it sets
+    }
+
+private:
+    QWidget* m_field;
+    TlLabel* m_title;
+};
+
 // A filled circle in an option's colour, opening the palette.
 class OptionColorButton : public TlButtonBase {
 public:
@@ -105,6 +115,11 @@ public:
         setFixedSize(28, 28);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
+    }
+    void setColor(const QColor& color) {
+        if (color == m_color) return;
+        m_color = color;
+        update();
     }
 
 protected:
@@ -316,6 +331,34 @@ CustomColumnDialog::CustomColumnDialog(Container& container, QString projectId, 
     m_formLayout = new QVBoxLayout(m_form);
     m_formLayout->setContentsMargins(0, 0, 0, 0);
     m_formLayout->setSpacing(14);
+    {
+        auto* typeBox = new QWidget;
+        auto* typeColumn = new QVBoxLayout(typeBox);
+        typeColumn->setContentsMargins(0, 0, 0, 0);
+        typeColumn->setSpacing(6);
+        m_typeSelect = selectButton([this] {
+            QList<SelectEntry> types;
+            for (const auto& entry : typeEntries()) {
+                const CustomTypeChoice choice = entry.first;
+                types.append({choice.parentId ? icon::tree : TlIcon(), entry.second, choice == m_choice, [this, choice] { pick(choice); }});
+            }
+            return types;
+        }, kContentWidth);
+        m_typeButton = m_typeSelect;
+        m_typeBox = new Captioned(m_typeSelect);
+        typeColumn->addWidget(m_typeBox);
+        typeColumn->addWidget(m_typeHint);
+        m_formLayout->addWidget(typeBox);
+    }
+    m_formLayout->addWidget(m_warning);
+    m_numberForm = numberForm();
+    m_formLayout->addWidget(m_numberForm);
+    m_selectionForm = new QWidget;
+    auto* selection = new QVBoxLayout(m_selectionForm);
+    selection->setContentsMargins(0, 0, 0, 0);
+    selection->setSpacing(8);
+    m_selectionParts = new TlKeyedChildren(selection, 0, Qt::Alignment());
+    m_formLayout->addWidget(m_selectionForm);
     rows->addWidget(m_form);
     rows->addStretch(1);
 
@@ -477,47 +520,72 @@ QString CustomColumnDialog::previewText() const {
     return tlCatalogue(this).preview() + QStringLiteral(": ") + config.formatNumber(100);
 }
 
+// The number form is made once and keeps the label field; a choice hands it the new format.
 QWidget* CustomColumnDialog::numberForm() {
-    const AppLocalizations& l10n = tlCatalogue(this);
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* first = new QHBoxLayout;
     first->setSpacing(12);
-    QList<SelectEntry> formats;
-    for (const CustomNumberFormat f : {CustomNumberFormat::plain, CustomNumberFormat::formatted,
-                                       CustomNumberFormat::percentage, CustomNumberFormat::withLabel})
-        formats.append({{}, numberFormatName(l10n, f), f == m_format, [this, f] { setFormat(f); }});
-    first->addWidget(labelled(l10n.ccFieldTypeFormsNumberType(), selectButton(numberFormatName(l10n, m_format), formats, 240)));
-    if (m_format != CustomNumberFormat::plain) {
+    m_formatButton = selectButton([this] {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        QList<SelectEntry> formats;
+        for (const CustomNumberFormat f : {CustomNumberFormat::plain, CustomNumberFormat::formatted,
+                                           CustomNumberFormat::percentage, CustomNumberFormat::withLabel})
+            formats.append({{}, numberFormatName(l10n, f), f == m_format, [this, f] { setFormat(f); }});
+        return formats;
+    }, 240);
+    m_formatBox = new Captioned(m_formatButton);
+    first->addWidget(m_formatBox);
+    m_decimalsButton = selectButton([this] {
         const int shown = std::clamp(m_decimals, 0, 6);
         QList<SelectEntry> decimals;
         for (int d = 0; d <= 6; ++d) decimals.append({{}, QString::number(d), d == shown, [this, d] { setDecimals(d); }});
-        first->addWidget(labelled(l10n.ccFieldTypeFormsDecimals(), selectButton(QString::number(shown), decimals, 120)));
-    }
+        return decimals;
+    }, 120);
+    m_decimalsBox = new Captioned(m_decimalsButton);
+    first->addWidget(m_decimalsBox);
     first->addStretch(1);
     column->addLayout(first);
-    if (m_format == CustomNumberFormat::withLabel) {
-        auto* second = new QHBoxLayout;
-        second->setSpacing(12);
-        second->addWidget(m_label, 1);
+    m_labelRow = new QWidget;
+    auto* second = new QHBoxLayout(m_labelRow);
+    second->setContentsMargins(0, 0, 0, 0);
+    second->setSpacing(12);
+    second->addWidget(m_label, 1);
+    m_positionButton = selectButton([this] {
+        const AppLocalizations& l10n = tlCatalogue(this);
         const bool right = m_labelPosition == QLatin1String("right");
-        const QList<SelectEntry> positions{
+        return QList<SelectEntry>{
             {{}, l10n.ccFieldTypeFormsLeft(), !right, [this] { setLabelPosition(QStringLiteral("left")); }},
             {{}, l10n.ccFieldTypeFormsRight(), right, [this] { setLabelPosition(QStringLiteral("right")); }}};
-        second->addWidget(labelled(l10n.columnPosition(),
-                                   selectButton(right ? l10n.ccFieldTypeFormsRight() : l10n.ccFieldTypeFormsLeft(), positions, 140)),
-                          0, Qt::AlignBottom);
-        column->addLayout(second);
-    }
-    m_preview = mutedText(previewText(), false);
+    }, 140);
+    m_positionBox = new Captioned(m_positionButton);
+    second->addWidget(m_positionBox, 0, Qt::AlignBottom);
+    column->addWidget(m_labelRow);
+    m_preview = mutedText(QString(), false);
     m_preview->setObjectName(QStringLiteral("customColumnPreview"));
     column->addWidget(m_preview);
     return box;
 }
 
-QWidget* CustomColumnDialog::optionRow(const CustomOption& option, bool dependent, const std::optional<CustomColumn>& parent) {
+void CustomColumnDialog::showNumberForm() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    static_cast<Captioned*>(m_formatBox)->setCaption(l10n.ccFieldTypeFormsNumberType());
+    m_formatButton->setText(numberFormatName(l10n, m_format));
+    static_cast<Captioned*>(m_decimalsBox)->setCaption(l10n.ccFieldTypeFormsDecimals());
+    m_decimalsButton->setText(QString::number(std::clamp(m_decimals, 0, 6)));
+    m_decimalsBox->setVisible(m_format != CustomNumberFormat::plain);
+    static_cast<Captioned*>(m_positionBox)->setCaption(l10n.columnPosition());
+    const bool right = m_labelPosition == QLatin1String("right");
+    m_positionButton->setText(right ? l10n.ccFieldTypeFormsRight() : l10n.ccFieldTypeFormsLeft());
+    m_labelRow->setVisible(m_format == CustomNumberFormat::withLabel);
+    m_preview->setText(previewText());
+}
+
+// An option's line: its colour, its name and, under a parent, the button that moves it to another group.
+// It reads the option from the form when a button is pressed, so a kept line acts on what it shows now.
+QWidget* CustomColumnDialog::optionRow(const CustomOption& option, bool dependent) {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("option:") + option->id);
@@ -526,15 +594,19 @@ QWidget* CustomColumnDialog::optionRow(const CustomOption& option, bool dependen
     line->setSpacing(8);
     const QString id = option->id;
     auto* color = new OptionColorButton(colorFromHex(option->color.value_or(QString())));
+    color->setObjectName(QStringLiteral("color"));
     const QString colorTip = dependent ? l10n.ccDependentSelectionOptionColorLabel() : l10n.ccFieldTypeFormsSelectionNameLabel();
     color->setToolTip(colorTip);
     color->setAccessibleName(colorTip);
-    const QString current = option->color.value_or(QString());
-    connect(color, &TlButtonBase::clicked, this, [this, color, id, current] {
+    connect(color, &TlButtonBase::clicked, this, [this, color, id] {
+        QString current;
+        for (const CustomOption& o : std::as_const(m_options))
+            if (o->id == id) current = o->color.value_or(QString());
         TlPopover::toggle(color, paletteBlock(current, [this, id](const QString& hex) { setOptionColor(id, hex); }));
     });
     line->addWidget(color);
     auto* name = new TlTextField(QString());
+    name->setObjectName(QStringLiteral("name"));
     name->setLabel(QString());
     name->setText(option->name);
     name->setHint(dependent ? l10n.ccDependentSelectionOptionPlaceholder() : l10n.ccFieldTypeFormsSelectionPlaceholder());
@@ -546,14 +618,17 @@ QWidget* CustomColumnDialog::optionRow(const CustomOption& option, bool dependen
         m_focusOption.reset();
     }
     line->addWidget(name, 1);
-    if (dependent && parent) {
-        const QString tip = l10n.ccDependentSelectionMoveToLabel((*parent)->name);
-        auto* move = new TlIconButton(icon::moveGroup, tip, 32);
-        const QList<CustomOption> groups = (*parent)->config->selectionsList;
-        const std::optional<QString> in = option->parentId;
-        connect(move, &TlIconButton::clicked, this, [this, move, groups, id, in] {
+    if (dependent) {
+        auto* move = new TlIconButton(icon::moveGroup, QString(), 32);
+        move->setObjectName(QStringLiteral("move"));
+        connect(move, &TlIconButton::clicked, this, [this, move, id] {
+            const std::optional<CustomColumn> parent = parentColumn();
+            if (!parent) return;
+            std::optional<QString> in;
+            for (const CustomOption& o : std::as_const(m_options))
+                if (o->id == id) in = o->parentId;
             auto* menu = new TlPopoverMenu(200);
-            for (const CustomOption& group : groups) {
+            for (const CustomOption& group : (*parent)->config->selectionsList) {
                 TlPopoverItem* item = menu->addItem({}, group->name, [this, id, groupId = group->id] { setOptionParent(id, groupId); });
                 item->setSwatch(colorFromHex(group->color.value_or(QString())));
                 if (in == group->id) item->setKeyHint(QStringLiteral("✓"));
@@ -568,127 +643,159 @@ QWidget* CustomColumnDialog::optionRow(const CustomOption& option, bool dependen
     return row;
 }
 
+namespace {
+
+// Hands a kept option line what the form holds for its option.
+void showOption(QWidget* row, const CustomOption& option, const std::optional<CustomColumn>& parent,
+                const AppLocalizations& l10n) {
+    if (auto* color = row->findChild<OptionColorButton*>(QStringLiteral("color")))
+        color->setColor(colorFromHex(option->color.value_or(QString())));
+    if (auto* name = row->findChild<TlTextField*>(QStringLiteral("name")); name && name->text() != option->name)
+        name->setText(option->name);
+    if (auto* move = row->findChild<TlIconButton*>(QStringLiteral("move")); move && parent) {
+        const QString tip = l10n.ccDependentSelectionMoveToLabel((*parent)->name);
+        move->setToolTip(tip);
+        move->setAccessibleName(tip);
+    }
+}
+
+TlKeyedPart textPart(const QString& key, std::function<TlLabel*()> make, const QString& text) {
+    return {key, [make = std::move(make)] { return make(); },
+            [text](QWidget* w) { static_cast<TlLabel*>(w)->setText(text); }};
+}
+
+}  // namespace
+
+// The form is kept: the type's box, the warning and the number form are made once, the selection form's
+// lines are kept by what they show (an option's line by its id), so a choice, a new colour or a new option
+// leaves the field being typed in, its focus and the other lines where they are.
 void CustomColumnDialog::rebuildForm() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    // The label field and the reused hint and warning survive; everything else is made anew.
-    m_label->setParent(this);
-    m_label->hide();
-    m_typeHint->setParent(this);
-    m_typeHint->hide();
-    m_warning->setParent(this);
-    m_warning->hide();
-    m_preview = nullptr;
-    // The old rows may be running the click that rebuilds them: they leave the dialog now and go later.
-    while (QLayoutItem* item = m_formLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
 
     // The type menu.
     const QStringList dependents = dependentNames();
-    QList<SelectEntry> types;
     QString current;
-    for (const auto& entry : typeEntries()) {
-        const CustomTypeChoice choice = entry.first;
-        const bool selected = choice == m_choice;
-        if (selected) current = entry.second;
-        types.append({choice.parentId ? icon::tree : TlIcon(), entry.second, selected, [this, choice] { pick(choice); }});
-    }
-    TlButton* type = selectButton(current, types, kContentWidth);
-    type->setEnabled(dependents.isEmpty());
-    m_typeButton = type;
-    auto* typeBox = new QWidget;
-    auto* typeColumn = new QVBoxLayout(typeBox);
-    typeColumn->setContentsMargins(0, 0, 0, 0);
-    typeColumn->setSpacing(6);
-    typeColumn->addWidget(labelled(l10n.deskCpaColType(), type));
-    if (!dependents.isEmpty()) {
-        m_typeHint->setText(l10n.ccDependentSelectionHasDependentsTypeHint(dependents.join(QStringLiteral(", "))));
-        m_typeHint->show();
-        typeColumn->addWidget(m_typeHint);
-    }
-    m_formLayout->addWidget(typeBox);
+    for (const auto& entry : typeEntries())
+        if (entry.first == m_choice) current = entry.second;
+    static_cast<Captioned*>(m_typeBox)->setCaption(l10n.deskCpaColType());
+    m_typeSelect->setText(current);
+    m_typeSelect->setEnabled(dependents.isEmpty());
+    m_typeHint->setText(dependents.isEmpty() ? QString()
+                                             : l10n.ccDependentSelectionHasDependentsTypeHint(dependents.join(QStringLiteral(", "))));
+    m_typeHint->setVisible(!dependents.isEmpty());
+    m_warning->setVisible(typeChanged());
 
-    if (typeChanged()) {
-        m_warning->show();
-        m_formLayout->addWidget(m_warning);
-    }
+    const bool number = m_choice.type == CustomFieldType::number;
+    m_numberForm->setVisible(number);
+    if (number) showNumberForm();
 
-    if (m_choice.type == CustomFieldType::number) {
-        m_formLayout->addWidget(numberForm());
-        // Shown once it sits in the new form (a change of parent hides a widget).
-        if (m_format == CustomNumberFormat::withLabel) m_label->show();
-    } else if (m_choice.type == CustomFieldType::selection) {
-        auto* form = new QWidget;
-        auto* column = new QVBoxLayout(form);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
+    QList<TlKeyedPart> parts;
+    if (m_choice.type == CustomFieldType::selection) {
+        const auto muted = [] { return mutedText(QString()); };
+        const auto heading = [] { return headingText(QString()); };
         const std::optional<CustomColumn> parent = parentColumn();
         const bool hasParent = m_choice.parentId && *m_choice.parentId != kNewParentChoice;
+        const auto optionPart = [&](const CustomOption& o, bool dependent) {
+            return TlKeyedPart{QStringLiteral("option:%1:%2").arg(o->id).arg(int(dependent)),
+                               [this, o, dependent] { return optionRow(o, dependent); },
+                               [o, parent, &l10n](QWidget* w) { showOption(w, o, parent, l10n); }};
+        };
         if (hasParent && !parent) {
-            auto* missing = new TlLabel(l10n.ccDependentSelectionParentMissing());
-            missing->setStyleRole(&TlTextTheme::bodySmall, &TlColors::redText);
-            missing->setWrapping(true);
-            column->addWidget(missing);
+            parts.append({QStringLiteral("missing"),
+                          [] {
+                              auto* missing = new TlLabel;
+                              missing->setStyleRole(&TlTextTheme::bodySmall, &TlColors::redText);
+                              missing->setWrapping(true);
+                              return missing;
+                          },
+                          [&l10n](QWidget* w) { static_cast<TlLabel*>(w)->setText(l10n.ccDependentSelectionParentMissing()); }});
         } else if (!parent) {
             if (m_choice.parentId == kNewParentChoice)
-                column->addWidget(mutedText(l10n.ccwCustomColumnsDependentSelectionNewParentOnlyHint()));
-            column->addWidget(headingText(l10n.ccFieldTypeFormsSelections()));
-            for (const CustomOption& option : std::as_const(m_options)) column->addWidget(optionRow(option, false, std::nullopt));
-            auto* add = new TlButton(l10n.ccFieldTypeFormsAddSelection(), TlButtonVariant::ghost);
-            add->setCompact(true);
-            connect(add, &TlButton::clicked, this, [this] { addOption(); });
-            column->addWidget(add, 0, Qt::AlignLeft);
+                parts.append(textPart(QStringLiteral("new-parent"), muted, l10n.ccwCustomColumnsDependentSelectionNewParentOnlyHint()));
+            parts.append(textPart(QStringLiteral("heading"), heading, l10n.ccFieldTypeFormsSelections()));
+            for (const CustomOption& option : std::as_const(m_options)) parts.append(optionPart(option, false));
+            parts.append({QStringLiteral("add"),
+                          [this] {
+                              auto* add = new TlButton(QString(), TlButtonVariant::ghost);
+                              add->setCompact(true);
+                              connect(add, &TlButton::clicked, this, [this] { addOption(); });
+                              return add;
+                          },
+                          [&l10n](QWidget* w) { static_cast<TlButton*>(w)->setText(l10n.ccFieldTypeFormsAddSelection()); }});
         } else {
             const QString name = (*parent)->name;
             const QList<CustomOption> groups = (*parent)->config->selectionsList;
-            column->addWidget(headingText(l10n.ccDependentSelectionTitle(name)));
-            column->addWidget(mutedText(l10n.ccDependentSelectionHint(name)));
-            if (groups.isEmpty()) column->addWidget(mutedText(l10n.ccDependentSelectionParentHasNoOptions(name)));
+            parts.append(textPart(QStringLiteral("dependent-heading"), heading, l10n.ccDependentSelectionTitle(name)));
+            parts.append(textPart(QStringLiteral("dependent-hint"), muted, l10n.ccDependentSelectionHint(name)));
+            if (groups.isEmpty())
+                parts.append(textPart(QStringLiteral("no-groups"), muted, l10n.ccDependentSelectionParentHasNoOptions(name)));
             QSet<QString> groupIds;
             for (const CustomOption& group : groups) {
                 groupIds.insert(group->id);
                 int count = 0;
                 for (const CustomOption& o : std::as_const(m_options))
                     if (o->parentId == group->id) ++count;
-                auto* header = new QWidget;
-                auto* headerLine = new QHBoxLayout(header);
-                headerLine->setContentsMargins(0, 6, 0, 0);
-                headerLine->setSpacing(8);
-                auto* dot = new OptionColorButton(colorFromHex(group->color.value_or(QString())));
-                dot->setFocusPolicy(Qt::NoFocus);
-                dot->setAttribute(Qt::WA_TransparentForMouseEvents);
-                dot->setFixedSize(18, 18);
-                headerLine->addWidget(dot);
-                auto* title = headingText(group->name);
-                title->setWrapping(false);
-                headerLine->addWidget(title);
-                headerLine->addWidget(mutedText(l10n.ccDependentSelectionOptionCount(count), false));
-                headerLine->addStretch(1);
-                column->addWidget(header);
+                const QColor color = colorFromHex(group->color.value_or(QString()));
+                parts.append({QStringLiteral("group:") + group->id,
+                              [] {
+                                  auto* header = new QWidget;
+                                  auto* headerLine = new QHBoxLayout(header);
+                                  headerLine->setContentsMargins(0, 6, 0, 0);
+                                  headerLine->setSpacing(8);
+                                  auto* dot = new OptionColorButton(QColor());
+                                  dot->setObjectName(QStringLiteral("color"));
+                                  dot->setFocusPolicy(Qt::NoFocus);
+                                  dot->setAttribute(Qt::WA_TransparentForMouseEvents);
+                                  dot->setFixedSize(18, 18);
+                                  headerLine->addWidget(dot);
+                                  auto* title = headingText(QString());
+                                  title->setObjectName(QStringLiteral("title"));
+                                  title->setWrapping(false);
+                                  headerLine->addWidget(title);
+                                  auto* counted = mutedText(QString(), false);
+                                  counted->setObjectName(QStringLiteral("count"));
+                                  headerLine->addWidget(counted);
+                                  headerLine->addStretch(1);
+                                  return header;
+                              },
+                              [&l10n, color, title = group->name, count](QWidget* w) {
+                                  w->findChild<OptionColorButton*>(QStringLiteral("color"))->setColor(color);
+                                  w->findChild<TlLabel*>(QStringLiteral("title"))->setText(title);
+                                  w->findChild<TlLabel*>(QStringLiteral("count"))->setText(l10n.ccDependentSelectionOptionCount(count));
+                              }});
                 for (const CustomOption& o : std::as_const(m_options))
-                    if (o->parentId == group->id) column->addWidget(optionRow(o, true, parent));
-                if (count == 0) column->addWidget(mutedText(l10n.ccDependentSelectionEmptyGroup(name, group->name)));
-                auto* add = new TlButton(l10n.ccDependentSelectionAddOption(group->name), TlButtonVariant::ghost);
-                add->setCompact(true);
-                connect(add, &TlButton::clicked, this, [this, groupId = group->id, color = group->color] { addOption(groupId, color); });
-                column->addWidget(add, 0, Qt::AlignLeft);
+                    if (o->parentId == group->id) parts.append(optionPart(o, true));
+                if (count == 0)
+                    parts.append(textPart(QStringLiteral("empty:") + group->id, muted, l10n.ccDependentSelectionEmptyGroup(name, group->name)));
+                parts.append({QStringLiteral("add:") + group->id,
+                              [this, groupId = group->id] {
+                                  auto* add = new TlButton(QString(), TlButtonVariant::ghost);
+                                  add->setCompact(true);
+                                  connect(add, &TlButton::clicked, this, [this, groupId] {
+                                      std::optional<QString> color;
+                                      if (const std::optional<CustomColumn> p = parentColumn())
+                                          for (const CustomOption& g : (*p)->config->selectionsList)
+                                              if (g->id == groupId) color = g->color;
+                                      addOption(groupId, color);
+                                  });
+                                  return add;
+                              },
+                              [&l10n, groupName = group->name](QWidget* w) {
+                                  static_cast<TlButton*>(w)->setText(l10n.ccDependentSelectionAddOption(groupName));
+                              }});
             }
             QList<CustomOption> unassigned;
             for (const CustomOption& o : std::as_const(m_options))
                 if (!o->parentId || !groupIds.contains(*o->parentId)) unassigned.append(o);
             if (!unassigned.isEmpty()) {
-                column->addWidget(headingText(l10n.ccDependentSelectionUnassigned()));
-                column->addWidget(mutedText(l10n.ccDependentSelectionUnassignedHint(name)));
-                for (const CustomOption& o : std::as_const(unassigned)) column->addWidget(optionRow(o, true, parent));
+                parts.append(textPart(QStringLiteral("unassigned"), heading, l10n.ccDependentSelectionUnassigned()));
+                parts.append(textPart(QStringLiteral("unassigned-hint"), muted, l10n.ccDependentSelectionUnassignedHint(name)));
+                for (const CustomOption& o : std::as_const(unassigned)) parts.append(optionPart(o, true));
             }
         }
-        m_formLayout->addWidget(form);
     }
+    m_selectionParts->setParts(parts);
+    m_selectionForm->setVisible(!parts.isEmpty());
 
     // The overlay fits the dialog to what it now holds, once the new rows show (on the next turn).
     QTimer::singleShot(0, this, [this] {

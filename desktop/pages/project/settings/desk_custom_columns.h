@@ -19,6 +19,7 @@ class AppLocalizations;
 class Container;
 class StateWatcher;
 class TlButton;
+class TlKeyedChildren;
 class TlLabel;
 class TlTextField;
 
@@ -84,8 +85,9 @@ private:
     void setBusy(bool busy);
     void closeDialog();
     std::optional<CustomColumn> parentColumn() const;
-    QWidget* optionRow(const CustomOption& option, bool dependent, const std::optional<CustomColumn>& parent);
+    QWidget* optionRow(const CustomOption& option, bool dependent);
     QWidget* numberForm();
+    void showNumberForm();
 
     Container& m_container;
     QString m_projectId;
@@ -104,6 +106,18 @@ private:
     TlTextField* m_title;
     TlTextField* m_label;
     QWidget* m_typeButton = nullptr;
+    TlButton* m_typeSelect = nullptr;
+    QWidget* m_typeBox = nullptr;
+    QWidget* m_numberForm = nullptr;
+    QWidget* m_formatBox = nullptr;
+    TlButton* m_formatButton = nullptr;
+    QWidget* m_decimalsBox = nullptr;
+    TlButton* m_decimalsButton = nullptr;
+    QWidget* m_labelRow = nullptr;
+    QWidget* m_positionBox = nullptr;
+    TlButton* m_positionButton = nullptr;
+    QWidget* m_selectionForm = nullptr;
+    TlKeyedChildren* m_selectionParts = nullptr;  // the selection form's lines
     TlLabel* m_typeHint;
     QWidget* m_warning;
     QWidget* m_form;

@@ -116,18 +116,16 @@ void DeskDeliveryConfidence::sync() {
                                              QString::fromLatin1(kConfidenceAmber), QString::fromLatin1(kConfidenceRed)};
     for (const std::optional<QString>& value : values)
         choices.append({confidenceLabel(l10n, value), m_chosen == value, [this, value] { choose(value); }});
-    const bool hadFocus = m_pick && m_pick->hasFocus();
-    if (m_pick) {
-        m_pick->hide();
-        m_pick->deleteLater();
+    // One drop-down, handed each new value: a note being typed leaves its menu open and its focus where it is.
+    if (!m_pick) {
+        m_pick = new PsPick(QString(), {}, false);
+        m_pick->setFixedWidth(240);
+        m_pickSlot->addWidget(m_pick, 0, Qt::AlignLeft);
     }
-    m_pick = new PsPick(confidenceLabel(l10n, m_chosen), choices, enabled);
+    m_pick->setValue(confidenceLabel(l10n, m_chosen), choices, enabled);
     m_pick->setObjectName(QStringLiteral("confidence-") + QString::fromLatin1(isLoaded() ? "true" : "false"));
     m_pick->setAccessibleName(l10n.pdcDeliveryConfidence());
-    m_pick->setFixedWidth(240);
-    m_pickSlot->addWidget(m_pick, 0, Qt::AlignLeft);
     m_pick->setVisible(!m_loadError);
-    if (hadFocus) m_pick->setFocus(Qt::OtherFocusReason);
     m_note->setEnabled(m_canEdit && isLoaded());
     if (m_save) {
         m_save->setEnabled(isDirty() && !m_saving);

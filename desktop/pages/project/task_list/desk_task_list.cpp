@@ -508,13 +508,10 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
     const bool mayAdd = m_permissions->canCreateTasks && !m_query->isArchived;
     const bool empty = showsEmptyView(m_groups, m_query);
     QList<TlTableSection<TaskItem>> sections;
+    m_noGroupsRow = nullptr;
     if (!empty) {
-        QHash<QString, QPointer<TaskGroupHeader>> headers;
-        QHash<QString, QPointer<TaskAddRow>> addRows;
-        sections = groupSections(mayAdd, headers, addRows);
-        if (m_groups.isEmpty()) showNoGroups(mayAdd, addRows);
-        m_headers = headers;
-        m_addRows = addRows;
+        sections = groupSections(mayAdd);
+        if (m_groups.isEmpty()) showNoGroups(mayAdd);
     } else {
         m_headers.clear();
         m_addRows.clear();
@@ -589,9 +586,12 @@ void DeskTaskList::setTableColumns(const TaskTableScope& s, const OrderedSet<Tas
     m_table->setColumns(fixed);
 }
 
+TaskAddRow* DeskTaskList::addRow(const QString& groupId) const {
+    return m_noGroupsRow && groupId == kUnmappedGroup ? m_noGroupsRow.data() : m_addRows.child(groupId);
+}
+
 // A section a group: its header and add row kept by the group's id, handed their new inputs.
-QList<TlTableSection<TaskItem>> DeskTaskList::groupSections(bool mayAdd, QHash<QString, QPointer<TaskGroupHeader>>& headers,
-                                                            QHash<QString, QPointer<TaskAddRow>>& addRows) {
+QList<TlTableSection<TaskItem>> DeskTaskList::groupSections(bool mayAdd) {
     QList<TlTableSection<TaskItem>> sections;
     for (int i = 0; i < m_groups.size(); ++i) {
         const TaskGroup& group = m_groups.at(i);
@@ -607,21 +607,22 @@ QList<TlTableSection<TaskItem>> DeskTaskList::groupSections(bool mayAdd, QHash<Q
             if (!m_collapsed.remove(id)) m_collapsed.insert(id);
             rebuildSoon();
         };
-        TaskGroupHeader* header = m_headers.value(id);
-        if (!header) header = new TaskGroupHeader(inputs);
-        else header->setInputs(inputs);
-        headers.insert(id, header);
+        bool made = false;
+        TaskGroupHeader* header = m_headers.take(id, [&] {
+            made = true;
+            return new TaskGroupHeader(inputs);
+        });
+        if (!made) header->setInputs(inputs);
         TaskAddRow* addRow = nullptr;
         if (mayAdd) {
-            addRow = m_addRows.value(id);
-            if (!addRow) addRow = new TaskAddRow;
+            addRow = m_addRows.take(id, [] { return new TaskAddRow; });
             addRow->openAction = [this, id] {
                 m_addGroup = id;
                 rebuildSoon();
             };
             addRow->closeAction = [this, id] {
                 // The focus goes back to the list before the field hides (else to the next stop, the rail).
-                if (m_addRows.value(id) && m_addRows.value(id)->field()->hasFocus()) m_table->setFocus(Qt::OtherFocusReason);
+                if (m_addRows.child(id) && m_addRows.child(id)->field()->hasFocus()) m_table->setFocus(Qt::OtherFocusReason);
                 if (m_addGroup == id) m_addGroup.reset();
                 rebuildSoon();
             };
@@ -629,16 +630,17 @@ QList<TlTableSection<TaskItem>> DeskTaskList::groupSections(bool mayAdd, QHash<Q
                 return m_container.notifier(taskListProvider(m_projectId)).add(std::move(name), id);
             };
             addRow->setOpen(m_addGroup == id);
-            addRows.insert(id, addRow);
         }
         sections.append(TlTableSection<TaskItem>{header, m_sectionRows.at(i), addRow, inputs.collapsed});
     }
+    m_headers.endPass();
+    m_addRows.endPass();
     return sections;
 }
 
 // A project without a single group (no statuses yet): the list's empty state, and the add row, which leaves
 // the group to the service.
-void DeskTaskList::showNoGroups(bool mayAdd, QHash<QString, QPointer<TaskAddRow>>& addRows) {
+void DeskTaskList::showNoGroups(bool mayAdd) {
     const AppLocalizations& l10n = tlCatalogue(this);
     TaskAddRow* addRow = m_noTasks ? m_noTasks->findChild<TaskAddRow*>() : nullptr;
     if (!m_noTasks || bool(addRow) != mayAdd) {
@@ -668,7 +670,7 @@ void DeskTaskList::showNoGroups(bool mayAdd, QHash<QString, QPointer<TaskAddRow>
         m_table->setEmptyView(m_noTasks);  // deletes the view it replaces
     }
     if (addRow) {
-        addRows.insert(kUnmappedGroup, addRow);
+        m_noGroupsRow = addRow;
         addRow->setOpen(m_addGroup == kUnmappedGroup);
     }
 }

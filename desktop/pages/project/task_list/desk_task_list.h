@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "desktop/pages/project/task_list/task_actions.h"
 #include "desktop/pages/project/task_list/task_group_header.h"
@@ -98,8 +99,8 @@ public:
     TaskListFilters* filters() const { return m_filters; }
     TaskBulkBar* bulkBar() const { return m_bulk; }
     QWidget* stateView() const { return m_stateView; }
-    TaskAddRow* addRow(const QString& groupId) const { return m_addRows.value(groupId); }
-    TaskGroupHeader* groupHeader(const QString& groupId) const { return m_headers.value(groupId); }
+    TaskAddRow* addRow(const QString& groupId) const;
+    TaskGroupHeader* groupHeader(const QString& groupId) const { return m_headers.child(groupId); }
 
     const QSet<QString>& selection() const { return m_selection; }
     void setSelection(const QSet<QString>& selection);
@@ -149,9 +150,8 @@ private:
     TaskTableScope loadedScope(const std::optional<QString>& phaseLabel);
     QSet<QString> groupRows(const QList<TaskGroup>& all);
     void setTableColumns(const TaskTableScope& scope, const OrderedSet<TaskColumn>& chosen);
-    QList<TlTableSection<TaskItem>> groupSections(bool mayAdd, QHash<QString, QPointer<TaskGroupHeader>>& headers,
-                                                  QHash<QString, QPointer<TaskAddRow>>& addRows);
-    void showNoGroups(bool mayAdd, QHash<QString, QPointer<TaskAddRow>>& addRows);
+    QList<TlTableSection<TaskItem>> groupSections(bool mayAdd);
+    void showNoGroups(bool mayAdd);
     void showBulkBar();
     TaskTableScope scope();
     // The assignees and labels cells open their pickers for the row's task.
@@ -182,8 +182,10 @@ private:
     TaskBulkBar* m_bulk;
     QShortcut* m_up;
     QShortcut* m_down;
-    QHash<QString, QPointer<TaskGroupHeader>> m_headers;
-    QHash<QString, QPointer<TaskAddRow>> m_addRows;
+    // The sections' header and add rows, kept by the group's id (the table places them).
+    TlKeyedSet<TaskGroupHeader> m_headers;
+    TlKeyedSet<TaskAddRow> m_addRows;
+    QPointer<TaskAddRow> m_noGroupsRow;  // the empty view's, in a project without groups
     QPointer<QWidget> m_noTasks;  // the table's empty view while the project has no group at all
 
     QSet<QString> m_selection;

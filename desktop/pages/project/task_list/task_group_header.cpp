@@ -13,6 +13,7 @@
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
@@ -74,6 +75,12 @@ TaskGroupHeader::TaskGroupHeader(TaskGroupHeaderInputs inputs, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(30);  // the table gives its section line (36 px) to the header
+    m_row = new QHBoxLayout(this);
+    m_row->setSizeConstraint(QLayout::SetNoConstraint);  // the row keeps its height; its parts fit into it
+    m_row->setContentsMargins(8 + 18 + 6 + 9 + 8, 4, 12, 4);
+    m_row->setSpacing(8);
+    // Every part stands on the row's middle line.
+    m_parts = new TlKeyedChildren(m_row, 0, Qt::AlignVCenter);
     rebuild();
 }
 
@@ -110,112 +117,160 @@ void TaskGroupHeader::doAccessibleAction(const QString& name) {
     if (name == QAccessibleActionInterface::pressAction() && m_inputs.toggle) m_inputs.toggle();
 }
 
+// The row's parts are kept by what they are, so a name being typed, the focus on a button and the figures'
+// labels stay while the group's values change; only a part that came or went is made or dropped.
 void TaskGroupHeader::rebuild() {
-    // The row's parts are made anew: delete the old layout and every child it placed.
-    if (QLayout* old = layout()) {
-        while (QLayoutItem* item = old->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        delete old;
-    }
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale = tlLocale(this);
-    auto* row = new QHBoxLayout(this);
-    row->setSizeConstraint(QLayout::SetNoConstraint);  // the row keeps its height; its parts fit into it
-    row->setContentsMargins(8 + 18 + 6 + 9 + 8, 4, 12, 4);
-    row->setSpacing(8);
     const std::optional<Sprint>& sprint = m_inputs.sprint;
+    const auto setLabel = [](QWidget* w, const QString& text) { static_cast<TlLabel*>(w)->setText(text); };
 
+    QList<TlKeyedPart> lead;
     if (sprint && m_inputs.mayManage && m_inputs.rename) {
-        auto* name = new SprintInlineName(sprint->name, title(), [this](QString text) {
-            if (m_inputs.sprint && m_inputs.rename) m_inputs.rename(*m_inputs.sprint, std::move(text));
-        });
-        name->setFixedHeight(28);  // its editor is taller than the 38 px row allows
-        row->addWidget(name);
+        lead.append({QStringLiteral("rename"),
+                     [this] {
+                         auto* name = new SprintInlineName(m_inputs.sprint->name, title(), [this](QString text) {
+                             if (m_inputs.sprint && m_inputs.rename) m_inputs.rename(*m_inputs.sprint, std::move(text));
+                         });
+                         name->setFixedHeight(28);  // its editor is taller than the 38 px row allows
+                         return name;
+                     },
+                     [this](QWidget* w) { static_cast<SprintInlineName*>(w)->setSprint(m_inputs.sprint->name, title()); }});
     } else {
-        auto* name = new TlLabel(title());
-        name->setFixedStyle(TlTextStyle{13.5, sprint ? 700 : 600, 1.3, 0, {}, false}, &TlColors::text);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(name);
+        const int weight = sprint ? 700 : 600;
+        lead.append({QStringLiteral("title:%1").arg(weight),
+                     [weight] {
+                         auto* name = new TlLabel;
+                         name->setFixedStyle(TlTextStyle{13.5, weight, 1.3, 0, {}, false}, &TlColors::text);
+                         name->setAttribute(Qt::WA_TransparentForMouseEvents);
+                         return name;
+                     },
+                     [this, setLabel](QWidget* w) { setLabel(w, title()); }});
     }
-
     if (sprint) {
         const bool active = sprint->status == SprintStatus::active;
-        auto* pill = new TlPill(active ? l10n.deskSpActive() : l10n.deskSpPlanned(), active ? TlTone::blue : TlTone::gray);
-        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-        pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        row->addWidget(pill);
+        lead.append({QStringLiteral("state"),
+                     [] {
+                         auto* pill = new TlPill(QString());
+                         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+                         pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+                         return pill;
+                     },
+                     [&l10n, active](QWidget* w) {
+                         auto* pill = static_cast<TlPill*>(w);
+                         pill->setLabel(active ? l10n.deskSpActive() : l10n.deskSpPlanned());
+                         pill->setTone(active ? TlTone::blue : TlTone::gray);
+                     }});
         const bool noDates = !sprint->start && !sprint->end;
         const QString days = taskSprintDay(sprint->start, locale) + QStringLiteral(" – ") + taskSprintDay(sprint->end, locale);
         if (m_inputs.mayManage && m_inputs.changeDates) {
-            auto* dates = new TlButton(noDates ? l10n.spiAddDates() : days, TlButtonVariant::ghost);
-            dates->setCompact(true);
-            dates->setMinimumButtonHeight(26);
-            dates->setFixedHeight(26);  // fits the 38 px row
-            dates->setToolTip(l10n.spiEditSprintDates());
-            connect(dates, &TlButton::clicked, this, [this] { m_inputs.changeDates(*m_inputs.sprint); });
-            row->addWidget(dates);
+            lead.append({QStringLiteral("dates-button"),
+                         [this, &l10n] {
+                             auto* dates = new TlButton(QString(), TlButtonVariant::ghost);
+                             dates->setCompact(true);
+                             dates->setMinimumButtonHeight(26);
+                             dates->setFixedHeight(26);  // fits the 38 px row
+                             dates->setSizePolicy(QSizePolicy::Fixed, dates->sizePolicy().verticalPolicy());
+                             dates->setToolTip(l10n.spiEditSprintDates());
+                             connect(dates, &TlButton::clicked, this, [this] {
+                                 if (m_inputs.sprint && m_inputs.changeDates) m_inputs.changeDates(*m_inputs.sprint);
+                             });
+                             return dates;
+                         },
+                         [text = noDates ? l10n.spiAddDates() : days](QWidget* w) { static_cast<TlButton*>(w)->setText(text); }});
         } else if (!noDates) {
-            row->addWidget(muted(days, 12));
+            lead.append({QStringLiteral("dates"), [] { return muted(QString(), 12); }, [setLabel, days](QWidget* w) { setLabel(w, days); }});
         }
     }
     const int count = int(m_inputs.group->tasks.size());
-    row->addWidget(muted(sprint ? l10n.deskSpItems(count) : QString::number(count), 12.5, 500));
+    const QString counted = sprint ? l10n.deskSpItems(count) : QString::number(count);
+    lead.append({QStringLiteral("count"), [] { return muted(QString(), 12.5, 500); }, [setLabel, counted](QWidget* w) { setLabel(w, counted); }});
     if (sprint) {
         const TaskSprintHealth health = taskSprintHealth(l10n, *sprint, m_inputs.group->tasks);
-        row->addWidget(muted(health.progress, 12));
+        lead.append({QStringLiteral("progress"), [] { return muted(QString(), 12); },
+                     [setLabel, text = health.progress](QWidget* w) { setLabel(w, text); }});
         if (!health.scope.isEmpty()) {
-            TlLabel* scope = muted(health.scope, 12);
-            scope->setToolTip(l10n.spwSprintScopeAddedTooltip());
-            scope->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-            row->addWidget(scope);
+            lead.append({QStringLiteral("scope"),
+                         [&l10n] {
+                             TlLabel* scope = muted(QString(), 12);
+                             scope->setToolTip(l10n.spwSprintScopeAddedTooltip());
+                             scope->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                             return scope;
+                         },
+                         [setLabel, text = health.scope](QWidget* w) { setLabel(w, text); }});
         }
         if (sprint->goal && !sprint->goal->isEmpty()) {
-            TlLabel* goal = muted(*sprint->goal, 12);
-            QFont f = goal->font();
-            f.setItalic(true);
-            goal->setFont(f);
-            goal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            row->addWidget(goal, 1);
+            lead.append({QStringLiteral("goal"),
+                         [] {
+                             TlLabel* label = muted(QString(), 12);
+                             QFont f = label->font();
+                             f.setItalic(true);
+                             label->setFont(f);
+                             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                             return label;
+                         },
+                         [setLabel, text = *sprint->goal](QWidget* w) { setLabel(w, text); }});
         }
     }
-    row->addStretch(1);
+
+    QList<TlKeyedPart> actions;
+    const auto compactButton = [](QWidget* button) {
+        auto* b = static_cast<TlButton*>(button);
+        b->setCompact(true);
+        b->setMinimumButtonHeight(26);
+        b->setFixedHeight(26);  // fits the 38 px row
+        b->setSizePolicy(QSizePolicy::Fixed, b->sizePolicy().verticalPolicy());
+        return b;
+    };
     if (sprint && m_inputs.createIssue) {
-        auto* create = new TlIconButton(TlIcons::add, l10n.ciwCreateIssueTitle(), 26);  // fits the row
-        create->setIconSize(18);
-        connect(create, &TlIconButton::clicked, this, [this] { m_inputs.createIssue(*m_inputs.sprint); });
-        row->addWidget(create);
+        actions.append({QStringLiteral("create"), [this, &l10n] {
+                            auto* create = new TlIconButton(TlIcons::add, l10n.ciwCreateIssueTitle(), 26);  // fits the row
+                            create->setIconSize(18);
+                            connect(create, &TlIconButton::clicked, this, [this] {
+                                if (m_inputs.sprint && m_inputs.createIssue) m_inputs.createIssue(*m_inputs.sprint);
+                            });
+                            return create;
+                        }});
     }
     if (sprint && m_inputs.mayManage) {
         const bool planned = sprint->status == SprintStatus::planned;
         const auto& act = planned ? m_inputs.start : m_inputs.complete;
         if (sprint->status != SprintStatus::completed && act) {
-            auto* action = new TlButton(planned ? l10n.deskSpStart() : l10n.deskSpComplete(), TlButtonVariant::ghost);
-            action->setCompact(true);
-            action->setMinimumButtonHeight(26);
-            action->setFixedHeight(26);  // fits the 38 px row
-            connect(action, &TlButton::clicked, this, [this, planned] {
-                if (planned) m_inputs.start(*m_inputs.sprint);
-                else m_inputs.complete(*m_inputs.sprint);
-            });
-            row->addWidget(action);
+            actions.append({planned ? QStringLiteral("start") : QStringLiteral("complete"), [this, &l10n, planned, compactButton] {
+                                auto* action = new TlButton(planned ? l10n.deskSpStart() : l10n.deskSpComplete(), TlButtonVariant::ghost);
+                                compactButton(action);
+                                connect(action, &TlButton::clicked, this, [this, planned] {
+                                    const auto& run = planned ? m_inputs.start : m_inputs.complete;
+                                    if (m_inputs.sprint && run) run(*m_inputs.sprint);
+                                });
+                                return action;
+                            }});
         }
         if (m_inputs.edit) {
-            auto* edit = new TlIconButton(TlIcons::edit, l10n.deskSpEdit(), 26);
-            edit->setIconSize(16);
-            connect(edit, &TlIconButton::clicked, this, [this] { m_inputs.edit(*m_inputs.sprint); });
-            row->addWidget(edit);
+            actions.append({QStringLiteral("edit"), [this, &l10n] {
+                                auto* edit = new TlIconButton(TlIcons::edit, l10n.deskSpEdit(), 26);
+                                edit->setIconSize(16);
+                                connect(edit, &TlIconButton::clicked, this, [this] {
+                                    if (m_inputs.sprint && m_inputs.edit) m_inputs.edit(*m_inputs.sprint);
+                                });
+                                return edit;
+                            }});
         }
     }
-    // Every part stands on the row's middle line. In a narrow list the name, the figures and the goal give
-    // way; the state, the dates and the buttons keep their width.
-    for (int i = 0; i < row->count(); ++i) {
-        QWidget* part = row->itemAt(i)->widget();
-        if (!part) continue;
-        row->setAlignment(part, Qt::AlignVCenter);
-        if (i > 0 && !qobject_cast<TlLabel*>(part)) part->setSizePolicy(QSizePolicy::Fixed, part->sizePolicy().verticalPolicy());
-    }
+    // One row: the name and figures, the room left, the buttons at its end.
+    QList<TlKeyedPart> parts = lead;
+    parts.append({QStringLiteral("room"), [] {
+                      auto* room = new QWidget;
+                      room->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+                      room->setAttribute(Qt::WA_TransparentForMouseEvents);
+                      return room;
+                  }});
+    parts.append(actions);
+    m_parts->setParts(parts);
+    // In a narrow list the name, the figures and the goal give way; the state, the dates and the buttons keep
+    // their width. The goal shares the room left.
+    m_row->setStretchFactor(m_parts->child(QStringLiteral("room")), 1);
+    if (QWidget* shown = m_parts->child(QStringLiteral("goal"))) m_row->setStretchFactor(shown, 1);
 }
 
 void TaskGroupHeader::paintEvent(QPaintEvent*) {

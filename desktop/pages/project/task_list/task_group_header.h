@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 #include <QWidget>
+
+class QHBoxLayout;
 #include <functional>
 #include <optional>
 
@@ -14,6 +16,7 @@
 namespace tallowen {
 
 class AppLocalizations;
+class TlKeyedChildren;
 class TlLabel;
 
 // A sprint day: "MMMd" in the screen's locale; "?" when absent or unreadable.
@@ -68,6 +71,8 @@ protected:
 private:
     void rebuild();
     TaskGroupHeaderInputs m_inputs;
+    QHBoxLayout* m_row = nullptr;
+    TlKeyedChildren* m_parts = nullptr;  // the name, the state, the dates, the figures, the room and the buttons
 };
 
 }  // namespace tallowen

@@ -39,11 +39,6 @@ namespace {
 const QColor kPanelPartsNoColour = QColor::fromRgba(0xFFA9A9A9);
 const QString kPanelPartsDashes = QStringLiteral("--");
 
-QLocale interfaceLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 TlLabel* lineText(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
@@ -194,7 +189,7 @@ QWidget* reportPair(QWidget* left, QWidget* right) {
 }
 
 ReportDayFormat reportDayFormat(const QObject* context, const char* skeleton) {
-    const QLocale locale = interfaceLocale(context);
+    const QLocale locale = tlLocale(context);
     return [locale, skeleton](const std::optional<QString>& text) -> QString {
         const QString value = text.value_or(QString()).trimmed();
         // The day as written: the date part of a date and time is not moved into another zone.

@@ -436,6 +436,10 @@ void DeskTeamLeadPage::rebuild() {
                 const auto day = [locale](const std::optional<QString>& text) {
                     return text ? abbreviatedDay(QDate::fromString(text->left(10), Qt::ISODate), locale) : kTeamLeadDashes;
                 };
+                // The columns depend on the language alone: made again only when it changes, so a reload keeps
+                // the rows' widgets and the focus on "View details".
+                if (m_timeColumnsFor != l10n.localeName()) {
+                m_timeColumnsFor = l10n.localeName();
                 m_timeTable->setColumns({
                     {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
                      .cell = [](const LedTimeRow& r, QWidget*) { return avatarName(r.name, std::nullopt); },
@@ -453,17 +457,24 @@ void DeskTeamLeadPage::rebuild() {
                     {.key = QStringLiteral("last"), .label = l10n.deskRqColLastActivity(),
                      .text = [day](const LedTimeRow& r) { return day(r.lastDay); }, .width = 150},
                     {.key = QStringLiteral("open"), .label = QString(),
-                     .cell = [this, label = l10n.deskCpvMenuOpen()](const LedTimeRow& r, QWidget*) -> QWidget* {
-                         auto* button = new TlButton(label, TlButtonVariant::ghost);
-                         button->setCompact(true);
-                         button->setLeadingIcon(team_lead_icon::eye);
-                         const QString id = r.id;
-                         const QString name = r.name;
-                         connect(button, &TlButton::clicked, this, [this, id, name] { showLogs(id, name); });
+                     .cell = [this, label = l10n.deskCpvMenuOpen()](const LedTimeRow& r, QWidget* reuse) -> QWidget* {
+                         // A recycled cell keeps its button and is handed the row it now shows.
+                         auto* button = qobject_cast<TlButton*>(reuse);
+                         if (!button) {
+                             button = new TlButton(label, TlButtonVariant::ghost);
+                             button->setCompact(true);
+                             button->setLeadingIcon(team_lead_icon::eye);
+                             connect(button, &TlButton::clicked, this, [this, button] {
+                                 showLogs(button->property("memberId").toString(), button->property("memberName").toString());
+                             });
+                         }
+                         button->setProperty("memberId", r.id);
+                         button->setProperty("memberName", r.name);
                          return button;
                      },
                      .width = 140},
                 });
+                }
                 m_timeTable->setRows(summary.rows);
                 m_timeTableStack->showMain();
             }
@@ -478,6 +489,8 @@ void DeskTeamLeadPage::rebuild() {
     } else if (!perf.hasValue()) {
         m_perfStack->showState(timeSkeleton(4));
     } else {
+        if (m_perfColumnsFor != l10n.localeName()) {
+        m_perfColumnsFor = l10n.localeName();
         m_perfTable->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = team_lead_icon::check, .compact = true}));
         m_perfTable->setColumns({
             {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
@@ -506,6 +519,7 @@ void DeskTeamLeadPage::rebuild() {
              .text = [](const LedPerformanceRow& r) { return QString::number(r.activeProjects); }, .width = 140,
              .numeric = true},
         });
+        }
         m_perfTable->setRows(perf.value());
         m_perfStack->showMain();
     }

@@ -117,6 +117,8 @@ private:
     std::optional<QList<LedTimeRow>> m_drawn;
     TlStateLayout* m_timeTableStack = nullptr;
     TlDataTable<LedTimeRow>* m_timeTable = nullptr;
+    QString m_timeColumnsFor;  // the language the tables' columns were made in
+    QString m_perfColumnsFor;
     TlStateLayout* m_perfStack = nullptr;
     TlDataTable<LedPerformanceRow>* m_perfTable = nullptr;
     QPointer<DeskTeamLeadLogsDialog> m_dialog;

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
@@ -46,18 +47,24 @@ constexpr int kSuggestionLimit = 5;
 // An attached file waiting to be sent: its name and a remove button.
 class FileChip : public QWidget {
 public:
-    FileChip(const QString& name, QWidget* parent) : QWidget(parent) {
+    explicit FileChip(QWidget* parent = nullptr) : QWidget(parent) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 2, 2, 2);
         row->setSpacing(2);
-        auto* label = new TlLabel(name, this);
-        label->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text);
-        label->setMaximumWidth(180);
-        row->addWidget(label);
-        remove = new TlIconButton(TlIcons::close, tlCatalogue(this).cpdComposerAttachRemove(name), 26, this);
+        m_label = new TlLabel(QString(), this);
+        m_label->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text);
+        m_label->setMaximumWidth(180);
+        row->addWidget(m_label);
+        remove = new TlIconButton(TlIcons::close, QString(), 26, this);
         remove->setStyle(TlIconButtonStyle::ghost);
         row->addWidget(remove);
         setFixedHeight(34);
+    }
+    void setName(const QString& name) {
+        m_label->setText(name);
+        const QString tip = tlCatalogue(this).cpdComposerAttachRemove(name);
+        remove->setToolTip(tip);
+        remove->setAccessibleName(tip);
     }
     TlIconButton* remove;
 
@@ -68,6 +75,9 @@ protected:
         const TlColors& colors = TlTheme::of(this).colors();
         p.fillPath(tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 17), colors.surface2);
     }
+
+private:
+    TlLabel* m_label;
 };
 
 }  // namespace
@@ -196,14 +206,23 @@ void CommentComposer::removeFileAt(int index) {
 }
 
 void CommentComposer::rebuildFiles() {
-    // A chip's remove button is still reporting its click here; the trailing stretch stays.
-    tlClearLayout(m_chips, 1);
-    for (int i = 0; i < m_files.size(); ++i) {
-        auto* chip = new FileChip(m_files[i].fileName(), m_chips->parentWidget());
-        chip->remove->setEnabled(!m_sending);
-        connect(chip->remove, &QAbstractButton::clicked, this, [this, i] { removeFileAt(i); });
-        m_chips->insertWidget(i, chip);
-    }
+    // One chip per file, kept by the file, before the trailing stretch: a removal leaves the others.
+    if (!m_fileChips) m_fileChips = new TlKeyedChildren(m_chips);
+    QStringList keys;
+    for (const PickedFile& file : std::as_const(m_files)) keys.append(file.fileName());
+    m_fileChips->sync(
+        keys,
+        [this](qsizetype) {
+            auto* chip = new FileChip;
+            connect(chip->remove, &QAbstractButton::clicked, this,
+                    [this, chip] { removeFileAt(int(m_fileChips->widgets().indexOf(chip))); });
+            return chip;
+        },
+        [this, &keys](QWidget* w, qsizetype i) {
+            auto* chip = static_cast<FileChip*>(w);
+            chip->setName(keys.at(i));
+            chip->remove->setEnabled(!m_sending);
+        });
     m_strip->setVisible(!m_files.isEmpty());
 }
 
@@ -214,8 +233,8 @@ void CommentComposer::sync() {
     m_field->setEnabled(!m_sending);
     m_spinner->setVisible(m_sending);
     m_send->setIcon(m_sending ? TlIcon() : TlIcons::arrowUpward);
-    for (int i = 0; i < m_chips->count(); ++i) {
-        if (auto* chip = dynamic_cast<FileChip*>(m_chips->itemAt(i)->widget())) chip->remove->setEnabled(!m_sending);
+    for (QWidget* w : m_fileChips ? m_fileChips->widgets() : QList<QWidget*>()) {
+        if (auto* chip = dynamic_cast<FileChip*>(w)) chip->remove->setEnabled(!m_sending);
     }
 }
 

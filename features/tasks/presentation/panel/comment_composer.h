@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/utils/picked_file.h"
+#include "core/widgets/tl_keyed.h"
 #include "features/tasks/data/comments_api.h"
 #include "features/tasks/data/task_key.h"
 
@@ -68,6 +69,7 @@ private:
     TlMentionSuggestions* m_suggestions;
     QWidget* m_strip;
     QHBoxLayout* m_chips;
+    TlKeyedChildren* m_fileChips = nullptr;
     TlIconButton* m_attach;
     TlTextArea* m_field;
     TlIconButton* m_send;

@@ -18,6 +18,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
@@ -31,8 +32,8 @@
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_field_logic.h"
 #include "features/tasks/presentation/panel/task_field_values.h"
-#include "features/tasks/presentation/panel/task_panel_run.h"
 #include "core/widgets/tl_date_sheet.h"
+#include "core/widgets/tl_run_write.h"
 #include "features/tasks/presentation/widgets/multi_pickers.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -95,7 +96,7 @@ void CustomValueEditor::setValue(const CustomColumn& column, const QVariant& val
 }
 
 void CustomValueEditor::save(QVariant value) {
-    runPanelWrite(this, m_container.notifier(taskDetailProvider(TaskDetailKey{m_key.projectId, m_key.taskId}))
+    runWrite(this, m_container.notifier(taskDetailProvider(TaskDetailKey{m_key.projectId, m_key.taskId}))
                             .setCustomValue(m_column->key, std::move(value)));
 }
 
@@ -272,7 +273,7 @@ void CustomValueEditor::pickDate() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const std::optional<QDateTime> current = customDateValue(m_value);
     const QDateTime now = m_container.read(clockProvider)->now();
-    runPanelWrite(this, [](QPointer<CustomValueEditor> self, std::optional<QDateTime> date, QDateTime reference,
+    runWrite(this, [](QPointer<CustomValueEditor> self, std::optional<QDateTime> date, QDateTime reference,
                            QString title) -> QCoro::Task<> {
         const std::optional<DateSheetResult> result = co_await showDateSheet(self, date, reference, title);
         if (!result || !self) co_return;
@@ -373,31 +374,26 @@ void PanelCustomFields::rebuild() {
             if (QStringLiteral("custom:") + c->key == id) ordered.append(c);
     m_shownColumns = visible ? (m_expanded ? ordered : ordered.mid(0, kFoldedColumns)) : QList<CustomColumn>{};
 
-    // Rows (and their editors) stay while their column shows: they are put in order again, never made anew,
-    // so a field keeps its text and the keyboard focus while the block follows a change.
-    while (QLayoutItem* item = m_rows->takeAt(0)) delete item;
-    QHash<QString, CustomValueEditor*> editors;
-    QHash<QString, QWidget*> rows;
-    for (const CustomColumn& column : std::as_const(m_shownColumns)) {
-        const QVariant value = m_task->customColumnValues.value(column->key);
-        CustomValueEditor* editor = m_editors.take(column->key);
-        QWidget* row = m_rowWidgets.take(column->key);
-        if (editor && row && row->property("columnName").toString() == column->name) {
-            editor->setValue(column, value, m_canEdit);
-        } else {
-            if (row) row->deleteLater();
-            editor = new CustomValueEditor(m_container, m_key, column, value, m_canEdit);
-            row = m_rowBuilder(column->name, editor);
-            row->setProperty("columnName", column->name);
-        }
-        editors.insert(column->key, editor);
-        rows.insert(column->key, row);
-        m_rows->addWidget(row);
-        row->show();
-    }
-    for (QWidget* row : std::as_const(m_rowWidgets)) row->deleteLater();
-    m_editors = editors;
-    m_rowWidgets = rows;
+    // Rows (and their editors) stay while their column shows, kept by the column (and its name, which the
+    // row shows): they are put in order again, never made anew, so a field keeps its text and the keyboard
+    // focus while the block follows a change.
+    if (!m_rowList)
+        m_rowList = new TlKeyedList<CustomColumn, QWidget>(
+            m_rows, [](const CustomColumn& column) { return column->key + u'\n' + column->name; },
+            [this](const CustomColumn& column) {
+                auto* editor = new CustomValueEditor(m_container, m_key, column, m_task->customColumnValues.value(column->key),
+                                                     m_canEdit);
+                return m_rowBuilder(column->name, editor);
+            },
+            [this](QWidget* row, const CustomColumn& column) {
+                if (auto* editor = row->findChild<CustomValueEditor*>())
+                    editor->setValue(column, m_task->customColumnValues.value(column->key), m_canEdit);
+            });
+    m_rowList->setValues(m_shownColumns);
+    m_editors.clear();
+    for (const CustomColumn& column : std::as_const(m_shownColumns))
+        if (QWidget* row = m_rowList->child(column->key + u'\n' + column->name))
+            m_editors.insert(column->key, row->findChild<CustomValueEditor*>());
     if (!visible) return;
 
     m_add->setVisible(m_canEdit);

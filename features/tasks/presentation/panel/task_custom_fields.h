@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_keyed.h"
 #include "features/tasks/data/custom_column.h"
 #include "features/tasks/data/task_detail.h"
 #include "features/tasks/data/task_key.h"
@@ -108,8 +109,8 @@ private:
     TlTextButton* m_more;
     QList<CustomColumn> m_shownColumns;
     // By column key: editors keep their state while the block rebuilds around them.
-    QHash<QString, CustomValueEditor*> m_editors;
-    QHash<QString, QWidget*> m_rowWidgets;
+    TlKeyedList<CustomColumn, QWidget>* m_rowList = nullptr;  // one row per shown column
+    QHash<QString, CustomValueEditor*> m_editors;             // looked up by column key
 };
 
 }  // namespace tallowen

@@ -33,7 +33,7 @@
 #include "features/tasks/application/task_sections.h"
 #include "features/tasks/presentation/panel/task_custom_fields.h"
 #include "features/tasks/presentation/panel/task_field_values.h"
-#include "features/tasks/presentation/panel/task_panel_run.h"
+#include "core/widgets/tl_run_write.h"
 #include "features/tasks/presentation/panel/task_recurring.h"
 #include "features/tasks/presentation/widgets/dependency_picker.h"
 #include "features/tasks/presentation/widgets/field_pickers.h"
@@ -482,7 +482,7 @@ void TaskFieldList::editDate(bool start) {
     if (!m_canEdit) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QDateTime now = m_container.read(clockProvider)->now();
-    runPanelWrite(this, [](QPointer<TaskFieldList> self, bool isStart, std::optional<QDateTime> current, QDateTime reference,
+    runWrite(this, [](QPointer<TaskFieldList> self, bool isStart, std::optional<QDateTime> current, QDateTime reference,
                            QString title) -> QCoro::Task<> {
         const std::optional<DateSheetResult> result = co_await showDateSheet(self, current, reference, title);
         if (!result || !self) co_return;
@@ -506,7 +506,7 @@ void TaskFieldList::editDueDate() {
 
 void TaskFieldList::editEstimate() {
     if (!m_canEdit || !m_hooks.showEstimateDialog) return;
-    runPanelWrite(this, [](QPointer<TaskFieldList> self, TaskFieldHooks hooks, std::chrono::minutes current) -> QCoro::Task<> {
+    runWrite(this, [](QPointer<TaskFieldList> self, TaskFieldHooks hooks, std::chrono::minutes current) -> QCoro::Task<> {
         const std::optional<std::chrono::minutes> chosen = co_await hooks.showEstimateDialog(self, current);
         if (!chosen || !self || *chosen == current) co_return;
         // Named before the await: GCC 12 destroys a braced temporary inside a co_await expression twice.
@@ -518,7 +518,7 @@ void TaskFieldList::editEstimate() {
 void TaskFieldList::editPhase() {
     if (!m_canEdit) return;
     const AsyncValue<QList<PhaseOption>> phases = m_container.read(projectPhasesProvider(m_key.projectId));
-    runPanelWrite(this, [](QPointer<TaskFieldList> self, QList<PhaseOption> options, std::optional<QString> current) -> QCoro::Task<> {
+    runWrite(this, [](QPointer<TaskFieldList> self, QList<PhaseOption> options, std::optional<QString> current) -> QCoro::Task<> {
         const std::optional<PhaseChoice> choice = co_await showPhaseSheet(self, options, current);
         if (!choice || !self || choice->id == current) co_return;
         // Named before the await, as above.
@@ -529,11 +529,11 @@ void TaskFieldList::editPhase() {
 
 void TaskFieldList::setBillable(bool billable) {
     if (!m_canEdit || billable == m_task->billable) return;
-    runPanelWrite(this, m_container.notifier(taskDetailProvider(TaskDetailKey{m_key.projectId, m_key.taskId})).setBillable(billable));
+    runWrite(this, m_container.notifier(taskDetailProvider(TaskDetailKey{m_key.projectId, m_key.taskId})).setBillable(billable));
 }
 
 void TaskFieldList::toggleWatching() {
-    runPanelWrite(this, m_container.notifier(subscribersProvider(m_key.taskId)).toggleMe());
+    runWrite(this, m_container.notifier(subscribersProvider(m_key.taskId)).toggleMe());
 }
 
 void TaskFieldList::addDependency() {

@@ -6,7 +6,7 @@
 //   auto* fields = new TaskFieldList(container, key, task, canEdit, hooks);
 //   fields->setTask(task, canEdit);   // whenever the panel's record changes
 //
-// Rows flow in two columns once the block is 480 px wide. Every write goes through runPanelWrite and is sent
+// Rows flow in two columns once the block is 480 px wide. Every write goes through runWrite and is sent
 // only when the value changes.
 #include <QCoroTask>
 #include <QList>

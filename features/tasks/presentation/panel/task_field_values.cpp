@@ -30,7 +30,7 @@
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_field_logic.h"
-#include "features/tasks/presentation/panel/task_panel_run.h"
+#include "core/widgets/tl_run_write.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -277,12 +277,12 @@ void StoryPointsValue::fillMenu(TlPopoverMenu* menu) {
     QPointer<StoryPointsValue> self(this);
     menu->addItem(checkIf(!current), l10n.noEstimate(), [self, current] {
         if (!self || !current) return;
-        runPanelWrite(self, detailOf(self->m_container, self->m_key).setStoryPoints(std::nullopt));
+        runWrite(self, detailOf(self->m_container, self->m_key).setStoryPoints(std::nullopt));
     });
     for (double option : storyPointOptions(scale, current)) {
         menu->addItem(checkIf(current == option), formatPoints(option), [self, current, option] {
             if (!self || current == option) return;
-            runPanelWrite(self, detailOf(self->m_container, self->m_key).setStoryPoints(option));
+            runWrite(self, detailOf(self->m_container, self->m_key).setStoryPoints(option));
         });
     }
 }
@@ -306,7 +306,7 @@ void IssueTypeValue::fillMenu(TlPopoverMenu* menu) {
     for (const QString& type : QStringList{QStringLiteral("task"), QStringLiteral("story"), QStringLiteral("bug")}) {
         menu->addItem(checkIf(type == current), issueTypeLabel(l10n, type), [self, current, type] {
             if (!self || type == current) return;
-            runPanelWrite(self, detailOf(self->m_container, self->m_key).setIssueType(type));
+            runWrite(self, detailOf(self->m_container, self->m_key).setIssueType(type));
         });
     }
 }
@@ -349,7 +349,7 @@ void EpicValue::fillMenu(TlPopoverMenu* menu) {
         if (!self) return;
         Container& container = self->m_container;
         const QString projectId = self->m_key.projectId;
-        runPanelWrite(self, [](Container& c, TaskKey key, std::optional<QString> epicId, QString project) -> QCoro::Task<> {
+        runWrite(self, [](Container& c, TaskKey key, std::optional<QString> epicId, QString project) -> QCoro::Task<> {
             co_await detailOf(c, key).setEpic(epicId);
             c.invalidate(*projectEpicsProvider(project));
         }(container, self->m_key, std::move(id), projectId));
@@ -401,7 +401,7 @@ void ReleaseValue::fillMenu(TlPopoverMenu* menu) {
     QPointer<ReleaseValue> self(this);
     auto save = [self](std::optional<QString> id) {
         if (!self) return;
-        runPanelWrite(self, [](Container& c, TaskKey key, std::optional<QString> releaseId) -> QCoro::Task<> {
+        runWrite(self, [](Container& c, TaskKey key, std::optional<QString> releaseId) -> QCoro::Task<> {
             co_await detailOf(c, key).setRelease(releaseId);
             c.invalidate(*releasesProvider(key.projectId));
         }(self->m_container, self->m_key, std::move(id)));
@@ -440,7 +440,7 @@ BlockedValue::BlockedValue(Container& container, TaskKey key, const TaskDetail& 
     if (canEdit) {
         setCursor(Qt::PointingHandCursor);
         connect(this, &TlButtonBase::clicked, this, [this] {
-            runPanelWrite(this, detailOf(m_container, m_key).setBlocked(!m_blocked));
+            runWrite(this, detailOf(m_container, m_key).setBlocked(!m_blocked));
         });
     } else {
         setFocusPolicy(Qt::NoFocus);
@@ -575,7 +575,7 @@ bool PercentField::eventFilter(QObject* watched, QEvent* event) {
 ProgressValue::ProgressValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent)
     : QWidget(parent), m_container(container), m_key(std::move(key)) {
     m_field = new PercentField(QString(), QString(), task->completeRatio, canEdit, [this](int percent) {
-        runPanelWrite(this, [](QPointer<ProgressValue> self, Container& c, TaskKey key, int p) -> QCoro::Task<> {
+        runWrite(this, [](QPointer<ProgressValue> self, Container& c, TaskKey key, int p) -> QCoro::Task<> {
             const bool ask = co_await detailOf(c, key).setProgress(p);
             if (!ask || !self) co_return;
             const AppLocalizations& l10n = tlCatalogue(self);

@@ -6,7 +6,7 @@
 //   auto* row = new PanelFieldRow(l10n.deskStoryPoints(), new StoryPointsValue(container, key, task, canEdit));
 //
 // Every value widget reads the task from what its host gives it and writes through the task's
-// TaskDetailController with runPanelWrite, so a refusal shows a notice and the controller's rollback shows
+// TaskDetailController with runWrite, so a refusal shows a notice and the controller's rollback shows
 // the old value again.
 #include <QPointer>
 #include <QString>

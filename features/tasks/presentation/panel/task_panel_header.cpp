@@ -26,6 +26,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
@@ -40,7 +41,7 @@
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_logic.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
-#include "features/tasks/presentation/panel/task_panel_run.h"
+#include "core/widgets/tl_run_write.h"
 #include "features/tasks/presentation/panel/task_stepper.h"
 #include "features/tasks/presentation/widgets/editable_title.h"
 #include "features/tasks/presentation/widgets/task_badges.h"
@@ -144,22 +145,32 @@ QString taskBreadcrumb(const std::optional<QString>& projectName, const std::opt
 // ---- the menu pill ----
 
 TaskMenuPill::TaskMenuPill(const QString& label, bool enabled, QList<Option> options, QWidget* display, QWidget* parent)
-    : TlButtonBase(0.97, parent), m_label(label), m_menu(enabled && !options.isEmpty()), m_options(std::move(options)),
-      m_display(display) {
+    : TlButtonBase(0.97, parent), m_label(label), m_enabled(enabled), m_display(display) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(m_menu ? 2 : 0, m_menu ? 2 : 0, m_menu ? 2 : 0, m_menu ? 2 : 0);
     layout->addWidget(display);
     display->setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &TlButtonBase::clicked, this, [this] { toggleMenu(); });
+    setOptions(std::move(options));
+}
+
+void TaskMenuPill::setOptions(QList<Option> options) {
+    m_options = std::move(options);
+    m_menu = m_enabled && !m_options.isEmpty();
+    const int margin = m_menu ? 2 : 0;
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    setAccessibleDescription(QString());
     if (m_menu) {
         setCursor(Qt::PointingHandCursor);
-        for (const Option& option : m_options)
+        for (const Option& option : std::as_const(m_options))
             if (option.selected) setAccessibleDescription(option.label);
-        connect(this, &TlButtonBase::clicked, this, [this] { toggleMenu(); });
     } else {
-        setFocusPolicy(Qt::NoFocus);
-        setEnabled(false);
+        unsetCursor();
     }
+    setFocusPolicy(m_menu ? Qt::StrongFocus : Qt::NoFocus);
+    setEnabled(m_menu);
+    updateGeometry();
+    update();
 }
 
 QSize TaskMenuPill::sizeHint() const {
@@ -183,11 +194,11 @@ void TaskMenuPill::toggleMenu() {
 
 void TaskMenuPill::choose(int index) {
     if (index < 0 || index >= m_options.size() || !m_options.at(index).action) return;
-    // The write outlives this pill (the pills are made again as the task changes): it reports to the panel.
+    // The write reports to the panel, which outlives a pill of a task left meanwhile.
     QWidget* owner = this;
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (qobject_cast<DeskTaskPanel*>(w) || qobject_cast<TaskTitleBlock*>(w)) owner = w;
-    runPanelWrite(owner, m_options.at(index).action());
+    runWrite(owner, m_options.at(index).action());
 }
 
 void TaskMenuPill::paintEvent(QPaintEvent*) {
@@ -333,11 +344,29 @@ TaskTitleBlock::TaskTitleBlock(Container& container, TaskKey task, const TaskDet
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(20, 14, 20, 8);
     m_column->setSpacing(10);
+    // The parent task's link, shown once the parent has loaded.
+    auto* link = new ParentTaskLink(this);
+    link->setCursor(Qt::PointingHandCursor);
+    auto* linkRow = new QHBoxLayout(link);
+    linkRow->setContentsMargins(0, 0, 0, 0);
+    linkRow->setSpacing(6);
+    linkRow->addWidget(new TlGlyph(kReturn, 16, &TlColors::primaryText, 2, link));
+    m_parentText = new TlLabel(QString(), link);
+    m_parentText->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::primaryText);
+    m_parentText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    linkRow->addWidget(m_parentText, 1);
+    connect(link, &TlButtonBase::clicked, this, [this] {
+        if (m_onOpenTask && m_detail->parentTaskId) m_onOpenTask(*m_detail->parentTaskId);
+    });
+    link->hide();
+    m_column->addWidget(link);
+    m_parentLink = link;
     m_pills = new QWidget(this);
     m_pillRow = nullptr;
     auto* wrap = new TlWrapLayout(m_pills, 8, 8);
     wrap->setContentsMargins(0, 0, 0, 0);
     m_column->addWidget(m_pills);
+    m_pillParts = new TlKeyedChildren(wrap);
     const TaskDetailKey key{m_task.projectId, m_task.taskId};
     Container* scope = &m_container;
     m_title = new EditableTitle(
@@ -380,34 +409,11 @@ void TaskTitleBlock::rebuild() {
     if (key == m_shownKey) return;
     m_shownKey = key;
 
-    // The parent task's link, once the parent has loaded.
-    if (m_parentLink) m_parentLink->deleteLater();
-    m_parentLink = nullptr;
-    if (parentTask) {
-        auto* link = new ParentTaskLink(this);
-        link->setCursor(Qt::PointingHandCursor);
-        link->setText(l10n.subtaskOf((*parentTask)->name));
-        auto* row = new QHBoxLayout(link);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
-        row->addWidget(new TlGlyph(kReturn, 16, &TlColors::primaryText, 2, link));
-        auto* text = new TlLabel(l10n.subtaskOf((*parentTask)->name), link);
-        text->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::primaryText);
-        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(text, 1);
-        const QString parentId = (*parentTask)->id;
-        connect(link, &TlButtonBase::clicked, this, [this, parentId] {
-            if (m_onOpenTask) m_onOpenTask(parentId);
-        });
-        m_column->insertWidget(0, link);
-        m_parentLink = link;
-    }
+    m_parentText->setText(parentTask ? l10n.subtaskOf((*parentTask)->name) : QString());
+    static_cast<QAbstractButton*>(m_parentLink.data())->setText(m_parentText->text());
+    m_parentLink->setVisible(parentTask.has_value());
 
-    auto* wrap = static_cast<TlWrapLayout*>(m_pills->layout());
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // The pills are kept: a status or priority just chosen keeps its pill, its focus and an open menu.
     const TaskDetailKey detailKey{m_task.projectId, m_task.taskId};
     Container* scope = &m_container;
 
@@ -424,11 +430,9 @@ void TaskTitleBlock::rebuild() {
                                   return scope->notifier(taskDetailProvider(detailKey)).setStatus(status);
                               }});
     }
-    auto* statusTag = new TlPill(current ? (*current)->name : QString());
-    statusTag->setColor(colorFromHex(current ? (*current)->colorCode.value_or(QString())
-                                             : m_detail->statusColor.value_or(QString())));
-    m_status = new TaskMenuPill(l10n.status(), m_canEdit, statusOptions, statusTag);
-    wrap->addWidget(m_status);
+    const QString statusName = current ? (*current)->name : QString();
+    const QColor statusColor = colorFromHex(current ? (*current)->colorCode.value_or(QString())
+                                                    : m_detail->statusColor.value_or(QString()));
 
     // Priority.
     QList<TaskMenuPill::Option> priorityOptions;
@@ -442,19 +446,39 @@ void TaskTitleBlock::rebuild() {
         }
     }
     const std::optional<PriorityOption> priority = priorityById(priorityList, m_detail->priorityId.value_or(QString()));
-    QWidget* priorityDisplay = priority ? static_cast<QWidget*>(new PriorityPill(*priority))
-                                        : static_cast<QWidget*>(new TlPill(l10n.priority(), TlTone::gray));
-    m_priority = new TaskMenuPill(l10n.priority(), m_canEdit, priorityOptions, priorityDisplay);
-    wrap->addWidget(m_priority);
 
-    // Due date.
-    m_due = nullptr;
+    QList<TlKeyedPart> parts;
+    parts.append({QStringLiteral("status"),
+                  [this, &l10n] { return new TaskMenuPill(l10n.status(), m_canEdit, {}, new TlPill(QString())); },
+                  [statusOptions, statusName, statusColor](QWidget* w) {
+                      auto* pill = static_cast<TaskMenuPill*>(w);
+                      auto* tag = static_cast<TlPill*>(pill->display());
+                      tag->setLabel(statusName);
+                      tag->setColor(statusColor);
+                      pill->setOptions(statusOptions);
+                  }});
+    parts.append({QStringLiteral("priority"),
+                  [this, &l10n] { return new TaskMenuPill(l10n.priority(), m_canEdit, {}, new TlPill(QString())); },
+                  [&l10n, priorityOptions, priority](QWidget* w) {
+                      auto* pill = static_cast<TaskMenuPill*>(w);
+                      auto* tag = static_cast<TlPill*>(pill->display());
+                      tag->setLabel(priority ? priorityLabel(l10n, (*priority)->name) : l10n.priority());
+                      tag->setTone(priority ? priorityTone((*priority)->value) : TlTone::gray);
+                      pill->setOptions(priorityOptions);
+                  }});
     if (m_detail->endDate) {
         const DueLabel due = dueLabel(l10n, *m_detail->endDate, now, tlLocale(this), current && current->isDone());
-        auto* pill = new TlPill(due.text, due.tone);
-        m_due = pill;
-        wrap->addWidget(pill);
+        parts.append({QStringLiteral("due"), [] { return new TlPill(QString()); },
+                      [due](QWidget* w) {
+                          auto* pill = static_cast<TlPill*>(w);
+                          pill->setLabel(due.text);
+                          pill->setTone(due.tone);
+                      }});
     }
+    m_pillParts->setParts(parts);
+    m_status = static_cast<TaskMenuPill*>(m_pillParts->child(QStringLiteral("status")));
+    m_priority = static_cast<TaskMenuPill*>(m_pillParts->child(QStringLiteral("priority")));
+    m_due = m_pillParts->child(QStringLiteral("due"));
 }
 
 }  // namespace tallowen

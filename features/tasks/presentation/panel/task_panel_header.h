@@ -25,6 +25,7 @@ class EditableTitle;
 class StateWatcher;
 class TaskStepper;
 class TlIconButton;
+class TlKeyedChildren;
 class TlLabel;
 
 // The task's page in the web application: the base address, "/tallowen/projects/", the project id,
@@ -46,6 +47,8 @@ public:
     };
     TaskMenuPill(const QString& label, bool enabled, QList<Option> options, QWidget* display, QWidget* parent = nullptr);
 
+    // New options (the task or the lists changed): the pill stays, with its focus.
+    void setOptions(QList<Option> options);
     bool isMenuEnabled() const { return m_menu; }
     const QList<Option>& options() const { return m_options; }
     QWidget* display() const { return m_display; }
@@ -62,7 +65,8 @@ protected:
 
 private:
     QString m_label;
-    bool m_menu;
+    bool m_enabled;
+    bool m_menu = false;
     QList<Option> m_options;
     QWidget* m_display;
 };
@@ -143,6 +147,8 @@ private:
     QWidget* m_pills;
     QHBoxLayout* m_pillRow;
     QPointer<QWidget> m_parentLink;
+    TlLabel* m_parentText = nullptr;
+    TlKeyedChildren* m_pillParts = nullptr;  // the status, priority and due pills
     TaskMenuPill* m_status = nullptr;
     TaskMenuPill* m_priority = nullptr;
     QWidget* m_due = nullptr;

@@ -1,6 +1,5 @@
 #include "features/tasks/presentation/panel/task_recurring.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,7 +19,9 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -33,7 +34,7 @@
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_field_logic.h"
-#include "features/tasks/presentation/panel/task_panel_run.h"
+#include "core/widgets/tl_run_write.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -56,24 +57,75 @@ TlLabel* smallCaption(const QString& text) {
     return label;
 }
 
-QComboBox* dropDown(const QString& name) {
-    auto* box = new QComboBox;
-    box->setAccessibleName(name);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    box->setMinimumHeight(32);
+// One of the dialog's drop-downs, in the kit's look, with its caption above it.
+TlComboField* dropDown(const QString& caption, const QList<TlComboOption>& options, const QString& current) {
+    auto* box = new TlComboField(caption, options, current);
+    box->setMinimumWidth(160);
     return box;
 }
 
-// A labelled control of the dialog: the caption over it.
-QWidget* labelled(const QString& caption, QWidget* control) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(smallCaption(caption));
-    column->addWidget(control);
-    return box;
+// Options named by their place: "0", "1", ...
+QList<TlComboOption> numbered(const QStringList& labels, int from = 0) {
+    QList<TlComboOption> options;
+    options.reserve(labels.size());
+    for (int i = 0; i < labels.size(); ++i) options.append({QString::number(from + i), labels.at(i)});
+    return options;
 }
+
+// A row of chips under an optional caption; a click says which chip.
+class ChipGroup : public QWidget {
+public:
+    ChipGroup(int count, int spacing, bool captioned, std::function<void(int)> clicked) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        if (captioned) {
+            m_caption = smallCaption(QString());
+            column->addWidget(m_caption);
+        }
+        auto* chips = new QWidget;
+        auto* wrap = new TlWrapLayout(chips, spacing, spacing);
+        for (int i = 0; i < count; ++i) {
+            auto* chip = new TlChip(QString());
+            connect(chip, &TlChip::clicked, this, [clicked, i] { clicked(i); });
+            wrap->addWidget(chip);
+            m_chips.append(chip);
+        }
+        column->addWidget(chips);
+    }
+    void showChips(const QString& caption, const QStringList& labels, const std::function<bool(int)>& selected) {
+        if (m_caption) m_caption->setText(caption);
+        for (int i = 0; i < m_chips.size(); ++i) {
+            m_chips[i]->setText(labels.value(i));
+            m_chips[i]->setSelected(selected(i));
+        }
+    }
+    const QList<TlChip*>& chips() const { return m_chips; }
+
+private:
+    TlLabel* m_caption = nullptr;
+    QList<TlChip*> m_chips;
+};
+
+// The number of days, weeks or months between two repeats: a caption over a field of digits.
+class IntervalBox : public QWidget {
+public:
+    IntervalBox() {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        caption = smallCaption(QString());
+        column->addWidget(caption);
+        field = new QLineEdit;
+        field->setFixedWidth(120);
+        field->setMinimumHeight(32);
+        field->setInputMethodHints(Qt::ImhDigitsOnly);
+        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+        column->addWidget(field);
+    }
+    TlLabel* caption;
+    QLineEdit* field;
+};
 
 }  // namespace
 
@@ -114,16 +166,11 @@ void RecurringValue::setRecurring(bool on) {
     if (!m_canEdit || m_busy) return;
     m_busy = true;
     rebuild();
-    runFor(this, recurringDetail(m_container, m_key).setRecurring(on),
-           [this] {
-               m_busy = false;
-               if (m_watcher) m_watcher->rebuild();
-           },
-           [this](const AppException& error) {
-               m_busy = false;
-               if (m_watcher) m_watcher->rebuild();
-               showErrorSnack(this, error.toExceptionPtr());
-           });
+    const auto done = [this] {
+        m_busy = false;
+        if (m_watcher) m_watcher->rebuild();
+    };
+    runWrite(this, recurringDetail(m_container, m_key).setRecurring(on), done, done);
 }
 
 void RecurringValue::openDialog() {
@@ -136,7 +183,9 @@ void RecurringValue::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const std::optional<QString> scheduleId = m_task->scheduleId;
     m_switch->setValue(scheduleId.has_value());
-    m_switch->setEnabled(m_canEdit && !m_busy);
+    // While its own write runs the switch keeps the focus and shows that it is busy.
+    m_switch->setEnabled(m_canEdit);
+    m_switch->setBusy(m_busy);
     m_loaded = false;
     if (scheduleId) {
         const AsyncValue<RecurringSchedule> schedule = m_watcher->watch(recurringScheduleProvider(*scheduleId));
@@ -163,6 +212,7 @@ RecurringDialog::RecurringDialog(Container& container, TaskKey key, const Recurr
     m_fields = new QVBoxLayout(m_fieldsBox);
     m_fields->setContentsMargins(0, 0, 4, 0);
     m_fields->setSpacing(14);
+    m_parts = new TlKeyedChildren(m_fields);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -266,159 +316,195 @@ void RecurringDialog::save() {
            });
 }
 
+// The form's parts are kept by what they are: a choice hands the kept controls the new schedule, and only a
+// part that belongs to another type or mode is made or dropped, so the control just used keeps the focus and
+// a number being typed stays.
 void RecurringDialog::rebuild() {
     if (!m_watcher) return;
     const AppLocalizations& l10n = tlCatalogue(this);
-    // The field being typed in survives a rebuild caused by its own edit.
-    const bool typing = m_interval && m_interval->hasFocus();
-    QWidget* keepInterval = nullptr;
-    if (typing) {
-        keepInterval = m_interval->parentWidget();
-        keepInterval->setParent(nullptr);
-    }
-    while (QLayoutItem* item = m_fields->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    m_modeChips.clear();
-    m_monthlyChips.clear();
-    m_dayChips.clear();
-    m_target = m_date = m_week = m_weekday = nullptr;
-    if (!typing) m_interval = nullptr;
+    const QLocale locale(l10n.localeName());
+    QList<TlKeyedPart> parts;
 
     // When it repeats.
-    {
-        auto* chips = new QWidget;
-        auto* wrap = new TlWrapLayout(chips, 8, 8);
-        const QList<QPair<RecurringMode, QString>> modes{{RecurringMode::createTask, l10n.deskRecurringCreateTask()},
-                                                         {RecurringMode::changeStatus, l10n.deskRecurringChangeStatus()}};
-        for (const auto& entry : modes) {
-            const RecurringMode mode = entry.first;
-            auto* chip = new TlChip(entry.second);
-            chip->setSelected(m_working->mode == mode);
-            connect(chip, &TlChip::clicked, this, [this, mode] {
-                setWorking(m_working.copyWith([&](auto& f) { f.mode = mode; }));
-            });
-            wrap->addWidget(chip);
-            m_modeChips.append(chip);
-        }
-        m_fields->addWidget(labelled(l10n.deskRecurringMode(), chips));
-    }
+    const QList<RecurringMode> modes{RecurringMode::createTask, RecurringMode::changeStatus};
+    parts.append({QStringLiteral("mode"),
+                  [this, modes] {
+                      return new ChipGroup(int(modes.size()), 8, true, [this, modes](int i) {
+                          setWorking(m_working.copyWith([&](auto& f) { f.mode = modes[i]; }));
+                      });
+                  },
+                  [this, &l10n, modes](QWidget* w) {
+                      static_cast<ChipGroup*>(w)->showChips(l10n.deskRecurringMode(),
+                                                            {l10n.deskRecurringCreateTask(), l10n.deskRecurringChangeStatus()},
+                                                            [&](int i) { return m_working->mode == modes[i]; });
+                  }});
     if (m_working->mode == RecurringMode::changeStatus) {
-        m_target = dropDown(l10n.deskRecurringTargetStatus());
-        int shown = m_statuses.isEmpty() ? -1 : 0;
-        for (int i = 0; i < m_statuses.size(); ++i) {
-            m_target->addItem(m_statuses[i]->name, m_statuses[i]->id);
-            if (m_working->targetStatusId == m_statuses[i]->id) shown = i;
-        }
-        m_target->setCurrentIndex(shown);
-        connect(m_target, &QComboBox::activated, this, [this](int index) {
-            if (index < 0 || index >= m_statuses.size()) return;
-            setWorking(m_working.copyWith([&](auto& f) { f.targetStatusId = m_statuses[index]->id; }));
-        });
-        m_fields->addWidget(labelled(l10n.deskRecurringTargetStatus(), m_target));
+        QList<TlComboOption> statuses;
+        for (const StatusOption& status : std::as_const(m_statuses)) statuses.append({status->id, status->name});
+        // A status that is not (or no longer) among them shows the first one.
+        QString shown = m_statuses.isEmpty() ? QString() : m_statuses.first()->id;
+        for (const StatusOption& status : std::as_const(m_statuses))
+            if (m_working->targetStatusId == status->id) shown = status->id;
+        parts.append({QStringLiteral("target"),
+                      [this, &l10n] {
+                          auto* box = dropDown(l10n.deskRecurringTargetStatus(), {}, QString());
+                          connect(box, &TlComboField::changed, this, [this](const QString& id) {
+                              setWorking(m_working.copyWith([&](auto& f) { f.targetStatusId = id; }));
+                          });
+                          return box;
+                      },
+                      [&l10n, statuses, shown](QWidget* w) {
+                          auto* box = static_cast<TlComboField*>(w);
+                          box->setLabel(l10n.deskRecurringTargetStatus());
+                          box->setOptions(statuses);
+                          box->setCurrent(shown);
+                      }});
     }
 
     // Repeats.
-    m_repeats = dropDown(l10n.deskRepeats());
     const QList<RepeatType> types = allRepeatTypes();
-    for (RepeatType type : types) m_repeats->addItem(repeatTypeLabel(l10n, type));
-    m_repeats->setCurrentIndex(int(types.indexOf(m_working->type)));
-    connect(m_repeats, &QComboBox::activated, this, [this, types](int index) {
-        if (index < 0 || index >= types.size()) return;
-        setWorking(m_working.copyWith([&](auto& f) { f.type = types[index]; }));
-    });
-    m_fields->addWidget(labelled(l10n.deskRepeats(), m_repeats));
+    QStringList typeLabels;
+    for (RepeatType type : types) typeLabels.append(repeatTypeLabel(l10n, type));
+    parts.append({QStringLiteral("repeats"),
+                  [this, &l10n, types] {
+                      auto* box = dropDown(l10n.deskRepeats(), {}, QString());
+                      connect(box, &TlComboField::changed, this, [this, types](const QString& value) {
+                          const int index = value.toInt();
+                          if (index < 0 || index >= types.size()) return;
+                          setWorking(m_working.copyWith([&](auto& f) { f.type = types[index]; }));
+                      });
+                      return box;
+                  },
+                  [this, &l10n, types, typeLabels](QWidget* w) {
+                      auto* box = static_cast<TlComboField*>(w);
+                      box->setLabel(l10n.deskRepeats());
+                      box->setOptions(numbered(typeLabels));
+                      box->setCurrent(QString::number(types.indexOf(m_working->type)));
+                  }});
 
     const RepeatType type = m_working->type;
     if (type == RepeatType::weekly) {
-        auto* chips = new QWidget;
-        auto* wrap = new TlWrapLayout(chips, 6, 6);
-        for (int day = 0; day < 7; ++day) {
-            auto* chip = new TlChip(shortWeekday(l10n, day));
-            const bool on = m_working->daysOfWeek.contains(day);
-            chip->setSelected(on);
-            connect(chip, &TlChip::clicked, this, [this, day, on] { setWorking(withWeekday(m_working, day, !on)); });
-            wrap->addWidget(chip);
-            m_dayChips.append(chip);
-        }
-        m_fields->addWidget(labelled(l10n.deskRepeatDays(), chips));
+        QStringList days;
+        for (int day = 0; day < 7; ++day) days.append(shortWeekday(l10n, day));
+        parts.append({QStringLiteral("weekdays"),
+                      [this] {
+                          return new ChipGroup(7, 6, true, [this](int day) {
+                              setWorking(withWeekday(m_working, day, !m_working->daysOfWeek.contains(day)));
+                          });
+                      },
+                      [this, &l10n, days](QWidget* w) {
+                          static_cast<ChipGroup*>(w)->showChips(l10n.deskRepeatDays(), days,
+                                                                [&](int day) { return m_working->daysOfWeek.contains(day); });
+                      }});
     } else if (type == RepeatType::monthly) {
-        auto* chips = new QWidget;
-        auto* wrap = new TlWrapLayout(chips, 8, 8);
         const bool onWeekday = m_working.onWeekday();
-        for (const bool weekday : {false, true}) {
-            auto* chip = new TlChip(weekday ? l10n.deskRepeatOnWeekday() : l10n.deskRepeatOnDate());
-            chip->setSelected(onWeekday == weekday);
-            connect(chip, &TlChip::clicked, this, [this, weekday] { setWorking(withMonthlyOnWeekday(m_working, weekday)); });
-            wrap->addWidget(chip);
-            m_monthlyChips.append(chip);
-        }
-        m_fields->addWidget(chips);
+        parts.append({QStringLiteral("monthly"),
+                      [this] {
+                          return new ChipGroup(2, 8, false, [this](int i) { setWorking(withMonthlyOnWeekday(m_working, i == 1)); });
+                      },
+                      [&l10n, onWeekday](QWidget* w) {
+                          static_cast<ChipGroup*>(w)->showChips(QString(), {l10n.deskRepeatOnDate(), l10n.deskRepeatOnWeekday()},
+                                                                [&](int i) { return (i == 1) == onWeekday; });
+                      }});
         if (!onWeekday) {
-            m_date = dropDown(l10n.deskRepeatDateOfMonth());
-            for (int d = 1; d <= 28; ++d) m_date->addItem(QString::number(d), d);
+            QStringList dates;
+            for (int d = 1; d <= 28; ++d) dates.append(QString::number(d));
             // A stored date past the 28th has no entry: it shows the 28th until another is picked.
-            m_date->setCurrentIndex(std::clamp(m_working->dateOfMonth.value_or(1), 1, 28) - 1);
-            connect(m_date, &QComboBox::activated, this, [this](int index) {
-                setWorking(m_working.copyWith([&](auto& f) { f.dateOfMonth = index + 1; }));
-            });
-            m_fields->addWidget(labelled(l10n.deskRepeatDateOfMonth(), m_date));
+            const int date = std::clamp(m_working->dateOfMonth.value_or(1), 1, 28);
+            parts.append({QStringLiteral("date"),
+                          [this, &l10n] {
+                              auto* box = dropDown(l10n.deskRepeatDateOfMonth(), {}, QString());
+                              connect(box, &TlComboField::changed, this, [this](const QString& value) {
+                                  setWorking(m_working.copyWith([&](auto& f) { f.dateOfMonth = value.toInt(); }));
+                              });
+                              return box;
+                          },
+                          [&l10n, dates, date](QWidget* w) {
+                              auto* box = static_cast<TlComboField*>(w);
+                              box->setLabel(l10n.deskRepeatDateOfMonth());
+                              box->setOptions(numbered(dates, 1));
+                              box->setCurrent(QString::number(date));
+                          }});
         } else {
-            auto* pair = new QWidget;
-            auto* row = new QHBoxLayout(pair);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(12);
-            m_week = dropDown(l10n.deskRepeatWeekOfMonth());
-            for (const QString& name : {l10n.deskRepeatWeekFirst(), l10n.deskRepeatWeekSecond(), l10n.deskRepeatWeekThird(),
-                                        l10n.deskRepeatWeekFourth(), l10n.deskRepeatWeekLast()})
-                m_week->addItem(name);
-            m_week->setCurrentIndex(std::clamp(m_working->weekOfMonth.value_or(1), 1, 5) - 1);
-            connect(m_week, &QComboBox::activated, this, [this](int index) {
-                setWorking(m_working.copyWith([&](auto& f) { f.weekOfMonth = index + 1; }));
-            });
-            m_weekday = dropDown(l10n.deskRepeatDayOfWeek());
-            for (int d = 0; d < 7; ++d) m_weekday->addItem(QLocale(l10n.localeName()).dayName(d == 0 ? 7 : d));
-            m_weekday->setCurrentIndex(std::clamp(m_working->dayOfWeek.value_or(0), 0, 6));
-            connect(m_weekday, &QComboBox::activated, this, [this](int index) {
-                setWorking(m_working.copyWith([&](auto& f) { f.dayOfWeek = index; }));
-            });
-            row->addWidget(labelled(l10n.deskRepeatWeekOfMonth(), m_week), 1);
-            row->addWidget(labelled(l10n.deskRepeatDayOfWeek(), m_weekday), 1);
-            m_fields->addWidget(pair);
+            const QStringList weeks{l10n.deskRepeatWeekFirst(), l10n.deskRepeatWeekSecond(), l10n.deskRepeatWeekThird(),
+                                    l10n.deskRepeatWeekFourth(), l10n.deskRepeatWeekLast()};
+            QStringList weekdays;
+            for (int d = 0; d < 7; ++d) weekdays.append(locale.dayName(d == 0 ? 7 : d));
+            const int week = std::clamp(m_working->weekOfMonth.value_or(1), 1, 5);
+            const int weekday = std::clamp(m_working->dayOfWeek.value_or(0), 0, 6);
+            parts.append({QStringLiteral("weekday"),
+                          [this] {
+                              auto* pair = new QWidget;
+                              auto* row = new QHBoxLayout(pair);
+                              row->setContentsMargins(0, 0, 0, 0);
+                              row->setSpacing(12);
+                              auto* weekBox = dropDown(QString(), {}, QString());
+                              weekBox->setObjectName(QStringLiteral("week"));
+                              connect(weekBox, &TlComboField::changed, this, [this](const QString& value) {
+                                  setWorking(m_working.copyWith([&](auto& f) { f.weekOfMonth = value.toInt(); }));
+                              });
+                              auto* dayBox = dropDown(QString(), {}, QString());
+                              dayBox->setObjectName(QStringLiteral("weekday"));
+                              connect(dayBox, &TlComboField::changed, this, [this](const QString& value) {
+                                  setWorking(m_working.copyWith([&](auto& f) { f.dayOfWeek = value.toInt(); }));
+                              });
+                              row->addWidget(weekBox, 1, Qt::AlignTop);
+                              row->addWidget(dayBox, 1, Qt::AlignTop);
+                              return pair;
+                          },
+                          [&l10n, weeks, weekdays, week, weekday](QWidget* w) {
+                              auto* weekBox = w->findChild<TlComboField*>(QStringLiteral("week"));
+                              weekBox->setLabel(l10n.deskRepeatWeekOfMonth());
+                              weekBox->setOptions(numbered(weeks, 1));
+                              weekBox->setCurrent(QString::number(week));
+                              auto* dayBox = w->findChild<TlComboField*>(QStringLiteral("weekday"));
+                              dayBox->setLabel(l10n.deskRepeatDayOfWeek());
+                              dayBox->setOptions(numbered(weekdays));
+                              dayBox->setCurrent(QString::number(weekday));
+                          }});
         }
     } else if (maxInterval(type) > 0) {
         const QString caption = type == RepeatType::everyXDays    ? l10n.deskRepeatIntervalDays()
                                 : type == RepeatType::everyXWeeks ? l10n.deskRepeatIntervalWeeks()
                                                                   : l10n.deskRepeatIntervalMonths();
-        if (typing && keepInterval) {
-            m_fields->addWidget(keepInterval);
-        } else {
-            auto* field = new QLineEdit;
-            field->setFixedWidth(120);
-            field->setMinimumHeight(32);
-            field->setAccessibleName(caption);
-            field->setInputMethodHints(Qt::ImhDigitsOnly);
-            field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-            const int stored = type == RepeatType::everyXDays    ? m_working->intervalDays
-                               : type == RepeatType::everyXWeeks ? m_working->intervalWeeks
-                                                                 : m_working->intervalMonths;
-            field->setText(QString::number(stored));
-            connect(field, &QLineEdit::textEdited, this, [this, type](const QString& text) {
-                m_working = withInterval(m_working, type, text);
-            });
-            // Leaving the field shows the number that will be saved.
-            connect(field, &QLineEdit::editingFinished, this, [this] { showStoredInterval(); });
-            m_interval = field;
-            auto* box = labelled(caption, field);
-            m_fields->addWidget(box);
-        }
+        // One field per kind of interval: a number being typed stays while nothing else changes its kind.
+        parts.append({QStringLiteral("interval:%1").arg(int(type)),
+                      [this, type] {
+                          auto* box = new IntervalBox;
+                          const int stored = type == RepeatType::everyXDays    ? m_working->intervalDays
+                                             : type == RepeatType::everyXWeeks ? m_working->intervalWeeks
+                                                                               : m_working->intervalMonths;
+                          box->field->setText(QString::number(stored));
+                          connect(box->field, &QLineEdit::textEdited, this, [this, type](const QString& text) {
+                              m_working = withInterval(m_working, type, text);
+                          });
+                          // Leaving the field shows the number that will be saved.
+                          connect(box->field, &QLineEdit::editingFinished, this, [this] { showStoredInterval(); });
+                          return box;
+                      },
+                      [caption](QWidget* w) {
+                          auto* box = static_cast<IntervalBox*>(w);
+                          box->caption->setText(caption);
+                          box->field->setAccessibleName(caption);
+                      }});
     }
-    if (keepInterval && m_fields->indexOf(keepInterval) < 0) {
-        keepInterval->deleteLater();
-        m_interval = nullptr;
-    }
-    if (m_interval && typing) m_interval->setFocus();
+    m_parts->setParts(parts);
+
+    const auto chipsOf = [this](const QString& key) {
+        auto* group = static_cast<ChipGroup*>(m_parts->child(key));
+        return group ? group->chips() : QList<TlChip*>{};
+    };
+    m_modeChips = chipsOf(QStringLiteral("mode"));
+    m_dayChips = chipsOf(QStringLiteral("weekdays"));
+    m_monthlyChips = chipsOf(QStringLiteral("monthly"));
+    m_target = static_cast<TlComboField*>(m_parts->child(QStringLiteral("target")));
+    m_repeats = static_cast<TlComboField*>(m_parts->child(QStringLiteral("repeats")));
+    m_date = static_cast<TlComboField*>(m_parts->child(QStringLiteral("date")));
+    QWidget* pair = m_parts->child(QStringLiteral("weekday"));
+    m_week = pair ? pair->findChild<TlComboField*>(QStringLiteral("week")) : nullptr;
+    m_weekday = pair ? pair->findChild<TlComboField*>(QStringLiteral("weekday")) : nullptr;
+    auto* interval = static_cast<IntervalBox*>(m_parts->child(QStringLiteral("interval:%1").arg(int(type))));
+    m_interval = interval ? interval->field : nullptr;
     m_scroll->setMinimumHeight(fieldsHeight());
     updateGeometry();
 }

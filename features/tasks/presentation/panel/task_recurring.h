@@ -12,7 +12,6 @@
 #include "features/tasks/data/task_key.h"
 #include "features/tasks/data/task_options.h"
 
-class QComboBox;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -22,7 +21,9 @@ class Container;
 class StateWatcher;
 class TlButton;
 class TlChip;
+class TlComboField;
 class TlDialog;
+class TlKeyedChildren;
 class TlLabel;
 class TlOverlayRoute;
 class TlSwitch;
@@ -70,11 +71,11 @@ public:
     QString errorText() const;
 
     // The controls of the current type (null when the type has none).
-    QComboBox* repeatsBox() const { return m_repeats; }
-    QComboBox* targetStatusBox() const { return m_target; }
-    QComboBox* dateBox() const { return m_date; }
-    QComboBox* weekBox() const { return m_week; }
-    QComboBox* weekdayBox() const { return m_weekday; }
+    TlComboField* repeatsBox() const { return m_repeats; }
+    TlComboField* targetStatusBox() const { return m_target; }
+    TlComboField* dateBox() const { return m_date; }
+    TlComboField* weekBox() const { return m_week; }
+    TlComboField* weekdayBox() const { return m_weekday; }
     QLineEdit* intervalField() const { return m_interval; }
     QList<TlChip*> modeChips() const { return m_modeChips; }
     QList<TlChip*> monthlyChips() const { return m_monthlyChips; }
@@ -102,6 +103,7 @@ private:
     StateWatcher* m_watcher = nullptr;
     QList<StatusOption> m_statuses;
     QVBoxLayout* m_fields;
+    TlKeyedChildren* m_parts = nullptr;  // the form's parts, kept by what they are
     QWidget* m_fieldsBox;
     QWidget* m_scroll = nullptr;
     TlDialog* m_dialog = nullptr;
@@ -109,11 +111,11 @@ private:
     TlLabel* m_errorLabel;
     TlButton* m_save;
     TlButton* m_cancel;
-    QComboBox* m_repeats = nullptr;
-    QComboBox* m_target = nullptr;
-    QComboBox* m_date = nullptr;
-    QComboBox* m_week = nullptr;
-    QComboBox* m_weekday = nullptr;
+    TlComboField* m_repeats = nullptr;
+    TlComboField* m_target = nullptr;
+    TlComboField* m_date = nullptr;
+    TlComboField* m_week = nullptr;
+    TlComboField* m_weekday = nullptr;
     QLineEdit* m_interval = nullptr;
     QList<TlChip*> m_modeChips;
     QList<TlChip*> m_monthlyChips;

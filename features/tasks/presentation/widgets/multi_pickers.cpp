@@ -17,7 +17,9 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_run_write.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
@@ -90,12 +92,10 @@ TlButton* makeDoneButton(QWidget* sheet) {
 
 // What the sheets' taps run: the write, and its error as a notice while the sheet is open.
 void runPick(QWidget* sheet, QCoro::Task<> write, std::function<void()> after = {}) {
-    runFor(sheet, std::move(write), [after] {
+    const auto then = [after] {
         if (after) after();
-    }, [sheet, after](const AppException& error) {
-        if (after) after();
-        TlMessenger::of(sheet).error(error);
-    });
+    };
+    runWrite(sheet, std::move(write), then, then);
 }
 
 }  // namespace
@@ -296,6 +296,28 @@ TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey tas
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
     chips->addStretch(1);
+    // One chip per assigned member, kept by who it is.
+    m_chips = new TlKeyedList<TaskMember, TlChip>(
+        chips, [](const TaskMember& m) { return m->teamMemberId; },
+        [this](const TaskMember& m) {
+            auto* chip = new TlChip(QString());
+            chip->setFilled(true);
+            chip->setLeadingWidget(new TlAvatar(QString(), 24));
+            chip->setTrailingIcon(TlIcons::close);
+            connect(chip, &TlChip::clicked, this, [this, id = m->teamMemberId] {
+                for (const TaskMember& shown : std::as_const(m_shownChips))
+                    if (shown->teamMemberId == id) toggle(shown);
+            });
+            return chip;
+        },
+        [this](TlChip* chip, const TaskMember& m) {
+            chip->setText(m->name.split(u' ', Qt::SkipEmptyParts).value(0));
+            if (auto* avatar = chip->findChild<TlAvatar*>()) {
+                avatar->setName(m->name);
+                if (m->avatarUrl) avatar->setImageUrl(*m->avatarUrl);
+            }
+            chip->setAccessibleName(tlCatalogue(this).pickerRemoveAssignee(m->name));
+        });
     auto* strip = new QScrollArea;
     strip->setFrameShape(QFrame::NoFrame);
     strip->setWidgetResizable(true);
@@ -323,12 +345,13 @@ TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey tas
         sheet.titleLabel()->setText(l10n.assigneesLabel());
         m_search->setHint(l10n.searchMembers());
         m_search->setAccessibleName(l10n.searchMembers());
-        m_shownChips.clear();  // their names for assistive technology are in the language too
     });
 }
 
 QList<TlChip*> TaskAssigneesPicker::chips() const {
-    return m_chipRow->findChildren<TlChip*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<TlChip*> out;
+    for (QWidget* chip : m_chips->widgets()) out.append(static_cast<TlChip*>(chip));
+    return out;
 }
 
 void TaskAssigneesPicker::toggle(const TaskMember& member) {
@@ -350,23 +373,8 @@ void TaskAssigneesPicker::rebuild() {
     if (members.hasValue())
         for (const TaskMember& m : members.value())
             if (m_assigned.contains(m->teamMemberId)) chipped.append(m);
-    if (chipped != m_shownChips) {
-        m_shownChips = chipped;
-        qDeleteAll(chips());
-        auto* row = static_cast<QHBoxLayout*>(m_chipRow->layout());
-        int at = 0;
-        for (const TaskMember& m : chipped) {
-            auto* chip = new TlChip(m->name.split(u' ', Qt::SkipEmptyParts).value(0));
-            chip->setFilled(true);
-            auto* avatar = new TlAvatar(m->name, 24);
-            if (m->avatarUrl) avatar->setImageUrl(*m->avatarUrl);
-            chip->setLeadingWidget(avatar);
-            chip->setTrailingIcon(TlIcons::close);
-            chip->setAccessibleName(l10n.pickerRemoveAssignee(m->name));
-            connect(chip, &TlChip::clicked, this, [this, m] { toggle(m); });
-            row->insertWidget(at++, chip);
-        }
-    }
+    m_shownChips = chipped;
+    m_chips->setValues(chipped);
     m_chipStrip->setVisible(!chipped.isEmpty());
 
     static_cast<AsyncValueView<QList<TaskMember>>*>(m_members)->setValue(members);
@@ -410,7 +418,13 @@ TaskLabelsPicker::TaskLabelsPicker(Container& container, TaskDetailKey task, QWi
     column->addWidget(labels, 1);
 
     m_tags = new QWidget;
-    new TlWrapLayout(m_tags, 4, 4);
+    m_tagList = new TlKeyedList<TaskLabel, TlTag>(
+        new TlWrapLayout(m_tags, 4, 4), [](const TaskLabel& l) { return l->id; },
+        [](const TaskLabel&) { return new TlTag(QString(), TlTone::gray); },
+        [](TlTag* tag, const TaskLabel& l) {
+            tag->setLabel(l->name);
+            tag->setColor(colorFromHex(l->colorCode.value_or(QString())));
+        });
     m_tags->setMaximumWidth(240);
     m_tags->hide();
     finish(m_tags, [this](const AppLocalizations& l10n, TlSheet& sheet) {
@@ -421,7 +435,9 @@ TaskLabelsPicker::TaskLabelsPicker(Container& container, TaskDetailKey task, QWi
 }
 
 QList<TlTag*> TaskLabelsPicker::headingTags() const {
-    return m_tags->findChildren<TlTag*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<TlTag*> out;
+    for (QWidget* tag : m_tagList->widgets()) out.append(static_cast<TlTag*>(tag));
+    return out;
 }
 
 void TaskLabelsPicker::toggle(const TaskLabel& label) {
@@ -448,15 +464,7 @@ void TaskLabelsPicker::rebuild() {
     m_onTask = detail.hasValue() ? QList<TaskLabel>(detail.value()->labels) : QList<TaskLabel>();
 
     const QList<TaskLabel> tags = m_onTask.mid(0, 3);
-    if (tags != m_shownTags) {
-        m_shownTags = tags;
-        qDeleteAll(headingTags());
-        for (const TaskLabel& l : tags) {
-            auto* tag = new TlTag(l->name, TlTone::gray);
-            tag->setColor(colorFromHex(l->colorCode.value_or(QString())));
-            m_tags->layout()->addWidget(tag);
-        }
-    }
+    m_tagList->setValues(tags);
     m_tags->setVisible(!tags.isEmpty());
 
     const std::optional<QList<TaskLabel>> known = labels.hasValue() ? std::optional(labels.value()) : std::nullopt;

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_keyed.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/data/task_options.h"
 
@@ -162,6 +163,7 @@ private:
     AsyncValueViewBase* m_members;
     QStringList m_assigned;
     QList<TaskMember> m_shownChips;
+    TlKeyedList<TaskMember, TlChip>* m_chips;
 };
 
 class TaskLabelsPicker : public TaskPickerSheet {
@@ -191,7 +193,7 @@ private:
     AsyncValueViewBase* m_labels;
     bool m_busy = false;
     QList<TaskLabel> m_onTask;
-    QList<TaskLabel> m_shownTags;
+    TlKeyedList<TaskLabel, TlTag>* m_tagList;
 };
 
 // Open the sheet over the context's window (a tall sheet); the route closes with nothing.

@@ -28,7 +28,7 @@
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_list_logic.h"
 #include "features/tasks/application/task_sections.h"
-#include "features/tasks/presentation/panel/task_panel_run.h"
+#include "core/widgets/tl_run_write.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -39,31 +39,36 @@ namespace {
 // One sub-task: the tick, the name and a chevron; a click beside the tick opens it.
 class SubtaskRow : public TlButtonBase {
 public:
-    SubtaskRow(const Subtask& subtask, bool done, QWidget* parent = nullptr) : TlButtonBase(1, parent) {
-        setText(subtask->name);
+    explicit SubtaskRow(QWidget* parent = nullptr) : TlButtonBase(1, parent) {
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(4, 0, 8, 0);
         row->setSpacing(6);
-        check = new TlCheck(done, this);
+        check = new TlCheck(false, this);
         check->setFixedSize(36, 36);
-        check->setIdleColor(colorFromHex(subtask->statusColor.value_or(QString())));
         row->addWidget(check);
-        auto* name = new TlLabel(subtask->name, this);
-        name->setFixedStyle(TlTextStyle{14, 500, 1.3, 0, {}, false}, done ? &TlColors::text3 : &TlColors::text);
-        if (done) {
-            QFont font = name->font();
-            font.setStrikeOut(true);
-            name->setFont(font);
-        }
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(name, 1);
+        m_name = new TlLabel(QString(), this);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(m_name, 1);
         row->addWidget(new TlGlyph(TlIcons::chevronRight, 18, &TlColors::text3, 4, this));
         setMinimumHeight(44);
+    }
+    // What the row shows now; a kept row keeps the focus and a press in progress.
+    void setSubtask(const Subtask& value, bool done) {
+        subtask = value;
+        setText(value->name);
+        check->setChecked(done);
+        check->setIdleColor(colorFromHex(value->statusColor.value_or(QString())));
+        m_name->setText(value->name);
+        m_name->setFixedStyle(TlTextStyle{14, 500, 1.3, 0, {}, false}, done ? &TlColors::text3 : &TlColors::text);
+        QFont font = m_name->font();
+        font.setStrikeOut(done);
+        m_name->setFont(font);
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
 
     TlCheck* check;
+    std::optional<Subtask> subtask;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -81,6 +86,9 @@ protected:
         TlButtonBase::leaveEvent(event);
         update();
     }
+
+private:
+    TlLabel* m_name;
 };
 
 }  // namespace
@@ -131,6 +139,30 @@ SubtasksCard::SubtasksCard(Container& container, TaskKey task, bool canEdit, std
     m_rowsBox = new QVBoxLayout;
     m_rowsBox->setSpacing(0);
     column->addLayout(m_rowsBox);
+    // One row per sub-task, kept by its id.
+    m_rows = new TlKeyedList<Subtask, QWidget>(
+        m_rowsBox, [](const Subtask& s) { return s->id; },
+        [this](const Subtask&) {
+            auto* row = new SubtaskRow;
+            row->check->setInteractive(m_canEdit);
+            connect(row, &TlButtonBase::clicked, this, [this, row] {
+                if (m_onOpen && row->subtask) m_onOpen((*row->subtask)->id);
+            });
+            if (m_canEdit) {
+                connect(row->check, &TlButtonBase::clicked, this, [this, row] {
+                    if (!row->subtask) return;
+                    auto& controller =
+                        m_container.notifier(subtasksProvider(TaskDetailKey{m_task.projectId, m_task.taskId}));
+                    runWrite(this, controller.toggleDone(*row->subtask));
+                });
+            }
+            return row;
+        },
+        [this](QWidget* w, const Subtask& subtask) {
+            auto* row = static_cast<SubtaskRow*>(w);
+            row->setSubtask(subtask, subtask->statusId && isDoneStatus(m_statuses, *subtask->statusId));
+            row->check->setSemanticLabel(tlCatalogue(this).markComplete(subtask->name));
+        });
 
     if (m_canEdit) {
         auto* addRow = new QHBoxLayout;
@@ -157,7 +189,7 @@ SubtasksCard::SubtasksCard(Container& container, TaskKey task, bool canEdit, std
 
 QList<TlCheck*> SubtasksCard::checks() const {
     QList<TlCheck*> out;
-    for (QWidget* row : m_rows) out.append(static_cast<SubtaskRow*>(row)->check);
+    for (QWidget* row : m_rows->widgets()) out.append(static_cast<SubtaskRow*>(row)->check);
     return out;
 }
 
@@ -166,11 +198,12 @@ void SubtasksCard::add() {
     const QString name = m_field->text().trimmed();
     if (name.isEmpty() || m_adding) return;
     m_adding = true;
-    m_field->setEnabled(false);
+    // The field keeps the focus while its add runs; the spinner beside it says so.
+    m_field->setReadOnly(true);
     m_spinner->show();
     auto& controller = m_container.notifier(subtasksProvider(TaskDetailKey{m_task.projectId, m_task.taskId}));
     QCoro::Task<> adding = controller.add(name);
-    runPanelWrite(this, finishAdd(std::move(adding), QPointer<SubtasksCard>(this)));
+    runWrite(this, finishAdd(std::move(adding), QPointer<SubtasksCard>(this)));
 }
 
 QCoro::Task<> SubtasksCard::finishAdd(QCoro::Task<> adding, QPointer<SubtasksCard> card) {
@@ -187,10 +220,9 @@ QCoro::Task<> SubtasksCard::finishAdd(QCoro::Task<> adding, QPointer<SubtasksCar
 
 void SubtasksCard::endAdding(bool added) {
     m_adding = false;
-    m_field->setEnabled(true);
+    m_field->setReadOnly(false);
     m_spinner->hide();
     if (added) m_field->clear();  // a failed add keeps the name for another try
-    m_field->setFocus(Qt::OtherFocusReason);
 }
 
 void SubtasksCard::rebuild() {
@@ -215,35 +247,8 @@ void SubtasksCard::rebuild() {
     if (failed) m_retry->setText(errorMessage(l10n, list.error()));
     m_divider->setVisible(!subtasks.isEmpty());
 
-    // Rows are made again only when what they show changed, so a click in progress keeps its row.
-    QString shown;
-    for (const Subtask& subtask : subtasks)
-        shown += subtask.toString() + (subtask->statusId && isDoneStatus(statuses, *subtask->statusId) ? u'1' : u'0');
-    if (shown == m_shownKey && m_rows.size() == subtasks.size()) return;
-    m_shownKey = shown;
-    const bool hadFocus = isAncestorOf(QApplication::focusWidget()) && m_field != QApplication::focusWidget();
-    qDeleteAll(m_rows);
-    m_rows.clear();
-    for (const Subtask& subtask : subtasks) {
-        const bool done = subtask->statusId && isDoneStatus(statuses, *subtask->statusId);
-        auto* row = new SubtaskRow(subtask, done);
-        row->check->setSemanticLabel(l10n.markComplete(subtask->name));
-        row->check->setInteractive(m_canEdit);
-        const QString id = subtask->id;
-        connect(row, &TlButtonBase::clicked, this, [this, id] {
-            if (m_onOpen) m_onOpen(id);
-        });
-        if (m_canEdit) {
-            connect(row->check, &TlButtonBase::clicked, this, [this, subtask] {
-                auto& controller =
-                    m_container.notifier(subtasksProvider(TaskDetailKey{m_task.projectId, m_task.taskId}));
-                runPanelWrite(this, controller.toggleDone(subtask));
-            });
-        }
-        m_rowsBox->addWidget(row);
-        m_rows.append(row);
-    }
-    if (hadFocus && !m_rows.isEmpty()) m_rows.first()->setFocus(Qt::OtherFocusReason);
+    m_statuses = statuses;
+    m_rows->setValues(subtasks);
 }
 
 void SubtasksCard::paintEvent(QPaintEvent*) {

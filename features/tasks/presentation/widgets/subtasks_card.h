@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/widgets/tl_keyed.h"
 #include "features/tasks/data/task_detail.h"
 #include "features/tasks/data/task_key.h"
 #include "features/tasks/data/task_options.h"
@@ -45,7 +46,7 @@ public:
     TlLabel* progressLabel() const { return m_progressText; }
     TlProgressBar* progressBar() const { return m_bar; }
     QList<TlCheck*> checks() const;
-    QList<QWidget*> rows() const { return m_rows; }
+    QList<QWidget*> rows() const { return m_rows->widgets(); }
     QLineEdit* addField() const { return m_field; }
     TlButton* retryButton() const { return m_retry; }
     bool isAdding() const { return m_adding; }
@@ -73,9 +74,9 @@ private:
     QLineEdit* m_field = nullptr;
     TlSpinner* m_spinner = nullptr;
     TlButton* m_retry = nullptr;
-    QList<QWidget*> m_rows;
+    TlKeyedList<Subtask, QWidget>* m_rows;
+    QList<StatusOption> m_statuses;  // while a pass hands the rows their sub-tasks
     bool m_adding = false;
-    QString m_shownKey;
 };
 
 }  // namespace tallowen

@@ -113,7 +113,7 @@ QList<AnalyticsCustomRow*> DeskAnAllReportsPage::customRows() const {
 
 void DeskAnAllReportsPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = analyticsLocale(this);
+    const QLocale locale = tlLocale(this);
     for (AnalyticsHubCard* card : m_cards)
         card->setFigure(analyticsWatchedFigure(m_watcher, card->report(), hubFilters(), l10n, locale));
 

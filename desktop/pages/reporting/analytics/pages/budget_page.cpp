@@ -84,7 +84,7 @@ public:
     void setReport(const AnalyticsBudget& r, bool projectsSelected, const std::optional<TlSort>& sort) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         const QString currency = analyticsPageCurrency(r.rows);
         const auto money = [locale](double amount, const QString& code) { return localeMoney(amount, code, locale); };
         const bool left = !(r.remaining < 0);  // a remaining that is no number counts as left
@@ -143,7 +143,7 @@ private:
         using analytics_parts::textCell;
         const std::shared_ptr<const AppLocalizations> texts = tlCatalogueHandle(this);
         const auto money = [this](double amount, const QString& code) {
-            return localeMoney(amount, code, analyticsLocale(this));
+            return localeMoney(amount, code, tlLocale(this));
         };
         QList<TlColumn<Row>> columns;
         columns.append({.key = "project", .label = l10n.anBtColProject(),
@@ -171,7 +171,7 @@ private:
                         .width = 130, .numeric = true, .sortable = true});
         columns.append({.key = "burn", .label = l10n.anBtColBurn(),
                         .text = [this](const Row& r) {
-                            return r.hasBudget ? analyticsPct(analyticsLocale(this), r.burnPct) : QStringLiteral("—");
+                            return r.hasBudget ? analyticsPct(tlLocale(this), r.burnPct) : QStringLiteral("—");
                         },
                         .width = 110, .numeric = true, .sortable = true});
         columns.append({.key = "alert", .label = l10n.anBtColAlert(),

@@ -213,7 +213,7 @@ public:
     void setReport(DeskAnFlowPage& page, const AnalyticsFlow& flow) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         const auto one = [locale](double value) { return analyticsOne(locale, value); };
 
         m_banner->setVisible(!flow.breachedNow.isEmpty());

@@ -74,7 +74,7 @@ public:
     void setReport(const AnalyticsMilestones& r, const std::optional<TlSort>& sort) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         m_kpis->setTiles({
             {c.primary, l10n.anPvaMsCalcMilestones(), l10n.anPvaMsStatMilestones(), l10n.anStatAcrossSelection(),
              analyticsCount(locale, r.milestones)},
@@ -121,14 +121,14 @@ private:
         columns.append({.key = "project", .label = l10n.anPvaMsColProject(),
                         .text = [](const Row& r) { return r.projectName; }, .width = 200, .sortable = true});
         columns.append({.key = "planned", .label = l10n.anPvaMsColPlanned(),
-                        .text = [this](const Row& r) { return analyticsDate(analyticsLocale(this), r.planned); },
+                        .text = [this](const Row& r) { return analyticsDate(tlLocale(this), r.planned); },
                         .width = 140, .sortable = true});
         columns.append({.key = "actual", .label = l10n.anPvaMsColActual(),
-                        .text = [this](const Row& r) { return analyticsDate(analyticsLocale(this), r.actual); },
+                        .text = [this](const Row& r) { return analyticsDate(tlLocale(this), r.actual); },
                         .width = 140, .sortable = true});
         columns.append({.key = "variance", .label = l10n.anPvaMsColVariance(),
                         .cell = [this, unit](const Row& r, QWidget* reuse) {
-                            return textCell(reuse, analyticsDays(analyticsLocale(this), unit, r.varianceDays),
+                            return textCell(reuse, analyticsDays(tlLocale(this), unit, r.varianceDays),
                                             r.varianceDays > 0 ? &TlColors::redText : &TlColors::greenText, true);
                         },
                         .width = 130, .numeric = true, .sortable = true});

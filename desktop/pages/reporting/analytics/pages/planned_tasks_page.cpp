@@ -65,7 +65,7 @@ public:
                    const std::optional<TlSort>& sort) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         m_kpis->setTiles({
             {c.primary, l10n.anPvaTkCalcPlanned(), l10n.anPvaTasksStatPlanned(), l10n.anStatAcrossSelection(),
              analyticsCount(locale, r.planned)},
@@ -118,20 +118,20 @@ private:
         columns.append({.key = "project", .label = l10n.anPvaTasksColProject(),
                         .text = [](const Row& r) { return r.projectName; }, .width = 280, .sortable = true});
         columns.append({.key = "planned", .label = l10n.anPvaTasksColPlanned(),
-                        .text = [this](const Row& r) { return analyticsCount(analyticsLocale(this), r.planned); },
+                        .text = [this](const Row& r) { return analyticsCount(tlLocale(this), r.planned); },
                         .width = 130, .numeric = true, .sortable = true});
         columns.append({.key = "completed", .label = l10n.anPvaTasksColCompleted(),
-                        .text = [this](const Row& r) { return analyticsCount(analyticsLocale(this), r.completed); },
+                        .text = [this](const Row& r) { return analyticsCount(tlLocale(this), r.completed); },
                         .width = 120, .numeric = true, .sortable = true});
         columns.append({.key = "overdue", .label = l10n.anPvaTasksColOverdue(),
                         .cell = [this](const Row& r, QWidget* reuse) {
-                            return textCell(reuse, analyticsCount(analyticsLocale(this), r.overdue),
+                            return textCell(reuse, analyticsCount(tlLocale(this), r.overdue),
                                             r.overdue >= 1 ? &TlColors::redText : &TlColors::text, true);
                         },
                         .width = 110, .numeric = true, .sortable = true});
         columns.append({.key = "variance", .label = l10n.anPvaTasksColVariance(),
                         .cell = [this, texts](const Row& r, QWidget* reuse) {
-                            return textCell(reuse, analyticsVarianceDays(*texts, analyticsLocale(this), r.varianceDays),
+                            return textCell(reuse, analyticsVarianceDays(*texts, tlLocale(this), r.varianceDays),
                                             r.varianceDays > 0 ? &TlColors::amberText : &TlColors::text, true);
                         },
                         .width = 130, .numeric = true, .sortable = true});

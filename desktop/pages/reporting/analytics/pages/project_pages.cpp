@@ -146,7 +146,7 @@ public:
     void setReport(const AnalyticsHealth& h, const QList<AnalyticsHealthRow>& chart, const std::optional<TlSort>& sort) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         const QString projects = l10n.anStatProjects();
         m_kpis->setTiles({
             {c.green, l10n.anPhCalcOnTrack(), l10n.anStatOnTrack(), projects, QString::number(h.onTrack)},
@@ -252,22 +252,22 @@ private:
                         },
                         .width = 170, .tooltip = l10n.anPhCalcColDeliveryConfidence()});
         columns.append({.key = "progress", .label = l10n.anPhColProgress(),
-                        .text = [this](const Row& r) { return analyticsPct(analyticsLocale(this), r.progressPct); },
+                        .text = [this](const Row& r) { return analyticsPct(tlLocale(this), r.progressPct); },
                         .width = 110, .numeric = true, .sortable = true, .tooltip = l10n.anPhCalcColProgress()});
         columns.append({.key = "due", .label = l10n.anPhColDue(),
-                        .text = [this](const Row& r) { return analyticsDate(analyticsLocale(this), r.due); },
+                        .text = [this](const Row& r) { return analyticsDate(tlLocale(this), r.due); },
                         .width = 130, .sortable = true});
         columns.append({.key = "open", .label = l10n.anPhColOpenTasks(),
-                        .text = [this](const Row& r) { return analyticsCount(analyticsLocale(this), r.openTasks); },
+                        .text = [this](const Row& r) { return analyticsCount(tlLocale(this), r.openTasks); },
                         .width = 110, .numeric = true, .sortable = true, .tooltip = l10n.anPhCalcColOpenTasks()});
         columns.append({.key = "overdue", .label = l10n.anPhColOverdue(),
                         .cell = [this](const Row& r, QWidget* reuse) {
-                            return textCell(reuse, analyticsCount(analyticsLocale(this), r.overdueTasks),
+                            return textCell(reuse, analyticsCount(tlLocale(this), r.overdueTasks),
                                             r.overdueTasks >= 1 ? &TlColors::redText : &TlColors::text, true);
                         },
                         .width = 100, .numeric = true, .sortable = true, .tooltip = l10n.anPhCalcColOverdue()});
         columns.append({.key = "budget", .label = l10n.anPhColBudgetUsed(),
-                        .text = [this](const Row& r) { return analyticsBudgetUsedText(analyticsLocale(this), r); },
+                        .text = [this](const Row& r) { return analyticsBudgetUsedText(tlLocale(this), r); },
                         .width = 120, .numeric = true, .sortable = true, .tooltip = l10n.anPhCalcColBudgetUsed()});
         columns.append({.key = "lead", .label = l10n.anPhColLead(),
                         .text = [](const Row& r) { return r.lead.value_or(QStringLiteral("—")); }, .width = 160});

@@ -253,7 +253,7 @@ public:
     void setReport(const AnalyticsStatusTime& r, TisView view) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         m_kpis->setTiles({
             {c.primary, l10n.anTisCalcIssues(), l10n.anTisKpiIssues(), std::nullopt, analyticsCount(locale, r.issueCount)},
             {c.violet, l10n.anTisCalcVisits(), l10n.anTisKpiVisits(), std::nullopt, analyticsCount(locale, r.visitCount)},
@@ -472,7 +472,7 @@ void DeskAnStatusTimePage::rebuild() {
 
 QWidget* DeskAnStatusTimePage::contentFor(const AnalyticsStatusTime& report, QWidget* shown) {
     auto* view = dynamic_cast<Content*>(shown);
-    if (!view) view = Content::make(m_key, tlCatalogue(this), analyticsLocale(this));
+    if (!view) view = Content::make(m_key, tlCatalogue(this), tlLocale(this));
     view->setReport(report, m_state->filters().tisView);
     return view;
 }

@@ -66,7 +66,7 @@ public:
     void setReport(const AnalyticsTimeReport& r, bool projectsSelected, const std::optional<TlSort>& sort) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         const bool over = r.overEstimate > 0;
         m_kpis->setTiles({
             {c.primary, l10n.anTrCalcLogged(), l10n.anTrStatLogged(), l10n.anTrStatLoggedSub(),
@@ -127,7 +127,7 @@ private:
         for (const auto& [key, header, field] : hours) {
             columns.append({.key = key, .label = header,
                             .text = [this, field = field](const Row& r) {
-                                return analyticsHours(analyticsLocale(this), r.*field);
+                                return analyticsHours(tlLocale(this), r.*field);
                             },
                             .width = 120, .numeric = true, .sortable = true});
         }

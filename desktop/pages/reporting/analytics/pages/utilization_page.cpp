@@ -81,7 +81,7 @@ public:
     void setReport(const AnalyticsUtilization& r, const std::optional<TlSort>& sort) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         m_kpis->setTiles({
             {analyticsUtilizationColor(c, r.avgPct), l10n.anUtilCalcAvg(), l10n.anUtilStatAvg(),
              l10n.anUtilStatLoggedOfCapacity(analyticsOne(locale, r.loggedHours), analyticsOne(locale, r.capacityHours)),
@@ -133,13 +133,13 @@ private:
                         .text = [noRole](const Row& r) { return r.role.value_or(noRole); }, .width = 140,
                         .sortable = true});
         columns.append({.key = "capacity", .label = l10n.anUtilColCapacity(),
-                        .text = [this](const Row& r) { return analyticsHours(analyticsLocale(this), r.capacityHours); },
+                        .text = [this](const Row& r) { return analyticsHours(tlLocale(this), r.capacityHours); },
                         .width = 110, .numeric = true, .sortable = true});
         columns.append({.key = "logged", .label = l10n.anUtilColLogged(),
-                        .text = [this](const Row& r) { return analyticsHours(analyticsLocale(this), r.loggedHours); },
+                        .text = [this](const Row& r) { return analyticsHours(tlLocale(this), r.loggedHours); },
                         .width = 110, .numeric = true, .sortable = true});
         columns.append({.key = "pct", .label = l10n.anUtilColPct(),
-                        .text = [this](const Row& r) { return analyticsPct(analyticsLocale(this), r.pct); },
+                        .text = [this](const Row& r) { return analyticsPct(tlLocale(this), r.pct); },
                         .width = 120, .numeric = true, .sortable = true});
         columns.append({.key = "status", .label = l10n.anUtilColStatus(),
                         .cell = [this, texts](const Row& r, QWidget* reuse) {

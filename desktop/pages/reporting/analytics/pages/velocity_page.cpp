@@ -84,7 +84,7 @@ public:
     void setReport(const AnalyticsVelocity& v) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const TlColors& c = TlContext::tl(this);
-        const QLocale locale = analyticsLocale(this);
+        const QLocale locale = tlLocale(this);
         const BucketTexts texts = bucketTexts(l10n, v.bucket);
         const auto one = [locale](double value) { return analyticsOne(locale, value); };
 

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_texts.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_report_cards.h"
@@ -46,11 +47,6 @@ void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const 
     const QPainterPath path = tlRoundedPath(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius);
     p.fillPath(path, fill);
     if (line) p.strokePath(path, QPen(*line, 1));
-}
-
-QLocale analyticsLocale(const QObject* place) {
-    if (LocalizationScope* scope = LocalizationScope::find(place)) return scope->locale();
-    return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 AnalyticsDotText::AnalyticsDotText(qreal diameter, QWidget* parent) : QWidget(parent), m_diameter(diameter) {

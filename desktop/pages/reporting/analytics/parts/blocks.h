@@ -34,9 +34,6 @@ void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const 
 // A label of one fixed size and weight in a palette colour, ignoring its text's width in layouts.
 TlLabel* analyticsText(const QString& text, qreal size, int weight, TlColorRole role);
 
-// The locale of the catalogue above `place` (en_US without one).
-QLocale analyticsLocale(const QObject* place);
-
 // An information icon of 13 px; its text is the tooltip and the name read by assistive technology.
 class AnalyticsHint : public QWidget {
     Q_OBJECT

@@ -249,7 +249,7 @@ void DeskAnalyticsShell::refreshHeader() {
     QString subtitle = l10n.anLastUpdatedUnknown();
     if (m_lastUpdated) {
         const QDateTime now = m_container.read(clockProvider)->now();
-        subtitle = l10n.anLastUpdatedRelative(relativeTime(l10n, *m_lastUpdated, now, analyticsLocale(this)));
+        subtitle = l10n.anLastUpdatedRelative(relativeTime(l10n, *m_lastUpdated, now, tlLocale(this)));
     }
     if (m_header->subtitleLabel()) m_header->subtitleLabel()->setText(subtitle);
 }
@@ -322,7 +322,7 @@ void DeskAnalyticsShell::exportCsv() {
 void DeskAnalyticsShell::exportPicture(DeskExportFlags flags) {
     std::shared_ptr<DeskBoundaryKey> key = m_key;
     const QString title = this->title();
-    const QLocale locale = analyticsLocale(this);
+    const QLocale locale = tlLocale(this);
     const QDateTime now = m_container.read(clockProvider)->now();
     DeskBuildAction build = [key, flags, title, locale, now]() -> QCoro::Task<QByteArray> {
         const QByteArray png = co_await deskCapturePngAsync(key);

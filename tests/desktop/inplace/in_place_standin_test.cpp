@@ -1,0 +1,435 @@
+// What a person holds on a page survives a reload and a change by someone else: for each place, a person's
+// state is put (text typed, the focus on a named control, an open list, a scroll position), the data the page
+// shows changes through the stand-in or loads again, and the state is there, held by the same widget.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/state/state.h"
+#include "core/utils/async.h"
+#include "core/widgets/tl_button.h"
+#include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_combo_field.h"
+#include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_overlay.h"
+#include "desktop/pages/project/backlog/desk_backlog.h"
+#include "desktop/pages/project/backlog/sprint_actions.h"
+#include "desktop/pages/project/task_list/desk_task_list.h"
+#include "desktop/pages/project/task_list/task_group_header.h"
+#include "desktop/pages/client_portal/clients/workspace_page.h"
+#include "desktop/pages/client_portal/documents/invoice_page.h"
+#include "desktop/pages/reporting/reports/team_lead_page.h"
+#include "desktop/pages/time/desk_time_entries_page.h"
+#include "features/portal/application/portal_clients.h"
+#include "features/portal/application/portal_quotes.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+#include "features/reporting/data/team_lead_api.h"
+#include "features/time/application/time_entries_providers.h"
+#include "features/sprints/data/sprints_api.h"
+#include "features/tasks/application/project_updates.h"
+#include "features/tasks/application/task_detail_controller.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_query_controller.h"
+#include "features/tasks/application/task_sections.h"
+#include "features/tasks/presentation/panel/task_recurring.h"
+#include "features/tasks/presentation/task_fields_screen.h"
+#include "tests/render/standin_screen_test.h"
+#include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
+
+namespace tallowen {
+namespace {
+
+using render::ScreenSession;
+
+const QString kSoftware = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");  // sprints, a backlog
+const QString kSyncTask = QStringLiteral("3b55644d-f8aa-4528-a1c8-b9ea723abb1b");  // a task of it
+
+// A person's state on one page: the widget holding it, how to find the widget that shows the same thing
+// after the change, and the check that the state is still there.
+struct Held {
+    QPointer<QWidget> widget;
+    std::function<QWidget*()> find;
+    std::function<void()> check;
+};
+
+struct Place {
+    const char* name;
+    QString location;
+    QString user = QStringLiteral("owner");
+    QSize size{1400, 860};
+    // Puts the person's state on the shown page; a null widget says it could not.
+    std::function<Held(ScreenSession&)> hold;
+    // Changes what the page shows, through the stand-in, and lets the page hear of it.
+    std::function<void(ScreenSession&)> change;
+};
+
+void PrintTo(const Place& place, std::ostream* os) {
+    *os << place.name;
+}
+
+bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int timeoutMs = 10000) {
+    return test::waitUntil([&] {
+        session.settle();
+        return done();
+    }, timeoutMs);
+}
+
+// Settles a few rounds, for whatever the change set going (a reload, the watchers' rebuilds).
+void settleRounds(ScreenSession& session) {
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(5);
+        session.settle();
+    }
+}
+
+bool focused(const QWidget* w) {
+    return w && (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
+}
+
+template <class T>
+T* shown(ScreenSession& session, const std::function<bool(T*)>& ready = {}) {
+    T* found = nullptr;
+    settleUntil(session, [&] {
+        for (T* w : session.window()->findChildren<T*>())
+            if (w->isVisible() && (!ready || ready(w))) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// ---- the backlog ----
+
+DeskBacklog* backlogOf(ScreenSession& session) {
+    return shown<DeskBacklog>(session, [](DeskBacklog* b) { return b->epicsButton() && b->quickChips().size() == 3; });
+}
+
+// A sprint of the backlog that shows a header (a planned or active one holding tasks).
+TaskGroupHeader* sprintHeader(ScreenSession& session) {
+    DeskBacklog* backlog = backlogOf(session);
+    if (!backlog) return nullptr;
+    TaskGroupHeader* header = nullptr;
+    settleUntil(session, [&] {
+        const AsyncValue<QList<Sprint>> sprints = session.container().read(sprintsProvider(kSoftware));
+        if (!sprints.hasValue()) return false;
+        for (const Sprint& sprint : sprints.value())
+            if (TaskGroupHeader* h = backlog->taskList()->groupHeader(sprint.id); h && h->findChild<SprintInlineName*>())
+                header = h;
+        return header != nullptr;
+    });
+    return header;
+}
+
+// Someone else changes a sprint's goal; the backlog's lists load again.
+void changeSprints(ScreenSession& session) {
+    Container& container = session.container();
+    const QList<Sprint> sprints = test::waitFor(container.future(sprintsProvider(kSoftware)));
+    for (const Sprint& s : sprints) {
+        if (s.status == SprintStatus::completed) continue;
+        test::waitFor(container.read(sprintsApiProvider)
+                          ->update(kSoftware, s.id, s.end, QStringLiteral("Goal set elsewhere"), s.name, s.start));
+        break;
+    }
+    refreshSprints(container, kSoftware);
+    container.invalidate(*taskListProvider(kSoftware));
+}
+
+Held renameBeingTyped(ScreenSession& session) {
+    TaskGroupHeader* header = sprintHeader(session);
+    if (!header) return {};
+    const QString id = header->inputs().sprint->id;
+    auto* name = header->findChild<SprintInlineName*>();
+    name->startEditing();
+    name->field()->setText(QStringLiteral("Sprint rename half"));
+    name->field()->setCursorPosition(6);
+    DeskBacklog* backlog = backlogOf(session);
+    return {name,
+            [backlog, id]() -> QWidget* {
+                TaskGroupHeader* h = backlog->taskList()->groupHeader(id);
+                return h ? h->findChild<SprintInlineName*>() : nullptr;
+            },
+            [name = QPointer<SprintInlineName>(name)] {
+                ASSERT_TRUE(name);
+                EXPECT_TRUE(name->isEditing());
+                EXPECT_EQ(name->field()->text(), QStringLiteral("Sprint rename half"));
+                EXPECT_EQ(name->field()->cursorPosition(), 6);
+                EXPECT_TRUE(name->field()->hasFocus());
+            }};
+}
+
+Held quickFilterPressed(ScreenSession& session) {
+    DeskBacklog* backlog = backlogOf(session);
+    if (!backlog) return {};
+    TlChip* bugs = backlog->quickChips().at(1);
+    bugs->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bugs, Qt::Key_Space);
+    settleUntil(session, [&] { return session.container().read(taskQueryProvider(kSoftware))->quickFilters.contains("bugs"); });
+    return {bugs, [backlog] { return backlog->quickChips().at(1); },
+            [bugs = QPointer<TlChip>(bugs)] {
+                ASSERT_TRUE(bugs);
+                EXPECT_TRUE(bugs->hasFocus());
+                EXPECT_TRUE(bugs->isChecked());
+            }};
+}
+
+// ---- a task's pages ----
+
+TaskFieldsScreen* fieldsOf(ScreenSession& session) {
+    return shown<TaskFieldsScreen>(session, [](TaskFieldsScreen* s) { return s->dueRow() && s->dueRow()->isTappable(); });
+}
+
+Held fieldsRowFocused(ScreenSession& session) {
+    TaskFieldsScreen* screen = fieldsOf(session);
+    if (!screen) return {};
+    screen->dueRow()->setFocus(Qt::TabFocusReason);
+    return {screen->dueRow(), [screen] { return screen->dueRow(); },
+            [row = QPointer<QWidget>(screen->dueRow())] {
+                ASSERT_TRUE(row);
+                EXPECT_TRUE(row->hasFocus());
+            }};
+}
+
+// The task's billable flag and its subscribers change; its detail loads again.
+void changeTask(ScreenSession& session) {
+    Container& container = session.container();
+    const TaskDetailKey key{kSoftware, kSyncTask};
+    const TaskDetail before = test::waitFor(container.future(taskDetailProvider(key)));
+    test::waitFor(container.notifier(taskDetailProvider(key)).setBillable(!before->billable));
+    container.invalidate(*taskDetailProvider(key));
+    container.invalidate(*subscribersProvider(kSyncTask));
+    container.invalidate(*dependenciesProvider(kSyncTask));
+}
+
+RecurringDialog* recurringDialog(ScreenSession& session, RepeatType type) {
+    const RecurringSchedule schedule = RecurringSchedule().copyWith([&](auto& f) {
+        f.type = type;
+        f.mode = RecurringMode::changeStatus;
+    });
+    showRecurringDialog(session.window(), session.container(), TaskKey{kSoftware, kSyncTask}, schedule);
+    return shown<RecurringDialog>(session, [](RecurringDialog* d) { return d->targetStatusBox() != nullptr; });
+}
+
+Held intervalBeingTyped(ScreenSession& session) {
+    RecurringDialog* dialog = recurringDialog(session, RepeatType::everyXDays);
+    if (!dialog || !dialog->intervalField()) return {};
+    QLineEdit* field = dialog->intervalField();
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12"));
+    // A choice elsewhere in the form while the number stands typed.
+    dialog->targetStatusBox()->choose(int(dialog->targetStatusBox()->options().size()) - 1);
+    field->setFocus(Qt::TabFocusReason);
+    return {field, [dialog] { return dialog->intervalField(); },
+            [field = QPointer<QLineEdit>(field)] {
+                ASSERT_TRUE(field);
+                EXPECT_EQ(field->text(), QStringLiteral("12"));
+                EXPECT_TRUE(field->hasFocus());
+            }};
+}
+
+Held statusListOpen(ScreenSession& session) {
+    RecurringDialog* dialog = recurringDialog(session, RepeatType::weekly);
+    if (!dialog) return {};
+    TlComboField* target = dialog->targetStatusBox();
+    target->lineEdit()->setFocus(Qt::TabFocusReason);
+    target->openList();
+    return {target, [dialog] { return dialog->targetStatusBox(); },
+            [target = QPointer<TlComboField>(target)] {
+                ASSERT_TRUE(target);
+                EXPECT_TRUE(target->isListOpen());
+                EXPECT_TRUE(focused(target));
+            }};
+}
+
+// The project's statuses load again (someone edited one).
+void reloadStatuses(ScreenSession& session) {
+    session.container().invalidate(*taskStatusesProvider(kSoftware));
+    session.container().invalidate(*taskDetailProvider(TaskDetailKey{kSoftware, kSyncTask}));
+}
+
+// ---- time entries, grouped ----
+
+DeskTimeEntriesPage* entriesOf(ScreenSession& session) {
+    return shown<DeskTimeEntriesPage>(session, [](DeskTimeEntriesPage* page) { return page->body() != nullptr; });
+}
+
+// The entries grouped by member, the group open and the list scrolled to its end.
+Held groupedScrolled(ScreenSession& session) {
+    DeskTimeEntriesPage* page = entriesOf(session);
+    if (!page) return {};
+    page->change([](TimeEntriesQueryFields& f) { f.groupBy = TimeEntriesGroup::member; });
+    QScrollArea* scroll = nullptr;
+    settleUntil(session, [&] {
+        scroll = qobject_cast<QScrollArea*>(page->body());
+        return scroll && scroll->widget()->findChild<TlIconButton*>();
+    });
+    if (!scroll) return {};
+    auto* toggle = scroll->widget()->findChild<TlIconButton*>();
+    toggle->setFocus(Qt::TabFocusReason);
+    toggle->click();
+    settleUntil(session, [&] { return scroll->verticalScrollBar()->maximum() > 0; });
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int at = scroll->verticalScrollBar()->value();
+    QWidget* list = scroll->widget();
+    return {toggle, [page] {
+                auto* area = qobject_cast<QScrollArea*>(page->body());
+                return area ? area->widget()->findChild<TlIconButton*>() : nullptr;
+            },
+            [scroll = QPointer<QScrollArea>(scroll), list = QPointer<QWidget>(list), toggle = QPointer<TlIconButton>(toggle), at] {
+                ASSERT_TRUE(scroll && list && toggle);
+                EXPECT_EQ(scroll->widget(), list.data());
+                EXPECT_GT(at, 0);
+                EXPECT_EQ(scroll->verticalScrollBar()->value(), at);
+                EXPECT_TRUE(toggle->hasFocus());
+            }};
+}
+
+void reloadEntries(ScreenSession& session) {
+    invalidateTimeEntries(session.container());
+}
+
+// ---- the portal's invoice page ----
+
+const QString kDraftInvoice = QStringLiteral("a27709d8-e8bd-4ca8-a190-5d0b56f24b20");  // INV-1002
+const QString kNorthwind = QStringLiteral("6403ade3-ba1b-4165-9562-f09efc886772");
+
+DeskCpPillMenu* statusPill(ScreenSession& session) {
+    DeskCpPillMenu* found = nullptr;
+    settleUntil(session, [&] {
+        for (DeskCpPillMenu* pill : session.window()->findChildren<DeskCpPillMenu*>())
+            if (pill->isVisible() && pill->accessibleNameText().startsWith(QStringLiteral("Status"))) found = pill;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The status pill keeps the focus while the status it was given saves and the invoice loads again.
+Held invoiceStatusFocused(ScreenSession& session) {
+    DeskCpPillMenu* pill = statusPill(session);
+    auto* page = session.window()->findChild<DeskCpInvoicePage*>();
+    if (!pill || !page) return {};
+    pill->setFocus(Qt::TabFocusReason);
+    page->setStatus(InvoiceStatus::sent);
+    settleUntil(session, [&] { return pill->pill()->label() == QStringLiteral("Sent"); });
+    return {pill, [&session] { return statusPill(session); },
+            [pill = QPointer<DeskCpPillMenu>(pill)] {
+                ASSERT_TRUE(pill);
+                EXPECT_EQ(pill->pill()->label(), QStringLiteral("Sent"));
+                EXPECT_TRUE(pill->hasFocus());
+            }};
+}
+
+void reloadInvoice(ScreenSession& session) {
+    session.container().invalidate(*portalInvoiceProvider(kDraftInvoice));
+}
+
+// ---- the client's workspace ----
+
+TlButton* inviteButton(ScreenSession& session) {
+    TlButton* found = nullptr;
+    settleUntil(session, [&] {
+        for (TlButton* button : session.window()->findChildren<TlButton*>())
+            if (button->isVisible() && button->text() == QStringLiteral("Invite a user")) found = button;
+        return found != nullptr;
+    });
+    return found;
+}
+
+Held workspaceInviteFocused(ScreenSession& session) {
+    TlButton* invite = inviteButton(session);
+    if (!invite) return {};
+    invite->setFocus(Qt::TabFocusReason);
+    return {invite, [&session] { return inviteButton(session); },
+            [invite = QPointer<TlButton>(invite)] {
+                ASSERT_TRUE(invite);
+                EXPECT_TRUE(invite->hasFocus());
+            }};
+}
+
+void reloadWorkspace(ScreenSession& session) {
+    session.container().invalidate(*portalClientWorkspaceProvider(kNorthwind));
+}
+
+// ---- the team lead's report ----
+
+TlButton* viewDetails(ScreenSession& session) {
+    auto* page = shown<DeskTeamLeadPage>(session, [](DeskTeamLeadPage* p) { return p->timeTable()->rowCount() > 0; });
+    if (!page) return nullptr;
+    TlButton* found = nullptr;
+    settleUntil(session, [&] {
+        for (TlButton* button : page->timeTable()->findChildren<TlButton*>())
+            if (button->isVisible() && !found) found = button;
+        return found != nullptr;
+    });
+    return found;
+}
+
+Held teamLeadDetailsFocused(ScreenSession& session) {
+    TlButton* details = viewDetails(session);
+    if (!details) return {};
+    details->setFocus(Qt::TabFocusReason);
+    return {details, [&session] { return viewDetails(session); },
+            [details = QPointer<TlButton>(details)] {
+                ASSERT_TRUE(details);
+                EXPECT_TRUE(details->hasFocus());
+            }};
+}
+
+void reloadTeamLead(ScreenSession& session) {
+    session.container().invalidateFamily(&ledTimeProvider);
+    session.container().invalidateFamily(&ledPerformanceProvider);
+}
+
+const QString kBacklog = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=backlog");
+const QString kFields = QStringLiteral("/projects/") + kSoftware + QStringLiteral("/tasks/") + kSyncTask + QStringLiteral("/fields");
+const QString kTaskList = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=tasks-list");
+
+const std::vector<Place>& places() {
+    static const std::vector<Place> all{
+        {"SprintRenameBeingTyped", kBacklog, QStringLiteral("owner"), QSize(1400, 860), renameBeingTyped, changeSprints},
+        {"BacklogQuickFilterKeepsTheFocus", kBacklog, QStringLiteral("owner"), QSize(1400, 860), quickFilterPressed, changeSprints},
+        {"AllFieldsRowKeepsTheFocus", kFields, QStringLiteral("owner"), QSize(1400, 860), fieldsRowFocused, changeTask},
+        {"RecurringIntervalBeingTyped", kTaskList, QStringLiteral("owner"), QSize(1400, 860), intervalBeingTyped, reloadStatuses},
+        {"RecurringStatusListStaysOpen", kTaskList, QStringLiteral("owner"), QSize(1400, 860), statusListOpen, reloadStatuses},
+        {"GroupedTimeEntriesKeepTheirScroll", QStringLiteral("/projects/time-entries"), QStringLiteral("owner"), QSize(1100, 560),
+         groupedScrolled, reloadEntries},
+        {"InvoiceStatusPillKeepsTheFocus", QStringLiteral("/client-portal/invoices/") + kDraftInvoice, QStringLiteral("owner"),
+         QSize(1400, 860), invoiceStatusFocused, reloadInvoice},
+        {"WorkspaceInviteKeepsTheFocus", QStringLiteral("/client-portal/clients/") + kNorthwind, QStringLiteral("owner"),
+         QSize(1400, 860), workspaceInviteFocused, reloadWorkspace},
+        {"TeamLeadViewDetailsKeepsTheFocus", QStringLiteral("/team-lead-reports/overview"), QStringLiteral("lead"),
+         QSize(1400, 860), teamLeadDetailsFocused, reloadTeamLead},
+    };
+    return all;
+}
+
+class InPlaceStandinTest : public render::StandinScreenTest, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(InPlaceStandinTest, WhatAPersonHoldsSurvivesAChange) {
+    const Place& place = GetParam();
+    auto session = startScreen({.location = place.location, .user = place.user, .size = place.size});
+    session->window()->activateWindow();
+    QApplication::setActiveWindow(session->window());
+    session->settle();
+    const Held held = place.hold(*session);
+    ASSERT_TRUE(held.widget) << "the page did not show what the case holds";
+    held.check();
+    if (HasFailure()) return;
+
+    place.change(*session);
+    settleRounds(*session);
+    EXPECT_EQ(held.find(), held.widget.data()) << "the page made the widget anew";
+    held.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, InPlaceStandinTest, ::testing::ValuesIn(places()),
+                         [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tallowen
