@@ -295,7 +295,7 @@ const Golden kGolden[] = {
       u"Mënyra e llogaritjes"}},
     {"deskPrcSelectTitle",
      &AppLocalizations::deskPrcSelectTitle,
-     {u"Select a job title", u"Berufsbezeichnung wählen", u"Elige un puesto", u"Escolha um cargo",
+     {u"Select a job title", u"Jobtitel wählen", u"Elige un puesto", u"Escolha um cargo",
       u"Zgjidh një titull pune"}},
     {"deskCpsCapApprove",
      &AppLocalizations::deskCpsCapApprove,
