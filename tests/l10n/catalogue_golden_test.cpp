@@ -38,7 +38,7 @@ const Golden kGolden[] = {
     {"deskFbAlertOk", &AppLocalizations::deskFbAlertOk, {u"OK", u"OK", u"OK", u"OK", u"OK"}},
     {"deskTimeEntries",
      &AppLocalizations::deskTimeEntries,
-     {u"Time Entries", u"Zeiteinträge", u"Registros de tiempo", u"Registros de tempo",
+     {u"Time Entries", u"Zeiteinträge", u"Entradas de tiempo", u"Entradas de tempo",
       u"Regjistrimet e kohës"}},
     {"deskForecasts",
      &AppLocalizations::deskForecasts,

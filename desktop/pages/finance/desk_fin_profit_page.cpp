@@ -192,7 +192,7 @@ void DeskFinProfitPage::rebuild() {
     QList<TlColumn<FinanceProfitProject>> columns;
     columns.append({.key = "name", .label = l10n.project(),
                     .cell = [](const FinanceProfitProject& r, QWidget* reuse) { return deskFinNameCell(reuse, r->color, r->name); },
-                    .width = 260, .resizable = true});
+                    .width = 260, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "cost", .label = l10n.deskFpColCost(),
                     .cell = [tag](const FinanceProfitProject& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->cost), 13, 700, &TlColors::text, true);

@@ -636,8 +636,10 @@ TEST_F(DataTableTest, CellCursorScrollsItsColumnBesideThePinnedPart) {
     table->setStickyFirstColumn(true);
     table->setSelection(QSet<QString>{});
     table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200},
-                       {.key = "a", .label = "A", .text = [](const Task&) { return QString("a"); }, .width = 500},
-                       {.key = "b", .label = "B", .text = [](const Task&) { return QString("b"); }, .width = 500}});
+                       {.key = "a", .label = "A", .text = [](const Task&) { return QString("a"); }, .width = 500,
+                        .fit = TlColumnFit::keep},
+                       {.key = "b", .label = "B", .text = [](const Task&) { return QString("b"); }, .width = 500,
+                        .fit = TlColumnFit::keep}});
     table->setRows(tasks(3));
     show();
     table->setFocus(Qt::TabFocusReason);

@@ -89,8 +89,8 @@ TEST(PortalPills, StateChangesReadInTheInterfaceLanguage) {
 TEST(PortalTimes, MessagesReadOnTheAccountsClock) {
     const std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const QDateTime at(QDate(2026, 1, 15), QTime(0, 17), QTimeZone::UTC);
-    const QDateTime now(QDate(2026, 1, 15), QTime(10, 0), QTimeZone::UTC);
+    const QDateTime at(QDate(2026, 1, 15), QTime(0, 17), Qt::UTC);
+    const QDateTime now(QDate(2026, 1, 15), QTime(10, 0), Qt::UTC);
     const QString narrow = QStringLiteral("\u202F");
     EXPECT_EQ(deskCpMomentText(*en, at, now, QStringLiteral("Europe/Berlin"), english),
               QStringLiteral("Today 1:17") + narrow + QStringLiteral("AM"));
