@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_colors.h"
@@ -48,6 +49,35 @@ QString deskAxisNumberIn(double value, const QLocale& locale) {
     }
     if (value < 10 && value != std::floor(value)) return marked(QString::number(value, 'f', 1));
     return QString::number(std::llround(value));
+}
+
+double deskNiceTop(double maximum, int ticks, double minStep) {
+    const int steps = qMax(1, ticks);
+    const double least = minStep > 0 ? minStep : 0;
+    if (!(maximum > 0) || !std::isfinite(maximum)) return steps * (least > 0 ? least : 1);
+    const double raw = qMax(maximum / steps, least);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * magnitude;
+    // A hair over a round step (a sum of fractions) still counts as that step.
+    for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+        if (factor * magnitude >= raw * (1 - 1e-9)) {
+            step = factor * magnitude;
+            break;
+        }
+    }
+    if (least > 0 && step < least) step = least;
+    return step * steps;
+}
+
+int deskLabelStep(qreal pitch, qreal widest, qreal gap) {
+    if (!(pitch > 0)) return 1;
+    return qMax(1, int(std::ceil((widest + gap) / pitch - 1e-9)));
+}
+
+qreal deskLabelCentre(qreal centre, qreal width, qreal left, qreal right) {
+    const qreal half = width / 2;
+    if (right - left <= width) return (left + right) / 2;
+    return std::clamp(centre, left + half, right - half);
 }
 
 void deskAxisText(QPainter& p, const QString& text, const QColor& color, qreal rightX, qreal centerY) {

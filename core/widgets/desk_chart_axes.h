@@ -23,6 +23,19 @@ QString deskAxisNumber(double value);
 // The same label in the marks of `locale` ("2,5" and "1,5k" in German).
 QString deskAxisNumberIn(double value, const QLocale& locale);
 
+// The top of a value axis split into `ticks` equal steps that is at least `maximum`: the least one whose
+// step is 1, 2, 2.5 or 5 times a power of ten and at least `minStep` (1 for counts), so that every label
+// reads as a round figure (a maximum of 14.3 in 3 steps gives 15: 0, 5, 10, 15). 0 or less gives
+// ticks * minStep, or ticks when minStep is 0.
+double deskNiceTop(double maximum, int ticks, double minStep = 0);
+
+// Every how many labels of a row of evenly spaced ones (`pitch` apart, the widest `widest` across) one can
+// stand so that none runs into the next: 1 when all fit with `gap` between them.
+int deskLabelStep(qreal pitch, qreal widest, qreal gap = 8);
+// The centre at which a label `width` across stands nearest to `centre` without running past `left` or
+// `right` (the first and last labels of an axis are moved in rather than cut).
+qreal deskLabelCentre(qreal centre, qreal width, qreal left, qreal right);
+
 // A value label at the left of a plot: 10.5 px in `color`, one line cut with "…" to at most `rightX`
 // wide, its right edge at `rightX` and its vertical centre at `centerY`.
 void deskAxisText(QPainter& painter, const QString& text, const QColor& color, qreal rightX, qreal centerY);

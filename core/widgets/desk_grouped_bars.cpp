@@ -22,10 +22,18 @@ constexpr qreal kLegendSpacing = 14;  // between legend entries
 constexpr qreal kBarWidth = 14;
 constexpr qreal kBarPitch = 18;
 constexpr qreal kTickBox = 44;
+constexpr qreal kMutedFill = 0.22;  // the fill of faded (projected) bars, inside their full-colour rim
 
 QFont legendFont() {
     return tlFont(12, 400);
 }
+
+QFont groupLabelFont() {
+    return tlFont(11, 400);
+}
+
+constexpr qreal kLabelGap = 8;     // the least room between two labels side by side
+constexpr qreal kTurnCos = 0.70710678118654752;  // cos and sin of the 45 degrees of turned labels
 
 // A rectangle whose two corners away from the zero line are rounded.
 QPainterPath barPath(const QRectF& r, bool roundTop) {
@@ -171,8 +179,41 @@ qreal DeskGroupedBars::legendHeight(qreal width) const {
     return rects.isEmpty() ? 0 : rects.last().bottom();
 }
 
+DeskGroupedBars::LabelPlan DeskGroupedBars::labelPlan(qreal width) const {
+    LabelPlan plan;
+    const qsizetype n = m_labels.size();
+    if (n == 0) return plan;
+    const QFontMetricsF fm(groupLabelFont());
+    const qreal column = (width - kLabelColumn) / n;
+    qreal widest = 0;
+    for (const QString& label : m_labels) widest = qMax(widest, fm.horizontalAdvance(label));
+    plan.texts = m_labels;
+    if (widest + kLabelGap <= column) return plan;
+    // Turned, neighbours stand column * cos apart across their lines: enough for one line of text.
+    const qreal lineHeight = fm.height();
+    if (column * kTurnCos >= lineHeight + 2) {
+        plan.turned = true;
+        qreal longest = 0;
+        for (int g = 0; g < n; ++g) {
+            // The label ends under its column and runs down to the left; it never runs past the widget's edge.
+            const qreal anchor = kLabelColumn + column * (g + 0.5);
+            const qreal room = qMin(kTurnedLabelMax, anchor / kTurnCos - lineHeight);
+            plan.texts[g] = fm.elidedText(m_labels.at(g), Qt::ElideRight, qMax<qreal>(0, room));
+            longest = qMax(longest, fm.horizontalAdvance(plan.texts.at(g)));
+        }
+        plan.rowHeight = qMax(kLabelRow, std::ceil(6 + (longest + lineHeight) * kTurnCos));
+        return plan;
+    }
+    // Too many groups for that: every step-th label, each as long as the room of `step` columns allows.
+    plan.step = deskLabelStep(column, qMin(widest, kTurnedLabelMax), kLabelGap);
+    const qreal room = plan.step * column - kLabelGap;
+    for (int g = 0; g < n; ++g)
+        plan.texts[g] = g % plan.step == 0 ? fm.elidedText(m_labels.at(g), Qt::ElideRight, room) : QString();
+    return plan;
+}
+
 int DeskGroupedBars::heightForWidth(int width) const {
-    return int(std::ceil(legendHeight(width) + kLegendGap + m_height));
+    return int(std::ceil(legendHeight(width) + kLegendGap + m_height + labelPlan(width).rowHeight - kLabelRow));
 }
 
 QSize DeskGroupedBars::sizeHint() const {
@@ -219,9 +260,13 @@ QRectF DeskGroupedBars::barRectAt(int s, int g, qreal t) const {
     const qreal drawn = qMax<qreal>(bottom - top, 2) * t;
     const qreal zero = yOf(0);
     const qreal n = m_series.size();
-    const qreal center = kLabelColumn + columnWidth() * (g + 0.5) + (s - (n - 1) / 2) * kBarPitch;
+    // Many groups in a narrow chart: the bars of a group narrow with their column (a tenth of it left between
+    // groups), so they never run into the next group or past the plot's edge.
+    const qreal pitch = qMin(kBarPitch, columnWidth() * 0.9 / qMax<qreal>(1, n));
+    const qreal barWidth = qMin(kBarWidth, pitch * kBarWidth / kBarPitch);
+    const qreal center = kLabelColumn + columnWidth() * (g + 0.5) + (s - (n - 1) / 2) * pitch;
     const qreal y = v >= 0 ? zero - drawn : zero;
-    return QRectF(center - kBarWidth / 2, y, kBarWidth, drawn);
+    return QRectF(center - barWidth / 2, y, barWidth, drawn);
 }
 
 QRectF DeskGroupedBars::barRect(int series, int group) const {
@@ -304,15 +349,48 @@ void DeskGroupedBars::paintLegend(QPainter& p) {
         if (e.icon == LegendEntry::rule) {
             p.fillRect(QRectF(x, cy - 1, 14, 2), e.color);
             x += 14 + 4;
+        } else if (e.icon == LegendEntry::mutedSquare) {
+            // Drawn as the faded bars are: a light fill inside a rim in full colour.
+            const QRectF box(x + 0.75, cy - 4.75, 9.5, 9.5);
+            p.fillPath(tlRoundedPath(box, 2), tlWithAlpha(c.text2, kMutedFill));
+            p.strokePath(tlRoundedPath(box, 2), QPen(c.text2, 1.5));
+            x += 11 + 5;
         } else {
-            const QColor color = e.icon == LegendEntry::mutedSquare ? tlWithAlpha(c.text3, 0.35) : e.color;
-            p.fillPath(tlRoundedPath(QRectF(x, cy - 5.5, 11, 11), 2.5), color);
+            p.fillPath(tlRoundedPath(QRectF(x, cy - 5.5, 11, 11), 2.5), e.color);
             x += 11 + 5;
         }
         p.setPen(c.text2);
         const QString text = fm.elidedText(e.label, Qt::ElideRight, qMax<qreal>(0, r.right() - x + 0.5));
         p.drawText(QPointF(x, cy + (fm.ascent() - fm.descent()) / 2), text);
     }
+}
+
+void DeskGroupedBars::paintLabels(QPainter& p, const QRectF& plot) {
+    const LabelPlan plan = labelPlan(width());
+    const qreal column = columnWidth();
+    const QFont font = groupLabelFont();
+    const QFontMetricsF fm(font);
+    p.save();
+    p.setFont(font);
+    p.setPen(TlTheme::of(this).colors().text3);
+    for (int g = 0; g < plan.texts.size(); ++g) {
+        const QString& text = plan.texts.at(g);
+        if (text.isEmpty()) continue;
+        const qreal centre = kLabelColumn + column * (g + 0.5);
+        const qreal w = fm.horizontalAdvance(text);
+        if (plan.turned) {
+            // The text's end stands under the column's centre; the text runs down to the left.
+            p.save();
+            p.translate(centre + fm.height() * kTurnCos / 2, plot.bottom() + 6);
+            p.rotate(-45);
+            p.drawText(QPointF(-w, fm.ascent() - fm.height() / 2), text);
+            p.restore();
+            continue;
+        }
+        const qreal x = deskLabelCentre(centre, w, 0, width()) - w / 2;
+        p.drawText(QPointF(x, plot.bottom() + (kLabelRow - fm.height()) / 2 + fm.ascent()), text);
+    }
+    p.restore();
 }
 
 void DeskGroupedBars::paintLine(QPainter& p, qreal t) {
@@ -366,13 +444,7 @@ void DeskGroupedBars::paintEvent(QPaintEvent*) {
         p.drawText(QPointF(kTickBox - tickMetrics.horizontalAdvance(text), y - 8 + tickMetrics.ascent()), text);
     }
 
-    // The group columns with their labels under the plot.
-    const qreal column = columnWidth();
-    const TlTextStyle labelStyle{.size = 11, .weight = 400, .color = c.text3};
-    for (int g = 0; g < m_labels.size(); ++g) {
-        const QRectF cell(kLabelColumn + column * g, plot.bottom(), column, kLabelRow);
-        tlDrawTextLine(p, cell, labelStyle, m_labels.at(g), Qt::AlignHCenter);
-    }
+    paintLabels(p, plot);
 
     const qreal t = m_bars->t();
     for (int g = 0; g < m_labels.size(); ++g) {
@@ -380,9 +452,16 @@ void DeskGroupedBars::paintEvent(QPaintEvent*) {
         for (int s = 0; s < m_series.size(); ++s) {
             const QRectF r = barRectAt(s, g, t);
             if (r.height() <= 0) continue;
-            const QColor color = muted ? tlWithAlpha(m_series.at(s).color, m_series.at(s).color.alphaF() * 0.35)
-                                       : m_series.at(s).color;
-            p.fillPath(barPath(r, valueAt(m_series.at(s).values, g) >= 0), color);
+            const QColor color = m_series.at(s).color;
+            const bool up = valueAt(m_series.at(s).values, g) >= 0;
+            if (!muted) {
+                p.fillPath(barPath(r, up), color);
+                continue;
+            }
+            // A faded bar keeps a rim in its full colour, so it stands out from the card as much as the
+            // others do; only its fill is light.
+            p.fillPath(barPath(r, up), tlWithAlpha(color, color.alphaF() * kMutedFill));
+            if (r.height() > 1.5) p.strokePath(barPath(r.adjusted(0.75, 0.75, -0.75, -0.75), up), QPen(color, 1.5));
         }
     }
     paintLine(p, m_lineIn->t());

@@ -71,6 +71,17 @@ public:
     QString tooltipAt(const QPoint& pos) const;
     QList<QPointF> linePoints() const;  // the present values of the line
     qreal legendHeight(qreal width) const;
+    // How the group labels stand at the present width: every `step`-th one (the others left out so that
+    // none runs into the next), turned 45 degrees when they fit side by side only that way. `texts` holds
+    // the shown text of every group, empty for one left out (cut with "…" where even turned it is too long;
+    // the bar's tooltip names it whole).
+    struct LabelPlan {
+        int step = 1;
+        bool turned = false;
+        qreal rowHeight = kLabelRow;
+        QStringList texts;
+    };
+    LabelPlan labelPlan(qreal width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -79,6 +90,7 @@ public:
 
     static constexpr qreal kLabelColumn = 52;
     static constexpr qreal kLabelRow = 22;
+    static constexpr qreal kTurnedLabelMax = 120;  // the longest a turned label runs
 
 protected:
     bool event(QEvent* event) override;
@@ -97,6 +109,7 @@ private:
     qreal columnWidth() const;
     QRectF barRectAt(int series, int group, qreal t) const;
     void paintLegend(QPainter& p);
+    void paintLabels(QPainter& p, const QRectF& plot);
     void paintLine(QPainter& p, qreal t);
     void updateAccessibleText();
     QString valueText(int group, double value) const;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -26,6 +27,8 @@ namespace tallowen {
 namespace {
 
 constexpr int kArrivingRows = 12;
+// The narrowest a free-text column gives way to (its own width when that is less).
+constexpr double kNarrowestText = 120;
 constexpr int kEntranceMs = 700;
 
 // The widget cell is a drop-down (a control announced as a combo box).
@@ -60,6 +63,40 @@ private:
     TlDataTableBase* m_table;
 };
 
+// A shade at the right edge of the rows while they go on past it (and at the left edge, beside the sticky
+// column, while some are scrolled out there), so a person sees that the row continues.
+class EdgeCue : public QWidget {
+public:
+    EdgeCue(TlDataTableBase* table, QWidget* parent) : QWidget(parent), m_table(table) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+    static constexpr int kWidth = 18;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QScrollBar* bar = m_table->horizontalScrollBar();
+        if (bar->maximum() <= bar->minimum()) return;
+        QPainter p(this);
+        const QColor shade = tlWithAlpha(TlTheme::of(this).colors().text, 0.16);
+        const auto cue = [&](qreal from, qreal to) {
+            QLinearGradient gradient(from, 0, to, 0);
+            gradient.setColorAt(0, tlWithAlpha(shade, 0));
+            gradient.setColorAt(1, shade);
+            p.fillRect(QRectF(qMin(from, to), 0, std::abs(to - from), height()), gradient);
+        };
+        if (bar->value() < bar->maximum()) cue(width() - kWidth, width());
+        if (bar->value() > bar->minimum()) {
+            const qreal left = m_table->pinnedWidth();
+            cue(left + kWidth, left);
+        }
+    }
+
+private:
+    TlDataTableBase* m_table;
+};
+
 }  // namespace
 
 TlDataTableBase::TlDataTableBase(QWidget* parent)
@@ -76,6 +113,10 @@ TlDataTableBase::TlDataTableBase(QWidget* parent)
     setViewportMargins(0, int(tl_table::kLineHeight), 0, 0);
     auto* overlay = new FocusOverlay(this, viewport());
     overlay->setObjectName(QStringLiteral("tl-table-focus"));
+    auto* edges = new EdgeCue(this, viewport());
+    edges->setObjectName(QStringLiteral("tl-table-edges"));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, edges, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, edges, qOverload<>(&QWidget::update));
     // A control in a cell that Tab reaches scrolls into view, so the focus never rests where none can see it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || !viewport()->isAncestorOf(now)) return;
@@ -287,8 +328,17 @@ QList<double> TlDataTableBase::shownWidths() const {
 
 void TlDataTableBase::updateWidths() {
     QList<double> widths;
-    for (const TlColumnSpec& c : m_columns) widths.append(widthOf(c.key));
-    m_fitted = tl_table::fittedWidths(widths, leadingWidth(), viewport()->width());
+    QList<double> least;
+    for (const TlColumnSpec& c : m_columns) {
+        const double width = widthOf(c.key);
+        widths.append(width);
+        // A width the user dragged is kept as dragged.
+        const bool narrows = !m_resized.contains(c.key) &&
+                             (c.fit == TlColumnFit::narrow ||
+                              (c.fit == TlColumnFit::automatic && !c.widgetCell && !c.numeric));
+        least.append(narrows ? qMin(width, qMax(c.minWidth, kNarrowestText)) : width);
+    }
+    m_fitted = tl_table::fittedWidths(widths, leadingWidth(), viewport()->width(), least);
     m_contentWidth = leadingWidth();
     for (double w : m_fitted) m_contentWidth += w;
 }
@@ -543,13 +593,16 @@ void TlDataTableBase::relayout() {
     }
     if (QWidget* overlay = viewport()->findChild<QWidget*>(QStringLiteral("tl-table-focus")))
         overlay->setGeometry(viewport()->rect());
+    if (QWidget* edges = viewport()->findChild<QWidget*>(QStringLiteral("tl-table-edges")))
+        edges->setGeometry(viewport()->rect());
     for (TlTableRow* row : std::as_const(m_shown)) row->place();
     updateRows();
 }
 
 bool TlDataTableBase::updateScrollBars() {
-    double total = leadingWidth();
-    for (const TlColumnSpec& c : m_columns) total += widthOf(c.key);
+    // The columns fitted to the present viewport: what is left over them scrolls.
+    updateWidths();
+    const double total = m_contentWidth;
     const int viewW = viewport()->width();
     const int viewH = viewport()->height();
     // Nothing to scroll to while the table shows its empty view.
@@ -654,6 +707,7 @@ void TlDataTableBase::updateRows() {
     }
     for (TlTableLine* line : std::as_const(m_lines))
         if (line->entry() < 0) line->hide();
+    if (QWidget* edges = viewport()->findChild<QWidget*>(QStringLiteral("tl-table-edges"))) edges->raise();
     if (QWidget* overlay = viewport()->findChild<QWidget*>(QStringLiteral("tl-table-focus"))) {
         overlay->raise();
         overlay->update();

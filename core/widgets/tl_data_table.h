@@ -38,6 +38,15 @@ class TlTableHeader;
 class TlTableRow;
 class TlTableCheckBox;
 
+// Whether a column narrows when the columns are wider than the table. A column that keeps its width (a key,
+// a status, a date, a figure) is never the one cut: the free text beside it gives way first, cut with "…"
+// and shown whole on hover, and only what is left scrolls sideways.
+enum class TlColumnFit {
+    automatic,  // a painted text that is no figure narrows; a widget cell or a figure keeps its width
+    keep,
+    narrow,     // also a widget cell: it must cut its own text (a TlLabel that elides)
+};
+
 // What the table needs to know of a column, whatever its rows are.
 struct TlColumnSpec {
     QString key;
@@ -51,6 +60,7 @@ struct TlColumnSpec {
     QString tooltip;
     bool widgetCell = false;  // built by `cell`, not painted text
     double labelIndent = 0;   // the header's label starts this far in, over where the cells' text starts
+    TlColumnFit fit = TlColumnFit::automatic;
 };
 
 // The untyped part of TlDataTable: layout, recycling, painting, input and drags over flat row indexes.
@@ -103,9 +113,12 @@ public:
     TlTableHeader* header() const { return m_header; }
     TlTableCheckBox* selectAllBox() const;
     tl_table::CheckState selectAllState() const;
-    // The painted widths: the last column grows to fill the view.
+    // The painted widths: the last column grows to fill the view; where the columns are wider than it, the
+    // ones that may narrow do so first (TlColumnFit).
     QList<double> shownWidths() const;
     double leadingWidth() const;
+    // The width of the part that stays while the rest scrolls sideways (0 without a sticky column).
+    double pinnedWidth() const;
     // The arrival of the first rows: 0 .. 1 (1 once arrived).
     qreal arrival() const;
     // The place and mark of a row drag in progress.
@@ -190,8 +203,6 @@ private:
     void applyArrival(TlTableRow* row);
     QRect entryRect(int entry) const;
     void startArrival();
-    // The width of the part that stays while the rest scrolls sideways (0 without a sticky column).
-    double pinnedWidth() const;
     // Tells assistive technology which cell or row has the keyboard.
     void announceCursor();
 
@@ -258,6 +269,7 @@ struct TlColumn {
     QString tooltip;
     // Where the cells' text starts after something of their own (an expander), the header's label too.
     double labelIndent = 0;
+    TlColumnFit fit = TlColumnFit::automatic;
 };
 
 template <class Row>
@@ -288,7 +300,7 @@ public:
         QList<TlColumnSpec> specs;
         for (const TlColumn<Row>& c : columns)
             specs.append(TlColumnSpec{c.key, c.label, c.width, c.minWidth, c.numeric, c.sortable, c.resizable,
-                                      c.movable, c.tooltip, bool(c.cell), c.labelIndent});
+                                      c.movable, c.tooltip, bool(c.cell), c.labelIndent, c.fit});
         setColumnSpecs(specs);
     }
     void setRowKey(std::function<QString(const Row&)> key) { m_key = std::move(key); }

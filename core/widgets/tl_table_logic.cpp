@@ -116,11 +116,21 @@ std::optional<QStringList> moveColumnBy(const QStringList& keys, const QList<boo
     return moveColumn(keys, key, movables.at(j), step > 0);
 }
 
-QList<double> fittedWidths(const QList<double>& widths, double leading, double available) {
+QList<double> fittedWidths(const QList<double>& widths, double leading, double available,
+                           const QList<double>& least) {
     QList<double> fitted = widths;
     double total = leading;
     for (double w : widths) total += w;
     if (!fitted.isEmpty() && total < available) fitted.last() += available - total;
+    if (total <= available || least.size() != widths.size()) return fitted;
+    double slack = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) slack += qMax(0.0, widths.at(i) - least.at(i));
+    if (slack <= 0) return fitted;
+    const double share = qMin(1.0, (total - available) / slack);
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const double give = qMax(0.0, widths.at(i) - least.at(i));
+        fitted[i] = widths.at(i) - give * share;
+    }
     return fitted;
 }
 

@@ -85,8 +85,12 @@ QStringList moveColumn(const QStringList& keys, const QString& dragged, const QS
 std::optional<QStringList> moveColumnBy(const QStringList& keys, const QList<bool>& movable, const QString& key,
                                         int step);
 
-// Widths of the columns for the available width: the last grows to fill it.
-QList<double> fittedWidths(const QList<double>& widths, double leading, double available);
+// Widths of the columns for the available width: the last grows to fill it. Where they are wider than
+// that, the columns that may give way (`least`, one entry per column: the width it may narrow to, its own
+// width for one that keeps it) narrow, each by the same share of what it can give, until they fit or
+// reach their least; the rest scrolls. Without `least` every column keeps its width.
+QList<double> fittedWidths(const QList<double>& widths, double leading, double available,
+                           const QList<double>& least = {});
 
 using KeyAt = std::function<QString(int row)>;
 

@@ -55,6 +55,8 @@ const Category kCategories[] = {{"access", &AppLocalizations::deskAxCatAccess, T
 std::pair<QString, TlTone> categoryLook(const AppLocalizations& l10n, const QString& key) {
     for (const Category& category : kCategories)
         if (key == QLatin1String(category.key)) return {(l10n.*category.name)(), category.tone};
+    // Not offered as a filter, but the service writes it: named like the others rather than shown as its code.
+    if (key == u"billing") return {l10n.deskAxCatBilling(), TlTone::gray};
     return {key, TlTone::gray};
 }
 

@@ -57,7 +57,7 @@ void DeskFinBudgetsPage::rebuild() {
     QList<TlColumn<FinanceBudgetRow>> columns;
     columns.append({.key = "name", .label = l10n.project(),
                     .cell = [](const FinanceBudgetRow& r, QWidget* reuse) { return deskFinNameCell(reuse, r->color, r->name); },
-                    .width = 250, .resizable = true});
+                    .width = 250, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "budget", .label = l10n.deskFbColBudget(),
                     .cell = [money, none = l10n.deskFoNoBudget()](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
                         if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), 13, 400, &TlColors::text, true);

@@ -236,10 +236,10 @@ void DeskFinExpensesPage::rebuild() {
                     .cell = [](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
                         return deskFinNameCell(reuse, r.projectColor, r.projectName, 8, false);
                     },
-                    .width = 220, .resizable = true});
+                    .width = 220, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "task", .label = l10n.deskFinTask(),
                     .text = [](const FinanceFixedCostRow& r) { return r.taskName; },
-                    .width = 280, .resizable = true, .tooltip = l10n.deskFeOpenTask()});
+                    .width = 280, .resizable = true, .tooltip = l10n.deskFeOpenTask(), .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFinAmount(),
                     .cell = [locale](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, financeAmountText(r.amount, locale) + u' ' + r.currency, 13, 600,

@@ -131,7 +131,7 @@ void DeskFinForecastPage::rebuild() {
     QList<double> revenue, profit;
     QList<bool> projected;
     for (const FinanceForecastMonth& month : data->months) {
-        labels.append(month->label);
+        labels.append(deskFinMonthLabel(month->label, tlLocale(this)));
         revenue.append(month->revenue);
         profit.append(month->profit);
         projected.append(month->isProjected);

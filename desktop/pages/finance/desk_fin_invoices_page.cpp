@@ -35,7 +35,8 @@ QHash<QString, QString> statusLabels(const AppLocalizations& l10n) {
         {"paid", l10n.deskFiStPaid()},       {"overdue", l10n.deskFiStOverdue()},
         {"partially_paid", l10n.deskFiStPartial()}, {"draft", l10n.deskFiStDraft()},
         {"cancelled", l10n.deskFiStCancelled()}, {"sent", l10n.deskFiStSent()},
-        {"pending", l10n.deskFiStPending()}, {"outstanding", l10n.deskFiStOutstanding()}};
+        {"pending", l10n.deskFiStPending()}, {"outstanding", l10n.deskFiStOutstanding()},
+        {"refunded", l10n.deskFiStRefunded()}};
 }
 
 // The pill of a payment or document state: an unknown state shows its own text; a neutral pill is grey.
@@ -111,13 +112,13 @@ void DeskFinInvoicesPage::rebuild() {
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), 13, 400, &TlColors::text);
                     },
-                    .width = 150, .resizable = true});
+                    .width = 150, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         if (!r->projectName) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3);
                         return deskFinNameCell(reuse, r->projectColor, *r->projectName, 8, false);
                     },
-                    .width = 180, .resizable = true});
+                    .width = 180, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFiColAmount(),
                     .cell = [tag](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->amount), 13, 700, &TlColors::text, true);

@@ -336,12 +336,12 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) {
                         return deskFinNameCell(reuse, r->color, r->name);
                     },
-                    .width = 210, .resizable = true});
+                    .width = 210, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), 13, 400, &TlColors::text2);
                     },
-                    .width = 130, .resizable = true});
+                    .width = 130, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "budget", .label = l10n.deskFoColBudget(),
                     .cell = [money, none = l10n.deskFoNoBudget()](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
                         if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), 13, 400, &TlColors::text, true);

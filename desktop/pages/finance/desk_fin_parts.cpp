@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -11,6 +12,7 @@
 
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/date_texts.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/utils/routes.h"
@@ -259,6 +261,11 @@ QString deskFinBaseMoney(const std::optional<QString>& base, const QString& loca
 QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QString& localeTag, double amount) {
     if (base) return deskMoneyCompact(*base, localeTag, amount);
     return compactNumber(amount, QLocale(localeTag));
+}
+
+QString deskFinMonthLabel(const QString& label, const QLocale& locale) {
+    const QDate month = QLocale::c().toDate(label.trimmed(), QStringLiteral("MMM yyyy"));
+    return month.isValid() ? formatDateSkeleton(month, "yMMM", locale) : label;
 }
 
 QString deskFinPercentText(double percent, const QString& localeTag) {

@@ -18,6 +18,8 @@
 class QVBoxLayout;
 class QStackedWidget;
 
+class QLocale;
+
 namespace tallowen {
 
 class AppLocalizations;
@@ -121,6 +123,9 @@ QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QStrin
 
 // A percent as a whole number when it is one, else rounded to one decimal ("12", "12.3", "-4.5").
 QString deskFinPercentText(double percent, const QString& localeTag);
+// A month the service names in English ("Nov 2025") in the interface language ("Nov. 2025"); another text
+// stays as written.
+QString deskFinMonthLabel(const QString& label, const QLocale& locale);
 // Green up to 65, amber from 66 to 85, red above.
 QColor deskFinBarColor(const TlColors& colors, int percent);
 

@@ -159,7 +159,7 @@ void DeskFinProfitPage::rebuild() {
             QStringList labels;
             QList<double> revenue, profit, cost;
             for (const FinanceTrendMonth& month : data->trend) {
-                labels.append(month->label);
+                labels.append(deskFinMonthLabel(month->label, tlLocale(this)));
                 revenue.append(month->revenue);
                 profit.append(month->profit);
                 cost.append(month->cost);
@@ -192,7 +192,7 @@ void DeskFinProfitPage::rebuild() {
     QList<TlColumn<FinanceProfitProject>> columns;
     columns.append({.key = "name", .label = l10n.project(),
                     .cell = [](const FinanceProfitProject& r, QWidget* reuse) { return deskFinNameCell(reuse, r->color, r->name); },
-                    .width = 260, .resizable = true});
+                    .width = 260, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "cost", .label = l10n.deskFpColCost(),
                     .cell = [tag](const FinanceProfitProject& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->cost), 13, 700, &TlColors::text, true);

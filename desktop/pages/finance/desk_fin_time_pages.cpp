@@ -128,17 +128,17 @@ void DeskFinBillablePage::rebuild() {
                     .cell = [](const FinanceBillableEntry& r, QWidget* reuse) {
                         return memberCell(reuse, 24, false, r->memberName, r->avatarUrl, r->memberColor);
                     },
-                    .width = 190, .resizable = true});
+                    .width = 190, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = [](const FinanceBillableEntry& r, QWidget* reuse) {
                         return deskFinNameCell(reuse, r->projectColor, r->projectName, 8, false);
                     },
-                    .width = 190, .resizable = true});
+                    .width = 190, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "task", .label = l10n.deskColTask(),
                     .cell = [](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, r->taskName, 13, 500, &TlColors::primaryText);
                     },
-                    .width = 220, .resizable = true});
+                    .width = 220, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "date", .label = l10n.deskFinDate(),
                     .cell = [locale](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
                         const QString day = r->loggedAt ? formatDateSkeleton(r->loggedAt->date(), "yMMMd", locale)
@@ -219,12 +219,12 @@ void DeskFinUtilPage::rebuild() {
                     .cell = [](const FinanceMemberUtilization& r, QWidget* reuse) {
                         return memberCell(reuse, 28, true, r->name, r->avatarUrl, r->color);
                     },
-                    .width = 230, .resizable = true});
+                    .width = 230, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "role", .label = l10n.deskFuColRole(),
                     .cell = [](const FinanceMemberUtilization& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, r->role.value_or(QStringLiteral("—")), 12, 400, &TlColors::text3);
                     },
-                    .width = 160, .resizable = true});
+                    .width = 160, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "billable", .label = l10n.deskFinBillableHours(),
                     .cell = [tag](const FinanceMemberUtilization& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, deskHours(tag, r->billableHours), 13, 700, &TlColors::greenText, true);

@@ -228,10 +228,11 @@ QHash<QString, double> DeskPrioritiesWidget::columnWidths(double available, bool
     if (available - rest() < kNameLeast) {
         // A narrow card gives the names the room first: the project shows its icon only (its name on
         // hover), the other columns keep room for their content only.
-        widths.insert(QStringLiteral("project"), 52);
-        widths.insert(QStringLiteral("status"), 110);
-        widths.insert(QStringLiteral("due"), 96);
-        widths.insert(QStringLiteral("priority"), 80);
+        // The priority keeps room for its longest pill ("Medium", "Critical"), which the narrow card cut before.
+        widths.insert(QStringLiteral("project"), 44);
+        widths.insert(QStringLiteral("status"), 104);
+        widths.insert(QStringLiteral("due"), 84);
+        widths.insert(QStringLiteral("priority"), 96);
         if (assignees) widths.insert(QStringLiteral("assignees"), 84);
         // The name takes all that is left, so that the row fits the card without scrolling.
         nameLeast = 140;

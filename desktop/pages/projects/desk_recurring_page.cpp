@@ -175,7 +175,7 @@ DeskRecurringPage::DeskRecurringPage(Container& container, QWidget* parent)
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
-        m_title->setText(l10n.deskRecTitle());
+        m_title->setText(l10n.deskRecurringTasks());
         m_subtitle->setText(l10n.deskRecSubtitle());
         m_watcher->rebuild();
     });
@@ -197,7 +197,7 @@ void DeskRecurringPage::build() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = new TlLabel(l10n.deskRecTitle());
+    m_title = new TlLabel(l10n.deskRecurringTasks());
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);

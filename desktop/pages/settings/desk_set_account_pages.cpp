@@ -118,7 +118,7 @@ void DeskSetPasswordPage::rebuild() {
 
 void DeskSetPasswordPage::applyTexts() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_frame->setTexts(l10n.changePassword(), l10n.deskSapPasswordDesc());
+    m_frame->setTexts(l10n.deskChangePassword(), l10n.deskSapPasswordDesc());
     m_googleNote->setText(l10n.setPasswordGoogle());
     m_current->setLabel(l10n.currentPassword());
     m_new->setLabel(l10n.newPassword());
@@ -174,7 +174,7 @@ void DeskSetDeletePage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const std::optional<AuthUser> user = signedInUser(m_watcher);
     const QString email = user ? (*user)->email : QString();
-    m_frame->setTexts(l10n.deleteAccountTitle(), l10n.deskSapDeleteDesc());
+    m_frame->setTexts(l10n.deskDeleteAccount(), l10n.deskSapDeleteDesc());
     const bool hadFocus = m_field && m_field->lineEdit()->hasFocus();
 
     auto* content = new QWidget;
@@ -302,7 +302,7 @@ DeskSetLanguagePage::DeskSetLanguagePage(Container& container, QWidget* parent)
     });
 
     deskBindTexts(this, [this](const AppLocalizations& l10n) {
-        m_frame->setTexts(l10n.languageRegion(), l10n.deskSapLanguageDesc());
+        m_frame->setTexts(l10n.deskLanguageRegion(), l10n.deskSapLanguageDesc());
         m_language->setLabel(l10n.appLanguage());
         m_timeZone->setLabel(l10n.timeZone());
         m_note->setText(l10n.languageEmailsNote());

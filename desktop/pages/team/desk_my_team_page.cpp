@@ -273,10 +273,10 @@ void DeskMyTeamPage::rebuild() {
                         line->addLayout(lines, 1);
                         return holder;
                     },
-                    .width = 260, .resizable = true});
+                    .width = 260, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("email"), .label = l10n.deskMyTeamColEmail(),
                     .cell = [](const TeamMemberRow& r, QWidget*) -> QWidget* { return cellText(r->email, &TlColors::text2); },
-                    .width = 240, .resizable = true});
+                    .width = 240, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("job"), .label = l10n.deskColJobTitle(),
                     .cell = [this, user, l10n = tlCatalogueHandle(this)](const TeamMemberRow& r, QWidget*) -> QWidget* {
                         InlineText::Commit commit;

@@ -60,6 +60,8 @@ protected:
             if (!isHeader && textWidth <= box.width()) x = box.center().x() - textWidth / 2;
             // A month's name stays in view while its cell is partly scrolled away.
             if (isHeader && x < shift + 6 && box.right() > shift + 6) x = std::min(shift + 6, box.right() - textWidth);
+            // A name the view's edge would cut ("025", "Ju") is left out: the next cell names its own.
+            if (x < shift || x + textWidth > shift + width()) continue;
             p.save();
             p.setClipRect(box);
             p.setFont(font);

@@ -42,6 +42,8 @@ constexpr qreal kProjectNameSize = 13.5;
 constexpr int kProjectNameWeight = 600;
 // What a status pill keeps beside a long name: a letter or two and the ellipsis (the whole status on hover).
 constexpr int kPillLeastWidth = 40;
+// What a long name keeps beside its status pill.
+constexpr int kNameLeastWidth = 90;
 
 }  // namespace
 
@@ -97,9 +99,9 @@ void TimelineProjectName::paintEvent(QPaintEvent*) {
 void TimelineProjectName::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!m_pill) return;
-    // The name has the room first; the status pill takes what is left and cuts its label.
-    const qreal name = tlTextWidth(TlTextStyle{kProjectNameSize, kProjectNameWeight}, m_project.name);
-    const int left = int(width() - 10 - kNameX - std::ceil(name) - 6);
+    // The status is shown whole and a long name is cut (whole on hover) beside it; only where even a short
+    // piece of the name would not fit does the pill cut its label.
+    const int left = int(width() - 10 - kNameX - kNameLeastWidth - 6);
     m_pill->setMaximumWidth(std::max(kPillLeastWidth, std::min(left, m_pill->sizeHint().width())));
 }
 

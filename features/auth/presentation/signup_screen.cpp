@@ -38,14 +38,16 @@ SignupScreen::SignupScreen(Container& container, QWidget* parent)
     column->addWidget(m_title);
     column->addSpacing(6);
     column->addWidget(m_subtitle);
-    column->addSpacing(22);
+    // Spaced so that the whole form, up to its button, fits a window 800 px high also where the subtitle
+    // takes two lines (German).
+    column->addSpacing(18);
     if (container.read(socialSignInProvider)->isAvailable()) {
         m_social = new SocialButtons(container, true);
         connect(m_social, &SocialButtons::failed, m_error, &AuthErrorSlot::setError);
         column->addWidget(m_social);
-        column->addSpacing(20);
+        column->addSpacing(14);
         column->addWidget(new OrDivider);
-        column->addSpacing(20);
+        column->addSpacing(14);
     }
 
     const auto l10nOf = [this]() -> const AppLocalizations& { return tlCatalogue(this); };
@@ -55,12 +57,12 @@ SignupScreen::SignupScreen(Container& container, QWidget* parent)
         return std::nullopt;
     });
     column->addWidget(m_name);
-    column->addSpacing(16);
+    column->addSpacing(12);
 
     m_email->setInputHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_email->setValidator([l10nOf](const QString& text) { return Validators::email(l10nOf(), text); });
     column->addWidget(m_email);
-    column->addSpacing(16);
+    column->addSpacing(12);
 
     m_password->setObscure(true);
     m_password->setValidator([l10nOf](const QString& text) -> std::optional<QString> {
@@ -70,7 +72,7 @@ SignupScreen::SignupScreen(Container& container, QWidget* parent)
     column->addWidget(m_password);
     column->addSpacing(10);
     column->addWidget(m_checklist);
-    column->addSpacing(16);
+    column->addSpacing(12);
 
     m_team->setInputAction(TlInputAction::done);
     m_team->setValidator([l10nOf](const QString& text) -> std::optional<QString> {
@@ -79,7 +81,7 @@ SignupScreen::SignupScreen(Container& container, QWidget* parent)
     });
     column->addWidget(m_team);
     column->addWidget(m_error);
-    column->addSpacing(22);
+    column->addSpacing(18);
     m_create->setExpand(true);
     column->addWidget(m_create);
     column->addSpacing(14);

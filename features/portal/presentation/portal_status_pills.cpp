@@ -1,5 +1,8 @@
 #include "features/portal/presentation/portal_status_pills.h"
 
+#include <QRegularExpression>
+#include <optional>
+
 #include "core/widgets/tl_pill.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -93,6 +96,45 @@ QString approvalTypeName(const AppLocalizations& l10n, ApprovalLinkType type) {
         case ApprovalLinkType::freeform: return l10n.deskCpaTypeFreeform();
     }
     return l10n.deskCpaTypeFreeform();
+}
+
+namespace {
+
+// The name of a change-request (else approval) state written `wire`, or none when it is neither.
+std::optional<QString> stateName(const AppLocalizations& l10n, const QString& wire, bool approval) {
+    if (approval) {
+        for (ApprovalStatus status : kApprovalStatuses)
+            if (wireText(status) == wire) return approvalStatusName(l10n, status);
+        return std::nullopt;
+    }
+    for (ChangeRequestStatus status : kChangeRequestStatuses)
+        if (wireText(status) == wire) return crStatusName(l10n, status);
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString portalStateChangeText(const AppLocalizations& l10n, const QString& text) {
+    static const QRegularExpression pair(QStringLiteral("\\b([a-z_]+) \u2192 ([a-z_]+)\\b"));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = pair.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        std::optional<QString> before;
+        std::optional<QString> after;
+        for (bool approval : {false, true}) {
+            before = stateName(l10n, match.captured(1), approval);
+            after = stateName(l10n, match.captured(2), approval);
+            if (before && after) break;
+        }
+        if (!before || !after) continue;
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        out += *before + QStringLiteral(" \u2192 ") + *after;
+        from = match.capturedEnd();
+    }
+    if (from == 0) return text;
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 }  // namespace tallowen

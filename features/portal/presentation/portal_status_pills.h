@@ -30,6 +30,11 @@ QString priorityName(const AppLocalizations& l10n, ChangeRequestPriority priorit
 TlTone priorityTone(ChangeRequestPriority priority);
 TlPill* priorityPill(const AppLocalizations& l10n, ChangeRequestPriority priority);
 
+// A text the service writes about a change of state ("CR-107 · under_review → approved") with each
+// "<state> → <state>" pair of change-request (or else approval) wire texts put into their names
+// ("CR-107 · Under review → Approved"); anything else in it stays as written.
+QString portalStateChangeText(const AppLocalizations& l10n, const QString& text);
+
 // Names only; these have no pill.
 QString approvalTypeName(const AppLocalizations& l10n, ApprovalLinkType type);
 

@@ -24,6 +24,29 @@ TEST(ChartMaths, NiceStepAimsAtFourIntervals) {
     for (const auto& [range, step] : cases) EXPECT_NEAR(DeskGroupedBars::niceStep(range), step, 1e-12) << range;
 }
 
+TEST(ChartMaths, AxisTopsAreRoundFigures) {
+    struct Case {
+        double maximum;
+        int ticks;
+        double minStep;
+        double top;
+    };
+    // 14.3 in three steps read 4.8 / 9.5 before; a maximum of 1 in three steps 0.3 / 0.7.
+    const Case cases[] = {{14.3, 3, 0, 15}, {1, 3, 0, 1.5}, {1, 3, 1, 3},   {9.5, 4, 0, 10},
+                          {4, 4, 0, 4},     {0.6, 4, 0, 0.8}, {130, 4, 0, 200}, {0, 3, 1, 3}, {7, 3, 0, 7.5}};
+    for (const Case& c : cases) EXPECT_NEAR(deskNiceTop(c.maximum, c.ticks, c.minStep), c.top, 1e-9) << c.maximum;
+}
+
+TEST(ChartMaths, AxisLabelsThinToFitAndStayInside) {
+    EXPECT_EQ(deskLabelStep(60, 40), 1);
+    EXPECT_EQ(deskLabelStep(18, 40), 3);  // 60 days in 1100 px: every third day
+    EXPECT_EQ(deskLabelStep(0, 40), 1);
+    // The first and last labels move in from the edges instead of being cut there.
+    EXPECT_DOUBLE_EQ(deskLabelCentre(10, 40, 0, 500), 20);
+    EXPECT_DOUBLE_EQ(deskLabelCentre(495, 40, 0, 500), 480);
+    EXPECT_DOUBLE_EQ(deskLabelCentre(250, 40, 0, 500), 250);
+}
+
 TEST(ChartMaths, AxisAlwaysHoldsZero) {
     struct Case {
         QList<double> values;
@@ -82,6 +105,38 @@ protected:
         return bars;
     }
 };
+
+TEST_F(GroupedBarsTest, GroupLabelsFitTurnOrThin) {
+    const auto plan = [](const QStringList& labels, int width) {
+        DeskGroupedBars chart(labels, {{Qt::blue, QStringLiteral("a"), {}}}, nullptr, 200);
+        return chart.labelPlan(width);
+    };
+    // Short labels with room: all of them, level.
+    const DeskGroupedBars::LabelPlan months = plan({"Jan", "Feb", "Mar"}, 600);
+    EXPECT_EQ(months.step, 1);
+    EXPECT_FALSE(months.turned);
+    EXPECT_EQ(months.texts, (QStringList{"Jan", "Feb", "Mar"}));
+    // Long names in few columns turn instead of each becoming "…", and the label row grows for them.
+    QStringList names;
+    for (int i = 0; i < 8; ++i) names.append(QStringLiteral("Milestone number %1 of the launch").arg(i));
+    const DeskGroupedBars::LabelPlan turned = plan(names, 800);
+    EXPECT_TRUE(turned.turned);
+    EXPECT_EQ(turned.step, 1);
+    EXPECT_GT(turned.rowHeight, DeskGroupedBars::kLabelRow);
+    for (const QString& text : turned.texts) EXPECT_GE(text.size(), 8) << text.toStdString();
+    // Sixty days in a wide chart: every few days a whole label, the others left out.
+    QStringList days;
+    for (int i = 1; i <= 60; ++i) days.append(QStringLiteral("Mar %1").arg(i));
+    const DeskGroupedBars::LabelPlan thinned = plan(days, 1100);
+    EXPECT_FALSE(thinned.turned);
+    EXPECT_GT(thinned.step, 1);
+    for (int i = 0; i < days.size(); ++i)
+        EXPECT_EQ(thinned.texts.at(i), i % thinned.step == 0 ? days.at(i) : QString()) << i;
+    // A chart taller by its turned labels tells its layout so.
+    DeskGroupedBars chart(names, {{Qt::blue, QStringLiteral("a"), {}}}, nullptr, 200);
+    DeskGroupedBars level({"Jan"}, {{Qt::blue, QStringLiteral("a"), {}}}, nullptr, 200);
+    EXPECT_GT(chart.heightForWidth(800), level.heightForWidth(800));
+}
 
 TEST_F(GroupedBarsTest, BarsOfAGroupStand18Apart) {
     const QColor c(Qt::blue);

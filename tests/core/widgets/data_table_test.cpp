@@ -93,6 +93,39 @@ TEST_F(DataTableTest, ColumnsFillTheWidthOrScroll) {
     EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
 }
 
+// Too little room: the free text gives way (down to 120) before anything scrolls; the status (a widget cell) and
+// the figure keep their widths, and a dragged width stays as dragged.
+TEST_F(DataTableTest, FreeTextGivesWayAndTheStatusKeepsItsWidth) {
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 400,
+                        .resizable = true},
+                       {.key = "status", .label = "Status",
+                        .cell = [](const Task&, QWidget* reuse) { return reuse ? reuse : new TlLabel(QStringLiteral("Paid")); },
+                        .width = 160},
+                       {.key = "hours", .label = "Hours", .text = [](const Task& t) { return QString::number(t.hours); },
+                        .width = 100, .numeric = true}});
+    table->setRows(tasks(3));
+    window->resize(500, 300);
+    show();
+    settle();
+    const int view = table->viewport()->width();
+    ASSERT_LT(view, 660);
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(0), view - 260);
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(1), 160);
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(2), 100);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+
+    window->resize(300, 300);
+    settle();
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(0), 120);
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(1), 160);
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);  // the rest scrolls, and the row shows it goes on
+
+    table->setColumnWidths({});
+    window->resize(500, 300);
+    settle();
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(1), 160);
+}
+
 // Rows that come to need the vertical bar are placed once, beside the bar, in the turn they arrive; rows that no
 // longer need it fill the width at once too. The scroll area alone would show or hide the bar a turn later
 // and every row would be placed again.
@@ -603,8 +636,10 @@ TEST_F(DataTableTest, CellCursorScrollsItsColumnBesideThePinnedPart) {
     table->setStickyFirstColumn(true);
     table->setSelection(QSet<QString>{});
     table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200},
-                       {.key = "a", .label = "A", .text = [](const Task&) { return QString("a"); }, .width = 500},
-                       {.key = "b", .label = "B", .text = [](const Task&) { return QString("b"); }, .width = 500}});
+                       {.key = "a", .label = "A", .text = [](const Task&) { return QString("a"); }, .width = 500,
+                        .fit = TlColumnFit::keep},
+                       {.key = "b", .label = "B", .text = [](const Task&) { return QString("b"); }, .width = 500,
+                        .fit = TlColumnFit::keep}});
     table->setRows(tasks(3));
     show();
     table->setFocus(Qt::TabFocusReason);

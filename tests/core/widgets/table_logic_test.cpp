@@ -53,6 +53,18 @@ TEST(TableLayoutTest, TheLastColumnFillsTheView) {
     EXPECT_TRUE(fittedWidths({}, 40, 500).isEmpty());
 }
 
+TEST(TableLayoutTest, FreeTextGivesWayBeforeAnythingScrolls) {
+    // Key 100 and status 150 keep their widths; the two texts (least 120) give the same share of their room
+    // (half of 200 and half of 100 here).
+    const QList<double> least{100, 120, 120, 150};
+    EXPECT_EQ(fittedWidths({100, 320, 220, 150}, 0, 640, least), (QList<double>{100, 220, 170, 150}));
+    // Down to their least, no further: what is left scrolls, the key and status columns untouched.
+    EXPECT_EQ(fittedWidths({100, 320, 220, 150}, 40, 400, least), (QList<double>{100, 120, 120, 150}));
+    // Nothing may give way: all keep their widths; a table that fits fills the view as before.
+    EXPECT_EQ(fittedWidths({300, 300}, 0, 500, {300, 300}), (QList<double>{300, 300}));
+    EXPECT_EQ(fittedWidths({100, 200}, 40, 500, {64, 64}), (QList<double>{100, 360}));
+}
+
 TEST(TableSelectionTest, Clicks) {
     struct Step {
         int row;

@@ -5,8 +5,12 @@
 
 #include <memory>
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/pages/client_portal/shared/parts.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -59,6 +63,39 @@ TEST(PortalPills, NamesAndTonesOfEveryState) {
     }
     EXPECT_EQ(approvalTypeName(l10n, ApprovalLinkType::freeform), "Free-form item");
     EXPECT_EQ(approvalTypeName(l10n, ApprovalLinkType::file), "File");
+}
+
+// The service writes a change of state with its codes; a person reads the states' names in their language, and
+// the free text around them as written.
+TEST(PortalPills, StateChangesReadInTheInterfaceLanguage) {
+    const std::unique_ptr<AppLocalizations> de = lookupAppLocalizations(QLocale(QStringLiteral("de")));
+    const std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    const QString arrow = QStringLiteral(" \u2192 ");
+    EXPECT_EQ(portalStateChangeText(*de, QStringLiteral("CR-107 \u00B7 under_review") + arrow + QStringLiteral("approved")),
+              QStringLiteral("CR-107 \u00B7 ") + crStatusName(*de, ChangeRequestStatus::underReview) + arrow +
+                  crStatusName(*de, ChangeRequestStatus::approved));
+    // Approval states where they are no change-request states.
+    EXPECT_EQ(portalStateChangeText(*en, QStringLiteral("awaiting") + arrow + QStringLiteral("changes_requested")),
+              QStringLiteral("Awaiting Approval") + arrow + QStringLiteral("Changes Requested"));
+    // Anything else stays as the service wrote it.
+    for (const QString& text : {QStringLiteral("role changed \u00B7 Member") + arrow + QStringLiteral("Admin"),
+                                QStringLiteral("draft") + arrow + QStringLiteral("nonsense"), QString()})
+        EXPECT_EQ(portalStateChangeText(*de, text), text) << text.toStdString();
+    EXPECT_NE(crStatusName(*de, ChangeRequestStatus::underReview), QStringLiteral("under_review"));
+}
+
+// A reply at 00:17 UTC reads on the account's clock: 1:17 today in Berlin, 7:17 PM yesterday in New York, whatever
+// the machine's own zone.
+TEST(PortalTimes, MessagesReadOnTheAccountsClock) {
+    const std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QDateTime at(QDate(2026, 1, 15), QTime(0, 17), Qt::UTC);
+    const QDateTime now(QDate(2026, 1, 15), QTime(10, 0), Qt::UTC);
+    const QString narrow = QStringLiteral("\u202F");
+    EXPECT_EQ(deskCpMomentText(*en, at, now, QStringLiteral("Europe/Berlin"), english),
+              QStringLiteral("Today 1:17") + narrow + QStringLiteral("AM"));
+    EXPECT_EQ(deskCpMomentText(*en, at, now, QStringLiteral("America/New_York"), english),
+              QStringLiteral("Yesterday 7:17") + narrow + QStringLiteral("PM"));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(SettingsStandinTest, ChoosingGermanRetextsTheWindowAtOnce) {
     ASSERT_NE(page, nullptr);
     const auto en = lookupAppLocalizations(QLocale(QLocale::English));
     const auto de = lookupAppLocalizations(QLocale(QLocale::German));
-    const QStringList english = {en->languageRegion(), en->appLanguage(), en->timeZone(), en->languageEmailsNote(),
+    const QStringList english = {en->deskLanguageRegion(), en->appLanguage(), en->timeZone(), en->languageEmailsNote(),
                                  en->deskSapLanguageDesc(), en->profile(), en->deskNotifications()};
 
     page->chooseLanguage(1);
@@ -48,7 +48,7 @@ TEST_F(SettingsStandinTest, ChoosingGermanRetextsTheWindowAtOnce) {
     for (const TlLabel* label : session->app()->findChildren<TlLabel*>()) {
         if (label->isVisible()) shown << label->text();
     }
-    EXPECT_TRUE(shown.contains(de->languageRegion()));
+    EXPECT_TRUE(shown.contains(de->deskLanguageRegion()));
     for (const QString& text : english) EXPECT_FALSE(shown.contains(text)) << text.toStdString();
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("settings-language-switched-de.png"))));
 }

@@ -40,6 +40,7 @@
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
+#include "features/portal/presentation/portal_status_pills.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -482,7 +483,10 @@ void DeskCpAuditPage::updateColumns() {
             column.cell = [texts = tlCatalogueHandle(this)](const AuditEntry& e, QWidget* reuse) -> QWidget* {
                 TargetCell* cell = reused<TargetCell>(reuse);
                 QList<std::pair<QString, QString>> parts;
-                for (const AuditChip& chip : parseAuditTarget(e)) parts.append({partLabel(*texts, chip.part), chip.value});
+                for (const AuditChip& chip : parseAuditTarget(e)) {
+                    parts.append({partLabel(*texts, chip.part),
+                                  chip.part == AuditPart::status ? portalStateChangeText(*texts, chip.value) : chip.value});
+                }
                 cell->set(parts);
                 return cell;
             };

@@ -153,6 +153,7 @@ private:
             return;
         }
         const QDateTime now = tlClock(this).now();
+        const QString zone = deskCpAccountZone(m_container);
         const QLocale locale = tlLocale(this);
         for (const ClientActivityEntry& entry : m_entries) {
             auto* row = new QWidget;
@@ -165,8 +166,8 @@ private:
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addWidget(textLabel(entry.actor + QStringLiteral(" \u00B7 ") + entry.event, 13, 400, &TlColors::text));
-            if (!entry.target.isEmpty()) texts->addWidget(textLabel(entry.target, 12, 400, &TlColors::text3));
-            if (entry.at) texts->addWidget(textLabel(dayAndTime(l10n, *entry.at, now, locale), 11, 400, &TlColors::text3));
+            if (!entry.target.isEmpty()) texts->addWidget(textLabel(portalStateChangeText(l10n, entry.target), 12, 400, &TlColors::text3));
+            if (entry.at) texts->addWidget(textLabel(deskCpMomentText(l10n, *entry.at, now, zone, locale), 11, 400, &TlColors::text3));
             line->addLayout(texts, 1);
             m_column->addWidget(row);
         }
@@ -258,10 +259,13 @@ AsyncValue<std::pair<QList<Row>, int>> itemsOf(const AsyncValue<Page>& value) {
     return AsyncValue<std::pair<QList<Row>, int>>::loading();
 }
 
+// A column of the listings; `fit` narrow for free text (names, titles, events), which then gives way first
+// when the tab is narrower than its columns.
 template <class Row>
-TlColumn<Row> col(const char* key, const QString& label, double width, std::function<QWidget*(const Row&, QWidget*)> cell) {
+TlColumn<Row> col(const char* key, const QString& label, double width, std::function<QWidget*(const Row&, QWidget*)> cell,
+                  TlColumnFit fit = TlColumnFit::keep) {
     return TlColumn<Row>{.key = QString::fromLatin1(key), .label = label, .cell = std::move(cell), .width = width,
-                         .resizable = true};
+                         .resizable = true, .fit = fit};
 }
 
 template <class Row>
@@ -448,7 +452,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
             [](const std::shared_ptr<const AppLocalizations>& texts) {
                 const AppLocalizations& l10n = *texts;
                 return QList<TlColumn<PortalProject>>{
-                    col<PortalProject>("name", l10n.project(), 260, text<PortalProject>([](const PortalProject& r) { return r.name; })),
+                    col<PortalProject>("name", l10n.project(), 260, text<PortalProject>([](const PortalProject& r) { return r.name; }), TlColumnFit::narrow),
                     col<PortalProject>("status", l10n.deskCppColStatus(), 150,
                                        [texts](const PortalProject& r, QWidget* reuse) {
                                            return deskCpPillCell(reuse, deskCpProjectStatusName(*texts, r.status), TlTone::gray);
@@ -458,12 +462,12 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                     col<PortalProject>("progress", l10n.deskPsProgress(), 110,
                                        text<PortalProject>([](const PortalProject& r) { return QString::number(r.progress) + u'%'; })),
                     col<PortalProject>("milestone", l10n.deskCppColMilestone(), 220,
-                                       [](const PortalProject& r, QWidget* reuse) -> QWidget* {
+                                       [locale = QLocale(l10n.localeName())](const PortalProject& r, QWidget* reuse) -> QWidget* {
                                            const QString value = !r.nextMilestone ? kCpDash
                                                                  : r.nextMilestone->name + QStringLiteral(" \u00B7 ") +
-                                                                       formatTableDay(r.nextMilestone->date, tlLocale(reuse));
+                                                                       formatTableDay(r.nextMilestone->date, locale);
                                            return deskFinTextCell(reuse, value, 13, 400, &TlColors::text);
-                                       }),
+                                       }, TlColumnFit::narrow),
                     col<PortalProject>("portal", l10n.deskCppColPortal(), 90, [](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         auto* mark = dynamic_cast<PortalMark*>(reuse);
                         if (!mark) mark = new PortalMark;
@@ -484,12 +488,12 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                 const AppLocalizations& l10n = *texts;
                 return QList<TlColumn<PortalApproval>>{
                     col<PortalApproval>("id", l10n.deskCpaColId(), 100, text<PortalApproval>([](const PortalApproval& r) { return r.refNo; })),
-                    col<PortalApproval>("title", l10n.deskCpaColApproval(), 260, text<PortalApproval>([](const PortalApproval& r) { return r.title; })),
-                    col<PortalApproval>("project", l10n.project(), 180, text<PortalApproval>([](const PortalApproval& r) { return r.projectName; })),
+                    col<PortalApproval>("title", l10n.deskCpaColApproval(), 260, text<PortalApproval>([](const PortalApproval& r) { return r.title; }), TlColumnFit::narrow),
+                    col<PortalApproval>("project", l10n.project(), 180, text<PortalApproval>([](const PortalApproval& r) { return r.projectName; }), TlColumnFit::narrow),
                     col<PortalApproval>("approver", l10n.deskCpaColApprover(), 160,
-                                        text<PortalApproval>([](const PortalApproval& r) { return r.approverName; })),
-                    col<PortalApproval>("due", l10n.anPhColDue(), 120, [](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, tlLocale(reuse)), 13, 400, &TlColors::text);
+                                        text<PortalApproval>([](const PortalApproval& r) { return r.approverName; }), TlColumnFit::narrow),
+                    col<PortalApproval>("due", l10n.anPhColDue(), 120, [locale = QLocale(l10n.localeName())](const PortalApproval& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), 13, 400, &TlColors::text);
                     }),
                     col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts](const PortalApproval& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
@@ -511,13 +515,13 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                 using R = PortalChangeRequest;
                 return QList<TlColumn<R>>{
                     col<R>("id", l10n.deskCpaColId(), 100, text<R>([](const R& r) { return r.crNo; })),
-                    col<R>("title", l10n.deskCprColRequest(), 260, text<R>([](const R& r) { return r.title; })),
-                    col<R>("project", l10n.project(), 180, text<R>([](const R& r) { return r.projectName; })),
+                    col<R>("title", l10n.deskCprColRequest(), 260, text<R>([](const R& r) { return r.title; }), TlColumnFit::narrow),
+                    col<R>("project", l10n.project(), 180, text<R>([](const R& r) { return r.projectName; }), TlColumnFit::narrow),
                     col<R>("priority", l10n.priority(), 110, [texts](const R& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
                     }),
-                    col<R>("submitted", l10n.deskCprStSubmitted(), 120, [](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, tlLocale(reuse)), 13, 400, &TlColors::text);
+                    col<R>("submitted", l10n.deskCprStSubmitted(), 120, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), 13, 400, &TlColors::text);
                     }),
                     col<R>("status", l10n.deskColStatus(), 170, [texts](const R& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
@@ -547,12 +551,14 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                 const AppLocalizations& l10n = *texts;
                 using R = AuditEntry;
                 return QList<TlColumn<R>>{
-                    col<R>("when", l10n.deskCplColWhen(), 150, [](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.at, tlLocale(reuse)), 13, 400, &TlColors::text);
+                    col<R>("when", l10n.deskCplColWhen(), 150, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, formatTableDay(r.at, locale), 13, 400, &TlColors::text);
                     }),
-                    col<R>("actor", l10n.deskCplColActor(), 200, text<R>([](const R& r) { return r.actor; })),
-                    col<R>("event", l10n.deskCplColEvent(), 320, text<R>([](const R& r) { return r.event; })),
-                    col<R>("target", l10n.deskCplColTarget(), 300, text<R>([](const R& r) { return r.target; }))};
+                    col<R>("actor", l10n.deskCplColActor(), 200, text<R>([](const R& r) { return r.actor; }), TlColumnFit::narrow),
+                    col<R>("event", l10n.deskCplColEvent(), 320, text<R>([](const R& r) { return r.event; }), TlColumnFit::narrow),
+                    col<R>("target", l10n.deskCplColTarget(), 300, [texts = &l10n](const R& r, QWidget* reuse) -> QWidget* {
+                        return deskFinTextCell(reuse, portalStateChangeText(*texts, r.target), 13, 400, &TlColors::text);
+                    }, TlColumnFit::narrow)};
             },
             [](const AuditEntry& r) { return r.id; }, cp_icon::history, [store] { store->invalidateFamily(&portalAuditProvider); },
             {}, above);

@@ -23,6 +23,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "desktop/pages/client_portal/shared/parts.h"
 #include "features/portal/presentation/desk_rich_text.h"
 #include "features/portal/presentation/draft_attachment_bar.h"
 #include "l10n/gen/app_localizations.h"
@@ -218,7 +219,7 @@ public:
         else line->addWidget(new TlPill(toneLabel(l10n, message.isClient), message.isClient ? TlTone::violet : TlTone::blue));
         if (message.at) {
             const QDateTime now = container.read(clockProvider)->now();
-            auto* when = new TlLabel(dayAndTime(l10n, *message.at, now, QLocale(l10n.localeName())));
+            auto* when = new TlLabel(deskCpMomentText(l10n, *message.at, now, deskCpAccountZone(container), QLocale(l10n.localeName())));
             when->setFixedStyle(TlTextStyle{11, 400, 1.3}, &TlColors::text3);
             line->addWidget(when);
         }

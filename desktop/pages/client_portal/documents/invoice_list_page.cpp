@@ -247,7 +247,7 @@ void DeskCpInvoicesPage::setColumns() {
                     .cell = [](const PortalInvoice& row, QWidget* reuse) -> QWidget* {
                         return deskCpProjectCell(reuse, row.projectName, row.serviceName, row.changeRequestNumber);
                     },
-                    .width = 190, .resizable = true});
+                    .width = 190, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFiColAmount(),
                     .cell = [](const PortalInvoice& row, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatMoney(row.amount, row.currency), 13, 700, &TlColors::text, true);

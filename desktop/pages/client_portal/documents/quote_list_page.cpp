@@ -208,7 +208,7 @@ void DeskCpQuotesPage::setColumns() {
                     .cell = [](const PortalQuote& row, QWidget* reuse) -> QWidget* {
                         return deskCpProjectCell(reuse, row.projectName, row.serviceName, row.changeRequestNumber);
                     },
-                    .width = 200});
+                    .width = 200, .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFiColAmount(),
                     .cell = [](const PortalQuote& row, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatMoney(row.amount, row.currency), 13, 700, &TlColors::text, true);

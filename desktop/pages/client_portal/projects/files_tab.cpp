@@ -388,7 +388,7 @@ void DeskCpProjectFiles::setColumns() {
                                   &TlColors::primaryText);
                         return cell;
                     },
-                    .width = 300});
+                    .width = 300, .fit = TlColumnFit::narrow});
     columns.append({.key = "category", .label = l10n.deskColCategory(),
                     .cell = [self](const PortalFile& f, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<CategoryCell*>(reuse);
@@ -409,7 +409,7 @@ void DeskCpProjectFiles::setColumns() {
                         cell->set(f.uploadedBy, 400, fileDayOf(f.uploadedAt, locale), &TlColors::text3);
                         return cell;
                     },
-                    .width = 190});
+                    .width = 190, .fit = TlColumnFit::narrow});
     columns.append({.key = "size", .label = l10n.deskFilesColSize(),
                     .text = [](const PortalFile& f) { return f.sizeLabel; }, .width = 100});
     columns.append({.key = "version", .label = l10n.deskSmVersion(),

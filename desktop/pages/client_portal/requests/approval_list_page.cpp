@@ -179,13 +179,19 @@ void DeskCpApprovalsPage::rebuild() {
                     .sortable = true, .resizable = true});
     columns.append({.key = "approval", .label = l10n.deskCpaColApproval(),
                     .cell = [](const PortalApproval& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
-                    .width = 220, .sortable = true, .resizable = true});
+                    .width = 220, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
+    columns.append({.key = "status", .label = l10n.status(),
+                    .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
+                        return tlPillCell(reuse, approvalStatusName(tlCatalogue(self), r.status),
+                                          approvalStatusTone(r.status));
+                    },
+                    .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = text([](const PortalApproval& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
-                    .sortable = true, .resizable = true});
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = text([](const PortalApproval& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
-                    .sortable = true, .resizable = true});
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "linked", .label = l10n.deskCpaColLinked(),
                     .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<LinkedCell*>(reuse);
@@ -193,13 +199,13 @@ void DeskCpApprovalsPage::rebuild() {
                         cell->set(r, tlCatalogue(self));
                         return cell;
                     },
-                    .width = 220, .sortable = true, .resizable = true});
+                    .width = 220, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "type", .label = l10n.deskCpaColType(),
                     .text = [self](const PortalApproval& r) { return approvalTypeName(tlCatalogue(self), r.linked.type); },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = "approver", .label = l10n.deskCpaColApprover(),
                     .cell = text([](const PortalApproval& r) { return r.approverName; }, 13, 400, &TlColors::text), .width = 150,
-                    .sortable = true, .resizable = true});
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "requested", .label = l10n.deskCpaColRequested(),
                     .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return deskFinTextCell(reuse, formatTableDay(r.requestedAt, locale), 13, 400, &TlColors::text3);
@@ -212,12 +218,6 @@ void DeskCpApprovalsPage::rebuild() {
                                                late ? &TlColors::redText : &TlColors::text);
                     },
                     .width = 120, .sortable = true, .resizable = true});
-    columns.append({.key = "status", .label = l10n.status(),
-                    .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-                        return tlPillCell(reuse, approvalStatusName(tlCatalogue(self), r.status),
-                                          approvalStatusTone(r.status));
-                    },
-                    .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),
                     .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return cpRowMenuCell(reuse, r.refNo, self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{});

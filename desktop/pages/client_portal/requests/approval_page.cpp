@@ -31,6 +31,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/requests/approval_form.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
+#include "desktop/pages/client_portal/shared/parts.h"
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/data/portal_paths.h"
 #include "features/portal/presentation/desk_rich_text.h"
@@ -160,6 +161,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QDateTime now = m_container.read(clockProvider)->now();
+    const QString zone = deskCpAccountZone(m_container);
 
     cpClearLayout(m_header);
     m_actions.clear();
@@ -275,7 +277,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
         decision->addWidget(text(d.approved ? l10n.deskCpaApprovedBy(d.decidedBy) : l10n.deskCpaChangesBy(d.decidedBy), 13,
                                  700, d.approved ? &TlColors::greenText : &TlColors::redText));
         QStringList parts;
-        if (d.decidedAt) parts.append(dayAndTime(l10n, *d.decidedAt, now, locale));
+        if (d.decidedAt) parts.append(deskCpMomentText(l10n, *d.decidedAt, now, zone, locale));
         if (!d.reference.isEmpty()) parts.append(d.reference);
         if (!parts.isEmpty()) decision->addWidget(text(parts.join(QStringLiteral(" · ")), 12, 400, &TlColors::text3));
         if (!d.comment.isEmpty()) {
@@ -297,7 +299,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     approver->addWidget(approvalLine(l10n.deskCpaCreatedBy(), r.createdBy, false));
     approver->addWidget(approvalLine(l10n.deskCpaVisible(), r.visibleToClient ? l10n.deskYes() : l10n.deskCpaNoDraft(), false));
     m_right->addWidget(new DeskFinCard(l10n.deskCpaColApprover(), approverBody));
-    m_right->addWidget(cpHistoryCard(l10n, r.history, now));
+    m_right->addWidget(cpHistoryCard(l10n, r.history, now, zone));
     m_right->addStretch(1);
 }
 

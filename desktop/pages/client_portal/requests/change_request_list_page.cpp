@@ -122,16 +122,21 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .sortable = true, .resizable = true});
     columns.append({.key = "request", .label = l10n.deskCprColRequest(),
                     .cell = [](const PortalChangeRequest& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
-                    .width = 240, .sortable = true, .resizable = true});
+                    .width = 240, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
+    columns.append({.key = "status", .label = l10n.status(),
+                    .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
+                        return tlPillCell(reuse, crStatusName(tlCatalogue(self), r.status), crStatusTone(r.status));
+                    },
+                    .width = 200, .sortable = true, .resizable = true});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = text([](const PortalChangeRequest& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
-                    .sortable = true, .resizable = true});
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "requestedBy", .label = l10n.deskCprColRequestedBy(),
                     .cell = text([](const PortalChangeRequest& r) { return r.requesterName; }, 13, 400, &TlColors::text), .width = 150,
-                    .sortable = true, .resizable = true});
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = text([](const PortalChangeRequest& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
-                    .sortable = true, .resizable = true});
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "priority", .label = l10n.priority(),
                     .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
                         return tlPillCell(reuse, priorityName(tlCatalogue(self), r.priority), priorityTone(r.priority));
@@ -147,18 +152,13 @@ void DeskCpChangeRequestsPage::rebuild() {
                         return deskFinTextCell(reuse, formatTableDay(r.updatedAt, locale), 13, 400, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
-    columns.append({.key = "status", .label = l10n.status(),
-                    .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-                        return tlPillCell(reuse, crStatusName(tlCatalogue(self), r.status), crStatusTone(r.status));
-                    },
-                    .width = 200, .sortable = true, .resizable = true});
     columns.append({.key = "attachments", .label = l10n.deskCpsSharedFiles(),
                     .text = [](const PortalChangeRequest& r) { return QString::number(r.attachments.size()); }, .width = 80,
                     .numeric = true, .sortable = true, .resizable = true});
     columns.append({.key = "assignee", .label = l10n.deskCprColAssignee(),
                     .cell = text([](const PortalChangeRequest& r) { return r.assignee ? r.assignee->name : QStringLiteral("—"); }, 13, 400,
                                  &TlColors::text),
-                    .width = 150, .sortable = true, .resizable = true});
+                    .width = 150, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "estimateTime", .label = l10n.deskCprColEstTime(),
                     .text = [tag](const PortalChangeRequest& r) {
                         return r.estimateHours ? cpNum(tag, *r.estimateHours) + QStringLiteral(" h") : QStringLiteral("—");

@@ -38,6 +38,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/requests/convert_dialog.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
+#include "desktop/pages/client_portal/shared/parts.h"
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/data/portal_paths.h"
 #include "features/portal/presentation/desk_rich_text.h"
@@ -502,6 +503,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QDateTime now = m_container.read(clockProvider)->now();
+    const QString zone = deskCpAccountZone(m_container);
     m_number->setText(r.crNo);
     cpClearLayout(m_pills->layout());
     m_pills->layout()->addWidget(crStatusPill(l10n, r.status));
@@ -544,7 +546,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
         line->addWidget(new TlPill(message.fromClient ? l10n.deskColClient() : l10n.deskRqColTeam(),
                                    message.fromClient ? TlTone::violet : TlTone::blue));
         if (message.at) {
-            auto* when = new TlLabel(dayAndTime(l10n, *message.at, now, locale));
+            auto* when = new TlLabel(deskCpMomentText(l10n, *message.at, now, zone, locale));
             when->setFixedStyle(TlTextStyle{11, 400, 1.3}, &TlColors::text3);
             line->addWidget(when);
         }
@@ -557,7 +559,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     }
 
     cpClearLayout(m_history);
-    m_history->addWidget(cpHistoryCard(l10n, r.history, now));
+    m_history->addWidget(cpHistoryCard(l10n, r.history, now, zone));
 }
 
 void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {

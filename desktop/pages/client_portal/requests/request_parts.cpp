@@ -19,6 +19,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "desktop/pages/client_portal/shared/parts.h"
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "l10n/gen/app_localizations.h"
@@ -97,7 +98,8 @@ QVBoxLayout* cpRequestColumn(QWidget* page, const QString& backText, std::functi
     return outer;
 }
 
-QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now) {
+QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now,
+                       const QString& zone) {
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
@@ -124,7 +126,7 @@ QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEn
         what->setWrapping(true);
         text->addWidget(what);
         if (it->at) {
-            auto* when = new TlLabel(dayAndTime(l10n, *it->at, now, locale));
+            auto* when = new TlLabel(deskCpMomentText(l10n, *it->at, now, zone, locale));
             when->setFixedStyle(TlTextStyle{11, 400, 1.3}, &TlColors::text3);
             text->addWidget(when);
         }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/state/container.h"
+#include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_avatar.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
+#include "features/auth/application/signed_in_user.h"
 #include "features/portal/data/portal_paths.h"
 
 namespace tallowen {
@@ -167,6 +169,16 @@ std::optional<QString> deskCpWorkspaceLocation(const QString& id, const QString&
 
 void deskCpGo(Container& container, const std::optional<QString>& location) {
     if (location) container.read(deskRouterProvider)->go(*location);
+}
+
+QString deskCpAccountZone(Container& container) {
+    const std::optional<AuthUser> user = signedInUser(container);
+    return user ? (*user)->timezone.value_or(QString()) : QString();
+}
+
+QString deskCpMomentText(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QString& zone,
+                         const QLocale& locale) {
+    return dayAndTime(l10n, inTimeZone(at, zone), inTimeZone(now, zone), locale);
 }
 
 }  // namespace tallowen

@@ -9,11 +9,14 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_tones.h"
 
+class QDateTime;
+class QLocale;
 class QScrollArea;
 class QWidget;
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class DeskKpiCard;
 class TlLabel;
@@ -70,6 +73,13 @@ DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColor
 // A frameless scroll area over `content` that lets the surface under it show (a dialog's, a page's);
 // it scrolls up and down only.
 QScrollArea* deskCpScrollArea(QWidget* content);
+
+// The signed-in account's time zone (an IANA id), or the empty text when it names none or nobody is signed in:
+// message and event times of the portal are read on its clock, not the machine's.
+QString deskCpAccountZone(Container& container);
+// When a message or an event happened ("Today 1:17 AM"), `at` and `now` read on the clock of `zone`.
+QString deskCpMomentText(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QString& zone,
+                         const QLocale& locale);
 
 // The clients page's location.
 inline const QString kCpClientsPath = QStringLiteral("/client-portal/clients");

@@ -350,6 +350,8 @@ BurndownGeometry burndownGeometry(const QList<BurndownPoint>& points, const QSiz
     if (n == 0) return g;
     double maximum = 1;
     for (const BurndownPoint& point : points) maximum = std::max({maximum, point.ideal, point.remaining.value_or(0)});
+    // The top of the axis is a round figure, so its four steps read as round figures too.
+    maximum = deskNiceTop(maximum, 4);
     g.maximum = maximum;
     const qreal plotWidth = w - 36;
     const qreal plotHeight = h - 18;
@@ -575,6 +577,8 @@ QWidget* DeskProjectReports::sprintView() {
         double maximum = 1;
         for (const VelocityEntry& entry : report.velocity)
             maximum = std::max({maximum, entry.committed.value_or(0), entry.completed});
+        // Counted work: whole steps.
+        maximum = deskNiceTop(maximum, 3, 1);
         velocity = new QWidget;
         auto* chart = new QVBoxLayout(velocity);
         chart->setContentsMargins(0, 0, 0, 0);
@@ -718,6 +722,7 @@ QWidget* DeskProjectReports::cycleView() {
     } else {
         double maximum = 0.01;
         for (const CycleTrendWeek& week : report.trend) maximum = std::max(maximum, week.median);
+        maximum = deskNiceTop(maximum, 3);
         content = new QWidget;
         auto* bars = new QHBoxLayout(content);
         bars->setContentsMargins(0, 0, 0, 0);

@@ -173,7 +173,8 @@ void MemberProjectsView::rebuild() {
     columns.append({.key = QStringLiteral("left"), .label = l10n.deskRoColDaysLeft(),
                     .cell = [l10n = tlCatalogueHandle(this)](const ProjectsReportRow& r, QWidget*) -> QWidget* {
                         if (!r->daysLeft) return cellText(kMemberPanelDashes, &TlColors::text3);
-                        if (r->isOverdue) return cellText(l10n->deskRoDaysOverdue(std::abs(*r->daysLeft)), &TlColors::redText);
+                        if (r->isOverdue || *r->daysLeft < 0)
+                            return cellText(l10n->deskRoDaysOverdue(std::abs(*r->daysLeft)), &TlColors::redText);
                         return cellText(l10n->deskRoDaysLeft(*r->daysLeft));
                     },
                     .width = 130, .resizable = true});

@@ -243,7 +243,8 @@ TlLabel* reportText(const QString& text, TlColorRole role, const std::optional<T
 
 QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday) {
     if (!daysLeft) return panelTextCell(kPanelPartsDashes, &TlColors::text3);
-    if (isOverdue) return panelTextCell(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
+    // Days before today are days overdue, also where the service does not flag them so ("-1 days" before).
+    if (isOverdue || *daysLeft < 0) return panelTextCell(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
     return panelTextCell(l10n.deskRoDaysLeft(isToday ? 0 : *daysLeft));
 }
 

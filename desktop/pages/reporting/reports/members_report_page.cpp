@@ -171,7 +171,7 @@ void DeskRepMembersPage::rebuild() {
     QList<TlColumn<MembersReportRow>> columns;
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskColMember(),
                     .cell = [](const MembersReportRow& r, QWidget*) { return memberCell(r); },
-                    .width = 300, .sortable = true, .resizable = true});
+                    .width = 300, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("progress"), .label = l10n.deskColTasksProgress(),
                     .cell = [l10n = tlCatalogueHandle(this)](const MembersReportRow& r, QWidget*) -> QWidget* {
                         auto* holder = new QWidget;

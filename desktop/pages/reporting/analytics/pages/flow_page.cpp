@@ -12,6 +12,7 @@
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/date_texts.h"
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
@@ -31,6 +32,18 @@ namespace tallowen {
 namespace {
 
 constexpr int kLegendWidth = 280;
+
+// The service's days ("2026-01-05") in the interface language, in `skeleton` ("MMMd": "Jan 5", "5. Jan."); a text
+// that is no day stays as written.
+QStringList shownDays(const QStringList& wire, const char* skeleton, const QLocale& locale) {
+    QStringList days;
+    days.reserve(wire.size());
+    for (const QString& text : wire) {
+        const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+        days.append(day.isValid() ? formatDateSkeleton(day, skeleton, locale) : text);
+    }
+    return days;
+}
 
 QColor statusColor(const TlColors& c, const AnalyticsFlowStatus& status) {
     if (status.color) return colorFromHex(*status.color);
@@ -248,10 +261,11 @@ public:
                 if (!flow.counts.contains(it->id)) values = QList<double>(flow.dates.size(), 0.0);
                 series.append({statusColor(c, *it), it->name, values});
             }
-            if (m_emptyChart || m_chartSeries != series || m_chartDates != flow.dates) {
-                m_chart->setChild(new AnalyticsStackedArea(flow.dates, series));
+            const QStringList days = shownDays(flow.dates, "MMMd", locale);
+            if (m_emptyChart || m_chartSeries != series || m_chartDates != days) {
+                m_chart->setChild(new AnalyticsStackedArea(days, series));
                 m_chartSeries = series;
-                m_chartDates = flow.dates;
+                m_chartDates = days;
             }
             m_emptyChart = false;
         }
@@ -301,8 +315,9 @@ public:
 
         // The table: a row per date, a column per shown status.
         QList<TlColumn<int>> columns;
-        const QStringList dates = flow.dates;
-        columns.append({.key = "week", .label = l10n.anCfdColWeek(),
+        // A row per day of the series: headed as what it lists.
+        const QStringList dates = shownDays(flow.dates, "yMMMd", locale);
+        columns.append({.key = "week", .label = l10n.deskFinDate(),
                         .text = [dates](const int& i) { return dates.value(i); }, .width = 120});
         for (const AnalyticsFlowStatus& status : visible) {
             const QList<double> counts = flow.counts.value(status.id);

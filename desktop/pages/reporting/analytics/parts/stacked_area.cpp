@@ -84,13 +84,14 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     const QFont font = chartFont(10.5);
     p.setFont(font);
     p.translate(0, kTopRoom);
+    const QLocale locale = tlLocale(this);
 
     for (double tick : ticks(m_axis)) {
         const qreal y = yOf(tick);
         p.setPen(QPen(c.border, 1));
         p.drawLine(QPointF(kPlotLeft, y), QPointF(width(), y));
         p.setPen(c.text3);
-        p.drawText(QRectF(0, y - 8, 36, 16), Qt::AlignRight | Qt::AlignVCenter, compactNumber(tick, tlLocale(this)));
+        p.drawText(QRectF(0, y - 8, 36, 16), Qt::AlignRight | Qt::AlignVCenter, compactNumber(tick, locale));
     }
     const qsizetype n = m_dates.size();
     const int step = labelStep(n);
@@ -98,9 +99,10 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     qreal lastEnd = -1e9;
     for (int i = 0; i < n; i += step) {
-        const qreal x = kPlotLeft + xOf(i, n, plotWidth);
         const QString& text = m_dates[i];
         const qreal half = metrics.horizontalAdvance(text) / 2;
+        // The first and last labels are moved in from the edges rather than cut there.
+        const qreal x = deskLabelCentre(kPlotLeft + xOf(i, n, plotWidth), 2 * half, 0, width());
         // In a narrow chart a label that would run into the one before is left out.
         if (x - half < lastEnd + 4) continue;
         lastEnd = x + half;
