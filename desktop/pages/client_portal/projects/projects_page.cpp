@@ -407,7 +407,8 @@ void DeskCpProjectsPage::rebuild() {
     m_clientChip->setChoices(clients);
 
     const PortalProjectQuery key = query();
-    const PortalProjectPage* page = m_answer.take(key, m_watcher->watch(portalProjectsProvider(key)));
+    const AsyncValue<PortalProjectPage> value = m_watcher->watch(portalProjectsProvider(key));
+    const PortalProjectPage* page = m_answer.take(key, value);
     if (page) {
         const PortalProjectStats& s = page->stats;
         m_counters[0]->setValue(QString::number(s.portalEnabled) + QStringLiteral(" / ") + QString::number(s.total));
