@@ -267,13 +267,14 @@ TEST_F(CpDocuments, TotalsOverSeveralCurrenciesCarryNoOneSymbol) {
             if (card->caption() == caption && card->isVisible()) return card->value();
         return QString();
     };
-    // Six invoices in euros, dollars and francs, all on the first page, in German.
+    // The invoices of the demo clients, in euros, dollars and francs over more than one page, in German: no one sum
+    // of the whole can be formed from the rows shown.
     auto session = startScreen({.location = QStringLiteral("/client-portal/invoices"), .locale = "de"});
     auto* list = page<DeskCpInvoicesPage>(*session);
     ASSERT_NE(list, nullptr);
     const QString invoiced = QString::fromUtf8("Insgesamt in Rechnung gestellt");
     ASSERT_TRUE(waitRounds(*session, [&] { return figure(*session, invoiced) != QString::fromUtf8("—"); }, 500));
-    EXPECT_EQ(figure(*session, invoiced), QString::fromUtf8("€1,650.00\u00A0· $555.00\u00A0· CHF640.00"));
+    EXPECT_EQ(figure(*session, invoiced), QString::fromUtf8("Mehrere Währungen"));
     // Only euros: one figure with its symbol.
     list->setSearch("INV-1001");
     ASSERT_TRUE(waitRounds(*session, [&] { return figure(*session, invoiced) == QString::fromUtf8("€1,250.50"); }, 500));
