@@ -4,6 +4,7 @@
 // dialog came from shows it and the notice comes.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -78,28 +79,30 @@ W* screenOf(ScreenSession& session) {
     return qobject_cast<W*>(session.app()->routerView()->screen());
 }
 
-// The top overlay's widget of type W once `ready` holds for it (10 s at most), or null.
-template <class W>
-W* topOnce(ScreenSession& session, const std::function<bool(W*)>& ready = {}) {
-    W* found = nullptr;
-    for (int i = 0; i < 200; ++i) {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        TlOverlayRoute* top = host ? host->top() : nullptr;
-        found = top ? top->findChild<W*>() : nullptr;
-        if (found && (!ready || ready(found))) return found;
-        QTest::qWait(10);
-        session.settle();
-    }
-    return nullptr;
-}
-
+// Whether `done` holds once the screen settled; a settle waits for every pending request, so what has not
+// come after a few seconds is not coming.
 bool until(ScreenSession& session, const std::function<bool()>& done) {
-    for (int i = 0; i < 100; ++i) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 4000) {
         if (done()) return true;
         QTest::qWait(10);
         session.settle();
     }
     return done();
+}
+
+// The top overlay's widget of type W once `ready` holds for it, or null.
+template <class W>
+W* topOnce(ScreenSession& session, const std::function<bool(W*)>& ready = {}) {
+    W* found = nullptr;
+    const auto top = [&] {
+        TlOverlayHost* host = TlOverlayHost::find(session.window());
+        TlOverlayRoute* route = host ? host->top() : nullptr;
+        found = route ? route->findChild<W*>() : nullptr;
+        return found && (!ready || ready(found));
+    };
+    return until(session, top) ? found : nullptr;
 }
 
 TlButton* buttonIn(QWidget* root, const QString& text) {
@@ -149,8 +152,8 @@ QList<DialogRow> dialogRows() {
                  .path = "/api/v1/admin-center/organization/team/*", .notice = "Saved",
                  .open = [](ScreenSession& s, const QString& name) -> QWidget* {
                      auto* page = screenOf<DeskAdminTeamsPage>(s);
-                     if (!page) return nullptr;
-                     page->openDialog(OrgTeamRow{QStringLiteral("act-1"), QStringLiteral("Core"), {}, 5, {}});
+                     if (!page || !until(s, [&] { return page->table()->rowCount() > 0; })) return nullptr;
+                     page->openDialog(page->table()->rows().first());
                      auto* dialog = topOnce<DeskAdminTeamSettingsDialog>(s, [](auto* d) { return d->isLoaded(); });
                      if (dialog) dialog->nameField()->setText(name);
                      return dialog;

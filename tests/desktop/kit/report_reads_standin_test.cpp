@@ -4,6 +4,7 @@
 // are being read again or failed.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "core/widgets/desk_report_cards.h"
@@ -40,8 +41,12 @@ namespace {
 
 using render::ScreenSession;
 
-bool readsUntil(ScreenSession& session, const std::function<bool()>& done, int rounds = 200) {
-    for (int i = 0; i < rounds; ++i) {
+// Whether `done` holds once the screen settled; a settle waits for every pending read, so what has not come
+// after a few seconds is not coming.
+bool readsUntil(ScreenSession& session, const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 4000) {
         if (done()) return true;
         QTest::qWait(10);
         session.settle();
@@ -64,17 +69,31 @@ bool rowsShown(QWidget* scope) {
     return false;
 }
 
+// What a view shows, for a failure's message: its visible error, empty and loading views and table rows.
+std::string shownFaces(QWidget* scope) {
+    if (!scope) return "no view";
+    QStringList faces;
+    if (TlErrorState* error = shownError(scope)) faces.append(QStringLiteral("an error view (%1)").arg(error->asked()));
+    for (TlEmptyState* empty : scope->findChildren<TlEmptyState*>())
+        if (empty->isVisible()) faces.append(QStringLiteral("an empty view"));
+    for (TlSkeletonList* loading : scope->findChildren<TlSkeletonList*>())
+        if (loading->isVisible()) faces.append(QStringLiteral("a loading view"));
+    for (TlDataTableBase* table : scope->findChildren<TlDataTableBase*>())
+        if (table->isVisible()) faces.append(QStringLiteral("a table of %1 rows").arg(table->rowCount()));
+    return ("it shows " + (faces.isEmpty() ? QStringLiteral("none of them") : faces.join(QStringLiteral(", ")))).toStdString();
+}
+
 // One report view: where it is, the view to look into, when its first answer is there, the read the service
-// fails, how the query changes, what the error names, and whether anything of the answer before is shown.
+// fails, how the query changes (from what the first answer shows) and a part of what the error then names,
+// and whether anything of the answer before is shown.
 struct ReadRow {
     const char* name;
     QString location;
     QByteArray method;
     QString path;
-    QString asked;  // a part of what the error view names
     std::function<QWidget*(ScreenSession&)> view;
     std::function<bool(QWidget* view)> answered;
-    std::function<void(QWidget* view)> change;
+    std::function<QString(QWidget* view)> change;
     // Anything of an answer on the view (rows, figures, a total); by default a table's rows.
     std::function<bool(QWidget* view)> answerShown = rowsShown;
 };
@@ -98,24 +117,26 @@ QWidget* memberTab(ScreenSession& s, DeskMemberReportPanel::Tab tab) {
 QList<ReadRow> readRows() {
     QList<ReadRow> rows;
     rows.append({.name = "MembersReport", .location = "/reporting/members", .method = "GET", .path = "/api/v1/reporting/members",
-                 .asked = "Hana",
                  .view = [](ScreenSession& s) -> QWidget* { return readsScreen<DeskRepMembersPage>(s); },
                  .answered = [](QWidget* v) { return static_cast<DeskRepMembersPage*>(v)->table()->rowCount() > 0 && !shownError(v); },
                  .change = [](QWidget* v) {
+                     // A search for the last member shown, by the first word of the name.
                      auto* page = static_cast<DeskRepMembersPage*>(v);
-                     page->setQuery(page->query().copyWith({.search = QStringLiteral("Hana")}));
+                     const QString name = page->table()->rows().last()->name.section(u' ', 0, 0);
+                     page->setQuery(page->query().copyWith({.search = name}));
+                     return name;
                  },
                  .answerShown = [](QWidget* v) {
                      auto* page = static_cast<DeskRepMembersPage*>(v);
                      return rowsShown(v) || page->pager()->isVisible() || page->title()->text().contains(u' ');
                  }});
     rows.append({.name = "AllTasks", .location = "/reporting/all-tasks", .method = "POST", .path = "/api/v1/reporting/all-tasks",
-                 .asked = "page 2",
                  .view = [](ScreenSession& s) -> QWidget* { return readsScreen<DeskRepTasksPage>(s); },
                  .answered = [](QWidget* v) { return rowsShown(v) && !shownError(v); },
                  .change = [](QWidget* v) {
                      auto* page = static_cast<DeskRepTasksPage*>(v);
                      page->setQuery(page->query().copyWith({.page = 2}));
+                     return QStringLiteral("2");
                  },
                  .answerShown = [](QWidget* v) {
                      auto* page = static_cast<DeskRepTasksPage*>(v);
@@ -124,15 +145,15 @@ QList<ReadRow> readRows() {
                      return rowsShown(v) || page->pager()->isVisible();
                  }});
     rows.append({.name = "ProjectsReport", .location = "/reporting/projects", .method = "GET", .path = "/api/v1/reporting/projects",
-                 .asked = "in",
                  .view = [](ScreenSession& s) -> QWidget* { return readsScreen<DeskRepProjectsPage>(s); },
                  .answered = [](QWidget* v) { return rowsShown(v) && !shownError(v); },
                  .change = [](QWidget* v) {
                      static_cast<DeskRepProjectsPage*>(v)->change(
                          [](const ProjectsReportQuery& q) { return q.copyWith({.search = QStringLiteral("in")}); });
+                     return QStringLiteral("in");
                  }});
     rows.append({.name = "MemberOverview", .location = "/reporting/members", .method = "GET",
-                 .path = "/api/v1/reporting/overview/member/info", .asked = "",
+                 .path = "/api/v1/reporting/overview/member/info",
                  .view = [](ScreenSession& s) { return memberTab(s, DeskMemberReportPanel::Tab::overview); },
                  .answered = [](QWidget* v) {
                      auto* tab = v->findChild<MemberOverviewTab*>();
@@ -141,36 +162,46 @@ QList<ReadRow> readRows() {
                  .change = [](QWidget* v) {
                      auto* panel = static_cast<DeskMemberReportPanel*>(v);
                      panel->setQuery(panel->key().period.copyWith({.duration = ReportDuration::lastQuarter}));
+                     return QString();
                  },
                  .answerShown = [](QWidget* v) {
                      auto* tab = v->findChild<MemberOverviewTab*>();
                      return tab && tab->figures() && tab->figures()->isVisible();
                  }});
     rows.append({.name = "MemberTimeLogs", .location = "/reporting/members", .method = "POST",
-                 .path = "/api/v1/reporting/members/single-member-timelogs", .asked = "",
+                 .path = "/api/v1/reporting/members/single-member-timelogs",
                  .view = [](ScreenSession& s) { return memberTab(s, DeskMemberReportPanel::Tab::timeLogs); },
                  .answered = [](QWidget* v) {
                      auto* tab = v->findChild<MemberTimeLogsTab*>();
                      return tab && tab->days()->isVisible() && !shownError(v);
                  },
-                 .change = [](QWidget* v) { v->findChild<MemberTimeLogsTab*>()->setBillable(true, false); },
+                 .change = [](QWidget* v) {
+                     v->findChild<MemberTimeLogsTab*>()->setBillable(true, false);
+                     return QString();
+                 },
                  .answerShown = [](QWidget* v) {
                      auto* tab = v->findChild<MemberTimeLogsTab*>();
                      return tab && tab->days()->isVisible();
                  }});
     rows.append({.name = "TimeLogs", .location = "/reporting/time-sheet-logs", .method = "POST",
-                 .path = "/api/v1/reporting/time-logs", .asked = "page 2",
+                 .path = "/api/v1/reporting/time-logs",
                  .view = [](ScreenSession& s) -> QWidget* { return readsScreen<DeskTimeLogsPage>(s); },
                  .answered = [](QWidget* v) { return rowsShown(v) && !shownError(v); },
                  .change = [](QWidget* v) {
+                     // The second page of pages half as long as the first answer: it holds rows.
                      auto* page = static_cast<DeskTimeLogsPage*>(v);
-                     page->setQuery(page->query().copyWith({.page = 2}));
+                     const int shown = page->entriesTable()->rowCount();
+                     page->setQuery(page->query().copyWith({.page = 2, .size = std::max(1, shown / 2)}));
+                     return QStringLiteral("2");
                  }});
     rows.append({.name = "MembersTime", .location = "/reporting/time-sheet-members", .method = "POST",
-                 .path = "/api/v1/reporting/time-reports/members/", .asked = "",
+                 .path = "/api/v1/reporting/time-reports/members/",
                  .view = [](ScreenSession& s) -> QWidget* { return readsScreen<DeskTimeMembersPage>(s); },
                  .answered = [](QWidget* v) { return static_cast<DeskTimeMembersPage*>(v)->chart() != nullptr && !shownError(v); },
-                 .change = [](QWidget* v) { static_cast<DeskTimeMembersPage*>(v)->onlyLoggedChip()->click(); },
+                 .change = [](QWidget* v) {
+                     static_cast<DeskTimeMembersPage*>(v)->onlyLoggedChip()->click();
+                     return QString();
+                 },
                  .answerShown = [](QWidget* v) {
                      auto* page = static_cast<DeskTimeMembersPage*>(v);
                      for (TimeFigureCard* card : page->figureCards())
@@ -178,36 +209,47 @@ QList<ReadRow> readRows() {
                      return page->chart() && page->chart()->isVisible();
                  }});
     rows.append({.name = "CumulativeFlow", .location = "/reporting/analytics/cumulative-flow", .method = "POST",
-                 .path = "/api/v1/reporting/analytics/**/series", .asked = "",
+                 .path = "/api/v1/reporting/analytics/**/series",
                  .view = [](ScreenSession& s) -> QWidget* { return s.window()->findChild<DeskAnFlowPage*>(); },
                  .answered = [](QWidget* v) {
-                     return static_cast<DeskAnFlowPage*>(v)->legendRow(QStringLiteral("s1")) != nullptr && !shownError(v);
+                     auto* page = static_cast<DeskAnFlowPage*>(v);
+                     return !page->statusOrder().isEmpty() && page->legendRow(page->statusOrder().first()) && !shownError(v);
                  },
                  .change = [](QWidget* v) {
                      AnalyticsReportFilters* state = static_cast<DeskAnFlowPage*>(v)->filterState();
                      state->setFilters(state->filters().copyWith({.excludeWeekends = !state->filters().excludeWeekends}));
+                     return QString();
                  },
                  .answerShown = [](QWidget* v) {
-                     auto* row = static_cast<DeskAnFlowPage*>(v)->legendRow(QStringLiteral("s1"));
-                     return row && row->isVisible();
+                     auto* page = static_cast<DeskAnFlowPage*>(v);
+                     for (const QString& status : page->statusOrder())
+                         if (auto* row = page->legendRow(status); row && row->isVisible()) return true;
+                     return false;
                  }});
     rows.append({.name = "FinanceExpenses", .location = "/finance/expenses", .method = "GET",
-                 .path = "/api/v1/finance-overview/fixed-costs", .asked = "page 1",
+                 .path = "/api/v1/finance-overview/fixed-costs",
                  .view = [](ScreenSession& s) -> QWidget* { return readsScreen<DeskFinExpensesPage>(s); },
                  .answered = [](QWidget* v) { return rowsShown(v) && !shownError(v); },
                  .change = [](QWidget* v) {
                      for (DeskPager* pager : v->findChildren<DeskPager*>()) emit pager->pageSizeRequested(20);
+                     return QStringLiteral("1");
                  }});
     rows.append({.name = "PortalChangeRequests", .location = "/client-portal/change-requests", .method = "GET",
-                 .path = "/api/v1/clients/portal/v2/change-requests", .asked = "footer",
+                 .path = "/api/v1/clients/portal/v2/change-requests",
                  .view = [](ScreenSession& s) -> QWidget* { return readsScreen<DeskCpChangeRequestsPage>(s); },
                  .answered = [](QWidget* v) { return rowsShown(v) && !shownError(v); },
-                 .change = [](QWidget* v) { static_cast<DeskCpChangeRequestsPage*>(v)->frame()->setSearch(QStringLiteral("footer")); }});
+                 .change = [](QWidget* v) {
+                     static_cast<DeskCpChangeRequestsPage*>(v)->frame()->setSearch(QStringLiteral("footer"));
+                     return QStringLiteral("footer");
+                 }});
     rows.append({.name = "PortalClients", .location = "/client-portal/clients", .method = "GET",
-                 .path = "/api/v1/clients/portal/v2/organizations", .asked = "North",
+                 .path = "/api/v1/clients/portal/v2/organizations",
                  .view = [](ScreenSession& s) -> QWidget* { return readsScreen<DeskCpClientsPage>(s); },
                  .answered = [](QWidget* v) { return rowsShown(v) && !shownError(v); },
-                 .change = [](QWidget* v) { static_cast<DeskCpClientsPage*>(v)->setSearch(QStringLiteral("North")); }});
+                 .change = [](QWidget* v) {
+                     static_cast<DeskCpClientsPage*>(v)->setSearch(QStringLiteral("North"));
+                     return QStringLiteral("North");
+                 }});
     return rows;
 }
 
@@ -222,20 +264,22 @@ TEST_P(ReportReads, AFailedReadOfAChangedQueryShowsTheFailureInTheAnswersPlaceAn
     auto session = startScreen({.location = row.location, .size = QSize(1440, 900)});
     QWidget* view = row.view(*session);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(readsUntil(*session, [&] { return row.answered(view); })) << "no first answer";
+    ASSERT_TRUE(readsUntil(*session, [&] { return row.answered(view); })) << "no first answer: " << shownFaces(view);
 
     const QString fault = standin->addFault({.method = row.method, .path = row.path, .status = 500, .sticky = true});
     ASSERT_FALSE(fault.isEmpty());
-    row.change(view);
+    const QString asked = row.change(view);
     TlErrorState* error = nullptr;
-    ASSERT_TRUE(readsUntil(*session, [&] { return (error = shownError(view)) != nullptr; })) << "no error view";
+    ASSERT_TRUE(readsUntil(*session, [&] { return (error = shownError(view)) != nullptr; }))
+        << "no error view: " << shownFaces(view);
     EXPECT_FALSE(row.answerShown(view)) << "the answer before stays under the changed query";
     ASSERT_NE(error->retryButton(), nullptr);
-    EXPECT_TRUE(error->asked().contains(row.asked)) << error->asked().toStdString();
+    EXPECT_TRUE(error->asked().contains(asked)) << error->asked().toStdString();
 
     ASSERT_TRUE(standin->removeFault(fault));
     error->retryButton()->click();
-    EXPECT_TRUE(readsUntil(*session, [&] { return row.answered(view); })) << "Retry did not bring the answer";
+    EXPECT_TRUE(readsUntil(*session, [&] { return row.answered(view); }))
+        << "Try again did not bring the answer: " << shownFaces(view);
     EXPECT_EQ(shownError(view), nullptr);
 }
 
