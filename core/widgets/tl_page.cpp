@@ -19,6 +19,12 @@ const TlMetrics& metricsOf(const QWidget* w) {
 }
 }  // namespace
 
+void tlSetScrollContent(QScrollArea* scroll, QWidget* content) {
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+}
+
 TlDivider::TlDivider(QWidget* parent) : QWidget(parent) {
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -26,6 +26,11 @@ namespace tallowen {
 class TlLabel;
 class TlSectionTitle;
 
+// Puts a page's content into its scroll area on the page surface. QScrollArea::setWidget fills the content
+// with the palette's window colour (the grey of `background`), which would put a page of cards on a second
+// surface below its header; the content and the viewport paint nothing instead.
+void tlSetScrollContent(QScrollArea* scroll, QWidget* content);
+
 // A 1-pixel line in the divider colour.
 class TlDivider : public QWidget {
     Q_OBJECT

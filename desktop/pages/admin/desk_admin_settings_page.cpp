@@ -12,6 +12,7 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/table_day.h"
 #include "core/utils/errors.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
@@ -289,7 +290,7 @@ DeskAdminSettingsPage::DeskAdminSettingsPage(Container& container, QWidget* pare
     m_holidaysArea = new QStackedWidget;
     column->addWidget(m_scheduleArea);
     column->addWidget(m_holidaysArea);
-    scroll->setWidget(content);
+    tlSetScrollContent(scroll, content);
     layout->addWidget(scroll, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();

@@ -15,6 +15,7 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_doughnut.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_count_up.h"
@@ -215,7 +216,7 @@ QWidget* DeskFinOverviewPage::buildContent() {
     m_attentionRows = new QVBoxLayout(m_attentionList);
     m_attentionRows->setContentsMargins(0, 0, 0, 0);
     m_attentionRows->setSpacing(2);
-    scroll->setWidget(m_attentionList);
+    tlSetScrollContent(scroll, m_attentionList);
     attentionColumn->addWidget(scroll);
     m_attentionEmpty = label(l10n.deskFoAttentionEmpty(), 13, 400, &TlColors::text3);
     m_attentionEmpty->setWrapping(true);

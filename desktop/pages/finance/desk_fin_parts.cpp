@@ -16,6 +16,7 @@
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/utils/routes.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_glyph.h"
@@ -163,7 +164,7 @@ DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows,
         scroll->setWidgetResizable(true);
         scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to what it shows, not to the frame
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(m_contentHolder);
+        tlSetScrollContent(scroll, m_contentHolder);
         m_stack->addWidget(scroll);
     } else {
         m_stack->addWidget(m_contentHolder);

@@ -6,6 +6,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_text_theme.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_cards.h"
 #include "core/utils/async.h"
@@ -36,7 +37,7 @@ DeskSetFrame::DeskSetFrame(int maxWidth, QWidget* parent) : QWidget(parent), m_m
     m_header = new DeskFinHeader(QString(), QString(), {}, body);
     m_column->addWidget(m_header);
     m_column->addStretch(1);
-    scroll->setWidget(body);
+    tlSetScrollContent(scroll, body);
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
 }

@@ -11,6 +11,7 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
@@ -170,7 +171,7 @@ private:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->viewport()->setAutoFillBackground(false);
         content->setAutoFillBackground(false);
-        scroll->setWidget(content);
+        tlSetScrollContent(scroll, content);
         scroll->setMinimumHeight(260);
 
         m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::outline);

@@ -305,7 +305,7 @@ DeskCpDiscussionsPage::DeskCpDiscussionsPage(Container& container, std::optional
     m_tileColumn->setContentsMargins(0, 4, 0, 4);
     m_tileColumn->setSpacing(0);
     m_tileColumn->addStretch(1);
-    m_scroll->setWidget(tiles);
+    tlSetScrollContent(m_scroll, tiles);
     m_listStack->addWidget(m_scroll);
     listColumn->addWidget(m_listStack, 1);
     m_pager = new DeskPager(1, kPageSize, 0);

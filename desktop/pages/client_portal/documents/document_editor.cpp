@@ -18,6 +18,7 @@
 #include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/text_utils.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
@@ -293,7 +294,7 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     columns->setSpacing(16);
     columns->addWidget(left, 1, Qt::AlignTop);
     columns->addWidget(right, 0, Qt::AlignTop);
-    scroll->setWidget(content);
+    tlSetScrollContent(scroll, content);
     m_formHolder->layout()->addWidget(scroll);
 
     auto* footer = new FooterBar;

@@ -10,6 +10,7 @@
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/utils/text_utils.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
@@ -323,7 +324,7 @@ DeskCpDocFrame::DeskCpDocFrame(QWidget* parent) : QWidget(parent) {
     m_rightParts = new TlKeyedChildren(m_right->layout());
     columns->addWidget(left, 3, Qt::AlignTop);
     columns->addWidget(m_right, 0, Qt::AlignTop);
-    scroll->setWidget(content);
+    tlSetScrollContent(scroll, content);
     bodyLayout->addWidget(scroll);
     m_stack->addWidget(m_bodyHolder);
     layout->addWidget(m_stack);

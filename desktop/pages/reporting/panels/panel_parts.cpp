@@ -12,6 +12,7 @@
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_doughnut.h"
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_answer.h"
@@ -358,10 +359,7 @@ QScrollArea* reportScroll(QWidget* content) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    if (content) {
-        content->setAutoFillBackground(false);
-        scroll->setWidget(content);
-    }
+    if (content) tlSetScrollContent(scroll, content);
     return scroll;
 }
 

@@ -10,6 +10,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_doughnut.h"
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_accessible.h"
@@ -129,9 +130,9 @@ private:
         };
         // Only the charts live here; nothing holds input.
         delete m_scroll->takeWidget();
-        m_scroll->setWidget(new RepGraphs({new RepDistribution(l10n.deskRoByStatus(), status, true),
-                                           new RepDistribution(l10n.deskRoByCategory(), info.byCategory, false),
-                                           new RepDistribution(l10n.deskRoByHealth(), health, true)}));
+        tlSetScrollContent(m_scroll, new RepGraphs({new RepDistribution(l10n.deskRoByStatus(), status, true),
+                                                    new RepDistribution(l10n.deskRoByCategory(), info.byCategory, false),
+                                                    new RepDistribution(l10n.deskRoByHealth(), health, true)}));
     }
 
     Container& m_container;

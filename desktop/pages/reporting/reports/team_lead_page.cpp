@@ -12,6 +12,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
@@ -244,7 +245,7 @@ DeskTeamLeadPage::DeskTeamLeadPage(Container& container, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
-    scroll->setWidget(content);
+    tlSetScrollContent(scroll, content);
     m_pageStack = new TlStateLayout(this, scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 24);

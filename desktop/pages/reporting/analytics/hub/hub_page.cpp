@@ -8,6 +8,7 @@
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_label.h"
@@ -94,7 +95,7 @@ DeskAnAllReportsPage::DeskAnAllReportsPage(Container& container, QWidget* parent
     footnote->setWrapping(true);
     list->addWidget(footnote);
     list->addStretch(1);
-    scroll->setWidget(body);
+    tlSetScrollContent(scroll, body);
     column->addWidget(scroll, 1);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });

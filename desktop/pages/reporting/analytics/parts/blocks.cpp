@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_page.h"
 #include "core/widgets/tl_texts.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
@@ -289,7 +290,7 @@ AnalyticsScroll::AnalyticsScroll(const QList<QWidget*>& children, QWidget* paren
     column->setSpacing(16);
     for (QWidget* child : children) column->addWidget(child);
     column->addStretch(1);
-    m_scroll->setWidget(content);
+    tlSetScrollContent(m_scroll, content);
     outer->addWidget(m_scroll);
 }
 
