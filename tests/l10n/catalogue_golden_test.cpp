@@ -302,6 +302,14 @@ const Golden kGolden[] = {
      {u"Approve items or request changes", u"Elemente freigeben oder Änderungen anfordern",
       u"Aprobar elementos o pedir cambios", u"Aprovar itens ou pedir mudanças",
       u"Miraton elemente ose kërko ndryshime"}},
+    // Draft states in Albanian are "Skicë", as the imports call a draft, not the English word.
+    {"deskFiStDraft", &AppLocalizations::deskFiStDraft, {u"Draft", u"Entwurf", u"Borrador", u"Rascunho", u"Skicë"}},
+    {"deskCpaStatusDraft",
+     &AppLocalizations::deskCpaStatusDraft,
+     {u"Draft", u"Entwurf", u"Borrador", u"Rascunho", u"Skicë"}},
+    {"anStatProjects",
+     &AppLocalizations::anStatProjects,
+     {u"projects", u"Projekte", u"proyectos", u"projetos", u"projektet"}},
 };
 
 TEST(CatalogueGoldenTest, SampleTextsMatchCharacterForCharacter) {

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
+#include "features/home/application/role_label.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/finance/application/finance_overview.h"
 #include "features/finance/data/finance_api.h"
@@ -221,8 +222,10 @@ void DeskFinUtilPage::rebuild() {
                     },
                     .width = 230, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "role", .label = l10n.deskFuColRole(),
-                    .cell = [](const FinanceMemberUtilization& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->role.value_or(QStringLiteral("—")), 12, 400, &TlColors::text3);
+                    .cell = [texts = tlCatalogueHandle(this)](const FinanceMemberUtilization& r,
+                                                              QWidget* reuse) -> QWidget* {
+                        const QString role = r->role ? teamRoleName(*texts, *r->role) : QStringLiteral("—");
+                        return deskFinTextCell(reuse, role, 12, 400, &TlColors::text3);
                     },
                     .width = 160, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "billable", .label = l10n.deskFinBillableHours(),

@@ -11,4 +11,9 @@ class AppLocalizations;
 // name included, is a member.
 QString roleLabel(const AppLocalizations& l10n, const std::optional<QString>& roleName);
 
+// A role name as a report lists it: the team's own roles ("Owner", "Admin", "Team Lead", "Member", "Guest",
+// compared lower-cased) in the interface language, any other name (a role the team made) as the service
+// wrote it.
+QString teamRoleName(const AppLocalizations& l10n, const QString& roleName);
+
 }  // namespace tallowen

@@ -12,6 +12,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/analytics/parts/report_frame.h"
 #include "desktop/pages/reporting/analytics/hub/hub_page.h"
 #include "desktop/pages/reporting/analytics/pages/velocity_page.h"
@@ -202,8 +203,14 @@ TEST_F(AnalyticsHubStandin, ASavedReportOpensItsPageAndAGoneOneSaysSo) {
                       QStringLiteral("de"));
     auto* empty = shownWidget<DeskAnCustomReportPage>(*gone);
     ASSERT_NE(empty, nullptr);
-    ASSERT_TRUE(settleFor(*gone, [&] { return empty->findChild<TlEmptyState*>() != nullptr; }, 10000));
+    TlErrorState* missing = nullptr;
+    ASSERT_TRUE(settleFor(*gone, [&] { return (missing = empty->findChild<TlErrorState*>()) != nullptr; }, 10000));
     EXPECT_EQ(empty->reportPage(), nullptr);
+    // The kit's one "not found" view, with the way on to all reports, not an empty search's hint.
+    EXPECT_EQ(missing->face(), ErrorFace::notFound);
+    ASSERT_NE(missing->wayOnButton(), nullptr);
+    EXPECT_EQ(missing->wayOnButton()->text(), tlCatalogue(missing).anAllReports());
+    EXPECT_EQ(empty->findChild<TlEmptyState*>(), nullptr);
     EXPECT_TRUE(gone->render().save(screenFile(QStringLiteral("analytics-custom-gone-dark-de.png"))));
     gone.reset();
 

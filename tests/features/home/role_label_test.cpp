@@ -25,5 +25,20 @@ TEST(RoleLabel, ComparesLowerCasedAndCallsTheRestMembers) {
     EXPECT_EQ(roleLabel(*l10n, QStringLiteral("admin")), QStringLiteral("Admin"));
 }
 
+// A report lists the team's own roles in the interface language and a role the team made as it is named.
+TEST(RoleLabel, TeamRoleNamesInTheInterfaceLanguageOthersAsWritten) {
+    const auto l10n = lookupAppLocalizations(QLocale(QStringLiteral("sq")));
+    const struct {
+        QString role;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("Owner"), l10n->deskRoleOwner()},       {QStringLiteral("admin"), l10n->deskCpcRoleAdmin()},
+        {QStringLiteral("Team Lead"), l10n->deskRoleTeamLead()}, {QStringLiteral("Member"), l10n->deskCpcRoleMember()},
+        {QStringLiteral("Guest"), l10n->deskPmRoleGuest()},      {QStringLiteral("Project manager"), QStringLiteral("Project manager")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(teamRoleName(*l10n, c.role), c.shown) << c.role.toStdString();
+    EXPECT_NE(teamRoleName(*l10n, QStringLiteral("Guest")), QStringLiteral("Guest"));
+}
+
 }  // namespace
 }  // namespace tallowen

@@ -24,6 +24,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_paint.h"
+#include "core/utils/errors.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
@@ -258,9 +259,13 @@ void DeskAnCustomReportPage::rebuild() {
             return;
         }
     }
+    // A saved report that is not there is the kit's "Not found" view, whose way on leads to all reports.
     m_page = nullptr;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    show(new TlEmptyState(l10n.anNoReportsFound(), {.message = l10n.anNoReportsHint(), .icon = kBookmark}));
+    auto* missing = new TlErrorState(std::make_exception_ptr(NotFoundException()), false);
+    missing->setWayOn(TlWayOn::Way{tlCatalogue(this).anAllReports(), [this] {
+                                       goFromCustomReports(m_container, QStringLiteral("/reporting/analytics"));
+                                   }});
+    show(missing);
 }
 
 // ---- dashboards ----

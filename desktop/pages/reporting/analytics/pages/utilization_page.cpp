@@ -12,6 +12,7 @@
 #include "desktop/pages/reporting/analytics/parts/project_parts.h"
 #include "desktop/pages/reporting/analytics/parts/report_frame.h"
 #include "desktop/pages/reporting/analytics/parts/table.h"
+#include "features/home/application/role_label.h"
 #include "features/reporting/application/analytics_report_filters.h"
 #include "features/reporting/application/analytics_report_values.h"
 #include "features/reporting/application/analytics_texts.h"
@@ -130,7 +131,8 @@ private:
         columns.append({.key = "member", .label = l10n.anUtilColMember(),
                         .text = [](const Row& r) { return r.name; }, .width = 220, .sortable = true});
         columns.append({.key = "role", .label = l10n.anUtilColRole(),
-                        .text = [noRole](const Row& r) { return r.role.value_or(noRole); }, .width = 140,
+                        .text = [noRole, texts](const Row& r) { return r.role ? teamRoleName(*texts, *r.role) : noRole; },
+                        .width = 140,
                         .sortable = true});
         columns.append({.key = "capacity", .label = l10n.anUtilColCapacity(),
                         .text = [this](const Row& r) { return analyticsHours(tlLocale(this), r.capacityHours); },
