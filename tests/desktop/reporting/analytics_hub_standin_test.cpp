@@ -13,6 +13,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
 #include "desktop/pages/reporting/analytics/parts/report_frame.h"
 #include "desktop/pages/reporting/analytics/hub/hub_page.h"
 #include "desktop/pages/reporting/analytics/pages/velocity_page.h"
