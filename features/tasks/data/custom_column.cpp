@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 
 #include "core/json/record_json.h"
 
@@ -284,6 +285,11 @@ CustomNumberInput readCustomNumberInput(const QString& typed) {
     const std::optional<double> number = customNumber(QVariant(text));
     if (!number) return {false, std::nullopt};
     return {true, number};
+}
+
+QString customNumberInputText(const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value)) return QString();
+    return QString::number(*value, 'f', QLocale::FloatingPointShortest);
 }
 
 }  // namespace tallowen

@@ -169,6 +169,9 @@ struct CustomNumberInput {
     bool operator==(const CustomNumberInput&) const = default;
 };
 CustomNumberInput readCustomNumberInput(const QString& typed);
+// The text a custom number's field opens with: every digit of the stored value, with a point, never in
+// exponent form, so that readCustomNumberInput reads it back to the same value (empty for none).
+QString customNumberInputText(const std::optional<double>& value);
 
 QString newCustomKey();
 

@@ -128,6 +128,11 @@ TEST(TaskColumns, CellTexts) {
     for (const Typed& t : {Typed{"1,5", {true, 1.5}}, Typed{"  ", {true, std::nullopt}}, Typed{"1,234.5", {false, std::nullopt}},
                            Typed{"1.2.3", {false, std::nullopt}}, Typed{"-3", {true, -3.0}}})
         EXPECT_EQ(readCustomNumberInput(QString::fromUtf8(t.text)), t.expected) << t.text;
+    // A stored number opens with every digit and reads back the same: six significant digits made
+    // 1234567.5 "1.23457e+06", which did not read, and 0.1234567 "0.123457", a new value on Return.
+    for (double stored : {1234567.5, 0.1234567, -3.0, 12.0, 1e-7, 2.675})
+        EXPECT_EQ(readCustomNumberInput(customNumberInputText(stored)), (CustomNumberInput{true, stored})) << stored;
+    EXPECT_EQ(customNumberInputText(std::nullopt), QString());
 }
 
 TEST(TaskColumns, CellsShowTheRowAndFollowTheEditRight) {
@@ -230,6 +235,16 @@ TEST(TaskColumns, NumberThatDoesNotReadKeepsTheEditorOpen) {
     EXPECT_EQ(cancels, 1);
     field->commit();  // finished: nothing more
     EXPECT_EQ(written.size(), 1);
+
+    // Stored with more digits than six: the editor opens with all of them, and Return on it sends nothing.
+    f.customValues.insert(QStringLiteral("budget"), 1234567.25);
+    std::unique_ptr<QWidget> untouched(columnNamed(columns, "custom:budget").cell(TaskItem(f), nullptr));
+    auto* again = qobject_cast<TaskInlineField*>(untouched.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), QStringLiteral("1234567.25"));
+    again->commit();
+    EXPECT_EQ(written.size(), 1);
+    EXPECT_EQ(cancels, 2);
 }
 
 // The list's text editors carry a name for assistive technology (a hint alone is not read as one): the name

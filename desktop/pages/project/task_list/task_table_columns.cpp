@@ -476,12 +476,12 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
             const bool number = type == CustomFieldType::number;
             const std::optional<double> numberValue = number ? customNumber(value) : std::nullopt;
             if (scope.isEditing(row, key)) {
-                const QString initial = number ? (numberValue ? QString::number(*numberValue) : QString())
+                const QString initial = number ? customNumberInputText(numberValue)
                                                : (value.isNull() ? QString() : value.toString());
                 auto* field = static_cast<TaskInlineField*>(
                     inlineField(reuse, row, key, initial, QString(), number, column->name));
                 field->setActions(
-                    [s, row, column, number, field](const QString& typed) {
+                    [s, row, column, number, numberValue, field](const QString& typed) {
                         if (!number) {
                             s->scope.cancelEditing();
                             const QString text = typed.trimmed();
@@ -495,7 +495,9 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
                             return false;
                         }
                         s->scope.cancelEditing();
-                        s->scope.setCustomValue(row, column, input.value ? QVariant(*input.value) : QVariant());
+                        // A number left as it was sends nothing.
+                        if (input.value != numberValue)
+                            s->scope.setCustomValue(row, column, input.value ? QVariant(*input.value) : QVariant());
                         return true;
                     },
                     [s] { s->scope.cancelEditing(); });
