@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/utils/field_numbers.h"
 #include "core/utils/icu_text.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -45,16 +46,17 @@ QString patternNumber(double value, const QString& pattern, const QLocale& local
     return fromIcu(text);
 }
 
-QString oneDecimalNumber(double value) {
+QString oneDecimalNumber(double value, const QLocale& locale) {
     if (!std::isfinite(value)) return QStringLiteral("0");
-    const double tenths = std::round(value * 10);  // std::round rounds halves away from zero
-    if (tenths == 0) return QStringLiteral("0");
-    return QString::number(tenths / 10, 'f', std::fmod(tenths, 10) == 0 ? 0 : 1);
+    const double rounded = roundDecimal(value, 1);
+    if (rounded == 0) return QStringLiteral("0");
+    if (locale.language() == QLocale::C) return QString::number(rounded, 'f', decimalsOf(rounded) > 0 ? 1 : 0);
+    return patternNumber(rounded, QStringLiteral("0.#"), locale);
 }
 
 QString daySpanText(const AppLocalizations& l10n, std::optional<double> days) {
     if (!days) return QStringLiteral("–");
-    if (*days >= 1) return l10n.deskSrDays(oneDecimalNumber(*days));
+    if (*days >= 1) return l10n.deskSrDays(oneDecimalNumber(*days, QLocale(l10n.localeName())));
     const double hours = std::clamp(std::round(*days * 24), 0.0, 24.0);
     return l10n.deskSrHours(QString::number(hours, 'f', 0));
 }

@@ -20,12 +20,13 @@ QString compactNumber(double value, const QLocale& locale);
 // gives "2.68").
 QString patternNumber(double value, const QString& pattern, const QLocale& locale);
 
-// At most one decimal, written with a point ("12.3", "12"); halves round away from zero. Zero, not a number
-// and endless give "0" (the service sends neither of the last two).
-QString oneDecimalNumber(double value);
+// At most one decimal, ungrouped ("12.3", "12", "1234.6"); halves round away from zero on the value's
+// shortest decimal text. The decimal mark is the locale's ("12,3" in German); the C locale, for files,
+// writes a point. Zero, not a number and endless give "0" (the service sends neither of the last two).
+QString oneDecimalNumber(double value, const QLocale& locale = QLocale::c());
 
-// A span of days as the reports show it: "–" without one, "{days}d" from one day on (one decimal), else
-// whole hours "{h}h" (0 to 24).
+// A span of days as the reports show it: "–" without one, "{days}d" from one day on (one decimal, in the
+// catalogue's language's mark), else whole hours "{h}h" (0 to 24).
 QString daySpanText(const AppLocalizations& l10n, std::optional<double> days);
 
 }  // namespace tallowen

@@ -178,6 +178,13 @@ TEST(CustomReports, NumbersValuesAndSlugs) {
         const char* text;
     } numbers[] = {{3, "3"}, {2.25, "2.3"}, {1234.56, "1234.6"}, {0.04, "0"}, {-0.25, "-0.3"}, {-1.5, "-1.5"}};
     for (const auto& n : numbers) EXPECT_EQ(oneDecimalNumber(n.value), QString::fromLatin1(n.text)) << n.value;
+    // On screen in the interface language's mark, ungrouped as in English.
+    const QLocale german(QStringLiteral("de"));
+    EXPECT_EQ(oneDecimalNumber(2.25, german), QStringLiteral("2,3"));
+    EXPECT_EQ(oneDecimalNumber(1234.56, german), QStringLiteral("1234,6"));
+    EXPECT_EQ(oneDecimalNumber(-0.25, german), QStringLiteral("-0,3"));
+    EXPECT_EQ(oneDecimalNumber(3, german), QStringLiteral("3"));
+    EXPECT_EQ(oneDecimalNumber(1234.56, QLocale(QStringLiteral("en"))), QStringLiteral("1234.6"));
 
     using U = CustomReportUnit;
     EXPECT_EQ(crValue(l10n, 0.25, U::days), QStringLiteral("6h"));

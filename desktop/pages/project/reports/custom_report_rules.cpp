@@ -99,13 +99,14 @@ QString crRowLabel(const AppLocalizations& l10n, const CustomReportRow& row, Cus
 
 QString crValue(const AppLocalizations& l10n, std::optional<double> value, CustomReportUnit unit) {
     if (!value) return QStringLiteral("–");
+    const QLocale locale(l10n.localeName());
     switch (unit) {
-    case CustomReportUnit::count: return oneDecimalNumber(*value);
-    case CustomReportUnit::points: return l10n.deskCrPoints(oneDecimalNumber(*value));
+    case CustomReportUnit::count: return oneDecimalNumber(*value, locale);
+    case CustomReportUnit::points: return l10n.deskCrPoints(oneDecimalNumber(*value, locale));
     case CustomReportUnit::days: return daySpanText(l10n, value);
     case CustomReportUnit::hours: break;
     }
-    return l10n.deskSrHours(oneDecimalNumber(*value));
+    return l10n.deskSrHours(oneDecimalNumber(*value, locale));
 }
 
 QString crSlug(const QString& name) {

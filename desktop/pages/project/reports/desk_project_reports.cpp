@@ -539,11 +539,11 @@ QWidget* DeskProjectReports::sprintView() {
         estimated = mark;
     }
     const ReportNote scope = sprint.scopeAddedPoints > 0
-                                 ? ReportNote{l10n.deskSrScopeAddedNote(oneDecimalNumber(sprint.scopeAddedPoints)), &TlColors::amberText}
+                                 ? ReportNote{l10n.deskSrScopeAddedNote(oneDecimalNumber(sprint.scopeAddedPoints, locale)), &TlColors::amberText}
                                  : ReportNote{l10n.deskSrNoScopeAdded()};
     column->addWidget(rpStats({
         {l10n.deskSrProgress(), QString::number(sprintProgress(sprint)) + u'%', sprintPaceNote(l10n, sprint, report.burndown, locale)},
-        {l10n.deskSrCommittedCompleted(), oneDecimalNumber(sprint.committedPoints) + QStringLiteral(" / ") + oneDecimalNumber(sprint.donePoints),
+        {l10n.deskSrCommittedCompleted(), oneDecimalNumber(sprint.committedPoints, locale) + QStringLiteral(" / ") + oneDecimalNumber(sprint.donePoints, locale),
          scope, estimated},
         {l10n.deskSrOpenBugs(), QString::number(sprint.openBugs),
          {l10n.deskSrCritical(sprint.criticalBugs), sprint.criticalBugs >= 1 ? &TlColors::redText : nullptr}},
@@ -587,8 +587,8 @@ QWidget* DeskProjectReports::sprintView() {
         bars->setSpacing(0);
         bars->addWidget(new RpYAxis(maximum, [locale](double v) { return deskAxisNumberIn(v, locale); }, 40));
         for (const VelocityEntry& entry : report.velocity) {
-            const QString tip = entry.name + QStringLiteral(": ") + oneDecimalNumber(entry.committed.value_or(0)) +
-                                QStringLiteral(" / ") + oneDecimalNumber(entry.completed);
+            const QString tip = entry.name + QStringLiteral(": ") + oneDecimalNumber(entry.committed.value_or(0), locale) +
+                                QStringLiteral(" / ") + oneDecimalNumber(entry.completed, locale);
             bars->addWidget(new RpBarColumn({{entry.committed.value_or(0), &TlColors::text3}, {entry.completed, &TlColors::primary}},
                                             maximum, 14, entry.name, tip),
                             1);
