@@ -4,16 +4,17 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
+#include "core/utils/field_numbers.h"
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_number_filter.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -104,17 +105,17 @@ private:
 
 }  // namespace
 
-std::optional<double> libraryNumber(const QString& text, std::optional<double> min, std::optional<double> max) {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || text.trimmed().isEmpty()) return std::nullopt;
-    if (value < min.value_or(0)) return min.value_or(0);
-    if (max && value > *max) return *max;
+std::optional<double> libraryNumber(const QString& text, const QLocale& locale, std::optional<double> min,
+                                    std::optional<double> max) {
+    const std::optional<double> value = parseLocaleNumber(text, locale);
+    if (!value) return std::nullopt;
+    if (*value < min.value_or(0)) return min.value_or(0);
+    if (max && *value > *max) return *max;
     return value;
 }
 
-QString libraryNumberText(const std::optional<double>& value) {
-    return value ? QLocale::c().toString(*value, 'f', QLocale::FloatingPointShortest) : QString();
+QString libraryNumberText(const std::optional<double>& value, const QLocale& locale) {
+    return value ? fieldNumberText(*value, fieldDecimals(NumberKind::hours), locale) : QString();
 }
 
 DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included, LibrarySettingsForm form,
@@ -122,6 +123,7 @@ DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included,
     : QWidget(parent), m_container(container), m_included(std::move(included)), m_form(std::move(form)),
       m_changed(std::move(changed)) {
     const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
     const AuthUser user = container.read(currentUserProvider);
     const bool manager = user->owner || user->isAdmin;
     auto* column = new QVBoxLayout(this);
@@ -167,18 +169,17 @@ DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included,
         }
         auto* field = new TlTextField(spec.caption);
         QLineEdit* edit = field->lineEdit();
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
-        field->setInputHints(Qt::ImhFormattedNumbersOnly);
-        field->setText(libraryNumberText((*m_form).*(spec.field)));
+        tlNumberFilter(edit, locale, fieldDecimals(NumberKind::hours));
+        field->setText(libraryNumberText((*m_form).*(spec.field), locale));
         const auto value = spec.field;
         const auto min = spec.min;
         const auto max = spec.max;
-        connect(field, &TlTextField::edited, this, [this, value, min, max](const QString& text) {
-            change([&](LibrarySettingsFormFields& f) { f.*value = libraryNumber(text, min, max); });
+        connect(field, &TlTextField::edited, this, [this, value, min, max, locale](const QString& text) {
+            change([&](LibrarySettingsFormFields& f) { f.*value = libraryNumber(text, locale, min, max); });
         });
         // Leaving the field shows what is kept: "30" hours per day become "24".
-        edit->installEventFilter(new FocusLeave(edit, [this, field, value] {
-            const QString kept = libraryNumberText((*m_form).*value);
+        edit->installEventFilter(new FocusLeave(edit, [this, field, value, locale] {
+            const QString kept = libraryNumberText((*m_form).*value, locale);
             if (field->text() != kept) field->setText(kept);
         }));
         numberRow->addWidget(field, 1);
@@ -204,14 +205,14 @@ DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included,
         auto* amount = new TlTextField(QString());
         amount->setHint(l10n.lptAmount());
         amount->lineEdit()->setAccessibleName(l10n.lptAmount());
-        amount->setText(libraryNumberText(m_form->budgetAmount));
-        amount->setInputHints(Qt::ImhFormattedNumbersOnly);
-        amount->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), amount->lineEdit()));
-        connect(amount, &TlTextField::edited, this, [this](const QString& text) {
-            bool ok = false;
-            const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-            change([&](LibrarySettingsFormFields& f) { f.budgetAmount = ok ? std::optional<double>(value) : std::nullopt; });
+        const int amountDecimals = fieldDecimals(NumberKind::amount, m_form->budgetCurrency.value_or(QString()));
+        amount->setText(m_form->budgetAmount ? fieldNumberText(*m_form->budgetAmount, amountDecimals, locale) : QString());
+        tlNumberFilter(amount->lineEdit(), locale, amountDecimals);
+        const std::optional<double> stored = m_form->budgetAmount;
+        connect(amount, &TlTextField::edited, this, [this, locale, amountDecimals, stored](const QString& text) {
+            const std::optional<double> typed = parseLocaleNumber(text, locale);
+            // The amount as stored while the field shows it (every stored digit kept), else what was typed.
+            change([&](LibrarySettingsFormFields& f) { f.budgetAmount = keptFieldNumber(typed, stored, amountDecimals); });
         });
         auto* currency = new TlTextField(QString());
         currency->setHint(l10n.lptCurrency());

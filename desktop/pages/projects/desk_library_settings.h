@@ -4,6 +4,7 @@
 // its own: every edit hands a new form to its owner, which passes it back with setForm.
 #include <QList>
 #include <QString>
+#include <QLocale>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -20,12 +21,13 @@ class DeskMenuChip;
 class StateWatcher;
 class TlLabel;
 
-// The number a field's text stands for: none when it does not read as a number; below `min` (or below 0
-// without one) the bound; above `max` the bound.
-std::optional<double> libraryNumber(const QString& text, std::optional<double> min = std::nullopt,
+// The number a field's text stands for, in the interface language's marks: none when it does not read as a
+// number; below `min` (or below 0 without one) the bound; above `max` the bound.
+std::optional<double> libraryNumber(const QString& text, const QLocale& locale, std::optional<double> min = std::nullopt,
                                     std::optional<double> max = std::nullopt);
-// The text a number field shows for a value ("8", "7.5"; empty for none).
-QString libraryNumberText(const std::optional<double>& value);
+// The text a number field shows for a value, in the interface language's marks ("8", "7.5", "7,5" in
+// German; empty for none), with up to four decimals.
+QString libraryNumberText(const std::optional<double>& value, const QLocale& locale);
 
 class DeskLibrarySettings : public QWidget {
     Q_OBJECT

@@ -120,9 +120,18 @@ TEST(ProjectsRules, NumberFieldsClampAndShowWhatIsKept) {
         {"12", std::nullopt, std::nullopt, 12, "12"},  // working days: no upper bound
         {"0", std::nullopt, std::nullopt, 0, "0"},
     };
+    const QLocale english(QStringLiteral("en"));
     for (const Case& c : cases) {
-        const std::optional<double> kept = libraryNumber(QString::fromLatin1(c.typed), c.min, c.max);
+        const std::optional<double> kept = libraryNumber(QString::fromLatin1(c.typed), english, c.min, c.max);
         EXPECT_EQ(kept, c.kept) << c.typed;
-        EXPECT_EQ(libraryNumberText(kept), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(libraryNumberText(kept, english), QString::fromLatin1(c.shown)) << c.typed;
     }
+    // In German the field writes and reads German marks: "7,5" hours, "1.500" days (it read "1.500" as 1.5
+    // and wrote 7.5 in a field that then took no comma).
+    const QLocale german(QStringLiteral("de"));
+    EXPECT_EQ(libraryNumber(QStringLiteral("7,5"), german, 1.0, 24.0), 7.5);
+    EXPECT_EQ(libraryNumberText(7.5, german), QStringLiteral("7,5"));
+    EXPECT_EQ(libraryNumber(QStringLiteral("1.500"), german), 1500);
+    EXPECT_EQ(libraryNumberText(1500, german), QStringLiteral("1.500"));
+    EXPECT_EQ(libraryNumber(libraryNumberText(0.125, german), german), 0.125);
 }
