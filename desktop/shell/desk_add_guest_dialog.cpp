@@ -9,12 +9,14 @@
 #include "core/utils/validators.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
 #include "features/project_members/data/project_members_api.h"
+#include "features/settings/data/guests_api.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -24,30 +26,21 @@ namespace {
 
 constexpr TlIcon kGroupAdd{0xe7f0};
 
-// One run of sends: it belongs to nobody, so it goes on after the dialog is closed, and it reports through
-// the messenger and catalogue taken before the first send.
+// One run of sends, one address after another. The guests' lists are read again once any was invited; the
+// addresses that failed are put in `failed`, and the run then fails.
 QCoro::Task<> sendInvites(DeskGuestInviter inviter, QString projectId, QStringList addresses,
-                          QPointer<DeskAddGuestDialog> dialog, TlMessenger messenger,
-                          std::shared_ptr<const AppLocalizations> l10n) {
-    QStringList failed;
+                          std::shared_ptr<QStringList> failed, Container* container) {
     for (const QString& address : addresses) {
         try {
             co_await inviter(projectId, address);
         } catch (const CancelledException&) {
             throw;
         } catch (...) {
-            failed.append(address);
+            failed->append(address);
         }
     }
-    const int invited = int(addresses.size() - failed.size());
-    // The dialog, while still shown, keeps the failed addresses or closes. Closed meanwhile, the outcome
-    // reaches the window all the same, failed addresses included.
-    const TlOverlayRoute* route = dialog ? TlOverlayRoute::of(dialog) : nullptr;
-    if (dialog && !(route && route->isClosing())) dialog->finish(failed, invited);
-    if (!failed.isEmpty())
-        messenger.show(l10n->deskAddGuestFailed(failed.join(QStringLiteral(", "))), {.kind = TlNoticeKind::error});
-    else
-        messenger.success(l10n->deskAddGuestDone(invited));
+    if (failed->size() < addresses.size()) container->invalidateFamily(&guestsProvider);
+    if (!failed->isEmpty()) throw RequestException(failed->join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -184,19 +177,22 @@ void DeskAddGuestDialog::invite() {
     for (const QString& address : addresses)
         if (!Validators::isEmail(address)) return setError(l10n.invalidEmail());
     setError(QString());
-    setBusy(true);
-    launch("shell", sendInvites(m_container.read(deskGuestInviterProvider), m_project->id, addresses,
-                                QPointer<DeskAddGuestDialog>(this), TlMessenger::of(this), tlCatalogueHandle(this)));
-}
-
-void DeskAddGuestDialog::finish(const QStringList& failed, int invited) {
-    Q_UNUSED(invited);
-    setBusy(false);
-    if (!failed.isEmpty()) {
-        m_field->setText(failed.join(QLatin1Char('\n')));
-        return;
-    }
-    if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
+    // The sends go on when the dialog is closed meanwhile, and their outcome reaches the window all the same,
+    // failed addresses included; while they run the dialog holds. Still shown, it closes once all were
+    // invited, or keeps the failed addresses for another try.
+    const auto failed = std::make_shared<QStringList>();
+    const int count = int(addresses.size());
+    runDialogWrite(this, sendInvites(m_container.read(deskGuestInviterProvider), m_project->id, addresses, failed, &m_container),
+                   TlDialogWrite<>{.busy = [this](bool busy) { setBusy(busy); },
+                                   .notice = [count](const AppLocalizations& l10n) { return l10n.deskAddGuestDone(count); },
+                                   .failureNotice = [failed](const AppLocalizations& l10n, const AppException&) {
+                                       return l10n.deskAddGuestFailed(failed->join(QStringLiteral(", ")));
+                                   },
+                                   .failed = [this, failed](const AppException&) {
+                                       m_field->setText(failed->join(QLatin1Char('\n')));
+                                       TlMessenger::of(this).show(tlCatalogue(this).deskAddGuestFailed(failed->join(QStringLiteral(", "))),
+                                                                  {.kind = TlNoticeKind::error});
+                                   }});
 }
 
 }  // namespace tallowen

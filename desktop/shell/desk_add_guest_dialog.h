@@ -66,9 +66,6 @@ public:
     void invite();
     void pickProject();
 
-    // The end of a run of sends, while the dialog is still shown: closes it, or keeps the failed addresses.
-    void finish(const QStringList& failed, int invited);
-
     QSize sizeHint() const override;
 
 private:

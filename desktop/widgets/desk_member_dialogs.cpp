@@ -13,6 +13,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
@@ -279,15 +280,19 @@ void DeskEditMemberDialog::save() {
     const std::optional<QString> lead = m_role == TeamRole::teamLead ? detail->reportsToMemberId : m_lead;
     auto work = m_container.read(myTeamActionsProvider)
                     ->save(detail, m_department, jobTitle, m_name->text(), m_practice, m_role, lead);
-    runFor(
-        this, std::move(work), [this] { closeRoute(this); },
-        [this](const AppException& error) {
-            m_saving = false;
-            m_save->setLoading(false);
-            m_cancel->setEnabled(true);
-            m_error->setText(errorMessage(tlCatalogue(this), error));
-            m_error->show();
-        });
+    // The save reads the member and the team again itself; the dialog holds while it runs, and a failure
+    // after it was closed is a notice.
+    runDialogWrite(this, std::move(work),
+                   TlDialogWrite<>{.busy = [this](bool busy) {
+                                       m_saving = busy;
+                                       m_save->setLoading(busy);
+                                       m_cancel->setEnabled(!busy);
+                                   },
+                                   .notice = [](const AppLocalizations& l10n) { return l10n.docsSaved(); },
+                                   .failed = [this](const AppException& error) {
+                                       m_error->setText(errorMessage(tlCatalogue(this), error));
+                                       m_error->show();
+                                   }});
 }
 
 // ---- bulk picks ----

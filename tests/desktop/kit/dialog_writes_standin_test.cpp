@@ -38,7 +38,9 @@
 #include "desktop/pages/settings/desk_set_catalog_page.h"
 #include "desktop/pages/settings/desk_set_rate_card_page.h"
 #include "desktop/pages/settings/desk_set_teams_page.h"
+#include "desktop/pages/team/desk_my_team_page.h"
 #include "desktop/shell/desk_shell_sources.h"
+#include "desktop/widgets/desk_member_dialogs.h"
 #include "features/portal/presentation/desk_rich_text.h"
 #include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
@@ -164,6 +166,23 @@ QList<DialogRow> dialogRows() {
                      page->searched(name);
                      return until(s, [&] {
                          return rowsHold<OrgTeamRow>(page->table(), [&](const OrgTeamRow& r) { return r.name == name; });
+                     });
+                 }});
+    rows.append({.name = "EditMember", .location = "/home/my-team", .method = "PUT", .path = "/api/v1/team-members/*/name",
+                 .notice = "Saved",
+                 .open = [](ScreenSession& s, const QString& name) -> QWidget* {
+                     auto* page = screenOf<DeskMyTeamPage>(s);
+                     if (!page || !until(s, [&] { return page->table()->rowCount() > 0; })) return nullptr;
+                     page->editMember(page->table()->rows().last());
+                     auto* dialog = topOnce<DeskEditMemberDialog>(s, [](auto* d) { return d->hasForm(); });
+                     if (dialog) dialog->nameField()->setText(name);
+                     return dialog;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskEditMemberDialog*>(d)->save(); },
+                 .shows = [](ScreenSession& s, const QString& name) {
+                     auto* page = screenOf<DeskMyTeamPage>(s);
+                     return until(s, [&] {
+                         return rowsHold<TeamMemberRow>(page->table(), [&](const TeamMemberRow& r) { return r->name == name; });
                      });
                  }});
     rows.append({.name = "RenameTeam", .location = "/settings/teams", .method = "PUT",

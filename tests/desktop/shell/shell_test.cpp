@@ -834,6 +834,8 @@ TEST_F(AddGuestTest, SendsOneAfterAnotherAndKeepsTheFailedAddresses) {
     EXPECT_FALSE(dialog->projectButton()->isEnabled());
     EXPECT_FALSE(dialog->addressField()->isEnabled());
     EXPECT_TRUE(dialog->inviteButton()->isLoading());
+    // While the sends run, neither the scrim nor Escape dismisses the dialog.
+    EXPECT_TRUE(TlOverlayRoute::of(dialog)->isHeld());
     // The second waits for the first, even when the first fails.
     EXPECT_EQ(log->started, QStringList({"p1:bad1@x.io"}));
     dialog->invite();  // a second run cannot start while busy
@@ -844,6 +846,7 @@ TEST_F(AddGuestTest, SendsOneAfterAnotherAndKeepsTheFailedAddresses) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(log->sent, QStringList({"p1:bad1@x.io", "p1:ok@x.io", "p1:bad2@x.io"}));
     EXPECT_FALSE(dialog->isBusy());
+    EXPECT_FALSE(TlOverlayRoute::of(dialog)->isHeld());
     EXPECT_TRUE(dialog->cancelButton()->isEnabled());
     EXPECT_EQ(dialog->addressField()->text(), "bad1@x.io\nbad2@x.io");
     EXPECT_EQ(dialog->project()->id, "p1");
