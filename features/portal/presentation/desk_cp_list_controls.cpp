@@ -78,7 +78,9 @@ DeskCpRowMenu::DeskCpRowMenu(const QString& rowLabel, const QList<DeskCpMenuEntr
     m_button->setFocusPolicy(Qt::StrongFocus);
     auto* row = new QVBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_button, 0, Qt::AlignCenter);
+    // At the row's end also where its column grows to fill the table (a last column does), so the menu of every
+    // list stands in one place whatever columns come before it.
+    row->addWidget(m_button, 0, Qt::AlignRight | Qt::AlignVCenter);
     setFocusProxy(m_button);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_button, &QAbstractButton::clicked, this, [this] { toggle(); });
