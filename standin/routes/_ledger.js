@@ -289,7 +289,21 @@ function isInvoiceOverdue(ctx, invoice) {
 
 // ---- Capacity and utilisation ------------------------------------------------------------------------
 
-// The team's working week: day names as stored ("Monday" ...) and hours a day.
+// The team's stored working week, the one record the planner and the administration centre read and write:
+// { id: team id, workingDays: ["Monday", ...] (the English day names in the week's order), workingHours }.
+// Monday to Friday at 8 hours until someone saves another.
+function plannerSettings(ctx, teamId) {
+    const saved = ctx.store.find('planner_settings', teamId);
+    if (saved) return saved;
+    return ctx.store.insert('planner_settings', { id: teamId, workingDays: WEEKDAY_NAMES.slice(0, 5), workingHours: 8 });
+}
+
+// A day name in its stored form ("Monday"), whatever case a client wrote it in; null for a name of no weekday.
+function storedDayName(name) {
+    return WEEKDAY_NAMES.find((n) => n.toLowerCase() === String(name).toLowerCase()) || null;
+}
+
+// The team's working week: day names in lower case ("monday" ...) and hours a day.
 function workingWeek(ctx, teamId) {
     const saved = ctx.store.find('planner_settings', teamId);
     const days = saved && Array.isArray(saved.workingDays) ? saved.workingDays : WEEKDAY_NAMES.slice(0, 5);
@@ -354,5 +368,5 @@ module.exports = {
     financeRecord, storedFinanceRecord, hourlyRate, fixedCostOf, alertOf, projectMoney,
     RATES_PER_EUR, baseCurrency, rateAgainst, toBase,
     teamInvoices, projectInvoices, invoicePaid, countsAsInvoiced, isInvoiceOverdue,
-    workingWeek, capacityHours, memberLogs, utilisationState, utilisation,
+    plannerSettings, storedDayName, workingWeek, capacityHours, memberLogs, utilisationState, utilisation,
 };

@@ -3,6 +3,8 @@
 // the roadmap, the recurring task list, the team planner, project workload, GitHub, team and project files
 // and links, and import jobs.
 
+const ledger = require('./_ledger');
+
 module.exports = function registerMore(app, ctx, h) {
     const { ok, refuse, HttpError, store, clock } = ctx;
     const { signedIn } = ctx.sessions;
@@ -255,13 +257,10 @@ module.exports = function registerMore(app, ctx, h) {
             done_count: all.filter(isDone).length, total_tasks: all.length,
         };
     }))));
-    // The stored day names ("Monday" ...) in the lower case of the planner's wire form.
+    // The team's one working week (ledger.plannerSettings; GET and PUT "/api/v1/schedule-gannt-v2/settings" are
+    // admin_center.js's), its stored day names ("Monday" ...) in the lower case of the planner's wire form.
     const workingDaysOf = (settings) => (Array.isArray(settings.workingDays) ? settings.workingDays : []).map((d) => String(d).toLowerCase());
-    const settingsOf = (user) => {
-        let saved = store.find('planner_settings', user.active_team_id);
-        if (!saved) saved = store.insert('planner_settings', { id: user.active_team_id, workingDays: ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday'], workingHours: 8 });
-        return saved;
-    };
+    const settingsOf = (user) => ledger.plannerSettings(ctx, user.active_team_id);
     app.get('/api/v1/schedule-gannt-v2/capacity/daily', signedIn((req, res, user) => {
         const from = Date.parse(String(req.query.startDate || ''));
         const to = Date.parse(String(req.query.endDate || ''));
@@ -281,7 +280,6 @@ module.exports = function registerMore(app, ctx, h) {
             return { team_member_id: m.id, daily_capacity: days };
         }));
     }));
-    // GET and PUT "/api/v1/schedule-gannt-v2/settings" are admin_center.js's (it loads first): one record.
     const datesOf = (body) => {
         const valid = (d) => typeof d === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(d);
         return valid(body.start_date) && valid(body.end_date) && body.start_date <= body.end_date ? body : null;

@@ -339,17 +339,9 @@ module.exports = function register(app, ctx) {
         return ok(res, { id: team.id, name });
     }));
 
-    // The working week is the planner's own (one record per team, as the planner reads and writes it); its
-    // days are stored by their English names ("Monday" ...), whatever case a client writes them in.
-    const weekOf = (user) => {
-        let saved = store.find('planner_settings', user.active_team_id);
-        if (!saved) {
-            saved = store.insert('planner_settings', {
-                id: user.active_team_id, workingDays: ledger.WEEKDAY_NAMES.slice(0, 5), workingHours: 8,
-            });
-        }
-        return saved;
-    };
+    // The working week is the planner's own record (ledger.plannerSettings); its days are stored by their
+    // English names ("Monday" ...), whatever case a client writes them in.
+    const weekOf = (user) => ledger.plannerSettings(ctx, user.active_team_id);
     app.get('/api/v1/schedule-gannt-v2/settings', signedIn((req, res, user) => {
         const week = weekOf(user);
         return ok(res, { workingDays: week.workingDays, workingHours: week.workingHours });
@@ -358,7 +350,7 @@ module.exports = function register(app, ctx) {
     app.put('/api/v1/schedule-gannt-v2/settings', signedIn((req, res, user) => {
         const { workingDays, workingHours } = req.body || {};
         if (!Array.isArray(workingDays)) return refuse(res, 'workingDays must be a list.');
-        const named = workingDays.map((d) => ledger.WEEKDAY_NAMES.find((n) => n.toLowerCase() === String(d).toLowerCase()));
+        const named = workingDays.map(ledger.storedDayName);
         if (named.some((d) => !d)) return refuse(res, 'Unknown working day.');
         const hours = Number(workingHours);
         if (typeof workingHours !== 'number' || !(hours >= 1 && hours <= 24)) {

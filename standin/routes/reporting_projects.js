@@ -101,7 +101,8 @@ module.exports = function register(app, ctx) {
         return ok(res, {
             teams: {
                 count: teams.length, projects: projects.length,
-                members: teams.reduce((sum, t) => sum + activeMembers(t.id).length, 0),
+                // The people of these teams, each once (the owner is a member of every team of hers).
+                members: new Set(teams.flatMap((t) => activeMembers(t.id).map((m) => m.user_id))).size,
             },
             projects: {
                 count: projects.length,

@@ -39,11 +39,13 @@ module.exports = function register(app, ctx) {
         });
         // One blocked bug for the backlog's quick filters.
         if (tasks[2]) tasks[2].is_blocked = true;
+        // Two-week sprints: the one that ended last week (so "Last 14 days" of velocity holds it and "Last 7
+        // days" does not), the one running now, about half-way, and the next.
         const phases = (data.task_phases || []).filter((p) => p.project_id === projectId);
         phases.forEach((p, i) => {
             const status = i === 0 ? 'completed' : i === 1 ? 'active' : 'planned';
             Object.assign(p, {
-                start_date: day(-28 + i * 14), end_date: day(-15 + i * 14),
+                start_date: day(-21 + i * 14), end_date: day(-8 + i * 14),
                 sprint_goal: i === 1 ? 'Ship the sign-up flow' : null, sprint_status: status,
                 scope_added_count: i === 1 ? 2 : 0,
             });

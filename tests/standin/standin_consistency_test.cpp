@@ -209,6 +209,8 @@ TEST_F(StandinConsistencyTest, TheTeamIsTheSamePeopleOnEveryRouteThatListsThem) 
         EXPECT_EQ(overview[id].value("tasks").toInt(), row.value("tasks").toInt());
         EXPECT_EQ(overview[id].value("overdue").toInt(), row.value("overdue").toInt());
     }
+    // The teams' people, each once: the owner belongs to both of her teams.
+    EXPECT_EQ(object(get("/api/v1/reporting/overview/statistics")).value("teams").toObject().value("members").toInt(), names.size());
     // The overview's "members with overdue tasks" counts those members.
     int late = 0;
     for (const QJsonObject& m : overview) late += m.value("overdue").toInt() > 0 ? 1 : 0;
@@ -291,6 +293,45 @@ TEST_F(StandinConsistencyTest, ABudgetSetOnTheFinanceTabIsTheBudgetOfEveryFinanc
     EXPECT_EQ(budgetIn(list(get("/api/v1/finance-overview/budgets"), "projects"), "id"), 6500);
     EXPECT_EQ(budgetIn(list(post("/api/v1/reporting/analytics/budget-tracking/series", "{}"), "projects"), "project_id"), 6500);
     EXPECT_EQ(object(get("/api/v1/projects/" + demo)).value("budget").toDouble(), 6500);
+}
+
+TEST_F(StandinConsistencyTest, TheWorkingWeekIsOneRecordStoredByTheDaysEnglishNames) {
+    const QString path = QStringLiteral("/api/v1/schedule-gannt-v2/settings");
+    const auto days = [&] {
+        QStringList out;
+        for (const QJsonValue& d : object(get(path)).value("workingDays").toArray()) out << d.toString();
+        return out;
+    };
+    EXPECT_EQ(days(), QStringList({"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}));
+    EXPECT_EQ(object(get(path)).value("workingHours").toDouble(), 8);
+    // The planner writes the days in lower case, the administration centre by their names, in any order: one
+    // record, in the week's order, by the names.
+    call("PUT", path, R"({"workingDays": ["wednesday", "monday"], "workingHours": 6})");
+    EXPECT_EQ(days(), QStringList({"Monday", "Wednesday"}));
+    call("PUT", path, R"({"workingDays": ["Friday", "Monday", "Wednesday"], "workingHours": 7})");
+    EXPECT_EQ(days(), QStringList({"Monday", "Wednesday", "Friday"}));
+    // The planner's capacity and the project workload count with that week: Monday 12 January 2026 and
+    // Wednesday work 7 hours, Tuesday none.
+    const QJsonArray capacity = get("/api/v1/schedule-gannt-v2/capacity/daily?startDate=2026-01-12&endDate=2026-01-14").toArray();
+    ASSERT_FALSE(capacity.isEmpty());
+    QList<double> hours;
+    for (const QJsonValue& d : capacity.first().toObject().value("daily_capacity").toArray())
+        hours << d.toObject().value("working_hours").toDouble();
+    EXPECT_EQ(hours, QList<double>({7, 0, 7}));
+    const QString project = list(get("/api/v1/finance-overview/portfolio"), "projects").first().toObject().value("id").toString();
+    const QJsonArray workload =
+        get("/api/v1/workload-gannt/workload-members/" + project + "?start_date=2026-01-12&end_date=2026-01-18").toArray();
+    ASSERT_FALSE(workload.isEmpty());
+    const QJsonObject week = workload.first().toObject().value("org_working_days").toObject();
+    EXPECT_TRUE(week.value("monday").toBool());
+    EXPECT_FALSE(week.value("tuesday").toBool());
+    EXPECT_TRUE(week.value("friday").toBool());
+    EXPECT_EQ(workload.first().toObject().value("org_working_hours").toDouble(), 7);
+    // A day of no name is refused, and the week stays as it was.
+    QList<std::pair<QByteArray, QByteArray>> headers{{"x-session-id", session}, {"x-csrf-token", csrf}, {"content-type", "application/json"}};
+    const StandinReply refused = standin->send("PUT", path, R"({"workingDays": ["Funday"], "workingHours": 7})", headers);
+    EXPECT_FALSE(QJsonDocument::fromJson(refused.body).object().value("done").toBool()) << refused.body.toStdString();
+    EXPECT_EQ(days(), QStringList({"Monday", "Wednesday", "Friday"}));
 }
 
 TEST_F(StandinConsistencyTest, ExportsAreWholeFilesOfTheirKind) {
