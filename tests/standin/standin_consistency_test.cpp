@@ -89,12 +89,14 @@ TEST_F(StandinConsistencyTest, EveryProjectHasOneBudgetSpentAndOneEstimateAndLog
                         QStringLiteral(R"({"team_ids": ["%1"], "date_from": "2000-01-01T00:00:00.000Z"})").arg(team).toUtf8()),
                    "projects"),
               "project_id");
+    const auto progress = byKey(list(get("/api/v1/reporting/progress-tracking?page=1&page_size=100"), "projects"), "id");
     ASSERT_GE(portfolio.size(), 9);
     EXPECT_EQ(budgets.keys(), portfolio.keys());
     EXPECT_EQ(profit.keys(), portfolio.keys());
     EXPECT_EQ(report.keys(), portfolio.keys());
     EXPECT_EQ(tracked.keys(), portfolio.keys());
     EXPECT_EQ(health.keys(), portfolio.keys());
+    EXPECT_EQ(progress.keys(), portfolio.keys());
 
     int withBudget = 0;
     int withLogs = 0;
@@ -112,6 +114,10 @@ TEST_F(StandinConsistencyTest, EveryProjectHasOneBudgetSpentAndOneEstimateAndLog
         EXPECT_DOUBLE_EQ(profit[id].value("cost").toDouble(), spent);
         EXPECT_EQ(profit[id].value("health"), budgets[id].value("alert"));  // one alert rule
         EXPECT_EQ(budgets[id].value("currency"), p.value("currency"));
+        // One client of the project on finance, the projects report and progress tracking.
+        EXPECT_EQ(report[id].value("client"), p.value("client_name"));
+        EXPECT_EQ(progress[id].value("client_name"), p.value("client_name"));
+        EXPECT_EQ(profit[id].value("client_name"), p.value("client_name"));
         EXPECT_DOUBLE_EQ(tracked[id].value("budget").toDouble(), budget);
         EXPECT_DOUBLE_EQ(tracked[id].value("spent").toDouble(), spent);
         EXPECT_EQ(tracked[id].value("alert"), budgets[id].value("alert"));
