@@ -87,6 +87,23 @@ TEST(TaskListRules, TargetsAndHiddenSelection) {
     EXPECT_EQ(hiddenCount(all, QSet<QString>(shown.begin(), shown.end())), 1);
 }
 
+// All of a list of 20,000 rows selected, with some not shown: the targets come in the list's order, each once,
+// then the hidden ones (asked about each row against every other, this took seconds).
+TEST(TaskListRules, TargetsOfALargeSelection) {
+    QStringList shown;
+    QSet<QString> selection;
+    for (int i = 0; i < 20000; ++i) {
+        shown.append(QStringLiteral("t%1").arg(i));
+        selection.insert(shown.last());
+    }
+    selection.insert(QStringLiteral("hidden"));
+    const QStringList targets = taskTargets(std::nullopt, selection, shown + QStringList{QStringLiteral("t0")});
+    ASSERT_EQ(targets.size(), 20001);
+    EXPECT_EQ(targets.first(), QStringLiteral("t0"));
+    EXPECT_EQ(targets.at(19999), QStringLiteral("t19999"));
+    EXPECT_EQ(targets.last(), QStringLiteral("hidden"));
+}
+
 TEST(TaskListRules, EmptyViewOnlyWhenFilteredOrNotByStatus) {
     const QList<TaskGroup> empty = {TaskGroup({.id = QStringLiteral("todo")}), TaskGroup({.id = QStringLiteral("done")})};
     const QList<TaskGroup> some = {TaskGroup({.id = QStringLiteral("todo"), .tasks = {a}})};

@@ -276,8 +276,12 @@ DeskTaskList::DeskTaskList(Container& container, QString projectId, std::functio
     connect(m_table, &TlDataTableBase::selectionChanged, this, [this](const QSet<QString>& shown) {
         // The table knows only the shown rows: selected rows it does not show stay selected.
         QSet<QString> next = shown;
-        for (const QString& id : std::as_const(m_selection))
-            if (!m_shownIds.contains(id)) next.insert(id);
+        if (!m_selection.isEmpty()) {
+            const QStringList& ids = shownIds();
+            const QSet<QString> listed(ids.begin(), ids.end());
+            for (const QString& id : std::as_const(m_selection))
+                if (!listed.contains(id)) next.insert(id);
+        }
         setSelection(next);
     });
     connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) {
@@ -394,7 +398,8 @@ QList<TaskItem> DeskTaskList::shownRows(const QList<TaskItem>& rows, bool watch)
     out.reserve(rows.size());
     for (const TaskItem& row : rows) {
         out.append(row);
-        if (!m_expanded.contains(row->id) || row->subTasksCount <= 0 || !row.canHaveSubtasks()) continue;
+        if (row->subTasksCount <= 0 || m_expanded.isEmpty() || !row.canHaveSubtasks() || !m_expanded.contains(row->id))
+            continue;
         const auto provider = subtaskRowsProvider(SubtaskRowsKey{row->id, m_projectId});
         const AsyncValue<QList<TaskItem>> subtasks = watch ? m_watcher->watch(provider) : m_container.read(provider);
         out += shownRows(loadedList(subtasks), watch);
@@ -500,7 +505,7 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
     const AsyncValue<TaskColumnsState> columns = m_watcher->watch(taskColumnsProvider(m_projectId));
     const TaskColumnsState* chosen = columns.valueOrNull();
     const TaskTableScope s = loadedScope(chosen ? (*chosen)->phaseLabel : std::nullopt);
-    const QSet<QString> shown = groupRows(all);
+    groupRows(all);
     setTableColumns(s, chosen ? (*chosen)->visible : defaultTaskColumns());
     const std::optional<QString> sortKey = taskSortColumn(m_query->sort);
     m_table->setSort(sortKey ? std::optional<TlSort>(TlSort{*sortKey, !m_query->isDescending}) : std::nullopt);
@@ -521,9 +526,14 @@ void DeskTaskList::buildTable(const QList<TaskGroup>& all) {
     }
     m_table->setSections(sections);
 
+    // The set of shown rows is made only for a selection to match (ten thousand rows' ids are hashed).
     QSet<QString> tableSelection;
-    for (const QString& id : std::as_const(m_selection))
-        if (shown.contains(id)) tableSelection.insert(id);
+    if (!m_selection.isEmpty()) {
+        const QStringList& ids = shownIds();
+        const QSet<QString> shown(ids.begin(), ids.end());
+        for (const QString& id : std::as_const(m_selection))
+            if (shown.contains(id)) tableSelection.insert(id);
+    }
     m_table->setSelection(tableSelection);
 
     if (mayReorder() && !empty) {
@@ -552,17 +562,22 @@ TaskTableScope DeskTaskList::loadedScope(const std::optional<QString>& phaseLabe
     return s;
 }
 
-// The groups and the rows each shows; the ids of all shown rows.
-QSet<QString> DeskTaskList::groupRows(const QList<TaskGroup>& all) {
+// The groups and the rows each shows.
+void DeskTaskList::groupRows(const QList<TaskGroup>& all) {
     m_sprints = m_backlog ? loadedList(m_watcher->watch(sprintsProvider(m_projectId))) : QList<Sprint>();
     m_groups = withDistinctStatusTitles(m_backlog ? backlogGroups(all, m_sprints) : all, m_statuses);
     m_sectionRows.clear();
-    m_shownIds.clear();
-    for (const TaskGroup& group : m_groups) {
-        m_sectionRows.append(shownRows(group->tasks, true));
-        for (const TaskItem& row : m_sectionRows.last()) m_shownIds.append(row->id);
+    m_shownIds.reset();
+    for (const TaskGroup& group : m_groups) m_sectionRows.append(shownRows(group->tasks, true));
+}
+
+const QStringList& DeskTaskList::shownIds() const {
+    if (!m_shownIds) {
+        m_shownIds.emplace();
+        for (const QList<TaskItem>& rows : m_sectionRows)
+            for (const TaskItem& row : rows) m_shownIds->append(row->id);
     }
-    return QSet<QString>(m_shownIds.begin(), m_shownIds.end());
+    return *m_shownIds;
 }
 
 // The fixed columns first, the movable ones in the saved order.
@@ -733,7 +748,7 @@ void DeskTaskList::resizeEvent(QResizeEvent* event) {
 }
 
 QStringList DeskTaskList::targets(const std::optional<TaskItem>& row) const {
-    return taskTargets(row ? std::optional<QString>((*row)->id) : std::nullopt, m_selection, m_shownIds);
+    return taskTargets(row ? std::optional<QString>((*row)->id) : std::nullopt, m_selection, shownIds());
 }
 
 std::optional<TaskItem> DeskTaskList::selectedTask() const {
@@ -894,7 +909,7 @@ void DeskTaskList::moveBefore(const TaskItem& dragged, int section, const TaskIt
 void DeskTaskList::deleteTasks(const QStringList& ids) {
     if (ids.isEmpty()) return;
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QSet<QString> shown(m_shownIds.begin(), m_shownIds.end());
+    const QSet<QString> shown(shownIds().begin(), shownIds().end());
     const int hidden = hiddenCount(ids, shown);
     QString message = l10n.deskDeleteTasksBody();
     if (hidden > 0) message += u' ' + l10n.deskSelectedHidden(hidden);
@@ -914,7 +929,7 @@ void DeskTaskList::deleteTasks(const QStringList& ids) {
 }
 
 void DeskTaskList::confirmHidden(const QStringList& ids, const QString& confirmLabel, std::function<void()> go) {
-    const QSet<QString> shown(m_shownIds.begin(), m_shownIds.end());
+    const QSet<QString> shown(shownIds().begin(), shownIds().end());
     const int hidden = hiddenCount(ids, shown);
     if (hidden == 0) {
         go();

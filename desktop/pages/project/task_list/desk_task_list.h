@@ -108,7 +108,8 @@ public:
     const std::optional<TaskEditingCell>& editingCell() const { return m_editing; }
     bool mayReorder() const;
     // The ids shown, in table order.
-    const QStringList& shownIds() const { return m_shownIds; }
+    // The ids of the shown rows in their order (written out once a rebuild's rows are asked about).
+    const QStringList& shownIds() const;
 
     // What the menu, the keys and the bar run.
     QStringList targets(const std::optional<TaskItem>& row) const;
@@ -148,7 +149,7 @@ private:
     void buildTable(const QList<TaskGroup>& groups);
     // The steps of building the table.
     TaskTableScope loadedScope(const std::optional<QString>& phaseLabel);
-    QSet<QString> groupRows(const QList<TaskGroup>& all);
+    void groupRows(const QList<TaskGroup>& all);
     void setTableColumns(const TaskTableScope& scope, const OrderedSet<TaskColumn>& chosen);
     QList<TlTableSection<TaskItem>> groupSections(bool mayAdd);
     void showNoGroups(bool mayAdd);
@@ -198,7 +199,7 @@ private:
     // What the last build showed.
     QList<TaskGroup> m_groups;
     QList<QList<TaskItem>> m_sectionRows;
-    QStringList m_shownIds;
+    mutable std::optional<QStringList> m_shownIds;
     QList<Sprint> m_sprints;  // the backlog's
     QList<StatusOption> m_statuses;
     QList<PriorityOption> m_priorities;

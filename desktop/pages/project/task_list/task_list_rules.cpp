@@ -64,12 +64,17 @@ std::optional<int> nudgeIndex(int index, int step, int count) {
 
 QStringList taskTargets(const std::optional<QString>& rowId, const QSet<QString>& selection, const QStringList& shownIds) {
     if (rowId && !selection.contains(*rowId)) return {*rowId};
+    // Linear in the rows: a selection of ten thousand rows is asked about each of them.
     QStringList ids;
-    for (const QString& id : shownIds)
-        if (selection.contains(id) && !ids.contains(id)) ids.append(id);
+    QSet<QString> taken;
+    for (const QString& id : shownIds) {
+        if (!selection.contains(id) || taken.contains(id)) continue;
+        taken.insert(id);
+        ids.append(id);
+    }
     QStringList hidden;
     for (const QString& id : selection)
-        if (!ids.contains(id)) hidden.append(id);
+        if (!taken.contains(id)) hidden.append(id);
     std::sort(hidden.begin(), hidden.end());
     return ids + hidden;
 }
