@@ -138,8 +138,8 @@ TEST_F(CaseRunnerTest, ExitStatusOfPassingAndSkippedBatches) {
 }
 
 // The benchmarks' runner (tests/support/run_once.py) runs a program again only when its leak check broke down
-// without a verdict; a leak found and a pass stand as they are, and a benchmark's error line fails a program
-// that ends with status 0.
+// without a verdict; a leak found and a pass stand as they are, and a benchmark's error line or a painter that
+// could not begin fails a program that ends with status 0.
 TEST(BenchRunOnce, RunsAgainOnlyWhenTheLeakCheckBrokeDown) {
     if (qEnvironmentVariable("TALLOWEN_RUN_ONCE").isEmpty()) GTEST_SKIP() << "needs TALLOWEN_RUN_ONCE";
     struct Case {
@@ -154,6 +154,7 @@ TEST(BenchRunOnce, RunsAgainOnlyWhenTheLeakCheckBrokeDown) {
         // Broken twice here, so the second run's failure stands.
         {"LeakSanitizer has encountered a fatal error.", "", 1, 2},
         {"", "BM_Step  ERROR OCCURRED: 'the table did not scroll or paint'", 1, 1},
+        {"", "QPainter::begin: Paint device returned engine == 0, type: 3", 1, 1},
     };
     for (const Case& c : table) {
         QProcess runner;

@@ -9,7 +9,8 @@ often after "Tracer caught signal 11") without having looked at anything: that i
 benchmark, but it fails the program. When that is the only failure, the benchmark runs once more and that
 run's verdict stands. A leak found, a failed line or any other failure is reported as it is. The test batches
 have the same rule (run_cases.py, beside this script). A benchmark line that reported an error (its work did
-not happen: Google Benchmark's "ERROR OCCURRED") fails the run, though the program ends with status 0.
+not happen: Google Benchmark's "ERROR OCCURRED") fails the run, though the program ends with status 0, and so
+does a painter that could not begin ("QPainter::begin: ..."): the benchmark painted into nothing.
 """
 
 import os
@@ -42,6 +43,12 @@ def main():
     # Benchmark still ends with status 0: that line fails the test.
     if status == 0 and b"ERROR OCCURRED" in output:
         sys.stdout.write("\n[ once ] a benchmark reported an error: its work did not happen\n")
+        sys.stdout.flush()
+        return 1
+    # A painter that could not begin painted nothing ("QPainter::begin: Paint device returned engine == 0"
+    # for a null picture): what was timed is not the frame the benchmark names.
+    if status == 0 and b"QPainter::begin: " in output:
+        sys.stdout.write("\n[ once ] a painter could not begin: a benchmark painted into nothing\n")
         sys.stdout.flush()
         return 1
     return status
