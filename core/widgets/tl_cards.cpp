@@ -128,10 +128,22 @@ TlCard::TlCard(QWidget* parent) : TlSurface(0.98, 20, &TlColors::shadowSm, paren
     setContentsMargins(16, 16, 16, 16);
 }
 
+void TlCard::setOutlined(bool outlined) {
+    if (outlined == m_outlined) return;
+    m_outlined = outlined;
+    update();
+}
+
 void TlCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(tlRoundedPath(QRectF(rect()), cornerRadius()), TlTheme::of(this).colors().surface);
+    const TlColors& c = TlTheme::of(this).colors();
+    p.fillPath(tlRoundedPath(QRectF(rect()), cornerRadius()), c.surface);
+    if (m_outlined) {
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius() - 0.5));
+    }
     paintInk(p);
 }
 

@@ -69,8 +69,16 @@ class TlCard : public TlSurface {
 public:
     explicit TlCard(QWidget* parent = nullptr);
 
+    // A 1-pixel line in the border colour round the card, for a card on the surface colour itself, where its
+    // shadow alone would not tell it from the page (in the dark look not at all).
+    void setOutlined(bool outlined);
+    bool isOutlined() const { return m_outlined; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_outlined = false;
 };
 
 // The dark highlight card (running timer, time summary): `ink`, radius 24, the medium shadow, a

@@ -72,6 +72,8 @@ TlLabel* deskSetNote(const QString& text, QWidget* parent) {
 
 QVBoxLayout* deskSetCardColumn(TlCard* card) {
     auto* inner = new QWidget;
+    // The settings pages stand on the surface colour, as their other cards do: the card's outline shows it.
+    card->setOutlined(true);
     card->setPadding(QMargins(20, 20, 20, 20));
     card->setChild(inner);
     auto* column = new QVBoxLayout(inner);
