@@ -1,6 +1,7 @@
 #include "core/utils/text_utils.h"
 
 #include <QRegularExpression>
+#include <utility>
 #include <vector>
 
 namespace tallowen {
@@ -30,14 +31,32 @@ const RE& boldClose(bool strong) {
 
 QString decodeHtmlEntities(const QString& text) {
     if (!text.contains(u'&')) return text;  // most names: nothing to decode, nothing to copy
-    QString out = text;
-    out.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    out.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    out.replace(QStringLiteral("&#x27;"), QStringLiteral("'"));
-    out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    // One pass over the text: a decoded character is never read again as the start of an entity.
+    static constexpr std::pair<QStringView, QChar> entities[] = {
+        {u"&nbsp;", u' '}, {u"&lt;", u'<'},   {u"&gt;", u'>'},    {u"&quot;", u'"'},
+        {u"&#39;", u'\''},  {u"&#x27;", u'\''}, {u"&amp;", u'&'},
+    };
+    QString out;
+    out.reserve(text.size());
+    const QStringView rest(text);
+    for (qsizetype i = 0; i < rest.size();) {
+        const qsizetype amp = rest.indexOf(u'&', i);
+        if (amp < 0) {
+            out += rest.mid(i);
+            break;
+        }
+        out += rest.mid(i, amp - i);
+        i = amp + 1;
+        QChar decoded = u'&';
+        for (const auto& [name, character] : entities) {
+            if (rest.mid(amp).startsWith(name)) {
+                decoded = character;
+                i = amp + name.size();
+                break;
+            }
+        }
+        out += decoded;
+    }
     return out;
 }
 

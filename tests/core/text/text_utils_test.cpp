@@ -18,6 +18,7 @@ TEST(DecodeHtmlEntities, DecodesTheKnownEntitiesOnceInOrder) {
         {"Tom &amp; Jerry", "Tom & Jerry"},
         {"&amp;lt;", "&lt;"},      // decoded once: the result is not decoded again
         {"&copy; &#169;", "&copy; &#169;"},
+        {"R&D && &&amp; &", "R&D && && &"},  // a lone ampersand stays, also before an entity and at the end
         {"", ""},
     };
     for (const auto& c : cases) {
