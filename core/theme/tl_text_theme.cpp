@@ -113,7 +113,33 @@ TlTextTheme TlTextTheme::from(const TlColors& c) {
     t.labelLarge = style(16, 600, 1.3, 0, c.text);
     t.labelMedium = style(13, 500, 1.3, 0, c.text2);
     t.labelSmall = style(12, 700, 1.3, 0.2, c.text);
+
+    t.micro = style(11, 400, 1.3, 0, c.text);
+    t.microStrong = style(11, 700, 1.3, 0, c.text);
+    t.overline = style(11, 700, 1.3, 0.5, c.text);
+    t.caption = style(12, 400, 1.3, 0, c.text);
+    t.captionEmphasis = style(12, 500, 1.3, 0, c.text);
+    t.captionStrong = style(12, 600, 1.3, 0, c.text);
+    t.body = style(13, 400, 1.3, 0, c.text);
+    t.bodyEmphasis = style(13, 500, 1.3, 0, c.text);
+    t.bodyStrong = style(13, 600, 1.3, 0, c.text);
+    t.lead = style(14, 400, 1.4, 0, c.text);
+    t.leadEmphasis = style(14, 500, 1.3, 0, c.text);
+    t.heading = style(14, 700, 1.3, 0, c.text);
+    t.section = style(15, 700, 1.3, 0, c.text);
+    t.title = style(18, 800, 1.3, 0, c.text);
+    t.headline = style(22, 800, 1.25, 0, c.text);
+    t.figureSmall = style(18, 800, 1.2, 0, c.text).withTabular();
+    t.figure = style(22, 800, 1.2, 0, c.text).withTabular();
+    t.figureLarge = style(28, 800, 1.1, 0, c.text).withTabular();
+    t.display = style(40, 800, 1.1, 0, c.text).withTabular();
     return t;
+}
+
+const TlTextTheme& tlTextRoles() {
+    // A palette's default colours are invalid.
+    static const TlTextTheme roles = TlTextTheme::from(TlColors{});
+    return roles;
 }
 
 }  // namespace tallowen

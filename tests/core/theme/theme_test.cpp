@@ -5,6 +5,7 @@
 
 #include "core/theme/tl_desktop_appearance.h"
 #include "core/theme/tl_theme.h"
+#include "core/widgets/tl_label.h"
 
 namespace tallowen {
 namespace {
@@ -46,6 +47,58 @@ TEST(TlTheme, ModePicksTheBrightnessAndSystemFollowsTheDesktop) {
     EXPECT_TRUE(theme->isDark());  // the brightness, not the desktop setting
     EXPECT_TRUE(theme->scheme().dark);
     EXPECT_EQ(theme->text().bodyMedium.color, TlColors::dark().text);
+}
+
+// The screens' roles, the texts' smallest first, then the figures': each is its own style (no two alike), none is
+// smaller than the one before in its run, and a role that leads (a title or a figure) is never lighter than the
+// text it stands over.
+constexpr TlTextStyle TlTextTheme::* kScreenRoles[] = {
+    &TlTextTheme::micro,       &TlTextTheme::microStrong,  &TlTextTheme::overline,     &TlTextTheme::caption,
+    &TlTextTheme::captionEmphasis, &TlTextTheme::captionStrong, &TlTextTheme::body,    &TlTextTheme::bodyEmphasis,
+    &TlTextTheme::bodyStrong,  &TlTextTheme::lead,         &TlTextTheme::leadEmphasis, &TlTextTheme::heading,
+    &TlTextTheme::section,     &TlTextTheme::title,        &TlTextTheme::headline,     &TlTextTheme::figureSmall,
+    &TlTextTheme::figure,      &TlTextTheme::figureLarge,  &TlTextTheme::display};
+
+TEST(TlTextTheme, ScreenRolesRiseInSizeAndAreDistinct) {
+    for (const TlColors& colors : {TlColors::light(), TlColors::dark()}) {
+        const TlTextTheme text = TlTextTheme::from(colors);
+        qreal previous = 0;
+        for (size_t i = 0; i < std::size(kScreenRoles); ++i) {
+            const TlTextStyle& role = text.*kScreenRoles[i];
+            SCOPED_TRACE(i);
+            if (kScreenRoles[i] == &TlTextTheme::figureSmall) previous = 0;  // the figures' run
+            EXPECT_GE(role.size, previous);
+            previous = role.size;
+            EXPECT_GT(role.height, 1.0);  // a set line height: stacked labels of one role line up
+            EXPECT_EQ(role.color, colors.text);
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(role == text.*kScreenRoles[j]) << j;
+        }
+        EXPECT_GE(text.title.weight, text.section.weight);
+        EXPECT_GE(text.headline.weight, text.title.weight);
+        EXPECT_TRUE(text.figure.tabular);
+        EXPECT_TRUE(text.display.tabular);
+        EXPECT_FALSE(text.headline.tabular);
+    }
+}
+
+TEST(TlTextTheme, RolesOutsideAWidgetAreTheThemesWithoutAColour) {
+    const TlTextTheme themed = TlTextTheme::from(TlColors::dark());
+    for (TlTextStyle TlTextTheme::*role : kScreenRoles) {
+        const TlTextStyle& bare = tlTextRoles().*role;
+        EXPECT_FALSE(bare.color.isValid());
+        EXPECT_EQ(bare.withColor((themed.*role).color), themed.*role);
+    }
+
+    // A label on a role takes the role's size from its theme and the colour role's colour of that theme.
+    QWidget root;
+    auto* theme = new TlTheme(&root);
+    theme->setReduceMotion(true);
+    theme->setMode(TlThemeMode::dark);
+    auto* label = new TlLabel(QStringLiteral("Due 3 May"), &root);
+    label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+    EXPECT_EQ(label->resolvedStyle(), tlTextRoles().caption.withColor(TlColors::dark().text3));
+    theme->setMode(TlThemeMode::light);
+    EXPECT_EQ(label->resolvedStyle().color, TlColors::light().text3);
 }
 
 TEST(TlTheme, WidgetsFindTheNearestThemeAndAreToldOfChanges) {
