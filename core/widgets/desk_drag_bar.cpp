@@ -28,7 +28,7 @@ constexpr qint64 kSettleMs = 4000;
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 
 TlTextStyle chipStyle() {
-    return TlTextStyle{.size = 11, .weight = 600, .height = 1.3};
+    return tlTextRoles().microStrong;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TlLabel* styledLabel(const QString& text, const TlTextStyle& style, TlColorRole 
 DeskFinHeader::DeskFinHeader(const QString& title, const std::optional<QString>& subtitle,
                              const QList<QWidget*>& actions, QWidget* parent)
     : QWidget(parent),
-      m_title(styledLabel(title, TlTextStyle{.size = 22, .weight = 800, .height = 1.25, .letterSpacing = -0.3},
+      m_title(styledLabel(title, tlTextRoles().headline,
                           &TlColors::text)),
       m_actions(actions) {
     auto* column = new QVBoxLayout(this);
@@ -60,7 +60,7 @@ DeskFinHeader::DeskFinHeader(const QString& title, const std::optional<QString>&
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     left->addWidget(m_title);
     if (subtitle) {
-        m_subtitle = styledLabel(*subtitle, TlTextStyle{.size = 13, .weight = 400, .height = 1.35}, &TlColors::text3);
+        m_subtitle = styledLabel(*subtitle, tlTextRoles().body, &TlColors::text3);
         m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         left->addWidget(m_subtitle);
     }
@@ -101,7 +101,7 @@ void DeskFinHeader::placeActions(bool below) {
 }
 
 DeskFinCard::DeskFinCard(const QString& title, QWidget* child, QWidget* trailing, QWidget* parent)
-    : QWidget(parent), m_title(styledLabel(title, TlTextStyle{.size = 14.5, .weight = 700, .height = 1.3}, &TlColors::text)) {
+    : QWidget(parent), m_title(styledLabel(title, tlTextRoles().heading, &TlColors::text)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -122,13 +122,13 @@ void DeskFinCard::paintEvent(QPaintEvent*) {
 
 DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, const QColor& valueColor, QWidget* parent)
     : QWidget(parent),
-      m_caption(styledLabel(caption, TlTextStyle{.size = 12.5, .weight = 400, .height = 1.3}, &TlColors::text3)),
+      m_caption(styledLabel(caption, tlTextRoles().caption, &TlColors::text3)),
       m_value(new TlCountUp(value)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(2);
     m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_value->setFixedStyle(TlTextStyle{.size = 21, .weight = 800, .height = 1.25});
+    m_value->setStyleRole(&TlTextTheme::headline);
     m_value->setColorOverride(valueColor);
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(m_caption);
@@ -141,7 +141,7 @@ DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, const QCo
 
 DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, TlColorRole valueRole, QWidget* parent)
     : DeskKpiCard(caption, value, QColor(), parent) {
-    m_value->setFixedStyle(TlTextStyle{.size = 21, .weight = 800, .height = 1.25}, valueRole);
+    m_value->setStyleRole(&TlTextTheme::headline, valueRole);
 }
 
 void DeskKpiCard::setValue(const QString& value) {
@@ -189,7 +189,7 @@ DeskAlertPill::DeskAlertPill(const QString& text, const QColor& color, const QCo
 
 namespace {
 TlTextStyle pillStyle() {
-    return TlTextStyle{.size = 12, .weight = 700, .height = 1.35};
+    return tlTextRoles().captionStrong;
 }
 }  // namespace
 

@@ -101,7 +101,7 @@ DeskAntCard::DeskAntCard(const std::optional<QString>& title, QWidget* child, co
         auto* bar = new QHBoxLayout(m_bar);
         bar->setContentsMargins(23, 0, 23, 1);
         m_title = new TlLabel(*title);
-        m_title->setFixedStyle(TlTextStyle{.size = 16, .weight = 500, .height = 1.4}, &TlColors::text);
+        m_title->setFixedStyle(tlTextRoles().bodyLarge.withWeight(500).withHeight(1.4), &TlColors::text);
         tlSetAccessibleRole(m_title, QAccessible::Heading);
         m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         bar->addWidget(m_title, 1, Qt::AlignVCenter);
@@ -134,7 +134,7 @@ DeskChartLegendItem::DeskChartLegendItem(const QColor& color, const QString& lab
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 0, 0);  // the dot and its 8 px gap
     row->setSpacing(0);
-    m_label->setFixedStyle(TlTextStyle{.size = 14, .weight = 400, .height = 1.4}, &TlColors::text);
+    m_label->setStyleRole(&TlTextTheme::lead, &TlColors::text);
     m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_label->setMinimumWidth(0);
     row->addWidget(m_label);
@@ -250,13 +250,13 @@ DeskOverviewStatCard::DeskOverviewStatCard(const TlIcon& icon, const QColor& col
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, Tile::kMargin, 0, 0);
     column->setSpacing(0);
-    m_value->setFixedStyle(TlTextStyle{.size = 18, .weight = 600, .height = 1.4}, &TlColors::text);
+    m_value->setFixedStyle(tlTextRoles().title.withHeight(1.4), &TlColors::text);
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(m_value);
     column->addSpacing(12);
     for (const Line& line : lines) {
         auto* label = new TlCountUp(line.text);
-        label->setFixedStyle(TlTextStyle{.size = 14, .weight = 400, .height = 1.5}, &TlColors::text);
+        label->setFixedStyle(tlTextRoles().lead.withHeight(1.5), &TlColors::text);
         if (line.color) label->setColorOverride(*line.color);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         column->addWidget(label);

@@ -11,7 +11,7 @@ namespace tallowen {
 
 namespace {
 constexpr qreal kBarHeight = 8;
-const TlTextStyle kDashStyle{13, 400, 1.3, 0, {}, false};
+const TlTextStyle kDashStyle = tlTextRoles().body;
 const QString kDashes = QStringLiteral("--");
 }  // namespace
 

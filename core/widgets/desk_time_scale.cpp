@@ -158,8 +158,8 @@ void DeskTimeScale::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.fillRect(rect(), c.surface);
     const QRectF dirty(event->rect());
-    const TlTextStyle header{.size = 12, .weight = 700, .height = 1.2, .color = c.text};
-    const TlTextStyle plain{.size = 11, .weight = 500, .height = 1.2, .color = c.text3};
+    const TlTextStyle header = tlTextRoles().captionStrong.withColor(c.text).withHeight(1.2);
+    const TlTextStyle plain = tlTextRoles().micro.withColor(c.text3).withWeight(500).withHeight(1.2);
     for (const DeskScaleCell& cell : cells()) {
         if (!cell.rect.intersects(dirty)) continue;
         p.fillRect(QRectF(std::floor(cell.rect.left()), cell.rect.top(), 1, cell.rect.height()), c.border);

@@ -10,8 +10,8 @@
 namespace tallowen {
 
 namespace {
-const TlTextStyle kDay{13, 600, 1.3};
-const TlTextStyle kTime{12, 400, 1.3};
+const TlTextStyle kDay = tlTextRoles().bodyStrong;
+const TlTextStyle kTime = tlTextRoles().caption;
 constexpr int kGap = 8;
 }  // namespace
 

@@ -29,7 +29,7 @@ TlBar::TlBar(const QString& title, const QString& subtitle, QWidget* parent)
     texts->setSpacing(0);
     m_title->setStyleRole(&TlTextTheme::titleMedium);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
-    m_subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_subtitle->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_subtitle->setVisible(!subtitle.isEmpty());
     texts->addStretch(1);
     texts->addWidget(m_title);

@@ -187,7 +187,7 @@ qreal TlButton::contentWidth(qreal labelWidth) const {
 }
 
 QSize TlButton::sizeHint() const {
-    const TlTextStyle label{labelSize(), 600, 1.2, 0, {}, false};
+    const TlTextStyle label = TlTextStyle{labelSize(), 600, 1.2, 0, {}, false};
     const qreal labelWidth = m_loading ? 0 : tlTextWidth(label, text());
     const qreal w = 2 * paddingX() + contentWidth(labelWidth);
     const qreal contentHeight = qMax(labelSize() * 1.2, m_loading ? 20.0 : iconSize());
@@ -197,7 +197,7 @@ QSize TlButton::sizeHint() const {
 
 QSize TlButton::minimumSizeHint() const {
     const QSize hint = sizeHint();
-    const TlTextStyle label{labelSize(), 600, 1.2, 0, {}, false};
+    const TlTextStyle label = TlTextStyle{labelSize(), 600, 1.2, 0, {}, false};
     const qreal shortLabel = tlTextWidth(label, QStringLiteral("…"));
     return QSize(qMin(hint.width(), int(std::ceil(2 * paddingX() + contentWidth(shortLabel)))),
                  hint.height());
@@ -292,7 +292,7 @@ void TlButton::paintEvent(QPaintEvent*) {
         p.drawArc(arc, int(-m_spin->value() * 16), 270 * 16);
         return;
     }
-    const TlTextStyle label{labelSize(), 600, 1.2, 0, fg, false};
+    const TlTextStyle label = TlTextStyle{labelSize(), 600, 1.2, 0, fg, false};
     const qreal leadW = !m_picture.isNull() ? iconSize() + 10 : !m_leading.isNull() ? iconSize() + 8 : 0;
     const qreal trailW = m_trailing.isNull() ? 0 : 8 + 18;
     const qreal available = qMax(0.0, content.width() - leadW - trailW);

@@ -9,7 +9,7 @@
 namespace tallowen {
 
 namespace {
-const TlTextStyle kLabel{13.5, 600, 1.2, 0, {}, false};
+const TlTextStyle kLabel = tlTextRoles().bodyStrong.withHeight(1.2);
 constexpr qreal kIcon = 16;
 }  // namespace
 

@@ -24,8 +24,8 @@ constexpr int kRowHeight = 36;
 constexpr int kPadding = 6;
 constexpr int kMostRows = 8;
 constexpr int kDenseHeight = 32;
-const TlTextStyle kRowStyle{13, 500, 1.3, 0, {}, false};
-const TlTextStyle kDenseText{12.5, 400, 1.3, 0, {}, false};
+const TlTextStyle kRowStyle = tlTextRoles().bodyEmphasis;
+const TlTextStyle kDenseText = tlTextRoles().caption;
 
 bool isMark(QChar c) {
     const QChar::Category category = c.category();

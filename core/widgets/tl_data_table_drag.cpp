@@ -39,8 +39,8 @@ protected:
             p.drawPixmap(0, 0, m_image);
             return;
         }
-        const TlTextStyle style = m_centred ? TlTextStyle{11.5, 700, 1.3, 0.23, c.text3, false}
-                                            : TlTextStyle{13, 400, 1.3, 0, c.text, false};
+        const TlTextStyle style = m_centred ? tlTextRoles().overline.withColor(c.text3)
+                                            : tlTextRoles().body.withColor(c.text);
         tlDrawTextLine(p, QRectF(rect()).adjusted(10, 0, -10, 0), style, m_text,
                        m_centred ? Qt::AlignHCenter : Qt::AlignLeft);
     }

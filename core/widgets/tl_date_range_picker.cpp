@@ -25,7 +25,7 @@ namespace tallowen {
 namespace {
 
 // Cells grow with the text (a larger desktop text size): 38 by 34 at the normal size.
-const TlTextStyle kDayStyle{.size = 13, .weight = 500, .height = 1.2};
+const TlTextStyle kDayStyle = tlTextRoles().bodyEmphasis.withHeight(1.2);
 qreal cellHeight() {
     return qMax<qreal>(34, std::ceil(kDayStyle.lineHeight() + 16));
 }
@@ -204,7 +204,7 @@ void TlMonthGrid::paintEvent(QPaintEvent*) {
     const QLocale locale = localeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const TlTextStyle head{.size = 11.5, .weight = 600, .height = 1.2, .color = c.text3};
+    const TlTextStyle head = tlTextRoles().microStrong.withColor(c.text3).withHeight(1.2);
     const int weekStart = int(locale.firstDayOfWeek());
     for (int i = 0; i < 7; ++i) {
         const int weekday = (weekStart - 1 + i) % 7 + 1;
@@ -276,13 +276,13 @@ TlDateRangePicker::TlDateRangePicker(const QDate& first, const QDate& last, cons
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->addWidget(m_previous);
-    m_title->setFixedStyle(TlTextStyle{.size = 14, .weight = 700, .height = 1.3}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     m_title->setAlignment(Qt::AlignCenter);
     header->addWidget(m_title, 1);
     header->addWidget(m_next);
     column->addLayout(header);
     column->addWidget(m_grid, 0, Qt::AlignHCenter);
-    m_summary->setFixedStyle(TlTextStyle{.size = 13, .weight = 500, .height = 1.3}, &TlColors::text2);
+    m_summary->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text2);
     m_summary->setAlignment(Qt::AlignCenter);
     column->addWidget(m_summary);
 

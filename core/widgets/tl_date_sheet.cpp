@@ -185,7 +185,7 @@ void TlCalendarDay::paintEvent(QPaintEvent*) {
     }
     tlPaintInk(p, this, shape, inkState());
     const int weight = t < 0.5 ? from.weight : to.weight;
-    const TlTextStyle number{.size = 15, .weight = weight, .height = 1.2, .tabular = true};
+    const TlTextStyle number = tlTextRoles().bodyMedium.withTabular().withWeight(weight).withHeight(1.2);
     tlDrawTextLine(p, box, number, QString::number(m_day.date().day()), Qt::AlignHCenter,
                    mixed(from.number, to.number, t));
 }
@@ -214,7 +214,7 @@ TlMonthCalendar::TlMonthCalendar(const QDate& month, const QDateTime& referenceD
       m_previous(new TlIconButton(TlIcons::chevronLeft, QString(), kNavSize, this)),
       m_next(new TlIconButton(TlIcons::chevronRight, QString(), kNavSize, this)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_title->setFixedStyle(TlTheme::of(this).text().titleMedium.withSize(16), &TlColors::text);
+    m_title->setFixedStyle(TlTheme::of(this).text().section, &TlColors::text);
     m_previous->setStyle(TlIconButtonStyle::fill);
     m_next->setStyle(TlIconButtonStyle::fill);
     m_previous->setFocusPolicy(Qt::StrongFocus);
@@ -437,7 +437,7 @@ void TlMonthCalendar::paintEvent(QPaintEvent*) {
     // Weekday names: painted, so assistive technology reads the days' full dates instead.
     const QStringList names = weekdayNames();
     const qreal w = cellWidth(width());
-    const TlTextStyle head{.size = 12, .weight = 600, .height = 1.2, .color = c.text3};
+    const TlTextStyle head = tlTextRoles().captionStrong.withColor(c.text3).withHeight(1.2);
     const qreal headTop = kPadding + kNavSize + kHeaderGap;
     for (int i = 0; i < 7; ++i)
         tlDrawTextLine(p, QRectF(gridLeft(width()) + i * w, headTop, w, kWeekdayHeight), head, names.at(i), Qt::AlignHCenter);

@@ -73,7 +73,7 @@ TlDialog::TlDialog(const QString& title, const Options& options, QWidget* parent
         column->addWidget(new IconTile(options.icon, options.tone), 0, centred ? Qt::AlignHCenter : Qt::AlignLeft);
         column->addSpacing(12);
     }
-    m_title->setFixedStyle(TlTheme::of(this).text().titleMedium.withSize(19), &TlColors::text);
+    m_title->setFixedStyle(TlTheme::of(this).text().headline, &TlColors::text);
     m_title->setWrapping(true);
     m_title->setAlignment(textAlign);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
@@ -81,7 +81,7 @@ TlDialog::TlDialog(const QString& title, const Options& options, QWidget* parent
     if (!options.message.isEmpty()) {
         column->addSpacing(10);
         auto* message = new TlLabel(options.message);
-        message->setFixedStyle(TlTextStyle{14.5, 400, 1.5, 0, {}, false}, &TlColors::text3);
+        message->setFixedStyle(tlTextRoles().lead.withHeight(1.5), &TlColors::text3);
         message->setWrapping(true);
         message->setAlignment(textAlign);
         column->addWidget(message);

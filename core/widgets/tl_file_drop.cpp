@@ -21,8 +21,8 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kPillText{12.5, 700, 1.3, 0, {}, false};
-const TlTextStyle kLargePillText{13, 700, 1.3, 0, {}, false};
+const TlTextStyle kPillText = tlTextRoles().captionStrong;
+const TlTextStyle kLargePillText = tlTextRoles().bodyStrong;
 
 QCoro::Task<> upload(TaskFileDrop::Uploader uploader, TlTaskRef task, QStringList files, TlMessenger messenger,
                      std::shared_ptr<const AppLocalizations> l10n) {

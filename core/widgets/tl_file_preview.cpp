@@ -74,7 +74,7 @@ TlFilePreview::TlFilePreview(const QString& name, TlUrlResolver resolveUrl, TlFi
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* title = new TlLabel(name);
-    title->setFixedStyle(TlTheme::of(this).text().titleMedium.withSize(15).withWeight(700), &TlColors::text);
+    title->setFixedStyle(TlTheme::of(this).text().section, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title, 1);
     m_closeButton = new TlIconButton(TlIcons::close, tlCatalogue(this).deskClose(), 32);

@@ -18,9 +18,9 @@
 namespace tallowen {
 
 namespace {
-const TlTextStyle kSegmentStyle{12.5, 600, 1.3, 0, {}, false};
-const TlTextStyle kBarText{12.5, 400, 1.3, 0, {}, false};
-const TlTextStyle kCountStyle{10, 700, 1.2, 0, {}, true};
+const TlTextStyle kSegmentStyle = tlTextRoles().captionStrong;
+const TlTextStyle kBarText = tlTextRoles().caption;
+const TlTextStyle kCountStyle = tlTextRoles().microStrong.withTabular().withHeight(1.2);
 }  // namespace
 
 // ---- Segmented ----

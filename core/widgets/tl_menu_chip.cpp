@@ -19,8 +19,8 @@ namespace {
 constexpr int kEntryHeight = 36;
 constexpr int kDividerHeight = 9;
 constexpr int kMenuPadding = 6;
-const TlTextStyle kEntryStyle{13, 500, 1.3, 0, {}, false};
-const TlTextStyle kChipStyle{12.5, 600, 1.3, 0, {}, false};
+const TlTextStyle kEntryStyle = tlTextRoles().bodyEmphasis;
+const TlTextStyle kChipStyle = tlTextRoles().captionStrong;
 
 }  // namespace
 

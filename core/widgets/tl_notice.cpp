@@ -69,7 +69,7 @@ protected:
     }
 
 private:
-    static TlTextStyle style() { return TlTextStyle{14, 700, 1.3, 0, {}, false}; }
+    static TlTextStyle style() { return tlTextRoles().heading; }
     TlIcon m_icon;
     QColor m_color;
 };
@@ -114,7 +114,7 @@ public:
             row->addSpacing(8);
         }
         m_label = new TlLabel(text, this);
-        m_label->setFixedStyle(TlTextStyle{14, 600, 1.35, 0, kWhite, false});
+        m_label->setFixedStyle(tlTextRoles().heading.withColor(kWhite));
         m_label->setWrapping(true, 2);
         m_label->setContentsMargins(0, 6, 0, 6);
         m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

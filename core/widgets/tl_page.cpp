@@ -203,13 +203,13 @@ TlFormField::TlFormField(const QString& label, QWidget* control, QWidget* parent
     column->setSpacing(metricsOf(this).fieldGap);
     if (!label.isEmpty()) {
         auto* title = new TlLabel(label);
-        title->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+        title->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
         title->setBuddy(control);
         column->addWidget(title);
         if (control->accessibleName().isEmpty()) control->setAccessibleName(label);
     }
     column->addWidget(control);
-    m_errorLabel->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::redText);
+    m_errorLabel->setStyleRole(&TlTextTheme::caption, &TlColors::redText);
     m_errorLabel->setWrapping(true);
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);

@@ -9,7 +9,7 @@
 namespace tallowen {
 
 namespace {
-const TlTextStyle kBadgeText{11.5, 700, 1.2, 0, {}, false};
+const TlTextStyle kBadgeText = tlTextRoles().microStrong.withHeight(1.2);
 constexpr qreal kIcon = 12;
 constexpr qreal kGap = 4;
 qreal badgeWidth(const QString& label, bool icon, qreal paddingX) {

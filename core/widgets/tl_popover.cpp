@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kShadowMargin = 14;  // room around the surface for its shadow
 constexpr qreal kRadius = 12;
-const TlTextStyle kItemStyle{13.5, 500, 1.3, 0, {}, false};
+const TlTextStyle kItemStyle = tlTextRoles().bodyEmphasis;
 
 const char* const kPopoverProperty = "tlOpenPopover";
 

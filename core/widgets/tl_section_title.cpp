@@ -10,15 +10,23 @@
 
 namespace tallowen {
 
-TlTextButton::TlTextButton(const QString& label, qreal textSize, QWidget* parent)
-    : TlButtonBase(1, parent), m_textSize(textSize) {
+TlTextButton::TlTextButton(const QString& label, StyleRole role, QWidget* parent)
+    : TlButtonBase(1, parent), m_role(role) {
     setText(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+TlTextButton::TlTextButton(const QString& label, qreal textSize, QWidget* parent)
+    : TlTextButton(label,
+                   textSize <= 12.5 ? &TlTextTheme::caption : textSize <= 13.5 ? &TlTextTheme::body : &TlTextTheme::lead,
+                   parent) {}
+
+TlTextStyle TlTextButton::labelStyle() const {
+    return (TlTheme::of(this).text().*m_role).withWeight(600).withHeight(1.3);
+}
+
 QSize TlTextButton::sizeHint() const {
-    const TlTextStyle style{m_textSize, 600, 1.3, 0, {}, false};
-    return QSize(int(std::ceil(tlTextWidth(style, text()) + 24)), 40);
+    return QSize(int(std::ceil(tlTextWidth(labelStyle(), text()) + 24)), 40);
 }
 
 void TlTextButton::paintEvent(QPaintEvent*) {
@@ -27,8 +35,8 @@ void TlTextButton::paintEvent(QPaintEvent*) {
     const QPainterPath shape = tlRoundedPath(QRectF(rect()), height() / 2.0);
     tlPaintInk(p, this, shape, inkState());
     const TlColors& c = TlTheme::of(this).colors();
-    const TlTextStyle style{m_textSize, 600, 1.3, 0, isEnabled() ? c.primaryText : c.text3, false};
-    tlDrawTextLine(p, QRectF(rect()).adjusted(12, 0, -12, 0), style, text(), Qt::AlignHCenter);
+    tlDrawTextLine(p, QRectF(rect()).adjusted(12, 0, -12, 0), labelStyle().withColor(isEnabled() ? c.primaryText : c.text3),
+                   text(), Qt::AlignHCenter);
 }
 
 TlSectionTitle::TlSectionTitle(const QString& title, bool small, QWidget* parent)
@@ -36,7 +44,7 @@ TlSectionTitle::TlSectionTitle(const QString& title, bool small, QWidget* parent
     m_row->setContentsMargins(4, 4, 4, 0);
     m_row->setSpacing(0);
     if (small)
-        m_title->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+        m_title->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     else
         m_title->setStyleRole(&TlTextTheme::titleMedium);
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -55,7 +63,7 @@ void TlSectionTitle::setActionLabel(const QString& label) {
         return;
     }
     if (!m_action) {
-        m_action = new TlTextButton(label, 14);
+        m_action = new TlTextButton(label);
         connect(m_action, &TlTextButton::clicked, this, &TlSectionTitle::action);
         m_row->insertWidget(1, m_action);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include "core/theme/tl_text_theme.h"
 #include "core/widgets/tl_button_base.h"
 
 class QHBoxLayout;
@@ -9,18 +10,24 @@ namespace tallowen {
 
 class TlLabel;
 
-// A plain text button in `primaryText` (the section title's action and other inline links).
+// A plain text button in `primaryText` (the section title's action and other inline links): its label in
+// semibold at the size of a text role of the theme (`lead` by default, `body` or `caption` in denser places).
 class TlTextButton : public TlButtonBase {
     Q_OBJECT
 public:
-    explicit TlTextButton(const QString& label, qreal textSize = 14, QWidget* parent = nullptr);
+    using StyleRole = TlTextStyle TlTextTheme::*;
+    explicit TlTextButton(const QString& label, StyleRole role = &TlTextTheme::lead, QWidget* parent = nullptr);
+    // Until every screen names a role: the role of a text size.
+    TlTextButton(const QString& label, qreal textSize, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    qreal m_textSize;
+    TlTextStyle labelStyle() const;
+
+    StyleRole m_role;
 };
 
 // The heading above a group of cards: the title across the remaining width, then an optional

@@ -17,7 +17,7 @@ namespace {
 constexpr qreal kPadding = 4;
 constexpr qreal kHeight = 44;
 constexpr qreal kLabelInset = 8;
-const TlTextStyle kLabel{13.5, 600, 1.3, 0, {}, false};
+const TlTextStyle kLabel = tlTextRoles().bodyStrong;
 
 // The height of the track: 44, or more when the text is set larger.
 qreal trackHeight() {

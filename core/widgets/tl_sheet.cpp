@@ -37,7 +37,7 @@ TlSheet::TlSheet(const QString& title, const Options& options, QWidget* parent)
     texts->addWidget(m_title);
     if (!options.subtitle.isEmpty()) {
         auto* subtitle = new TlLabel(options.subtitle);
-        subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        subtitle->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         texts->addWidget(subtitle);
     }
     header->addLayout(texts, 1);
@@ -82,7 +82,7 @@ TlActionRow::TlActionRow(const TlIcon& icon, const QString& label, TlTone tone, 
 }
 
 QSize TlActionRow::sizeHint() const {
-    const TlTextStyle style{15.5, 600, 1.3, 0, {}, false};
+    const TlTextStyle style = tlTextRoles().section;
     const int label = int(std::ceil(tlTextWidth(style, text())));
     return QSize(16 + 34 + 14 + label + 16, qMax(56, int(std::ceil(style.lineHeight())) + 16));
 }
@@ -96,7 +96,7 @@ void TlActionRow::paintEvent(QPaintEvent*) {
     const QRectF tile(16, (height() - 34) / 2.0, 34, 34);
     p.fillPath(tlRoundedPath(tile, 11), tone.background);
     m_icon.paint(p, tile, 18, tone.foreground);
-    const TlTextStyle style{15.5, 600, 1.3, 0, m_destructive ? c.redText : c.text, false};
+    const TlTextStyle style = tlTextRoles().section.withColor(m_destructive ? c.redText : c.text);
     tlDrawTextLine(p, QRectF(tile.right() + 14, 0, width() - tile.right() - 14 - 16, height()), style, text());
 }
 
@@ -118,12 +118,12 @@ TlOptionRow::TlOptionRow(QWidget* leading, const QString& title, const QString& 
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    m_title->setFixedStyle(TlTextStyle{15.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::section, &TlColors::text);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_title);
     if (!subtitle.isEmpty()) {
         m_subtitle = new TlLabel(subtitle);
-        m_subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_subtitle->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(m_subtitle);
     }

@@ -101,9 +101,9 @@ private:
 constexpr int kPictureGap = 14;
 constexpr int kMessageGap = 8;
 constexpr int kButtonGap = 18;
-const TlTextStyle kMessageStyle{14.5, 400, 1.5, 0, {}, false};
+const TlTextStyle kMessageStyle = tlTextRoles().lead.withHeight(1.5);
 // The line of an error view that names what was asked for.
-const TlTextStyle kAskedStyle{13, 500, 1.4, 0, {}, false};
+const TlTextStyle kAskedStyle = tlTextRoles().bodyEmphasis.withHeight(1.4);
 
 // A column of its natural height, centred in the space it is given (the stretches above and below),
 // whose texts wrap at the width it is given.
@@ -525,7 +525,7 @@ FormErrorBanner::FormErrorBanner(const QString& message, QWidget* parent)
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
     row->addSpacing(30);  // the icon (20, painted) and its gap of 10
-    m_label->setFixedStyle(TlTextStyle{14, 500, 1.4, 0, {}, false}, &TlColors::redText);
+    m_label->setFixedStyle(tlTextRoles().leadEmphasis.withHeight(1.4), &TlColors::redText);
     m_label->setWrapping(true);
     row->addWidget(m_label, 1, Qt::AlignTop);
     setAccessibleName(message);
@@ -680,7 +680,7 @@ DeskInlineEmpty::DeskInlineEmpty(const QString& text, int height, const QMargins
     auto* column = centredColumn(this, padding);
     column->addWidget(new Picture(QStringLiteral("assets/Images/empty_box.webp"), height), 0, Qt::AlignHCenter);
     column->addSpacing(8);
-    column->addWidget(centredText(text, TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3));
+    column->addWidget(centredText(text, tlTextRoles().body.withHeight(1.4), &TlColors::text3));
     closeColumn(column);
 }
 

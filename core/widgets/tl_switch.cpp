@@ -104,8 +104,8 @@ TlSwitchRow::TlSwitchRow(const QString& title, const QString& subtitle, QWidget*
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->setContentsMargins(0, 0, 0, 0);
-    m_title->setFixedStyle(TlTextStyle{15, 600, 1.3, 0, {}, false}, &TlColors::text);
-    m_subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.4, 0, {}, false}, &TlColors::text3);
+    m_title->setStyleRole(&TlTextTheme::section, &TlColors::text);
+    m_subtitle->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     m_subtitle->setWrapping(true);
     // Without a subtitle the title alone sits centred beside the switch.
     if (subtitle.isEmpty()) m_subtitle->hide();

@@ -16,7 +16,7 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kTabStyle{13.5, 600, 1.3, 0, {}, false};
+const TlTextStyle kTabStyle = tlTextRoles().bodyStrong;
 constexpr int kPageHeight = 42;
 constexpr int kCompactHeight = 38;
 

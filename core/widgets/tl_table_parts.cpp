@@ -20,8 +20,8 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kCellStyle{13, 400, 1.3, 0, {}, false};
-const TlTextStyle kHeaderStyle{11.5, 700, 1.3, 0.23, {}, false};
+const TlTextStyle kCellStyle = tlTextRoles().body;
+const TlTextStyle kHeaderStyle = tlTextRoles().overline;
 constexpr double kCellInset = 10;
 
 }  // namespace

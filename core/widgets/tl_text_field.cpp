@@ -79,7 +79,7 @@ TlTextField::TlTextField(const QString& label, QWidget* parent)
     auto* labelRow = new QHBoxLayout(m_labelLine);
     labelRow->setContentsMargins(2, 0, 0, 6);
     labelRow->setSpacing(8);
-    m_label->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    m_label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     labelRow->addWidget(m_label, 1);
     column->addWidget(m_labelLine);
     m_labelLine->setVisible(!label.isEmpty());
@@ -94,7 +94,7 @@ TlTextField::TlTextField(const QString& label, QWidget* parent)
     m_box->setMinimumHeight(56);
     column->addWidget(m_box);
 
-    m_errorLabel->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::redText);
+    m_errorLabel->setStyleRole(&TlTextTheme::caption, &TlColors::redText);
     m_errorLabel->setWrapping(true);
     m_errorLabel->setContentsMargins(16, 8, 16, 0);
     m_errorLabel->hide();

@@ -29,10 +29,7 @@ QSpinBox* timeField(int maximum, int value, const QString& name) {
     box->setAccessibleName(name);
     box->setMinimumWidth(72);
     box->setMinimumHeight(40);
-    QFont font = box->font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    box->setFont(font);
+    box->setFont(tlTextRoles().figureSmall.withWeight(700).font());
     return box;
 }
 
@@ -49,7 +46,7 @@ TlTimeFields::TlTimeFields(QTime initial, QWidget* parent) : QWidget(parent) {
     row->addStretch(1);
     row->addWidget(m_hours);
     auto* colon = new TlLabel(QStringLiteral(":"));
-    colon->setFixedStyle(TlTextStyle{20, 700, 1.2, 0, {}, true});
+    colon->setStyleRole(&TlTextTheme::figureSmall);
     row->addWidget(colon, 0, Qt::AlignVCenter);
     row->addWidget(m_minutes);
     row->addStretch(1);

@@ -51,7 +51,7 @@ TEST_F(ChoiceTest, LongLabelsTakeTheRoomTheyNeed) {
                                   2));
     s->setFixedWidth(300);
     show();
-    const TlTextStyle label{13.5, 600, 1.3, 0, {}, false};
+    const TlTextStyle label = tlTextRoles().bodyStrong;
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(s->segmentRect(i).width(), tlTextWidth(label, s->options().at(i).label) + 16) << i;
     EXPECT_NEAR(s->segmentRect(2).right(), 296, 1e-6);

@@ -68,7 +68,7 @@ TEST_F(FittingTest, ScrollRowKeepsTheChosenAndTheFocusedControlInView) {
 }
 
 TEST_F(FittingTest, WholeWordLabelsWrapBetweenWordsAndCutOnlyWhatCannotFit) {
-    const TlTextStyle style{10.5, 600, 1.15, 0, {}, false};
+    const TlTextStyle style = tlTextRoles().microStrong.withHeight(1.15);
     struct Case {
         const char* text;
         int lines;
@@ -93,14 +93,14 @@ TEST_F(FittingTest, WholeWordLabelsWrapBetweenWordsAndCutOnlyWhatCannotFit) {
         settle();
         EXPECT_EQ(qRound(label->height() / style.lineHeight()), c.lines);
         EXPECT_EQ(label->isCut(), c.cut);
-        EXPECT_EQ(label->resolvedStyle().size, 10.5);  // never smaller to fit
+        EXPECT_EQ(label->resolvedStyle().size, style.size);  // never smaller to fit
         delete label;
     }
 }
 
 // A blank line, or a wrapping label with no text yet (an error line waiting for its error), is one line high.
 TEST_F(FittingTest, AnEmptyParagraphOfAWrappingLabelIsOneLine) {
-    const TlTextStyle style{12, 400, 1.3, 0, {}, false};
+    const TlTextStyle style = tlTextRoles().caption;
     const struct {
         const char* text;
         int lines;
@@ -124,10 +124,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        tlDrawTextLine(p, QRectF(0, 0, nameWidth, 20), TlTextStyle{13, 600}, name);
+        tlDrawTextLine(p, QRectF(0, 0, nameWidth, 20), tlTextRoles().bodyStrong.withHeight(0.0), name);
         // Painted through a moved painter: the note is in the widget's own coordinates.
         p.translate(0, 20);
-        tlDrawTextLine(p, QRectF(0, 0, 400, 20), TlTextStyle{13, 400}, QStringLiteral("12"));
+        tlDrawTextLine(p, QRectF(0, 0, 400, 20), tlTextRoles().body.withHeight(0.0), QStringLiteral("12"));
     }
 };
 
