@@ -104,7 +104,7 @@ DeskAddGuestDialog::DeskAddGuestDialog(Container& container, std::optional<QStri
     m_field->editor()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     column->addWidget(m_field);
     m_error = new TlLabel;
-    m_error->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::redText);
+    m_error->setStyleRole(&TlTextTheme::caption, &TlColors::redText);
     m_error->setWrapping(true);
     m_error->setContentsMargins(0, 8, 0, 0);
     m_error->hide();

@@ -91,7 +91,7 @@ DeskCommandSet deskCommands(const AppLocalizations& l10n, const AuthUser& user, 
 // ---- Key cap ----
 
 namespace {
-const TlTextStyle kKeyStyle{11, 600, 1.2, 0, {}, false};
+const TlTextStyle kKeyStyle = tlTextRoles().microStrong.withHeight(1.2);
 }
 
 DeskKey::DeskKey(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption) {
@@ -234,7 +234,7 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         auto* heading = new TlLabel(title);
-        heading->setFixedStyle(TlTextStyle{18, 800, 1.3, 0, {}, false}, &TlColors::text);
+        heading->setStyleRole(&TlTextTheme::title, &TlColors::text);
         heading->setAccessibleName(title);
         heading->setContentsMargins(20, 18, 20, 6);
         column->addWidget(heading);
@@ -249,7 +249,7 @@ public:
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             auto* label = new TlLabel(command.label);
-            label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+            label->setStyleRole(&TlTextTheme::body, &TlColors::text2);
             line->addWidget(label, 1);
             line->addWidget(new DeskKey(deskShortcutLabel(l10n, command.keys)));
             list->addWidget(row);

@@ -225,8 +225,8 @@ protected:
         }
         x += 10;
         const qreal right = width() - 10;
-        const QFont labelFont = TlTextStyle{13, 400}.font();
-        const QFont detailFont = TlTextStyle{12, 400}.font();
+        const QFont labelFont = tlTextRoles().body.font();
+        const QFont detailFont = tlTextRoles().caption.font();
         const QFontMetricsF labelMetrics(labelFont);
         const QFontMetricsF detailMetrics(detailFont);
         qreal detailWidth = 0;
@@ -321,7 +321,7 @@ DeskJumpPalette::DeskJumpPalette(Container& container, AuthUser user, QWidget* p
     m_field = new QLineEdit;
     m_field->setObjectName(QStringLiteral("paletteField"));
     m_field->setFrame(false);
-    m_field->setFont(TlTextStyle{15, 400}.font());
+    m_field->setFont(tlTextRoles().bodyMedium.font());
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->installEventFilter(this);
     line->addWidget(m_field, 1);
@@ -351,7 +351,7 @@ DeskJumpPalette::DeskJumpPalette(Container& container, AuthUser user, QWidget* p
 
     m_message = new TlLabel;
     m_message->setObjectName(QStringLiteral("paletteMessage"));
-    m_message->setFixedStyle(TlTextStyle{13, 400}, &TlColors::text3);
+    m_message->setFixedStyle(tlTextRoles().body.withHeight(0.0), &TlColors::text3);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setContentsMargins(24, 24, 24, 24);
     m_message->hide();
@@ -441,7 +441,7 @@ void DeskJumpPalette::rebuild() {
     int index = 0;
     for (const DeskPaletteGroup& group : m_groups) {
         auto* heading = new TlLabel(group.heading);
-        heading->setFixedStyle(TlTextStyle{11.5, 700}, &TlColors::text3);
+        heading->setFixedStyle(tlTextRoles().microStrong.withHeight(0.0), &TlColors::text3);
         tlSetAccessibleRole(heading, QAccessible::Heading);
         auto* headingBox = new QWidget;
         auto* inset = new QVBoxLayout(headingBox);

@@ -48,12 +48,9 @@ constexpr TlIcon kApartment{0xea40};
 constexpr TlIcon kDeleteOutline{0xe92b};
 constexpr TlIcon kNotificationsNone{0xe7f5};
 
-TlTextStyle textStyle(qreal size, int weight = 400, qreal height = 0) {
-    TlTextStyle s;
-    s.size = size;
-    s.weight = weight;
-    s.height = height;
-    return s;
+// The panel's texts take the font's own line height.
+TlTextStyle textStyle(const TlTextStyle& style) {
+    return style.withHeight(0);
 }
 
 // The message as rich text: plain runs in `plain`, bold runs in `bold` at weight 700.
@@ -102,7 +99,7 @@ void DeskSpanLabel::setMessage(const QString& message) {
 
 void DeskSpanLabel::render() {
     const TlColors& c = TlContext::tl(this);
-    setFont(textStyle(13.5).font());
+    setFont(textStyle(tlTextRoles().body).font());
     setText(spanHtml(m_message, c.text2, c.text, 1.4));
 }
 
@@ -134,13 +131,13 @@ void DeskTextLink::setBusy(bool busy) {
 }
 
 QSize DeskTextLink::sizeHint() const {
-    const QFontMetrics metrics(textStyle(12.5, m_underlined ? 400 : 600).font());
+    const QFontMetrics metrics(textStyle((m_underlined ? tlTextRoles().caption : tlTextRoles().captionStrong)).font());
     return QSize(metrics.horizontalAdvance(text()) + 6, metrics.height() + 4);
 }
 
 QSize DeskTextLink::minimumSizeHint() const {
     // The widest word: the label wraps between words, never inside one.
-    const QFontMetrics metrics(textStyle(12.5, m_underlined ? 400 : 600).font());
+    const QFontMetrics metrics(textStyle((m_underlined ? tlTextRoles().caption : tlTextRoles().captionStrong)).font());
     int widest = 0;
     for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widest = qMax(widest, metrics.horizontalAdvance(word));
@@ -152,7 +149,7 @@ bool DeskTextLink::hasHeightForWidth() const {
 }
 
 int DeskTextLink::heightForWidth(int width) const {
-    const QFontMetrics metrics(textStyle(12.5, m_underlined ? 400 : 600).font());
+    const QFontMetrics metrics(textStyle((m_underlined ? tlTextRoles().caption : tlTextRoles().captionStrong)).font());
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, qMax(1, width - 4), 10000), Qt::TextWordWrap, text());
     return qMax(wrapped.height(), metrics.height()) + 4;
 }
@@ -160,7 +157,7 @@ int DeskTextLink::heightForWidth(int width) const {
 void DeskTextLink::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TlColors& c = TlContext::tl(this);
-    QFont f = textStyle(12.5, m_underlined ? 400 : 600).font();
+    QFont f = textStyle((m_underlined ? tlTextRoles().caption : tlTextRoles().captionStrong)).font();
     f.setUnderline(m_underlined);
     p.setFont(f);
     p.setPen(m_busy ? c.text3 : c.primary);
@@ -200,7 +197,7 @@ DeskNotificationCard::DeskNotificationCard(QWidget* parent) : QWidget(parent) {
     teamIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     teamRow->addWidget(teamIcon);
     m_team = new TlLabel(QString(), m_teamRow);
-    m_team->setFixedStyle(textStyle(12.5), &TlColors::text3);
+    m_team->setFixedStyle(textStyle(tlTextRoles().caption), &TlColors::text3);
     teamRow->addWidget(m_team, 1);
     column->addWidget(m_teamRow);
     m_message = new DeskSpanLabel(this);
@@ -215,7 +212,7 @@ DeskNotificationCard::DeskNotificationCard(QWidget* parent) : QWidget(parent) {
     outer->addLayout(top);
 
     m_project = new TlLabel(QString(), this);
-    m_project->setFixedStyle(textStyle(12, 600), &TlColors::text);
+    m_project->setFixedStyle(textStyle(tlTextRoles().captionStrong), &TlColors::text);
     m_project->setContentsMargins(8, 2, 8, 2);
     outer->addSpacing(6);
     outer->addWidget(m_project, 0, Qt::AlignLeft);
@@ -229,7 +226,7 @@ DeskNotificationCard::DeskNotificationCard(QWidget* parent) : QWidget(parent) {
     bottom->addWidget(m_markRead);
     bottom->addStretch(1);
     m_when = new TlLabel(QString(), this);
-    m_when->setFixedStyle(textStyle(12), &TlColors::text3);
+    m_when->setFixedStyle(textStyle(tlTextRoles().caption), &TlColors::text3);
     bottom->addWidget(m_when);
     outer->addLayout(bottom);
     syncDelete();
@@ -445,7 +442,7 @@ DeskNotificationsPanel::DeskNotificationsPanel(Container& container, std::functi
     headerRow->setContentsMargins(20, 0, 8, 0);
     headerRow->setSpacing(2);
     m_title = new TlLabel(QString(), header);
-    m_title->setFixedStyle(textStyle(16, 700), &TlColors::text);
+    m_title->setFixedStyle(textStyle(tlTextRoles().section), &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     headerRow->addWidget(m_title, 1);
     m_settings = new TlIconButton(kTune, QString(), 36, header);
@@ -489,7 +486,7 @@ DeskNotificationsPanel::DeskNotificationsPanel(Container& container, std::functi
     m_clientBox->installEventFilter(this);
     clientRow->addWidget(m_clientBox);
     m_clientLabel = new TlLabel(QString(), m_clientRow);
-    m_clientLabel->setFixedStyle(textStyle(13.5), &TlColors::text);
+    m_clientLabel->setFixedStyle(textStyle(tlTextRoles().body), &TlColors::text);
     clientRow->addWidget(m_clientLabel, 1);
     m_clientRow->setCursor(Qt::PointingHandCursor);
     m_clientRow->installEventFilter(this);

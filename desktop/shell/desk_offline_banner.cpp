@@ -73,7 +73,7 @@ DeskOfflineBanner::DeskOfflineBanner(Container& container, Clock& clock, QWidget
     row->setContentsMargins(14 + 18 + 10, 6, 6, 6);
     row->setSpacing(10);
     m_text = new TlLabel;
-    m_text->setFixedStyle(TlTextStyle{13.5, 700}, &TlColors::amberText);
+    m_text->setFixedStyle(tlTextRoles().heading.withHeight(0.0), &TlColors::amberText);
     m_text->setWordWrap(true);
     row->addWidget(m_text, 1);
     m_retry = new TlButton({}, TlButtonVariant::ghost);

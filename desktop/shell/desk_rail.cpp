@@ -31,7 +31,7 @@ constexpr TlIcon kLogoutIcon{0xe9ba};  // logout
 // A little wider than the tile's column, so that long single words ("Einstellungen") fit on their line.
 constexpr int kItemWidth = 72;
 constexpr int kMotionMs = 240;
-const TlTextStyle kLabelStyle{10.5, 600, 1.15, 0, {}, false};
+const TlTextStyle kLabelStyle = tlTextRoles().microStrong.withHeight(1.15);
 
 // One area's button: a tile with the area's icon above its label.
 class RailItem : public TlButtonBase {
@@ -182,9 +182,9 @@ public:
         column->setContentsMargins(12, 8, 12, 8);
         column->setSpacing(1);
         auto* title = new TlLabel(name);
-        title->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+        title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         auto* mail = new TlLabel(email);
-        mail->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        mail->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         column->addWidget(title);
         column->addWidget(mail);
     }

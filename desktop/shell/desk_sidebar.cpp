@@ -34,9 +34,11 @@ constexpr int kItemMs = 160;
 const QString kSavedReportPrefix = QStringLiteral("/reporting/analytics/custom/");
 
 TlTextStyle labelStyle(bool dense, bool selected) {
-    return TlTextStyle{dense ? 12.5 : 13.5, selected ? 600 : 500, 1.3, 0, {}, false};
+    const TlTextTheme& roles = tlTextRoles();
+    if (dense) return selected ? roles.captionStrong : roles.captionEmphasis;
+    return selected ? roles.bodyStrong : roles.bodyEmphasis;
 }
-const TlTextStyle kBadgeStyle{11.5, 600, 1.3, 0, {}, true};
+const TlTextStyle kBadgeStyle = tlTextRoles().microStrong.withTabular();
 
 // The active team's name on a card; opens the team menu.
 class TeamButton : public TlButtonBase {
@@ -65,7 +67,7 @@ protected:
         p.fillPath(card, c.surface);
         tlPaintInk(p, this, card, inkState());
         const QRectF r(rect());
-        tlDrawTextLine(p, r.adjusted(8 + 30 + 10, 0, -(8 + 16 + 6), 0), TlTextStyle{13.5, 700, 1.3, 0, c.text, false},
+        tlDrawTextLine(p, r.adjusted(8 + 30 + 10, 0, -(8 + 16 + 6), 0), tlTextRoles().heading.withColor(c.text),
                        m_name);
         TlIcons::expandMore.paint(p, QRectF(r.right() - 8 - 16, r.center().y() - 8, 16, 16), 16, c.text2);
     }
@@ -77,7 +79,7 @@ private:
 
 TlLabel* heading(const QString& text, bool dense) {
     auto* label = new TlLabel(text.toUpper());
-    label->setFixedStyle(TlTextStyle{11, 700, 1.3, 0.66, {}, false}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::overline, &TlColors::text3);
     label->setContentsMargins(10, dense ? 9 : 16, 10, dense ? 3 : 6);
     label->setObjectName(QStringLiteral("sidebarHeading"));
     label->setWrapping(true);  // long group names in German or Albanian take a second line, not an ellipsis
@@ -250,7 +252,7 @@ void DeskSidebar::rebuild() {
     parts.append({QStringLiteral("title|") + areaKey,
                   [dense] {
                       auto* title = new TlLabel;
-                      title->setFixedStyle(TlTextStyle{17, 800, 1.3, -0.17, {}, false}, &TlColors::text);
+                      title->setStyleRole(&TlTextTheme::title, &TlColors::text);
                       title->setContentsMargins(8, 2, 8, dense ? 6 : 12);
                       return title;
                   },

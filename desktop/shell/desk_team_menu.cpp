@@ -109,9 +109,9 @@ protected:
         if (m_team->active) ink.hovered = ink.pressed = false;
         tlPaintInk(p, this, shape, ink);
         const qreal right = width() - 8 - (m_team->active ? 20 + 8 : 0);
-        tlDrawTextLine(p, QRectF(56, 8, right - 56, 19), TlTextStyle{14, 600, 1.3, 0, c.text, false}, m_team->name);
+        tlDrawTextLine(p, QRectF(56, 8, right - 56, 19), tlTextRoles().heading.withColor(c.text), m_team->name);
         const QString owner = m_team->owner ? l10n.ownedByYou() : l10n.ownedByName(m_team->ownsBy.value_or(QString()));
-        tlDrawTextLine(p, QRectF(56, 27, right - 56, 17), TlTextStyle{12, 400, 1.3, 0, c.text3, false}, owner);
+        tlDrawTextLine(p, QRectF(56, 27, right - 56, 17), tlTextRoles().caption.withColor(c.text3), owner);
         if (m_team->active)
             TlIcons::checkCircle.paint(p, QRectF(width() - 8 - 20, height() / 2.0 - 10, 20, 20), 20, c.green);
     }
@@ -187,7 +187,7 @@ DeskTeamMenu::DeskTeamMenu(Container& container, QWidget* parent) : QWidget(pare
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
     auto* title = new TlLabel(l10n.switchTeam());
-    title->setFixedStyle(TlTextStyle{18, 800, 1.3, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::title, &TlColors::text);
     title->setAccessibleName(l10n.switchTeam());
     column->addWidget(title);
     column->addSpacing(12);
@@ -212,7 +212,7 @@ DeskTeamMenu::DeskTeamMenu(Container& container, QWidget* parent) : QWidget(pare
     invitations->setContentsMargins(0, 0, 0, 0);
     invitations->setSpacing(0);
     m_invitationsHeading = new TlLabel;
-    m_invitationsHeading->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    m_invitationsHeading->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     m_invitationsHeading->setContentsMargins(4, 0, 4, 4);
     invitations->addWidget(m_invitationsHeading);
     m_invitationsLine = new QWidget;
@@ -230,7 +230,7 @@ DeskTeamMenu::DeskTeamMenu(Container& container, QWidget* parent) : QWidget(pare
     teams->setContentsMargins(0, 0, 0, 0);
     list->addWidget(m_teams);
     m_noMatch = new TlLabel(l10n.deskTeamNoMatch());
-    static_cast<TlLabel*>(m_noMatch)->setFixedStyle(TlTextStyle{14, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    static_cast<TlLabel*>(m_noMatch)->setFixedStyle(tlTextRoles().lead.withHeight(1.3), &TlColors::text3);
     static_cast<TlLabel*>(m_noMatch)->setAlignment(Qt::AlignCenter);
     m_noMatch->setContentsMargins(20, 20, 20, 20);
     m_noMatch->hide();

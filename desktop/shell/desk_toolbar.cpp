@@ -38,7 +38,7 @@ constexpr TlIcon checkBox{0xe834}, eventBusy{0xe615}, personOutline{0xe7ff}, pay
 constexpr TlIcon groupAdd{0xe7f0}, personAdd{0xe7fe}, stop{0xe047};
 }  // namespace icon
 
-const TlTextStyle kHintStyle{13, 400, 1.3, 0, {}, false};
+const TlTextStyle kHintStyle = tlTextRoles().body;
 // The search box is 300 px wide where the bar has room; on a narrow window it gives way first, down to
 // 200 px (its hint ends in an ellipsis), before the breadcrumb shortens to its ellipses.
 constexpr int kSearchWidth = 300;
@@ -187,8 +187,8 @@ private:
         if (m_face->geometry() != place) m_face->setGeometry(place);
         m_face->setVisible(!m_timers.isEmpty());
     }
-    static TlTextStyle clockStyle() { return TlTextStyle{13, 700, 1.3, 0, {}, true}; }
-    static TlTextStyle moreStyle() { return TlTextStyle{12, 700, 1.3, 0, {}, false}; }
+    static TlTextStyle clockStyle() { return tlTextRoles().bodyStrong.withTabular(); }
+    static TlTextStyle moreStyle() { return tlTextRoles().captionStrong; }
     QString more() const { return QStringLiteral("+") + QString::number(m_timers.size() - 1); }
     QString clock() const {
         return m_timers.isEmpty() ? QString() : clockText(m_timers.first().startTime, m_clock.now());
@@ -252,13 +252,13 @@ private:
             qreal y = 6;
             const qreal w = width() - 16;
             if (!m_timer.projectName.isEmpty()) {
-                tlDrawTextLine(p, QRectF(8, y, w, 16), TlTextStyle{11.5, 400, 1.3, 0, c.text3, false},
+                tlDrawTextLine(p, QRectF(8, y, w, 16), tlTextRoles().micro.withColor(c.text3),
                                m_timer.projectName);
                 y += 16;
             }
-            tlDrawTextLine(p, QRectF(8, y, w, 19), TlTextStyle{13.5, 600, 1.3, 0, c.text, false}, m_timer.taskName);
+            tlDrawTextLine(p, QRectF(8, y, w, 19), tlTextRoles().bodyStrong.withColor(c.text), m_timer.taskName);
             y += 19;
-            tlDrawTextLine(p, QRectF(8, y, w, 17), TlTextStyle{12.5, 700, 1.3, 0, c.primaryText, true},
+            tlDrawTextLine(p, QRectF(8, y, w, 17), tlTextRoles().captionStrong.withColor(c.primaryText).withTabular(),
                            clockText(m_timer.startTime, m_clock.now()));
         }
 
@@ -274,7 +274,7 @@ class BellBadge : public TlLabel {
 public:
     explicit BellBadge(QWidget* parent) : TlLabel(QString(), parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFixedStyle(TlTextStyle{10, 700, 1.3, 0, {}, false});
+        setStyleRole(&TlTextTheme::microStrong);
         setColorOverride(Qt::white);
         setAlignment(Qt::AlignCenter);
     }
@@ -302,11 +302,11 @@ DeskBreadcrumb::DeskBreadcrumb(QWidget* parent) : QWidget(parent) {
     m_area = new TlLabel(QString(), this);
     m_area->setObjectName(QStringLiteral("areaCrumb"));
     m_slash = new TlLabel(QStringLiteral("/"), this);
-    m_slash->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_slash->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     m_slash->setContentsMargins(6, 0, 6, 0);
     m_second = new TlLabel(QString(), this);
     m_second->setObjectName(QStringLiteral("secondCrumb"));
-    m_second->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_second->setStyleRole(&TlTextTheme::section, &TlColors::text);
 }
 
 int DeskBreadcrumb::naturalWidth(const TlLabel* label) const {
@@ -502,8 +502,8 @@ void DeskToolbar::rebuild() {
         if (m_page) second = deskLabel(l10n, m_page->label);
         else if (m_projectName) second = *m_projectName;
         m_areaLabel->setText(deskLabel(l10n, m_area->label));
-        if (second) m_areaLabel->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
-        else m_areaLabel->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+        if (second) m_areaLabel->setStyleRole(&TlTextTheme::body, &TlColors::text3);
+        else m_areaLabel->setStyleRole(&TlTextTheme::section, &TlColors::text);
         m_slash->setColorOverride(tlWithAlpha(TlTheme::of(this).colors().text3, 0.5));
         m_slash->setVisible(bool(second));
         m_second->setVisible(bool(second));

@@ -23,7 +23,7 @@ namespace tallowen {
 namespace {
 
 constexpr int kMaxLines = 3;
-const TlTextStyle kBannerStyle{14, 500, 1.35, 0, {}, false};
+const TlTextStyle kBannerStyle = tlTextRoles().leadEmphasis;
 
 // The sentence as one text with its bold ranges.
 struct BannerRuns {
