@@ -177,7 +177,7 @@ void DeskEditMemberDialog::buildForm() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     m_email = new TlLabel(detail->email);
-    m_email->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+    m_email->setStyleRole(&TlTextTheme::body, &TlColors::text2);
     column->addWidget(m_email);
     m_name = new TlTextField(l10n.deskInsColName());
     m_name->setText(detail->name);
@@ -198,7 +198,7 @@ void DeskEditMemberDialog::buildForm() {
     m_leadPicker = newPicker();
     m_leadField = new TlFormField(l10n.deskColTeamLead(), m_leadPicker);
     column->addWidget(m_leadField);
-    m_error->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_error->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
     m_error->setWrapping(true);
     m_error->hide();
     column->addWidget(m_error);
@@ -343,7 +343,7 @@ DeskBulkOrganizationDialog::DeskBulkOrganizationDialog(Container& container, boo
     column->addWidget(holder);
     if (ownerSkipped) {
         m_note = new TlLabel(l10n.deskBulkOwnerSkipped());
-        m_note->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_note->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         m_note->setWrapping(true);
         column->addWidget(m_note);
     }
@@ -381,7 +381,7 @@ void DeskBulkOrganizationDialog::rebuild() {
     }
     if (items.value().isEmpty()) {
         auto* empty = new TlLabel(m_department ? l10n.deskScDepartmentsEmpty() : l10n.deskScPracticesEmpty());
-        empty->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        empty->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         showView(empty);
         return;
     }

@@ -30,10 +30,10 @@ DeskTableFrame::DeskTableFrame(TlDataTableBase* table, DeskPager* pager, QWidget
     headingRow->setContentsMargins(20, 16, 20, 6);
     headingRow->setSpacing(12);
     m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     m_figures = new TlLabel;
-    m_figures->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_figures->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     m_figures->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_figures->hide();
     m_action = new TlButton(QString(), TlButtonVariant::primary);

@@ -76,7 +76,9 @@ void addSubRows(QVBoxLayout* column, const TemplateTask& task, int depth) {
     for (const TemplateTask& sub : task->subTasks) {
         auto* label = new TlLabel(QStringLiteral("↳ ") + sub->name);
         label->setObjectName(QStringLiteral("subRow"));
-        label->setFixedStyle(TlTextStyle{qMax(8.0, 13.0 - (depth - 1)), 400, 1.3, 0, {}, false}, &TlColors::text3);
+        // Deeper sub-tasks in smaller text.
+        label->setStyleRole(depth <= 1 ? &TlTextTheme::body : depth == 2 ? &TlTextTheme::caption : &TlTextTheme::micro,
+                            &TlColors::text3);
         label->setContentsMargins(kIndentPerLevel * depth, 0, 0, 0);
         column->addWidget(label);
         addSubRows(column, sub, depth + 1);
@@ -125,12 +127,12 @@ public:
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(m_name, 1);
         m_subs = new TlLabel;
         m_subs->setObjectName(QStringLiteral("subtaskCount"));
-        m_subs->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::primaryText);
+        m_subs->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::primaryText);
         line->addWidget(m_subs);
         m_remove = new TlButton(QString(), TlButtonVariant::ghost);
         m_remove->setObjectName(QStringLiteral("remove"));
@@ -397,7 +399,7 @@ void DeskTaskTemplateDialog::rebuild() {
                       [] {
                           auto* heading = new TlLabel;
                           heading->setObjectName(QStringLiteral("selectedTasks"));
-                          heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+                          heading->setStyleRole(&TlTextTheme::heading, &TlColors::text);
                           return heading;
                       },
                       [this, &l10n](QWidget* w) {

@@ -46,9 +46,9 @@ namespace tallowen {
 namespace {
 
 
-TlLabel* timeOffText(const QString& text, qreal size, int weight, TlColorRole role) {
+TlLabel* timeOffText(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
+    label->setFixedStyle(style.withHeight(1.3), role);
     return label;
 }
 
@@ -73,17 +73,17 @@ public:
         // The scroll area fills what it holds; the rounded card drawn below must show through.
         inner->setAutoFillBackground(false);
 
-        m_title = timeOffText(QString(), 18, 700, &TlColors::text);
+        m_title = timeOffText(QString(), tlTextRoles().title, &TlColors::text);
         tlSetAccessibleRole(m_title, QAccessible::Heading);
         m_column->addWidget(m_title);
-        m_for = timeOffText(QString(), 13, 400, &TlColors::text3);
+        m_for = timeOffText(QString(), tlTextRoles().body, &TlColors::text3);
         m_for->setVisible(m_member.has_value());
         m_column->addWidget(m_for);
 
         auto* days = new QHBoxLayout;
         days->setSpacing(8);
-        m_fromLabel = timeOffText(QString(), 13, 600, &TlColors::text2);
-        m_toLabel = timeOffText(QString(), 13, 600, &TlColors::text2);
+        m_fromLabel = timeOffText(QString(), tlTextRoles().bodyStrong, &TlColors::text2);
+        m_toLabel = timeOffText(QString(), tlTextRoles().bodyStrong, &TlColors::text2);
         m_fromButton = dayButton([this] { pick(true); });
         m_toButton = dayButton([this] { pick(false); });
         days->addWidget(m_fromLabel);
@@ -103,7 +103,7 @@ public:
         m_column->addWidget(m_type, 0, Qt::AlignLeft);
         m_reason = new TlTextField(QString());
         m_column->addWidget(m_reason);
-        m_error = timeOffText(QString(), 13, 500, &TlColors::redText);
+        m_error = timeOffText(QString(), tlTextRoles().bodyEmphasis, &TlColors::redText);
         m_error->setWrapping(true);
         m_error->hide();
         m_column->addWidget(m_error);
@@ -311,7 +311,7 @@ private:
         const AppLocalizations& l10n = tlCatalogue(this);
         const QLocale locale = tlLocale(this);
         m_list->addWidget(new TlDivider);
-        m_list->addWidget(timeOffText(l10n.deskYourTimeOff(), 13, 700, &TlColors::text2));
+        m_list->addWidget(timeOffText(l10n.deskYourTimeOff(), tlTextRoles().bodyStrong, &TlColors::text2));
         for (const TimeOffEntry& entry : value.value()) m_list->addWidget(row(entry, l10n, locale));
     }
 
@@ -335,13 +335,13 @@ private:
         const QString title = first == last ? formatDateSkeleton(first, "yMMMd", locale)
                                             : formatDateSkeleton(first, "yMMMd", locale) + QStringLiteral(" – ") +
                                                   formatDateSkeleton(last, "yMMMd", locale);
-        texts->addWidget(timeOffText(title, 13.5, 600, &TlColors::text));
+        texts->addWidget(timeOffText(title, tlTextRoles().bodyStrong, &TlColors::text));
         QStringList parts;
         parts << (!entry->isFullDay && entry->hoursOff ? l10n.deskHoursOff(timeOffHoursText(*entry->hoursOff, locale))
                                                        : l10n.deskFullDay());
         if (entry->type) parts << timeOffTypeLabel(this, *entry->type);
         if (entry->reason && !entry->reason->isEmpty()) parts << *entry->reason;
-        auto* subtitle = timeOffText(parts.join(QStringLiteral(" · ")), 12, 400, &TlColors::text3);
+        auto* subtitle = timeOffText(parts.join(QStringLiteral(" · ")), tlTextRoles().caption, &TlColors::text3);
         subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);

@@ -119,10 +119,7 @@ TaskInlineField::TaskInlineField(const QString& initial, const QString& hint, bo
     setPlaceholderText(hint);
     setFrame(false);
     setTextMargins(6, 0, 6, 0);
-    QFont f = font();
-    f.setPixelSize(13);
-    f.setWeight(QFont::DemiBold);
-    setFont(f);
+    setFont(tlTextRoles().bodyStrong.font());
     if (numeric) {
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.,]*")), this));

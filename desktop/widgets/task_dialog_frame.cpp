@@ -27,7 +27,7 @@ TaskDialogFrame::TaskDialogFrame(const QString& title, QWidget* content, const Q
     column->setContentsMargins(kPadding, kPadding, kPadding - kScrollBarRoom / 2, 20);
     column->setSpacing(0);
     m_title = new TlLabel(title);
-    m_title->setFixedStyle(TlTextStyle{18, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::title, &TlColors::text);
     m_title->setWrapping(true);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QtMath>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QTextCursor>
@@ -27,6 +26,8 @@
 #include "core/utils/async.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_state_views.h"
@@ -140,6 +141,55 @@ private:
     TlColorRole m_color;
 };
 
+// A line of text that acts as a button: the entries of the row menu, the sidebar's rows without a key of
+// their own (search hits) and the links of the page's path. The kit paints it: hover ink and the focus mark,
+// a soft fill while checked, the text in a role of the theme (muted while disabled), cut with an ellipsis;
+// its left contents margin is the text's indent. Named for assistive technology by its text.
+class DocsTextRow : public TlButtonBase {
+public:
+    DocsTextRow(const QString& text, TlLabel::StyleRole role, TlColorRole color, QWidget* parent = nullptr)
+        : TlButtonBase(1, parent), m_role(role), m_color(color) {
+        setText(text);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    // The text's colour while the pointer is over the row (the path's links), or none.
+    void setHoverColor(TlColorRole color) { m_hoverColor = color; }
+    void setMinimumRowHeight(int height) {
+        m_minHeight = height;
+        updateGeometry();
+    }
+    TlTextStyle style() const { return TlTheme::of(this).text().*m_role; }
+
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        const TlTextStyle s = style();
+        const int line = int(std::ceil(s.lineHeight()));
+        return QSize(m.left() + int(std::ceil(tlTextWidth(s, text()))) + m.right(),
+                     qMax(m_minHeight, m.top() + line + m.bottom()));
+    }
+    QSize minimumSizeHint() const override { return QSize(contentsMargins().left() + 24, sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TlColors& c = TlTheme::of(this).colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = tlRoundedPath(QRectF(rect()), 7);
+        if (isChecked()) p.fillPath(shape, c.surface2);
+        tlPaintInk(p, this, shape, inkState());
+        const bool hovered = m_hoverColor && underMouse() && isEnabled();
+        const QColor ink = !isEnabled() ? c.text3 : c.*(hovered ? m_hoverColor : m_color);
+        tlDrawTextLine(p, QRectF(contentsRect()), style(), text(), Qt::AlignLeft, ink);
+    }
+
+private:
+    TlLabel::StyleRole m_role;
+    TlColorRole m_color;
+    TlColorRole m_hoverColor = nullptr;
+    int m_minHeight = 0;
+};
+
 // The row menu of a page: a popup column of entries (disabled ones stay visible), a divider before the
 // destructive entry. Up and Down walk the enabled entries; Escape closes it.
 class DocsRowMenu : public QWidget {
@@ -152,22 +202,14 @@ public:
         setMinimumWidth(200);
         m_column->setSpacing(0);
     }
-    QPushButton* add(const QString& label, bool enabled, std::function<void()> action, bool destructive = false,
+    DocsTextRow* add(const QString& label, bool enabled, std::function<void()> action, bool destructive = false,
                      int indent = 0) {
-        const TlColors& c = TlContext::tl(this);
-        auto* entry = new QPushButton(label);
-        entry->setFlat(true);
-        entry->setFocusPolicy(Qt::StrongFocus);
+        auto* entry = new DocsTextRow(label, &TlTextTheme::body, destructive ? &TlColors::redText : &TlColors::text);
         entry->setEnabled(enabled);
-        entry->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 12px 0 %4px;min-height:32px;"
-                                            "border:none;border-radius:6px;color:%1;background:transparent;"
-                                            "font-size:13px;}"
-                                            "QPushButton:hover,QPushButton:focus{background:%2;}"
-                                            "QPushButton:disabled{color:%3;}")
-                                 .arg((destructive ? c.redText : c.text).name(), c.surface2.name(), c.text3.name())
-                                 .arg(12 + indent));
+        entry->setContentsMargins(12 + indent, 0, 12, 0);
+        entry->setMinimumRowHeight(32);
         QPointer<DocsRowMenu> self(this);
-        connect(entry, &QPushButton::clicked, this, [self, action = std::move(action)] {
+        connect(entry, &DocsTextRow::clicked, this, [self, action = std::move(action)] {
             // Every entry closes the menu first, then acts.
             if (self) self->close();
             if (action) action();
@@ -180,7 +222,7 @@ public:
     TlLabel* addCaption(const QString& text, bool wrap = false) {
         auto* caption = new TlLabel(text);
         caption->setWrapping(wrap);
-        caption->setFixedStyle(TlTextStyle{12, wrap ? 400 : 600, 1.35, 0, {}, false}, &TlColors::text3);
+        caption->setFixedStyle((wrap ? tlTextRoles().caption : tlTextRoles().captionStrong), &TlColors::text3);
         caption->setContentsMargins(12, 6, 12, 6);
         m_column->addWidget(caption);
         return caption;
@@ -193,7 +235,7 @@ public:
         m_column->addSpacing(4);
     }
     void focusFirst() {
-        for (QPushButton* entry : m_entries) {
+        for (DocsTextRow* entry : m_entries) {
             if (entry->isEnabled()) {
                 entry->setFocus(Qt::PopupFocusReason);
                 return;
@@ -213,11 +255,11 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-            QList<QPushButton*> enabled;
-            for (QPushButton* entry : m_entries)
+            QList<DocsTextRow*> enabled;
+            for (DocsTextRow* entry : m_entries)
                 if (entry->isEnabled()) enabled.append(entry);
             if (enabled.isEmpty()) return;
-            const qsizetype at = enabled.indexOf(qobject_cast<QPushButton*>(focusWidget()));
+            const qsizetype at = enabled.indexOf(dynamic_cast<DocsTextRow*>(focusWidget()));
             const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
             const qsizetype next = at < 0 ? 0 : (at + step + enabled.size()) % enabled.size();
             enabled[next]->setFocus(Qt::TabFocusReason);
@@ -228,7 +270,7 @@ protected:
             return;
         }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            if (auto* entry = qobject_cast<QPushButton*>(focusWidget()); entry && m_entries.contains(entry)) {
+            if (auto* entry = dynamic_cast<DocsTextRow*>(focusWidget()); entry && m_entries.contains(entry)) {
                 entry->click();
                 return;
             }
@@ -238,7 +280,7 @@ protected:
 
 private:
     QVBoxLayout* m_column;
-    QList<QPushButton*> m_entries;
+    QList<DocsTextRow*> m_entries;
 };
 
 }  // namespace
@@ -268,7 +310,7 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* sideHeaderRow = new QHBoxLayout(sideHeader);
     sideHeaderRow->setContentsMargins(14, 0, 8, 0);
     auto* pagesTitle = new TlLabel(l10n.docsPages());
-    pagesTitle->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    pagesTitle->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     tlSetAccessibleRole(pagesTitle, QAccessible::Heading);
     sideHeaderRow->addWidget(pagesTitle, 1);
     if (m_projectId) {
@@ -343,7 +385,7 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_saveDot->setFixedSize(7, 7);
     header->addWidget(m_saveDot);
     m_saveText = new TlLabel;
-    m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
     header->addWidget(m_saveText);
     m_retry = new TlButton(l10n.docsRetry(), TlButtonVariant::secondary);
     m_retry->setFixedHeight(28);
@@ -376,12 +418,12 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* bannerTexts = new QVBoxLayout;
     bannerTexts->setSpacing(2);
     auto* bannerTitle = new TlLabel(l10n.docsConflictTitle());
-    bannerTitle->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::amberText);
+    bannerTitle->setStyleRole(&TlTextTheme::heading, &TlColors::amberText);
     tlSetAccessibleRole(bannerTitle, QAccessible::Heading);
     bannerTexts->addWidget(bannerTitle);
     m_bannerText = new TlLabel;
     m_bannerText->setWrapping(true);
-    m_bannerText->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::amberText);
+    m_bannerText->setStyleRole(&TlTextTheme::caption, &TlColors::amberText);
     bannerTexts->addWidget(m_bannerText);
     banner->addLayout(bannerTexts, 1);
     auto* reloadButton = new TlButton(l10n.docsReload(), TlButtonVariant::primary);
@@ -1121,7 +1163,7 @@ void DeskDocs::buildSidebar() {
     m_rowSources.clear();
     const auto addCaption = [this](const QString& text) {
         auto* caption = new TlLabel(text);
-        caption->setFixedStyle(TlTextStyle{11.5, 700, 1.3, 0.3, {}, false}, &TlColors::text3);
+        caption->setStyleRole(&TlTextTheme::overline, &TlColors::text3);
         caption->setContentsMargins(8, 8, 0, 2);
         m_list->addWidget(caption);
     };
@@ -1130,16 +1172,8 @@ void DeskDocs::buildSidebar() {
         label->setWordWrap(true);
         label->setContentsMargins(8, centred ? 24 : 0, 8, 4);
         if (centred) label->setAlignment(Qt::AlignCenter);
-        label->setFixedStyle(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3);
+        label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         m_list->addWidget(label);
-    };
-    const auto rowStyle = [this](int indent) {
-        const TlColors& c = TlContext::tl(this);
-        return QStringLiteral("QPushButton{text-align:left;padding:5px 8px 5px %1px;border:none;"
-                              "border-radius:7px;color:%4;background:transparent;min-height:22px;}"
-                              "QPushButton:checked{background:%2;}QPushButton:focus{outline:2px solid %3;}")
-            .arg(indent)
-            .arg(c.surface2.name(), c.primary.name(), c.text.name());
     };
     const auto addRow = [&](const DocSummary& page, int depth, bool keyed, const QString& subtitle = QString()) {
         QString title = page.title.trimmed().isEmpty() ? l10n.docsUntitled() : page.title;
@@ -1151,13 +1185,12 @@ void DeskDocs::buildSidebar() {
             return;
         }
         if (!subtitle.isEmpty()) title += QStringLiteral("  ·  ") + subtitle;
-        auto* button = new QPushButton(title);
-        button->setFlat(true);
+        auto* button = new DocsTextRow(title, &TlTextTheme::body, &TlColors::text);
         button->setCheckable(true);
         button->setChecked(page.id == currentId());
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setStyleSheet(rowStyle(8 + (depth - 1) * 14));
-        connect(button, &QPushButton::clicked, this, [this, button, id] {
+        button->setContentsMargins(8 + (depth - 1) * 14, 5, 8, 5);
+        button->setMinimumRowHeight(32);
+        connect(button, &DocsTextRow::clicked, this, [this, button, id] {
             button->setChecked(id == currentId());
             selectFromSidebar(id);
         });
@@ -1173,10 +1206,10 @@ void DeskDocs::buildSidebar() {
         } else {
             for (const DocSearchHit& hit : *m_results) {
                 // The title, then the project's name and the snippet, muted, under it.
-                auto* button = new QPushButton(hit.title.trimmed().isEmpty() ? l10n.docsUntitled() : hit.title);
-                button->setFlat(true);
-                button->setFocusPolicy(Qt::StrongFocus);
-                button->setStyleSheet(rowStyle(8) + QStringLiteral("QPushButton{font-weight:600;}"));
+                auto* button = new DocsTextRow(hit.title.trimmed().isEmpty() ? l10n.docsUntitled() : hit.title,
+                                               &TlTextTheme::bodyStrong, &TlColors::text);
+                button->setContentsMargins(8, 5, 8, 5);
+                button->setMinimumRowHeight(32);
                 QStringList muted;
                 if (hit.projectName && !hit.projectName->isEmpty()) muted << *hit.projectName;
                 if (!hit.snippet.isEmpty()) muted << hit.snippet;
@@ -1184,12 +1217,12 @@ void DeskDocs::buildSidebar() {
                 for (const QString& text : muted) {
                     auto* line = new TlLabel(text);
                     line->setContentsMargins(8, 0, 8, 0);
-                    line->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+                    line->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
                     m_list->addWidget(line);
                 }
                 button->setAccessibleName(hit.title);
                 const QString id = hit.id;
-                connect(button, &QPushButton::clicked, this, [this, id] { selectFromSidebar(id); });
+                connect(button, &DocsTextRow::clicked, this, [this, id] { selectFromSidebar(id); });
                 m_list->addSpacing(4);
             }
         }
@@ -1204,7 +1237,7 @@ void DeskDocs::buildSidebar() {
         } else if (m_favoritesFailed) {
             auto* failed = new TlLabel(l10n.docsFavoritesLoadError());
             failed->setContentsMargins(8, 0, 8, 0);
-            failed->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::redText);
+            failed->setStyleRole(&TlTextTheme::caption, &TlColors::redText);
             m_list->addWidget(failed);
             auto* retry = new TlButton(l10n.docsRetry(), TlButtonVariant::ghost);
             retry->setFocusPolicy(Qt::StrongFocus);
@@ -1382,10 +1415,10 @@ QWidget* DeskDocs::toggleOutlineMenu() {
     for (const DocEditor::OutlineEntry& heading : headings) {
         const QString label = heading.label.isEmpty() ? l10n.docsUntitledHeading() : heading.label;
         const int indent = (heading.level - 1) * 12;
-        QPushButton* entry = menu->add(label, true, [self, id = heading.id] {
+        DocsTextRow* entry = menu->add(label, true, [self, id = heading.id] {
             if (self && self->m_content->editor()) self->m_content->editor()->reveal(id);
         }, false, indent);
-        const QString shown = entry->fontMetrics().elidedText(label, Qt::ElideRight, 240 - indent);
+        const QString shown = QFontMetrics(entry->style().font()).elidedText(label, Qt::ElideRight, 240 - indent);
         if (shown != label) {
             entry->setText(shown);
             entry->setToolTip(label);
@@ -1553,21 +1586,17 @@ void DeskDocs::buildCrumbs() {
     m_crumbs->setVisible(!ancestors.isEmpty());
     if (ancestors.isEmpty()) return;
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlContext::tl(this);
     for (const DocSummary& ancestor : ancestors) {
-        auto* link = new QPushButton(ancestor.title.trimmed().isEmpty() ? l10n.docsUntitled() : ancestor.title);
-        link->setFlat(true);
-        link->setFocusPolicy(Qt::StrongFocus);
-        link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:2px 2px;color:%1;font-size:13px;"
-                                           "background:transparent;}QPushButton:hover{color:%2;}"
-                                           "QPushButton:focus{outline:2px solid %3;}")
-                                .arg(c.text3.name(), c.text.name(), c.primary.name()));
+        auto* link = new DocsTextRow(ancestor.title.trimmed().isEmpty() ? l10n.docsUntitled() : ancestor.title,
+                                     &TlTextTheme::body, &TlColors::text3);
+        link->setHoverColor(&TlColors::text);
+        link->setContentsMargins(4, 2, 4, 2);
+        link->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         const QString id = ancestor.id;
-        connect(link, &QPushButton::clicked, this, [this, id] { open(id); });
+        connect(link, &DocsTextRow::clicked, this, [this, id] { open(id); });
         row->addWidget(link);
         auto* slash = new TlLabel(QStringLiteral("/"));
-        slash->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        slash->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         row->addWidget(slash);
     }
     row->addStretch(1);
@@ -1581,22 +1610,22 @@ void DeskDocs::buildHeader() {
     switch (state) {
     case DocSaveState::saved:
         m_saveText->setText(l10n.docsSaved());
-        m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text3);
+        m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
         dot->setColor(&TlColors::green);
         break;
     case DocSaveState::saving:
         m_saveText->setText(l10n.docsSaving());
-        m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text3);
+        m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
         dot->setColor(&TlColors::primary);
         break;
     case DocSaveState::error:
         m_saveText->setText(l10n.docsSaveFailed());
-        m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::redText);
+        m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
         dot->setColor(&TlColors::red);
         break;
     case DocSaveState::conflict:
         m_saveText->setText(l10n.docsConflictShort());
-        m_saveText->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::redText);
+        m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
         dot->setColor(&TlColors::red);
         break;
     }

@@ -80,7 +80,7 @@ DocsPageRow::DocsPageRow(const Options& options, QWidget* parent)
     m_docIcon = doc;
     row->addWidget(doc);
     m_title = new TlLabel(options.title);
-    m_title->setFixedStyle(TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::body, &TlColors::text);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_title, 1);
@@ -252,7 +252,7 @@ DocsDragCard::DocsDragCard(const QString& title, QWidget* parent) : QWidget(pare
     // Room around the card for its shadow.
     row->setContentsMargins(16, 10, 16, 12);
     auto* label = new TlLabel(title);
-    label->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
     label->setMaximumWidth(220);
     row->addWidget(label);
     adjustSize();

@@ -161,14 +161,14 @@ DeskUploadDialog::DeskUploadDialog(Container& container, std::optional<QString> 
     column->addWidget(m_choose, 0, Qt::AlignLeft);
     for (const QString& hint : {l10n.deskFilesUploadHint(kUploadLimitMb), l10n.deskFilesDropHint()}) {
         auto* label = new TlLabel(hint);
-        label->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         label->setWrapping(true);
         column->addWidget(label);
     }
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(4);
     column->addWidget(m_list);
-    m_error->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_error->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
     m_error->setWrapping(true);
     m_error->hide();
     column->addWidget(m_error);
@@ -256,7 +256,7 @@ void DeskUploadDialog::refreshList() {
         line->setSpacing(8);
         line->addWidget(new TlGlyph(kFile, 18, &TlColors::text3));
         auto* label = new TlLabel(name);
-        label->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false});
+        label->setStyleRole(&TlTextTheme::bodyEmphasis);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(label, 1);
         if (m_uploading && m_progress.contains(name)) {
@@ -397,12 +397,12 @@ DeskLinkDialog::DeskLinkDialog(Container& container, std::optional<TeamLink> lin
     });
     column->addWidget(m_url);
     auto* descriptionLabel = new TlLabel(l10n.deskFilesLinkDescription());
-    descriptionLabel->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    descriptionLabel->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     column->addWidget(descriptionLabel);
     m_description->setText(m_link ? m_link->description.value_or(QString()) : QString());
     m_description->setAccessibleName(l10n.deskFilesLinkDescription());
     column->addWidget(m_description);
-    m_error->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_error->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
     m_error->setWrapping(true);
     m_error->hide();
     column->addWidget(m_error);

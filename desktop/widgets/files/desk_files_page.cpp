@@ -60,7 +60,7 @@ const QStringList& typeChoices() {
     return types;
 }
 
-const TlTextStyle kCell{13, 400, 1.3, 0, {}, false};
+const TlTextStyle kCell = tlTextRoles().body;
 
 TlLabel* cellLabel(const QString& text, TlColorRole role = nullptr, const TlTextStyle& style = kCell) {
     auto* label = new TlLabel(text);
@@ -157,10 +157,10 @@ DeskFilesPage::DeskFilesPage(Container& container, std::optional<QString> projec
     column->setSpacing(12);
     if (!m_projectId) {
         m_title = new TlLabel;
-        m_title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
+        m_title->setStyleRole(&TlTextTheme::headline);
         tlSetAccessibleRole(m_title, QAccessible::Heading);
         m_subtitle = new TlLabel;
-        m_subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+        m_subtitle->setStyleRole(&TlTextTheme::body, &TlColors::text2);
         auto* titles = new QVBoxLayout;
         titles->setSpacing(2);
         titles->addWidget(m_title);
@@ -198,7 +198,7 @@ DeskFilesPage::DeskFilesPage(Container& container, std::optional<QString> projec
     column->addWidget(filters);
 
     m_storage = new TlLabel;
-    m_storage->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text2);
+    m_storage->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text2);
     m_storage->hide();
     column->addWidget(m_storage);
 
@@ -454,7 +454,7 @@ void DeskFilesPage::buildColumns() {
                       auto* glyph = new TlGlyph(TlIcon{fileTypeIcon(f.type)}, 18, &TlColors::text3);
                       glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
                       line->addWidget(glyph);
-                      line->addWidget(cellLabel(f.name, &TlColors::text, TlTextStyle{13, 500, 1.3, 0, {}, false}), 1);
+                      line->addWidget(cellLabel(f.name, &TlColors::text, tlTextRoles().bodyEmphasis), 1);
                       return cell;
                   },
                   .width = 280, .sortable = sortable, .resizable = true});
@@ -524,8 +524,8 @@ void DeskFilesPage::buildColumns() {
                       auto* lines = new QVBoxLayout(holder);
                       lines->setContentsMargins(0, 0, 0, 0);
                       lines->setSpacing(0);
-                      lines->addWidget(cellLabel(l.title, &TlColors::text, TlTextStyle{13, 500, 1.3, 0, {}, false}));
-                      lines->addWidget(cellLabel(l.url, &TlColors::text3, TlTextStyle{11.5, 400, 1.25, 0, {}, false}));
+                      lines->addWidget(cellLabel(l.title, &TlColors::text, tlTextRoles().bodyEmphasis));
+                      lines->addWidget(cellLabel(l.url, &TlColors::text3, tlTextRoles().micro));
                       holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                       return holder;
                   },

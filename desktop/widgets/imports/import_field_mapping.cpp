@@ -39,11 +39,11 @@ constexpr int kSourceStretch = 4;
 constexpr int kTargetStretch = 5;
 constexpr int kMenuMaxHeight = 420;
 constexpr int kWillCreateWidth = 140;
-const TlTextStyle kButtonStyle{13, 500, 1.3, 0, {}, false};
+const TlTextStyle kButtonStyle = tlTextRoles().bodyEmphasis;
 
-TlLabel* mappingText(const QString& text, TlColorRole colour, qreal size, int weight, bool wrap = false) {
+TlLabel* mappingText(const QString& text, TlColorRole colour, const TlTextStyle& style, bool wrap = false) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.35, 0, {}, false}, colour);
+    label->setFixedStyle(style.withHeight(1.35), colour);
     if (wrap) label->setWrapping(true);
     return label;
 }
@@ -111,7 +111,7 @@ protected:
     }
 
 private:
-    static TlTextStyle style() { return TlTextStyle{10, 700, 1.3, 0.3, {}, false}; }
+    static TlTextStyle style() { return tlTextRoles().overline; }
     QString m_text;
 };
 
@@ -132,7 +132,7 @@ QWidget* menuHeading(const QString& text) {
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(12, 8, 12, 4);
-    layout->addWidget(mappingText(text, &TlColors::text3, 12, 600));
+    layout->addWidget(mappingText(text, &TlColors::text3, tlTextRoles().captionStrong));
     return holder;
 }
 
@@ -148,7 +148,7 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(12, 7, 12, 7);
         layout->setSpacing(12);
-        m_source = mappingText(QString(), &TlColors::text, 13, 600);
+        m_source = mappingText(QString(), &TlColors::text, tlTextRoles().bodyStrong);
         m_source->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(m_source, kSourceStretch);
 
@@ -162,7 +162,7 @@ public:
         connect(m_button, &QAbstractButton::clicked, this, [this] { m_dialog->openMenu(m_position); });
         targetRow->addWidget(m_button, 1);
         // Two short lines at most beside the button, so the button keeps a readable width in every language.
-        m_willCreate = mappingText(l10n.ifmWillCreate(), &TlColors::primaryText, 12, 400, true);
+        m_willCreate = mappingText(l10n.ifmWillCreate(), &TlColors::primaryText, tlTextRoles().caption, true);
         m_willCreate->setWrapping(true, 2);
         m_willCreate->setMaximumWidth(kWillCreateWidth);
         targetRow->addWidget(m_willCreate);
@@ -230,7 +230,7 @@ ImportFieldMappingDialog::ImportFieldMappingDialog(QList<ImportFieldMapping> map
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(mappingText(l10n.ifmBody(m_sourceName), &TlColors::text3, 12.5, 400, true));
+    column->addWidget(mappingText(l10n.ifmBody(m_sourceName), &TlColors::text3, tlTextRoles().caption, true));
 
     auto* tools = new QWidget;
     auto* toolRow = new TlWrapLayout(tools, 16, 8);
@@ -248,7 +248,7 @@ ImportFieldMappingDialog::ImportFieldMappingDialog(QList<ImportFieldMapping> map
     m_includedOnlySwitch->setAccessibleName(l10n.ifmIncludedOnly());
     connect(m_includedOnlySwitch, &TlSwitch::changeRequested, this, [this](bool on) { setIncludedOnly(on); });
     includedRow->addWidget(m_includedOnlySwitch);
-    includedRow->addWidget(mappingText(l10n.ifmIncludedOnly(), &TlColors::text2, 13, 500));
+    includedRow->addWidget(mappingText(l10n.ifmIncludedOnly(), &TlColors::text2, tlTextRoles().bodyEmphasis));
     toolRow->addWidget(includedOnly);
     m_reset = new TlButton(l10n.ifmReset(), TlButtonVariant::ghost);
     m_reset->setObjectName(QStringLiteral("reset"));
@@ -262,7 +262,7 @@ ImportFieldMappingDialog::ImportFieldMappingDialog(QList<ImportFieldMapping> map
     headRow->setContentsMargins(12, 0, 12, 0);
     headRow->setSpacing(12);
     auto headText = [](const QString& text) {
-        TlLabel* label = mappingText(text, &TlColors::text3, 12, 700);
+        TlLabel* label = mappingText(text, &TlColors::text3, tlTextRoles().captionStrong);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         return label;
     };
@@ -272,7 +272,7 @@ ImportFieldMappingDialog::ImportFieldMappingDialog(QList<ImportFieldMapping> map
     includeCell->setFixedWidth(kIncludeColumn);
     auto* includeCellRow = new QHBoxLayout(includeCell);
     includeCellRow->setContentsMargins(0, 0, 0, 0);
-    TlLabel* includeHead = mappingText(l10n.ifmInclude(), &TlColors::text3, 12, 700, true);
+    TlLabel* includeHead = mappingText(l10n.ifmInclude(), &TlColors::text3, tlTextRoles().captionStrong, true);
     includeHead->setAlignment(Qt::AlignCenter);
     includeCellRow->addWidget(includeHead);
     headRow->addWidget(includeCell);
@@ -308,11 +308,11 @@ ImportFieldMappingDialog::ImportFieldMappingDialog(QList<ImportFieldMapping> map
     connect(qApp, &QApplication::focusChanged, scroll, [scroll, list](QWidget*, QWidget* now) {
         if (now && list->isAncestorOf(now)) scroll->ensureWidgetVisible(now, 0, 8);
     });
-    m_empty = mappingText(l10n.ifmEmpty(), &TlColors::text3, 13, 400, true);
+    m_empty = mappingText(l10n.ifmEmpty(), &TlColors::text3, tlTextRoles().body, true);
     m_empty->setObjectName(QStringLiteral("empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty, 1);
-    m_errorLabel = mappingText(QString(), &TlColors::redText, 13, 400, true);
+    m_errorLabel = mappingText(QString(), &TlColors::redText, tlTextRoles().body, true);
     m_errorLabel->setObjectName(QStringLiteral("errorLine"));
     column->addWidget(m_errorLabel);
 

@@ -54,11 +54,11 @@ constexpr int kTileWidth = 260;
 const char* const kJiraSiteExample = "your-company.atlassian.net";
 const char* const kJiraEmailExample = "you@company.com";
 
-TlLabel* text(const QString& value, TlColorRole colour, qreal size = 13.5, int weight = 400, bool wrap = true) {
-    return importWizardText(value, colour, size, weight, wrap);
+TlLabel* text(const QString& value, TlColorRole colour, const TlTextStyle& style = tlTextRoles().body, bool wrap = true) {
+    return importWizardText(value, colour, style, wrap);
 }
 
-TlLabel* fieldLabel(const QString& value) { return text(value, &TlColors::text2, 12.5, 600, false); }
+TlLabel* fieldLabel(const QString& value) { return text(value, &TlColors::text2, tlTextRoles().captionStrong, false); }
 
 // A tile of the choice step, and the field mapping entry: a bordered surface that acts as one button.
 class BorderedSurface : public TlSurface {
@@ -547,7 +547,7 @@ QWidget* ImportSourceDialog::chooseStep() {
         auto* row = new QHBoxLayout(inner);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(text(importSourceDisplayName(source), live ? &TlColors::text : &TlColors::text3, 15, 700, false));
+        row->addWidget(text(importSourceDisplayName(source), live ? &TlColors::text : &TlColors::text3, tlTextRoles().section, false));
         row->addStretch(1);
         if (!live) row->addWidget(new TlPill(l10n.deskSiComingSoon(), TlTone::gray));
         tile->setChild(inner);
@@ -589,7 +589,7 @@ QWidget* ImportSourceDialog::connectStep(ImportSource source) {
                          : source == ImportSource::jira  ? l10n.impwAuthJiraBody()
                          : source == ImportSource::trello ? l10n.impwAuthTrelloBody()
                                                           : l10n.impwAuthMondayBody();
-    column->addWidget(text(title, &TlColors::text, 15, 700));
+    column->addWidget(text(title, &TlColors::text, tlTextRoles().section));
     column->addWidget(text(body, &TlColors::text2));
     column->addSpacing(4);
     ConnectPage page;
@@ -606,14 +606,14 @@ QWidget* ImportSourceDialog::connectStep(ImportSource source) {
         case ImportSource::jira:
             column->addWidget(fieldLabel(l10n.impwAuthJiraDomain()));
             input(Field::jiraDomain, QString::fromLatin1(kJiraSiteExample), false);
-            column->addWidget(text(l10n.impwAuthJiraDomainHint(), &TlColors::text3, 12));
+            column->addWidget(text(l10n.impwAuthJiraDomainHint(), &TlColors::text3, tlTextRoles().caption));
             column->addSpacing(4);
             column->addWidget(fieldLabel(l10n.impwEmail()));
             input(Field::jiraEmail, QString::fromLatin1(kJiraEmailExample), false);
             column->addSpacing(4);
             column->addWidget(fieldLabel(l10n.impwAuthJiraToken()));
             input(Field::jiraToken, l10n.impwAuthJiraTokenPlaceholder(), true);
-            column->addWidget(text(l10n.impwAuthJiraTokenHint(), &TlColors::text3, 12));
+            column->addWidget(text(l10n.impwAuthJiraTokenHint(), &TlColors::text3, tlTextRoles().caption));
             break;
         case ImportSource::trello:
             input(Field::trelloKey, l10n.impwAuthTrelloKeyPlaceholder(), false);
@@ -690,8 +690,8 @@ QWidget* ImportSourceDialog::selectStep(ImportSource source) {
     entryRow->addWidget(new TlGlyph(kTableIcon, 20, &TlColors::text2));
     auto* entryTexts = new QVBoxLayout;
     entryTexts->setSpacing(2);
-    entryTexts->addWidget(text(l10n.ifmTitle(), &TlColors::text, 13.5, 600, false));
-    page.mappingSubtitle = text(QString(), &TlColors::text3, 12);
+    entryTexts->addWidget(text(l10n.ifmTitle(), &TlColors::text, tlTextRoles().bodyStrong, false));
+    page.mappingSubtitle = text(QString(), &TlColors::text3, tlTextRoles().caption);
     page.mappingSubtitle->setObjectName(QStringLiteral("fieldMappingSubtitle"));
     entryTexts->addWidget(page.mappingSubtitle);
     entryRow->addLayout(entryTexts, 1);
@@ -702,8 +702,8 @@ QWidget* ImportSourceDialog::selectStep(ImportSource source) {
     column->addWidget(entry);
 
     column->addSpacing(4);
-    column->addWidget(text(l10n.impwImportStepImportLimitationsTitle(), &TlColors::text, 13.5, 700, false));
-    column->addWidget(text(l10n.impwImportStepImportLimitationsDescription(name), &TlColors::text, 12.5));
+    column->addWidget(text(l10n.impwImportStepImportLimitationsTitle(), &TlColors::text, tlTextRoles().heading, false));
+    column->addWidget(text(l10n.impwImportStepImportLimitationsDescription(name), &TlColors::text, tlTextRoles().caption));
     const QStringList limits =
         source == ImportSource::asana
             ? QStringList{l10n.impwImportStepLimitationsAsanaSections(), l10n.impwImportStepLimitationsAsanaLikes(),
@@ -714,7 +714,7 @@ QWidget* ImportSourceDialog::selectStep(ImportSource source) {
                           l10n.impwImportStepLimitationsJiraUserAttribution()}
             : QStringList{l10n.impwImportStepLimitationsGenericMapping(), l10n.impwImportStepLimitationsGenericUsers(),
                           l10n.impwImportStepLimitationsGenericAttachments()};
-    for (const QString& line : limits) column->addWidget(text(QStringLiteral("•  ") + line, &TlColors::text3, 12.5));
+    for (const QString& line : limits) column->addWidget(text(QStringLiteral("•  ") + line, &TlColors::text3, tlTextRoles().caption));
     m_selectPages.insert(int(source), page);
     return step.page;
 }

@@ -52,8 +52,8 @@ constexpr int kEmailWidth = 260;
 constexpr int kPreviewCellWidth = 180;
 constexpr int kPreviewRows = 5;
 
-TlLabel* wizardText(const QString& text, TlColorRole colour, qreal size = 13.5, int weight = 400, bool wrap = true) {
-    return importWizardText(text, colour, size, weight, wrap);
+TlLabel* wizardText(const QString& text, TlColorRole colour, const TlTextStyle& style = tlTextRoles().body, bool wrap = true) {
+    return importWizardText(text, colour, style, wrap);
 }
 
 TlComboField* wizardDropDown(const QString& name, int width) {
@@ -238,7 +238,7 @@ void ImportTasksDialog::showStepper() {
                               : step == csvStepPeople   ? l10n.imwStepUsers()
                                                         : l10n.imwStepReview();
         const bool current = step == m_step;
-        row->addWidget(wizardText(label, current ? &TlColors::text : &TlColors::text3, 13, current ? 800 : 500, false));
+        row->addWidget(wizardText(label, current ? &TlColors::text : &TlColors::text3, (current ? tlTextRoles().bodyStrong : tlTextRoles().bodyEmphasis), false));
     }
     row->addStretch(1);
 }
@@ -256,7 +256,7 @@ QWidget* ImportTasksDialog::fileStep() {
     m_choose->setMinimumButtonHeight(40);
     connect(m_choose, &TlButton::clicked, this, [this] { pick(); });
     pickRow->addWidget(m_choose);
-    m_fileLabel = wizardText(QString(), &TlColors::text, 13.5, 600, false);
+    m_fileLabel = wizardText(QString(), &TlColors::text, tlTextRoles().bodyStrong, false);
     m_fileLabel->setObjectName(QStringLiteral("fileName"));
     pickRow->addWidget(m_fileLabel, 1);
     pickRow->addStretch(0);
@@ -266,7 +266,7 @@ QWidget* ImportTasksDialog::fileStep() {
     const ImportStepPage mapping = importStepPage(12);
     m_mapping = mapping.page;
     QVBoxLayout* column = mapping.column;
-    m_found = wizardText(QString(), &TlColors::text3, 12);
+    m_found = wizardText(QString(), &TlColors::text3, tlTextRoles().caption);
     m_found->setObjectName(QStringLiteral("found"));
     column->addWidget(m_found);
     if (!m_projectId) {
@@ -276,11 +276,11 @@ QWidget* ImportTasksDialog::fileStep() {
         connect(m_nameField, &TlTextField::edited, this, [this](const QString& text) { m_name = text; });
         column->addWidget(m_nameField);
     }
-    column->addWidget(wizardText(l10n.deskImMapTitle(), &TlColors::text, 15, 700, false));
+    column->addWidget(wizardText(l10n.deskImMapTitle(), &TlColors::text, tlTextRoles().section, false));
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(wizardText(l10n.deskImColumn(), &TlColors::text3, 12, 600, false), 1);
-    auto* becomes = wizardText(l10n.deskImField(), &TlColors::text3, 12, 600, false);
+    head->addWidget(wizardText(l10n.deskImColumn(), &TlColors::text3, tlTextRoles().captionStrong, false), 1);
+    auto* becomes = wizardText(l10n.deskImField(), &TlColors::text3, tlTextRoles().captionStrong, false);
     becomes->setFixedWidth(kDropDownWidth);
     head->addWidget(becomes);
     column->addLayout(head);
@@ -419,7 +419,7 @@ QWidget* ImportTasksDialog::reviewStep() {
     m_summary = summary.column;
     step.column->addWidget(summary.page);
     step.column->addSpacing(6);
-    step.column->addWidget(wizardText(l10n.imwPreview(), &TlColors::text, 15, 700, false));
+    step.column->addWidget(wizardText(l10n.imwPreview(), &TlColors::text, tlTextRoles().section, false));
     m_preview = new QScrollArea;
     m_preview->setFrameShape(QFrame::NoFrame);
     m_preview->setWidgetResizable(false);
@@ -451,7 +451,7 @@ void ImportTasksDialog::showReview() {
         lines.append(l10n.imwReviewPeople(QString::number(counts.people), QString::number(counts.peopleAdded)));
     tlClearLayout(m_summary);
     for (int i = 0; i < lines.size(); ++i) {
-        auto* line = wizardText(lines.at(i), &TlColors::text, 13.5, 500);
+        auto* line = wizardText(lines.at(i), &TlColors::text, tlTextRoles().bodyEmphasis);
         line->setObjectName(QStringLiteral("summary%1").arg(i));
         m_summary->addWidget(line);
     }
@@ -471,7 +471,7 @@ void ImportTasksDialog::showReview() {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         for (const QString& cell : cells) {
-            auto* label = wizardText(cell, heading ? &TlColors::text3 : &TlColors::text, heading ? 12 : 13, heading ? 700 : 400, false);
+            auto* label = wizardText(cell, heading ? &TlColors::text3 : &TlColors::text, heading ? tlTextRoles().captionStrong : tlTextRoles().body, false);
             label->setFixedWidth(kPreviewCellWidth);
             row->addWidget(label);
         }

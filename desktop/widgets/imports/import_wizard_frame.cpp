@@ -49,10 +49,10 @@ void fillImportDialog(QWidget* dialog, QWidget* frame) {
     layout->addWidget(frame);
 }
 
-TlLabel* importWizardText(const QString& text, TlColorRole colour, qreal size, int weight, bool wrap) {
+TlLabel* importWizardText(const QString& text, TlColorRole colour, const TlTextStyle& style, bool wrap) {
     auto* label = new TlLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.35, 0, {}, false}, colour);
+    label->setFixedStyle(style.withHeight(1.35), colour);
     if (wrap) label->setWrapping(true);
     return label;
 }
@@ -70,7 +70,7 @@ ImportMappingRow::ImportMappingRow(const QString& name, QWidget* control, bool a
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
-    row->addWidget(importWizardText(name, &TlColors::text, 13.5, 500, false), 1);
+    row->addWidget(importWizardText(name, &TlColors::text, tlTextRoles().bodyEmphasis, false), 1);
     if (arrow) row->addWidget(new TlGlyph(kArrowIcon, 16, &TlColors::text3));
     row->addWidget(control);
 }

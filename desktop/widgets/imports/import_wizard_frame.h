@@ -14,6 +14,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_button.h"
+#include "core/theme/tl_text_theme.h"
 
 class QVBoxLayout;
 
@@ -39,7 +40,7 @@ TlButton* importWizardButton(const QString& text, TlButtonVariant variant, const
 void fillImportDialog(QWidget* dialog, QWidget* frame);
 
 // A plain text of the dialogs in a fixed style, wrapped over lines unless `wrap` is false.
-TlLabel* importWizardText(const QString& text, TlColorRole colour, qreal size = 13.5, int weight = 400,
+TlLabel* importWizardText(const QString& text, TlColorRole colour, const TlTextStyle& style, int weight = 400,
                           bool wrap = true);
 
 // A page of a step, or a part of one: a widget whose column has no margins and puts `spacing` between items.

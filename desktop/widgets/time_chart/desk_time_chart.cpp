@@ -39,8 +39,8 @@ protected:
         }
         const qreal shift = m_chart->scrollX();
         const QRectF dirty = QRectF(event->rect()).translated(shift, 0);
-        const TlTextStyle header{.size = 12, .weight = 700, .height = 1.2, .color = c.text};
-        const TlTextStyle plain{.size = 11, .weight = 500, .height = 1.2, .color = c.text3};
+        const TlTextStyle header = tlTextRoles().captionStrong.withColor(c.text).withHeight(1.2);
+        const TlTextStyle plain = tlTextRoles().micro.withColor(c.text3).withWeight(500).withHeight(1.2);
         const QFont headerFont = header.font();
         const QFont plainFont = plain.font();
         p.translate(-shift, 0);

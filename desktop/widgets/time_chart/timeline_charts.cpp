@@ -34,12 +34,10 @@ bool timelineMoveKey(QKeyEvent* event, const TimelineMoveFocus& move) {
 }
 
 // Names and labels of the rows: one line, cut with an ellipsis and shown whole on hover.
-void timelineText(QPainter& p, const QRectF& box, const QString& text, qreal size, int weight, const QColor& ink) {
-    tlDrawTextLine(p, box, TlTextStyle{size, weight}, text, Qt::AlignLeft, ink);
+void timelineText(QPainter& p, const QRectF& box, const QString& text, const TlTextStyle& style, const QColor& ink) {
+    tlDrawTextLine(p, box, style, text, Qt::AlignLeft, ink);
 }
 
-constexpr qreal kProjectNameSize = 13.5;
-constexpr int kProjectNameWeight = 600;
 // What a status pill keeps beside a long name: a letter or two and the ellipsis (the whole status on hover).
 constexpr int kPillLeastWidth = 40;
 // What a long name keeps beside its status pill.
@@ -88,7 +86,7 @@ void TimelineProjectName::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRectF(dotX, height() / 2.0 - 4.5, 9, 9));
     const qreal right = m_pill ? m_pill->geometry().left() - 6 : width() - 10;
     timelineText(p, QRectF(kNameX, 0, std::max<qreal>(0, right - kNameX), height() - 1), m_project.name,
-                 kProjectNameSize, kProjectNameWeight, c.text);
+                 tlTextRoles().bodyStrong, c.text);
     if (hasFocus()) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -3), 6, 6);
@@ -137,7 +135,7 @@ void TimelineTaskName::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRect(0, height() - 1, width(), 1), tlWithAlpha(c.border, c.border.alphaF() * 0.5));
-    timelineText(p, QRectF(48, 0, width() - 58, height() - 1), m_name, 12.5, 400, c.text2);
+    timelineText(p, QRectF(48, 0, width() - 58, height() - 1), m_name, tlTextRoles().caption, c.text2);
     if (hasFocus()) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(40, 2, -2, -3), 6, 6);
@@ -176,7 +174,7 @@ TimelineNote::TimelineNote(bool spinner, QString text, QWidget* parent) : QWidge
 void TimelineNote::paintEvent(QPaintEvent*) {
     if (m_text.isEmpty()) return;
     QPainter p(this);
-    timelineText(p, QRectF(48, 0, width() - 58, height()), m_text, 12, 400, TlContext::tl(this).text3);
+    timelineText(p, QRectF(48, 0, width() - 58, height()), m_text, tlTextRoles().caption, TlContext::tl(this).text3);
 }
 
 TimelineProjectFace::TimelineProjectFace(const TimelineProject& project, QWidget* parent)
@@ -208,7 +206,7 @@ void TimelineProjectFace::paintEvent(QPaintEvent*) {
     }
     if (width() > 70) {
         const QString label = pr.total > 0 ? QStringLiteral("%1/%2").arg(pr.done).arg(pr.total) : pr.name;
-        timelineText(p, QRectF(8, 0, width() - 16, height()), label, 12, 700, c.text);
+        timelineText(p, QRectF(8, 0, width() - 16, height()), label, tlTextRoles().captionStrong, c.text);
     }
 }
 
@@ -267,9 +265,7 @@ void TimelineUndated::paintEvent(QPaintEvent*) {
     p.setBrush(c.primarySoft);
     p.drawRoundedRect(box, 4, 4);
     const QLocale locale(tlCatalogue(this).localeName());
-    QFont font = p.font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
+    QFont font = tlTextRoles().microStrong.withWeight(600).font();
     p.setFont(font);
     p.setPen(c.primaryText);
     p.setClipRect(box);

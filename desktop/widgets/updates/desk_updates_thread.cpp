@@ -109,17 +109,17 @@ private:
                 meta << formatSkeleton(at, "yMMMd", locale) + u' ' + formatSkeleton(at, "Hm", locale);
             }
             auto* head = new TlLabel(meta.join(QStringLiteral(" · ")));
-            head->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+            head->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
             column->addWidget(head);
             auto* before = new TlLabel(updateText(edit->previousContent, m_update->mentions));
-            before->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+            before->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
             QFont struck = before->font();
             struck.setStrikeOut(true);
             before->setFont(struck);
             before->setWordWrap(true);
             column->addWidget(before);
             auto* after = new TlLabel(updateText(edit->newContent, m_update->mentions));
-            after->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text);
+            after->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text);
             after->setWordWrap(true);
             column->addWidget(after);
         }

@@ -56,11 +56,11 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(m_name);
         m_email = new TlLabel;
-        m_email->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_email->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
         m_email->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(m_email);
         row->addLayout(texts, 1);
@@ -129,7 +129,7 @@ UpdateComposer::UpdateComposer(Container& container, QString projectId, std::fun
     replyIcon->setFocusPolicy(Qt::NoFocus);
     banner->addWidget(replyIcon);
     m_replyLabel = new TlLabel;
-    m_replyLabel->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    m_replyLabel->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     m_replyLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     banner->addWidget(m_replyLabel, 1);
     m_replyClose = new TlIconButton(TlIcons::close, QString(), 24);
@@ -254,7 +254,7 @@ void UpdateComposer::rebuildFiles() {
             row->setContentsMargins(10, 2, 2, 2);
             row->setSpacing(2);
             auto* label = new TlLabel;
-            label->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+            label->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text2);
             label->setMaximumWidth(220);
             row->addWidget(label);
             auto* remove = new TlIconButton(TlIcons::close, QString(), 22);

@@ -53,8 +53,8 @@ constexpr qreal kThumbW = 160, kThumbH = 110;
 constexpr qreal kChipH = 28;
 constexpr qreal kReactionH = 24;
 
-QFont fontOf(qreal size, int weight, bool italic = false) {
-    QFont font = TlTextStyle{size, weight, 0, 0, {}, false}.font();
+QFont fontOf(const TlTextStyle& style, bool italic = false) {
+    QFont font = style.font();
     font.setItalic(italic);
     return font;
 }
@@ -193,7 +193,7 @@ public:
 private:
     // The day's name between two rules.
     void paintDayLine(QPainter& p, const ThreadRow& r, const RowGeometry& g, const TlColors& c) const {
-        p.setFont(fontOf(11.5, 600));
+        p.setFont(fontOf(tlTextRoles().microStrong));
         const QFontMetricsF fm(p.font());
         const qreal labelW = fm.horizontalAdvance(r.dayLabel) + 20;
         const QRectF line = g.dayLine;
@@ -220,7 +220,7 @@ private:
 
     // The author and the time; one's own messages show only the time, at the end.
     void paintHeader(QPainter& p, const ThreadRow& r, const RowGeometry& g, const TlColors& c) const {
-        p.setFont(fontOf(12, 700));
+        p.setFont(fontOf(tlTextRoles().captionStrong));
         QFontMetricsF fm(p.font());
         qreal x = g.header.left();
         if (!r.mine) {
@@ -228,9 +228,9 @@ private:
             p.drawText(QPointF(x, g.header.top() + fm.ascent()), r.update->createdBy);
             x += fm.horizontalAdvance(r.update->createdBy + QStringLiteral("  "));
         } else {
-            x = g.header.right() - QFontMetricsF(fontOf(12, 400)).horizontalAdvance(r.time);
+            x = g.header.right() - QFontMetricsF(fontOf(tlTextRoles().caption)).horizontalAdvance(r.time);
         }
-        p.setFont(fontOf(12, 400));
+        p.setFont(fontOf(tlTextRoles().caption));
         p.setPen(c.text3);
         p.drawText(QPointF(x, g.header.top() + fm.ascent()), r.time);
     }
@@ -240,7 +240,7 @@ private:
         p.setBrush(r.mine ? c.primarySoft : c.surface2);
         p.drawRoundedRect(g.bubble, 14, 14);
         if (!r.update->isDeleted) return;
-        p.setFont(fontOf(13.5, 400, true));
+        p.setFont(fontOf(tlTextRoles().body, true));
         p.setPen(c.text3);
         p.drawText(g.bubble.adjusted(kPadX, kPadY, -kPadX, -kPadY), Qt::AlignLeft | Qt::AlignVCenter,
                    tlCatalogue(m_list).deskUpdateDeleted());
@@ -248,7 +248,7 @@ private:
 
     void paintPin(QPainter& p, const ThreadRow& r, const RowGeometry& g, const TlColors& c) const {
         const AppLocalizations& l10n = tlCatalogue(m_list);
-        p.setFont(fontOf(11, 600));
+        p.setFont(fontOf(tlTextRoles().microStrong));
         p.setPen(c.primaryText);
         const QString pin = r.update->pinnedByName ? l10n.deskPinnedBy(*r.update->pinnedByName) : l10n.deskPinned();
         p.drawText(g.pin, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("📌 ") + pin);
@@ -262,17 +262,17 @@ private:
         p.fillRect(QRectF(area.left(), area.top(), 3, area.height()), c.primary);
         const QRectF inner = area.adjusted(10, 4, -6, -4);
         if (quote->isDeleted) {
-            p.setFont(fontOf(11.5, 400, true));
+            p.setFont(fontOf(tlTextRoles().micro, true));
             p.setPen(c.text3);
             p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, tlCatalogue(m_list).deskUpdateDeleted());
             return;
         }
-        p.setFont(fontOf(11.5, 700));
+        p.setFont(fontOf(tlTextRoles().microStrong));
         p.setPen(c.text2);
         QFontMetricsF fm(p.font());
         p.drawText(QRectF(inner.left(), inner.top(), inner.width(), fm.height()), Qt::AlignLeft,
                    fm.elidedText(quote->authorName, Qt::ElideRight, inner.width()));
-        p.setFont(fontOf(12, 400));
+        p.setFont(fontOf(tlTextRoles().caption));
         p.setPen(c.text2);
         QFontMetricsF body(p.font());
         const QRectF rest(inner.left(), inner.top() + fm.height(), inner.width(), body.height() * 2);
@@ -318,7 +318,7 @@ private:
             p.setBrush(c.surface);
             p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
             updates_list_icon::attach.paint(p, QRectF(rect.left() + 8, rect.center().y() - 8, 16, 16), 16, c.text2);
-            p.setFont(fontOf(12, 500));
+            p.setFont(fontOf(tlTextRoles().captionEmphasis));
             p.setPen(c.text);
             const QRectF label = rect.adjusted(30, 0, -10, 0);
             p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
@@ -353,13 +353,13 @@ private:
         p.setBrush(mine ? c.primarySoft : c.surface);
         const QRectF chip = rect.adjusted(0.5, 0.5, -0.5, -0.5);
         p.drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
-        p.setFont(fontOf(12.5, 500));
+        p.setFont(fontOf(tlTextRoles().captionEmphasis));
         p.setPen(c.text);
         p.drawText(rect, Qt::AlignCenter, reaction->emoji + u' ' + QString::number(reaction->count));
     }
 
     void paintEdited(QPainter& p, const QRectF& rect, const TlColors& c) const {
-        QFont font = fontOf(11, 400);
+        QFont font = fontOf(tlTextRoles().micro);
         font.setUnderline(true);
         p.setFont(font);
         p.setPen(c.text3);
@@ -403,12 +403,12 @@ private:
         qreal by = kPadY;  // inside the bubble
         QList<RowGeometry::Piece> inside;
         if (r.update->isDeleted) {
-            const QFontMetricsF fm(fontOf(13.5, 400, true));
+            const QFontMetricsF fm(fontOf(tlTextRoles().body, true));
             innerW = std::min(innerMax, fm.horizontalAdvance(tlCatalogue(m_list).deskUpdateDeleted()) + 2);
             by += fm.height();
         } else {
             if (r.update->pinnedAt) {
-                const QFontMetricsF fm(fontOf(11, 600));
+                const QFontMetricsF fm(fontOf(tlTextRoles().microStrong));
                 const AppLocalizations& l10n = tlCatalogue(m_list);
                 const QString pin = r.update->pinnedByName ? l10n.deskPinnedBy(*r.update->pinnedByName) : l10n.deskPinned();
                 const qreal w = std::min(innerMax, fm.horizontalAdvance(QStringLiteral("📌 ") + pin) + 4);
@@ -423,7 +423,7 @@ private:
                 by += h + 6;
             }
             if (!r.update->content.isEmpty()) {
-                auto text = std::make_shared<QTextLayout>(r.text, fontOf(13.5, 400));
+                auto text = std::make_shared<QTextLayout>(r.text, fontOf(tlTextRoles().body));
                 QTextOption option;
                 option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
                 text->setTextOption(option);
@@ -447,7 +447,7 @@ private:
             if (!r.update->attachments.isEmpty()) {
                 if (by > kPadY) by += 6;
                 qreal x = 0, rowH = 0;
-                const QFontMetricsF fm(fontOf(12, 500));
+                const QFontMetricsF fm(fontOf(tlTextRoles().captionEmphasis));
                 for (int i = 0; i < r.update->attachments.size(); ++i) {
                     const UpdateFile& file = r.update->attachments.at(i);
                     const bool image = file.isImage() && !file->url.isEmpty();
@@ -483,13 +483,13 @@ private:
         }
         y += by;
         if (r.update->edited && !r.update->isDeleted) {
-            const qreal w = QFontMetricsF(fontOf(11, 400)).horizontalAdvance(tlCatalogue(m_list).editedLabel()) + 4;
+            const qreal w = QFontMetricsF(fontOf(tlTextRoles().micro)).horizontalAdvance(tlCatalogue(m_list).editedLabel()) + 4;
             g.pieces.push_back({QRectF(r.mine ? width - kSide - w : columnX, y + 2, w, 16), UpdatesList::Hit::Kind::edited, 0});
             y += 18;
         }
         if (!r.update->reactions.isEmpty() && !r.update->isDeleted) {
             y += 4;
-            const QFontMetricsF fm(fontOf(12.5, 500));
+            const QFontMetricsF fm(fontOf(tlTextRoles().captionEmphasis));
             QList<QRectF> chips;
             qreal x = 0, rows = 0;
             for (const UpdateReaction& reaction : r.update->reactions) {

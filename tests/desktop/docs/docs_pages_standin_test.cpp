@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <QContextMenuEvent>
+#include <QAccessible>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -65,9 +66,9 @@ protected:
     }
 
     // The entry of the open row menu with that text.
-    static QPushButton* entry(DeskDocs* docs, const QString& text) {
+    static QAbstractButton* entry(DeskDocs* docs, const QString& text) {
         if (!docs->rowMenu()) return nullptr;
-        for (QPushButton* button : docs->rowMenu()->findChildren<QPushButton*>())
+        for (QAbstractButton* button : docs->rowMenu()->findChildren<QAbstractButton*>())
             if (button->text() == text) return button;
         return nullptr;
     }
@@ -426,8 +427,8 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
     ASSERT_FALSE(docs->results()->isEmpty());
     EXPECT_EQ(docs->rowOf(indexes), nullptr);  // the results replace the tree
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("docs-search-light-en.png"))));
-    QPushButton* hit = nullptr;
-    for (QPushButton* button : docs->findChildren<QPushButton*>())
+    QAbstractButton* hit = nullptr;
+    for (QAbstractButton* button : docs->findChildren<QAbstractButton*>())
         if (isCurrent(button) && button->accessibleName() == "Indexes") hit = button;
     ASSERT_NE(hit, nullptr);
     hit->click();
@@ -441,13 +442,19 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
     // Its ancestors above the title; the top one opens its page.
     ASSERT_TRUE(docs->breadcrumbs()->isVisible());
     QStringList crumbs;
-    QPushButton* top = nullptr;
-    for (QPushButton* link : docs->breadcrumbs()->findChildren<QPushButton*>()) {
+    QAbstractButton* top = nullptr;
+    for (QAbstractButton* link : docs->breadcrumbs()->findChildren<QAbstractButton*>()) {
         if (!isCurrent(link)) continue;
         crumbs << link->text();
         if (!top) top = link;
     }
     EXPECT_EQ(crumbs, QStringList({"Sync service design notes", "Architecture", "Storage"}));
+    // The links are the kit's controls: reached by Tab (with the focus mark) and named by their page.
+    EXPECT_EQ(top->focusPolicy(), Qt::StrongFocus);
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(top);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text(QAccessible::Name), "Sync service design notes");
+    EXPECT_EQ(named->role(), QAccessible::Button);
     top->click();
     session->settle();
     EXPECT_EQ(docs->current()->summary.title, "Sync service design notes");
@@ -910,14 +917,14 @@ TEST_F(DocsPagesStandin, TheOutlineListsTheHeadingsAndRevealsTheChosenOne) {
     QWidget* menu = docs->outlineMenu();
     ASSERT_NE(menu, nullptr);
     QStringList entries;
-    QPushButton* questions = nullptr;
-    for (QPushButton* entry : menu->findChildren<QPushButton*>()) {
+    QAbstractButton* questions = nullptr;
+    for (QAbstractButton* entry : menu->findChildren<QAbstractButton*>()) {
         entries.append(entry->text());
         if (entry->text() == "Open questions") questions = entry;
     }
     EXPECT_EQ(entries, QStringList({"Goals", "Open questions"}));
     ASSERT_NE(questions, nullptr);
-    EXPECT_TRUE(questions->styleSheet().contains("padding:0 12px 0 24px")) << questions->styleSheet().toStdString();
+    EXPECT_EQ(questions->contentsMargins().left(), 24);  // a second-level heading stands in
     EXPECT_TRUE(withMenu(*session, docs).save(screenFile(QStringLiteral("docs-outline-light-en.png"))));
     QTest::keyClick(menu->focusWidget(), Qt::Key_Down);
     QTest::keyClick(menu->focusWidget(), Qt::Key_Return);
@@ -933,7 +940,7 @@ TEST_F(DocsPagesStandin, TheOutlineListsTheHeadingsAndRevealsTheChosenOne) {
     docs->toggleOutlineMenu();
     session->settle();
     ASSERT_NE(docs->outlineMenu(), nullptr);
-    EXPECT_TRUE(docs->outlineMenu()->findChildren<QPushButton*>().isEmpty());
+    EXPECT_TRUE(docs->outlineMenu()->findChildren<QAbstractButton*>().isEmpty());
     bool hint = false;
     for (TlLabel* label : docs->outlineMenu()->findChildren<TlLabel*>())
         hint = hint || label->text() == "Add headings to navigate this page.";
