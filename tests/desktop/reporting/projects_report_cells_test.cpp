@@ -184,6 +184,26 @@ TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {
     ASSERT_EQ(chart->chart()->slices().size(), 2);
     EXPECT_EQ(chart->chart()->slices()[0].color.alpha(), 105);
 
+    // Statuses the client colours take the palette's colours, which follow a change to dark.
+    auto* statuses = new RepDistribution(QStringLiteral("By health"),
+                                         {{QStringLiteral("Good"), std::nullopt, 2},
+                                          {QStringLiteral("At risk"), std::nullopt, 1}},
+                                         false, nullptr,
+                                         {{&TlColors::green, &TlColors::greenText}, {&TlColors::amber, &TlColors::amberText}});
+    window->layout()->addWidget(statuses);
+    window->show();
+    ASSERT_EQ(statuses->chart()->slices().size(), 2);
+    EXPECT_EQ(statuses->chart()->slices()[1].color, TlColors::light().amber);
+    TlTheme::of(window.get()).setMode(TlThemeMode::dark);
+    EXPECT_EQ(statuses->chart()->slices()[0].color, TlColors::dark().green);
+    EXPECT_EQ(statuses->chart()->slices()[1].color, TlColors::dark().amber);
+    QList<TlLabel*> legend;
+    for (TlLabel* label : statuses->findChildren<TlLabel*>())
+        if (label->text().startsWith("At risk")) legend.append(label);
+    ASSERT_EQ(legend.size(), 1);
+    EXPECT_EQ(legend[0]->resolvedStyle().color, TlColors::dark().amberText);
+    TlTheme::of(window.get()).setMode(TlThemeMode::light);
+
     // Three members show three avatars and no "+"; five show "+2".
     const auto team = [](int members) {
         QList<ReportPerson> people;

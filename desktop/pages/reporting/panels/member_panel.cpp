@@ -44,7 +44,7 @@ const QString kMemberPanelDashes = QStringLiteral("--");
 
 TlLabel* cellText(const QString& text, TlColorRole role = &TlColors::text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, role);
+    label->setStyleRole(&TlTextTheme::body, role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -135,7 +135,7 @@ MemberProjectsView::MemberProjectsView(Container& container, const QString& memb
     header->setSpacing(8);
     m_back = new TlIconButton(member_panel_icon::arrowBack, QString(), 32);
     header->addWidget(m_back);
-    m_title = memberPanelHeading(TlTextStyle{17, 700, 1.3, 0, {}, false});
+    m_title = memberPanelHeading(tlTextRoles().title);
     header->addWidget(m_title, 1);
     m_close = new TlIconButton(TlIcons::close, QString(), 32);
     header->addWidget(m_close);
@@ -231,7 +231,7 @@ DeskMemberReportPanel::DeskMemberReportPanel(Container& container, QString membe
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    m_name = memberPanelHeading(TlTextStyle{18, 700, 1.3, 0, {}, false});
+    m_name = memberPanelHeading(tlTextRoles().title);
     m_name->setText(m_memberName);
     m_name->setAccessibleName(m_memberName);
     header->addWidget(m_name, 1);

@@ -38,7 +38,7 @@ const QString kMemberListsDashes = QStringLiteral("--");
 
 TlLabel* partText(const QString& text, TlColorRole role = &TlColors::text, int weight = 400) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, weight, 1.35, 0, {}, false}, role);
+    label->setFixedStyle(tlTextRoles().body.withWeight(weight), role);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -82,7 +82,7 @@ QWidget* dayCard(const QObject* context, const QString& day, const QList<QWidget
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
     auto* title = new TlLabel(reportDayFormat(context)(day));
-    title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     title->setAccessibleName(title->text());
     lines->addWidget(title);

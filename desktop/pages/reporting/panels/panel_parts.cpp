@@ -48,7 +48,7 @@ TlLabel* lineText(const QString& text, const TlTextStyle& style, TlColorRole rol
 
 // A one-line text cell that lets clicks through to its row.
 QWidget* panelTextCell(const QString& text, TlColorRole role = &TlColors::text) {
-    auto* label = lineText(text, TlTextStyle{13, 400, 1.3, 0, {}, false}, role);
+    auto* label = lineText(text, tlTextRoles().body, role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -83,10 +83,10 @@ ReportStatLine::ReportStatLine(const ReportStat& stat, QWidget* parent) : TlButt
     row->setSpacing(0);
     row->addWidget(new TlGlyph(stat.icon, 22, stat.color, 0));
     row->addSpacing(12);
-    auto* value = lineText(stat.value, TlTextStyle{15, 700, 1.3, 0, {}, true}, &TlColors::text);
+    auto* value = lineText(stat.value, tlTextRoles().section.withTabular(), &TlColors::text);
     row->addWidget(value);
     row->addSpacing(6);
-    m_label = lineText(stat.label, TlTextStyle{14, 400, 1.3, 0, {}, false},
+    m_label = lineText(stat.label, tlTextRoles().lead.withHeight(1.3),
                        acts() ? &TlColors::text : &TlColors::text2);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_label, 1);
@@ -150,9 +150,9 @@ ReportDonutBox::ReportDonutBox(const QString& title, int total, const QList<Repo
     entries->setSpacing(12);
     const QString all = l10n.all() + QStringLiteral(" (") + QString::number(total) + u')';
     m_legend.append(all);
-    entries->addWidget(lineText(all, TlTextStyle{14, 500, 1.3, 0, {}, false}, &TlColors::text));
+    entries->addWidget(lineText(all, tlTextRoles().leadEmphasis, &TlColors::text));
     // The legend is as wide as its longest entry, so no entry is cut while the box has room.
-    const QFontMetrics metrics(TlTextStyle{14, 400, 1.3, 0, {}, false}.font());
+    const QFontMetrics metrics(tlTextRoles().lead.font());
     int widest = metrics.horizontalAdvance(all);
     for (int i = 0; i < slices.size(); ++i) {
         const QString text = parts[i].label + QStringLiteral(" (") + QString::number(slices[i]->count) + u')';
@@ -229,14 +229,14 @@ QWidget* reportDot(const std::optional<QString>& name, const std::optional<QStri
     row->setSpacing(style.gap);
     row->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), kPanelPartsNoColour), style.dot), 0,
                    Qt::AlignVCenter);
-    row->addWidget(reportText(*name, &TlColors::text, TlTextStyle{13, style.weight, 1.3, 0, {}, false}), 1);
+    row->addWidget(reportText(*name, &TlColors::text, tlTextRoles().body.withWeight(style.weight)), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     holder->setAccessibleName(*name);
     return holder;
 }
 
 TlLabel* reportText(const QString& text, TlColorRole role, const std::optional<TlTextStyle>& style) {
-    auto* label = lineText(text, style.value_or(TlTextStyle{13, 400, 1.3, 0, {}, false}), role);
+    auto* label = lineText(text, style.value_or(tlTextRoles().body), role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -302,7 +302,7 @@ ReportArchivedBox::ReportArchivedBox(Container& container, QWidget* parent)
     m_box = new TlCheckBox(container.read(includeArchivedProvider));
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_box->setFocusPolicy(Qt::NoFocus);
-    m_label = lineText(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);
+    m_label = lineText(QString(), tlTextRoles().body, &TlColors::text);
     row->addWidget(m_box);
     row->addWidget(m_label);
     setFocusPolicy(Qt::StrongFocus);

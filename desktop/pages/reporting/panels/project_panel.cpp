@@ -78,7 +78,7 @@ QWidget* percentBar(int percent) {
     line->setContentsMargins(0, 0, 8, 0);
     line->setSpacing(8);
     line->addWidget(new TlProgressBar(percent / 100.0, 6), 1, Qt::AlignVCenter);
-    auto* number = reportText(QString::number(percent) + u'%', &TlColors::text, TlTextStyle{13, 400, 1.3, 0, {}, true});
+    auto* number = reportText(QString::number(percent) + u'%', &TlColors::text, tlTextRoles().body.withTabular());
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     number->setWidestText(QStringLiteral("100%"));
     number->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -105,7 +105,7 @@ ReportFoldLine::ReportFoldLine(const QString& text, const std::optional<QString>
     line->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), QColor::fromRgba(0xFFA9A9A9)), 9), 0,
                     Qt::AlignVCenter);
     line->addSpacing(8);
-    m_label = reportText(text, &TlColors::text, TlTextStyle{13, 700, 1.3, 0, {}, false});
+    m_label = reportText(text, &TlColors::text, tlTextRoles().bodyStrong);
     line->addWidget(m_label, 1);
     setText(text);
 }
@@ -416,7 +416,7 @@ ProjectMemberTasksView::ProjectMemberTasksView(Container& container, QString pro
     header->setSpacing(8);
     m_back = new TlIconButton(project_panel_icon::arrowBack, QString(), 32);
     header->addWidget(m_back);
-    m_title = projectPanelHeading(TlTextStyle{17, 800, 1.3, 0, {}, false});
+    m_title = projectPanelHeading(tlTextRoles().title);
     m_title->setText(m_member.name);
     m_title->setAccessibleName(m_member.name);
     header->addWidget(m_title, 1);
@@ -515,7 +515,7 @@ DeskProjectReportPanel::DeskProjectReportPanel(Container& container, QString pro
     auto* slash = reportText(QStringLiteral("/"), &TlColors::text3);
     slash->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     header->addWidget(slash);
-    m_name = projectPanelHeading(TlTextStyle{17, 800, 1.3, 0, {}, false});
+    m_name = projectPanelHeading(tlTextRoles().title);
     m_name->setText(m_projectName);
     m_name->setAccessibleName(m_projectName);
     header->addWidget(m_name, 1);

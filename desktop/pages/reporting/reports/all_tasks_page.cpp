@@ -186,7 +186,7 @@ QWidget* assigneesCell(const AllTasksRow& row) {
     }
     if (row->assignees.size() > 3) {
         auto* more = new TlLabel(u'+' + QString::number(row->assignees.size() - 3));
-        more->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, true}, &TlColors::text3);
+        more->setFixedStyle(tlTextRoles().caption.withTabular(), &TlColors::text3);
         line->addWidget(more);
     }
     line->addStretch(1);

@@ -76,15 +76,15 @@ QWidget* memberCell(const MembersReportRow& row) {
     line->addWidget(avatar);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(oneLine(row->name, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text));
-    lines->addWidget(oneLine(row->email, TlTextStyle{11.5, 400, 1.25, 0, {}, false}, &TlColors::text3));
+    lines->addWidget(oneLine(row->name, tlTextRoles().bodyStrong, &TlColors::text));
+    lines->addWidget(oneLine(row->email, tlTextRoles().micro, &TlColors::text3));
     line->addLayout(lines, 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     return holder;
 }
 
 QWidget* countCell(int value, TlColorRole role) {
-    auto* label = oneLine(QString::number(value), TlTextStyle{13, 400, 1.3, 0, {}, true}, role);
+    auto* label = oneLine(QString::number(value), tlTextRoles().body.withTabular(), role);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }

@@ -29,7 +29,7 @@ QVBoxLayout* reportPageColumn(QWidget* page) {
 
 TlLabel* reportPageTitle() {
     auto* title = new TlLabel;
-    title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
+    title->setStyleRole(&TlTextTheme::headline);
     tlSetAccessibleRole(title, QAccessible::Heading);
     return title;
 }
@@ -48,7 +48,7 @@ ReportTitleRow reportTitleRow(Container& container, QVBoxLayout* column) {
 
 TlLabel* reportCellText(const QString& text, TlColorRole role, int weight) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, weight, 1.3, 0, {}, false}, role);
+    label->setFixedStyle(tlTextRoles().body.withWeight(weight), role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -103,10 +103,10 @@ ReportFigureCard::ReportFigureCard(TlColorRole color, bool filters, QWidget* par
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(4);
     m_label = new TlLabel;
-    m_label->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_value = new TlCountUp(QStringLiteral("\u2014"));
-    m_value->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, true}, color);
+    m_value->setStyleRole(&TlTextTheme::figure, color);
     for (QWidget* part : {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_value)}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(part);

@@ -169,7 +169,7 @@ DeskRepProgressPage::DeskRepProgressPage(Container& container, QWidget* parent)
     column->addWidget(m_area, 1);
 
     m_note = new TlLabel;
-    m_note->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_note->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     column->addWidget(m_note);
 
     connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) {
@@ -250,7 +250,7 @@ void DeskRepProgressPage::updateColumns() {
                         TlLabel* note = nullptr;
                         if (r->note) {
                             note = reportCellText(*r->note, &TlColors::text3);
-                            note->setFixedStyle(TlTextStyle{11.5, 400, 1.25, 0, {}, false}, &TlColors::text3);
+                            note->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
                         }
                         return lines(top, note);
                     },
@@ -260,11 +260,11 @@ void DeskRepProgressPage::updateColumns() {
                         if (!r->updatedAt) return reportCellText(kReportDashes, &TlColors::text3);
                         const QDateTime now = (*container->read(clockProvider)).now();
                         TlLabel* when = reportCellText(relativeTime(*catalogue, *r->updatedAt, now, locale), &TlColors::text3);
-                        when->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+                        when->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
                         TlLabel* by = nullptr;
                         if (r->updatedBy) {
                             by = reportCellText(catalogue->deskRgBy(*r->updatedBy), &TlColors::text3);
-                            by->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+                            by->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
                         }
                         return lines(when, by);
                     },

@@ -378,7 +378,7 @@ public:
         line->addWidget(reportDot(row->statusName, row->statusColor, style), 2);
         line->addWidget(reportDot(row->healthName, row->healthColor, style), 2);
         line->addWidget(reportText(day(row->start) + QStringLiteral(" \u2013 ") + day(row->end), &TlColors::text2,
-                                   TlTextStyle{12.5, 400, 1.3, 0, {}, false}),
+                                   tlTextRoles().caption),
                         2);
         auto* bar = new DeskTaskBar(row->done, row->doing, row->todo, DeskTaskBar::Empty::track);
         bar->setFixedWidth(140);
@@ -468,7 +468,7 @@ void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& grou
         header->setParent(card);
         header->setFixedHeight(48);
         auto* line = static_cast<QHBoxLayout*>(header->layout());
-        auto* projects = reportText(QString(), &TlColors::text3, TlTextStyle{12, 400, 1.3, 0, {}, false});
+        auto* projects = reportText(QString(), &TlColors::text3, tlTextRoles().caption);
         projects->setObjectName(QStringLiteral("groupCount"));
         projects->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         line->insertWidget(line->count(), projects);
@@ -480,7 +480,7 @@ void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& grou
         column->addWidget(header);
         connect(header, &ReportFoldLine::clicked, this, [this, id = group->id] { toggle(id); });
     }
-    header->label()->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    header->label()->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     header->setText(name);
     header->setAccessibleName(name + QStringLiteral(", ") + count);
     header->setOpen(open);
@@ -523,7 +523,7 @@ DeskRepProjectsPage::DeskRepProjectsPage(Container& container, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
+    m_title->setStyleRole(&TlTextTheme::headline);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     header->addWidget(m_title, 1);
     m_export = new DeskMenuChip(QString(), TlIcons::download, false, {});

@@ -71,7 +71,7 @@ QWidget* reportTeamMembersCell(const ReportTeam& team) {
     if (people.size() > 3) {
         line->addSpacing(4);
         line->addWidget(reportText(QStringLiteral("+") + QString::number(people.size() - 3), &TlColors::text3,
-                                   TlTextStyle{12, 400, 1.3, 0, {}, true}));
+                                   tlTextRoles().caption.withTabular()));
     }
     line->addStretch(1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -110,29 +110,36 @@ private:
         if (!value.hasValue() || (m_shown && *m_shown == value.value())) return;
         m_shown = value.value();
         const TeamInfo& info = *m_shown;
-        const auto row = [](const QString& label, const char* color, int count) {
-            return DistributionRow{label, QString::fromLatin1(color), count};
-        };
+        const auto row = [](const QString& label, int count) { return DistributionRow{label, std::nullopt, count}; };
+        // The statuses' colours are the client's own: the palette's, so that they read in light and dark.
+        using Tone = RepDistribution::Tone;
+        const Tone going{&TlColors::green, &TlColors::greenText};
+        const Tone waiting{&TlColors::text3, &TlColors::text2};
+        const Tone stopped{&TlColors::red, &TlColors::redText};
+        const Tone risky{&TlColors::amber, &TlColors::amberText};
         const QList<DistributionRow> status = {
-            row(l10n.deskRoInProgress(), "#80ca79", info.statusCount(QStringLiteral("in_progress"))),
-            row(l10n.deskRoInPlanning(), "#cbc8a1", info.statusCount(QStringLiteral("in_planning"))),
-            row(l10n.deskRoCompleted(), "#80ca79", info.statusCount(QStringLiteral("completed"))),
-            row(l10n.deskRoProposed(), "#cbc8a1", info.statusCount(QStringLiteral("proposed"))),
-            row(l10n.deskCppStatusOnHold(), "#cbc8a1", info.statusCount(QStringLiteral("on_hold"))),
-            row(l10n.deskRoBlocked(), "#cbc8a1", info.statusCount(QStringLiteral("blocked"))),
-            row(l10n.deskRoCancelled(), "#f37070", info.statusCount(QStringLiteral("cancelled"))),
+            row(l10n.deskRoInProgress(), info.statusCount(QStringLiteral("in_progress"))),
+            row(l10n.deskRoInPlanning(), info.statusCount(QStringLiteral("in_planning"))),
+            row(l10n.deskRoCompleted(), info.statusCount(QStringLiteral("completed"))),
+            row(l10n.deskRoProposed(), info.statusCount(QStringLiteral("proposed"))),
+            row(l10n.deskCppStatusOnHold(), info.statusCount(QStringLiteral("on_hold"))),
+            row(l10n.deskRoBlocked(), info.statusCount(QStringLiteral("blocked"))),
+            row(l10n.deskRoCancelled(), info.statusCount(QStringLiteral("cancelled"))),
         };
+        const QList<Tone> statusTones = {going, waiting, going, waiting, waiting, waiting, stopped};
         const QList<DistributionRow> health = {
-            row(l10n.deskRqNotSet(), "#a9a9a9", info.healthCount(QStringLiteral("not_set"))),
-            row(l10n.deskRoHealthNeedsAttention(), "#f37070", info.healthCount(QStringLiteral("needs_attention"))),
-            row(l10n.anStatAtRisk(), "#fbc84c", info.healthCount(QStringLiteral("at_risk"))),
-            row(l10n.deskRoHealthGood(), "#75c997", info.healthCount(QStringLiteral("good"))),
+            row(l10n.deskRqNotSet(), info.healthCount(QStringLiteral("not_set"))),
+            row(l10n.deskRoHealthNeedsAttention(), info.healthCount(QStringLiteral("needs_attention"))),
+            row(l10n.anStatAtRisk(), info.healthCount(QStringLiteral("at_risk"))),
+            row(l10n.deskRoHealthGood(), info.healthCount(QStringLiteral("good"))),
         };
+        const QList<Tone> healthTones = {waiting, stopped, risky, going};
         // Only the charts live here; nothing holds input.
         delete m_scroll->takeWidget();
-        tlSetScrollContent(m_scroll, new RepGraphs({new RepDistribution(l10n.deskRoByStatus(), status, true),
-                                                    new RepDistribution(l10n.deskRoByCategory(), info.byCategory, false),
-                                                    new RepDistribution(l10n.deskRoByHealth(), health, true)}));
+        tlSetScrollContent(
+            m_scroll, new RepGraphs({new RepDistribution(l10n.deskRoByStatus(), status, true, nullptr, statusTones),
+                                     new RepDistribution(l10n.deskRoByCategory(), info.byCategory, false),
+                                     new RepDistribution(l10n.deskRoByHealth(), health, true, nullptr, healthTones)}));
     }
 
     Container& m_container;
@@ -274,16 +281,14 @@ void setUpMembers(TlDataTable<TeamMemberStat>* table) {
 }  // namespace
 
 RepDistribution::RepDistribution(const QString& title, const QList<DistributionRow>& rows, bool translucent,
-                                 QWidget* parent)
-    : QWidget(parent) {
+                                 QWidget* parent, const QList<Tone>& tones)
+    : QWidget(parent), m_rows(rows), m_tones(tones.size() == rows.size() ? tones : QList<Tone>()),
+      m_translucent(translucent) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    QList<DeskDoughnutSlice> slices;
+    const QList<DeskDoughnutSlice> slices = this->slices();
     QStringList announced;
     int total = 0;
     for (const DistributionRow& row : rows) {
-        QColor color = colorFromHex(row.color.value_or(QString()), kOverviewNoColour);
-        if (translucent) color.setAlpha(105);
-        slices.append({color, row.label, double(row.count)});
         announced.append(row.label + u' ' + QString::number(row.count));
         total += row.count;
     }
@@ -299,18 +304,22 @@ RepDistribution::RepDistribution(const QString& title, const QList<DistributionR
     auto* entries = new QVBoxLayout(legend);
     entries->setContentsMargins(0, 0, 0, 0);
     entries->setSpacing(8);
-    const auto entry = [&](const QString& text, const QColor& color) {
+    const auto entry = [&](const QString& text) {
         m_legend.append(text);
         auto* label = new TlLabel(text);
-        label->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false});
-        label->setColorOverride(color);
+        label->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text3);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         entries->addWidget(label);
+        return label;
     };
-    entry(l10n.all() + QStringLiteral(" (") + QString::number(total) + u')', kOverviewNoColour);
-    for (const DistributionRow& row : rows) {
-        entry(row.label + QStringLiteral(" (") + QString::number(row.count) + u')',
-              colorFromHex(row.color.value_or(QString()), kOverviewNoColour));
+    entry(l10n.all() + QStringLiteral(" (") + QString::number(total) + u')');
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const DistributionRow& row = rows[i];
+        TlLabel* label = entry(row.label + QStringLiteral(" (") + QString::number(row.count) + u')');
+        if (!m_tones.isEmpty())
+            label->setStyleRole(&TlTextTheme::bodyEmphasis, m_tones[i].text);
+        else
+            label->setColorOverride(colorFromHex(row.color.value_or(QString()), kOverviewNoColour));
     }
     entries->addStretch(1);
     QScrollArea* scroll = reportScroll(legend);
@@ -320,6 +329,26 @@ RepDistribution::RepDistribution(const QString& title, const QList<DistributionR
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new DeskAntCard(title, body, QMargins(20, 16, 20, 16)));
+}
+
+QList<DeskDoughnutSlice> RepDistribution::slices() const {
+    const TlColors& c = TlTheme::of(this).colors();
+    QList<DeskDoughnutSlice> slices;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const DistributionRow& row = m_rows[i];
+        QColor color = m_tones.isEmpty() ? colorFromHex(row.color.value_or(QString()), kOverviewNoColour)
+                                         : c.*m_tones[i].fill;
+        if (m_translucent) color.setAlpha(105);
+        slices.append({color, row.label, double(row.count)});
+    }
+    return slices;
+}
+
+bool RepDistribution::event(QEvent* event) {
+    // The palette's colours once the card stands in its window's theme, and at every change of it.
+    const bool themed = event->type() == QEvent::Polish || event->type() == TlThemeChangeEvent::eventType();
+    if (themed && !m_tones.isEmpty() && m_chart) m_chart->setSlices(slices());
+    return QWidget::event(event);
 }
 
 RepGraphs::RepGraphs(const QList<QWidget*>& cards, QWidget* parent) : QWidget(parent), m_cards(cards) {
@@ -357,7 +386,7 @@ RepTeamDialog::RepTeamDialog(Container& container, ReportTeam team, Open openPro
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new TlGlyph(overview_icon::accountBalance, 22, &TlColors::text3, 0));
-    m_title = overviewHeading(m_team->name, TlTextStyle{17, 800, 1.3, 0, {}, false});
+    m_title = overviewHeading(m_team->name, tlTextRoles().title);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_title, 1);
     m_close = new TlIconButton(TlIcons::close, QString(), 32);
@@ -441,10 +470,10 @@ DeskRepOverviewPage::DeskRepOverviewPage(Container& container, QWidget* parent)
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = overviewHeading(QString(), TlTextStyle{22, 800, 1.25, 0, {}, false});
+    m_title = overviewHeading(QString(), tlTextRoles().headline);
     titles->addWidget(m_title);
     m_subtitle = new TlLabel;
-    m_subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_subtitle->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
     m_archived = new ReportArchivedBox(container);
@@ -461,7 +490,7 @@ DeskRepOverviewPage::DeskRepOverviewPage(Container& container, QWidget* parent)
     column->addWidget(m_cardsArea);
     column->addSpacing(24);
 
-    m_teamsHeading = overviewHeading(QString(), TlTextStyle{16, 700, 1.3, 0, {}, false});
+    m_teamsHeading = overviewHeading(QString(), tlTextRoles().section);
     column->addWidget(m_teamsHeading);
     column->addSpacing(10);
     auto* teamsArea = new QWidget;
@@ -558,7 +587,7 @@ void DeskRepOverviewPage::rebuild() {
     QList<TlColumn<ReportTeam>> columns;
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskInsColName(),
                     .cell = [](const ReportTeam& t, QWidget*) {
-                        return reportText(t->name, &TlColors::text, TlTextStyle{13, 600, 1.3, 0, {}, false});
+                        return reportText(t->name, &TlColors::text, tlTextRoles().bodyStrong);
                     },
                     .width = 320, .resizable = true});
     columns.append({.key = QStringLiteral("projects"), .label = l10n.deskProjects(),

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
+#include "core/widgets/desk_doughnut.h"
 #include "desktop/pages/reporting/panels/member_panel.h"
 #include "desktop/pages/reporting/panels/project_panel.h"
 #include "features/reporting/data/members_report.h"
@@ -42,13 +44,29 @@ QWidget* reportTeamMembersCell(const ReportTeam& team);
 class RepDistribution : public QWidget {
     Q_OBJECT
 public:
+    // A row's colour from the theme: its slice in `fill` and its legend in `text` (the palette's readable
+    // form of that colour), both following light and dark.
+    struct Tone {
+        TlColorRole fill;
+        TlColorRole text;
+    };
+    // `tones`, when given, has one entry per row and stands in for the rows' own colours (the service's
+    // statuses, whose colours the client chooses).
     RepDistribution(const QString& title, const QList<DistributionRow>& rows, bool translucent,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, const QList<Tone>& tones = {});
     DeskDoughnut* chart() const { return m_chart; }
     QStringList legendTexts() const { return m_legend; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    DeskDoughnut* m_chart;
+    QList<DeskDoughnutSlice> slices() const;
+
+    QList<DistributionRow> m_rows;
+    QList<Tone> m_tones;
+    bool m_translucent;
+    DeskDoughnut* m_chart = nullptr;
     QStringList m_legend;
 };
 

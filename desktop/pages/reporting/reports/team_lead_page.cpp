@@ -67,7 +67,7 @@ private:
 // A section: 20 px, the title (16, bold), 10 px, the box of a fixed height holding `content`.
 SectionBox* addSection(QVBoxLayout* column, TlLabel*& title, int height) {
     column->addSpacing(20);
-    title = timeText(QString(), 16, 700, &TlColors::text);
+    title = timeText(QString(), tlTextRoles().section, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     column->addWidget(title);
     column->addSpacing(10);
@@ -90,21 +90,21 @@ QWidget* avatarName(const QString& name, const std::optional<QString>& role) {
     line->addWidget(new TlAvatar(name, 24), 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(timeText(name, 13, role ? 600 : 400, &TlColors::text));
-    if (role && !role->isEmpty()) lines->addWidget(timeText(*role, 11.5, 400, &TlColors::text3));
+    lines->addWidget(timeText(name, (role ? tlTextRoles().bodyStrong : tlTextRoles().body), &TlColors::text));
+    if (role && !role->isEmpty()) lines->addWidget(timeText(*role, tlTextRoles().micro, &TlColors::text3));
     line->addLayout(lines, 1);
     return holder;
 }
 
 QWidget* numberCell(const QString& text, int weight = 400, TlColorRole role = &TlColors::text) {
-    auto* label = timeText(text, 13, weight, role, true);
+    auto* label = timeText(text, tlTextRoles().body.withWeight(weight).withTabular(), role, true);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
 QWidget* textOrDashes(const std::optional<QString>& text) {
-    auto* label = text ? timeText(*text, 13, 400, &TlColors::text) : timeText(kTeamLeadDashes, 13, 400, &TlColors::text3);
+    auto* label = text ? timeText(*text, tlTextRoles().body, &TlColors::text) : timeText(kTeamLeadDashes, tlTextRoles().body, &TlColors::text3);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -127,7 +127,7 @@ DeskTeamLeadLogsDialog::DeskTeamLeadLogsDialog(Container& container, QString mem
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(14);
     auto* header = new QHBoxLayout;
-    m_title = timeText(l10n.deskTlrLogsOf(memberName), 17, 800, &TlColors::text);
+    m_title = timeText(l10n.deskTlrLogsOf(memberName), tlTextRoles().title, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     header->addWidget(m_title, 1);
     m_close = new TlIconButton(TlIcons::close, l10n.deskClose(), 32);
@@ -162,8 +162,8 @@ DeskTeamLeadLogsDialog::DeskTeamLeadLogsDialog(Container& container, QString mem
              auto* lines = new QVBoxLayout(holder);
              lines->setContentsMargins(0, 0, 0, 0);
              lines->setSpacing(0);
-             lines->addWidget(timeText(abbreviatedDay(log.at->date(), locale), 13, 400, &TlColors::text));
-             lines->addWidget(timeText(log.at->time().toString(QStringLiteral("HH:mm")), 11.5, 400, &TlColors::text3, true));
+             lines->addWidget(timeText(abbreviatedDay(log.at->date(), locale), tlTextRoles().body, &TlColors::text));
+             lines->addWidget(timeText(log.at->time().toString(QStringLiteral("HH:mm")), tlTextRoles().micro, &TlColors::text3, true));
              return holder;
          },
          .width = 150},
@@ -253,11 +253,11 @@ DeskTeamLeadPage::DeskTeamLeadPage(Container& container, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    m_title = timeText(QString(), 22, 800, &TlColors::text);
+    m_title = timeText(QString(), tlTextRoles().headline, &TlColors::text);
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     header->addWidget(m_title);
-    m_rangeText = timeText(QString(), 12.5, 400, &TlColors::text3);
+    m_rangeText = timeText(QString(), tlTextRoles().caption, &TlColors::text3);
     header->addWidget(m_rangeText, 1, Qt::AlignVCenter);
     m_period = new DeskTimeLogsPeriod(m_periodValue, std::nullopt, std::nullopt, false);
     connect(m_period, &DeskTimeLogsPeriod::changed, this,
@@ -292,7 +292,7 @@ DeskTeamLeadPage::DeskTeamLeadPage(Container& container, QWidget* parent)
     chartMain->setFrameShape(QFrame::NoFrame);
     chartMain->setWidgetResizable(true);
     chartMain->setFocusPolicy(Qt::NoFocus);
-    chartMain->setStyleSheet(QStringLiteral("background: transparent;"));
+    chartMain->viewport()->setAutoFillBackground(false);
     m_chartHolder = new QWidget;
     auto* holderColumn = new QVBoxLayout(m_chartHolder);
     holderColumn->setContentsMargins(0, 0, 0, 0);
@@ -503,9 +503,9 @@ void DeskTeamLeadPage::rebuild() {
                  auto* lines = new QVBoxLayout(holder);
                  lines->setContentsMargins(0, 0, 0, 0);
                  lines->setSpacing(0);
-                 lines->addWidget(timeText(l10n->deskTlrAssigned(r.assigned), 12, 400, &TlColors::text));
-                 lines->addWidget(timeText(l10n->deskTlrCompleted(r.completed), 12, 400, &TlColors::greenText));
-                 if (r.overdue > 0) lines->addWidget(timeText(l10n->deskRoOverdue(r.overdue), 12, 400, &TlColors::redText));
+                 lines->addWidget(timeText(l10n->deskTlrAssigned(r.assigned), tlTextRoles().caption, &TlColors::text));
+                 lines->addWidget(timeText(l10n->deskTlrCompleted(r.completed), tlTextRoles().caption, &TlColors::greenText));
+                 if (r.overdue > 0) lines->addWidget(timeText(l10n->deskRoOverdue(r.overdue), tlTextRoles().caption, &TlColors::redText));
                  return holder;
              },
              .width = 170},
@@ -543,7 +543,7 @@ void DeskTeamLeadPage::showChart(const QList<LedTimeRow>& rows) {
     for (const LedTimeRow& row : rows) {
         const QString time = timeShort(row.seconds);
         auto* line = new TimeBarRow(row.name, {{double(row.seconds), TlAvatar::colorFor(row.name)}}, max,
-                                    timeText(time, 13, 700, &TlColors::text, true), shape,
+                                    timeText(time, tlTextRoles().bodyStrong, &TlColors::text, true), shape,
                                     row.name + QStringLiteral(", ") + time);
         m_rows.append(line);
         column->addWidget(line);

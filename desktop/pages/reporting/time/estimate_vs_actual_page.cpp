@@ -50,12 +50,12 @@ QWidget* legend(const AppLocalizations& l10n) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     line->addWidget(new LegendSquare(&TlColors::primary));
-    auto* estimated = timeText(l10n.deskTrEstimatedDays(), 12, 500, &TlColors::text3);
+    auto* estimated = timeText(l10n.deskTrEstimatedDays(), tlTextRoles().captionEmphasis, &TlColors::text3);
     estimated->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     line->addWidget(estimated);
     line->addSpacing(12);
     line->addWidget(new LegendSquare(&TlColors::green));
-    auto* actual = timeText(l10n.deskTrActualDays(), 12, 500, &TlColors::text3);
+    auto* actual = timeText(l10n.deskTrActualDays(), tlTextRoles().captionEmphasis, &TlColors::text3);
     actual->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     line->addWidget(actual);
     line->addStretch(1);
@@ -81,8 +81,8 @@ DeskChartCard* estimateChart(std::shared_ptr<DeskBoundaryKey> key, const QList<E
         auto* texts = new QVBoxLayout(values);
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(0);
-        texts->addWidget(timeText(estimated, 12, 400, &TlColors::text3, true));
-        texts->addWidget(timeText(actual, 12, 700, &TlColors::text, true));
+        texts->addWidget(timeText(estimated, tlTextRoles().caption, &TlColors::text3, true));
+        texts->addWidget(timeText(actual, tlTextRoles().captionStrong, &TlColors::text, true));
         auto* line = new TimeBarRow(row.name, {{row.estimated, c.primary}, {row.actual, c.green}}, max, values, shape,
                                     row.name + QStringLiteral(", ") + l10n.deskTrEstimatedDays() + u' ' + estimated +
                                         QStringLiteral(", ") + l10n.deskTrActualDays() + u' ' + actual);

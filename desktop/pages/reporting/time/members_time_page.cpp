@@ -241,7 +241,7 @@ DeskChartCard* memberTimeChart(std::shared_ptr<DeskBoundaryKey> key, const Membe
     for (const MemberTimeRow& row : report.rows) {
         const QString time = timeShort(row.seconds);
         auto* line = new TimeBarRow(row.name, {{double(row.seconds), memberStateColor(context, row.state)}}, max,
-                                    timeText(time, 13, 700, &TlColors::text, true), TimeBarRow::Shape(),
+                                    timeText(time, tlTextRoles().bodyStrong, &TlColors::text, true), TimeBarRow::Shape(),
                                     row.name + QStringLiteral(", ") + time + QStringLiteral(", ") +
                                         memberStateName(l10n, row.state));
         line->setToolTip(memberTimeTip(l10n, row));

@@ -31,7 +31,7 @@ QWidget* caption(const QString& text, std::optional<int> width, int rightInset =
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, rightInset, 0);
-    auto* label = timeText(text, 12, 600, &TlColors::text3);
+    auto* label = timeText(text, tlTextRoles().captionStrong, &TlColors::text3);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (width) {
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -58,7 +58,7 @@ DeskChartCard* projectTimeChart(std::shared_ptr<DeskBoundaryKey> key, const QLis
     for (const ProjectTimeRow& row : rows) {
         const QString time = timeShort(row.seconds);
         auto* line = new TimeBarRow(row.name, {{double(row.seconds), timeColorOf(row.color)}}, max,
-                                    timeText(time, 13, 700, &TlColors::text, true), TimeBarRow::Shape(),
+                                    timeText(time, tlTextRoles().bodyStrong, &TlColors::text, true), TimeBarRow::Shape(),
                                     row.name + QStringLiteral(", ") + time);
         bars.append(line);
         lineColumn->addWidget(line);

@@ -67,9 +67,9 @@ QColor timeColorOf(const std::optional<QString>& hex) {
     return hex ? colorFromHex(*hex) : tlDefaultHexFallback();
 }
 
-TlLabel* timeText(const QString& text, qreal size, int weight, TlColorRole role, bool tabular) {
+TlLabel* timeText(const QString& text, const TlTextStyle& style, TlColorRole role, bool tabular) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, tabular}, role);
+    label->setFixedStyle(style.withHeight(1.3).withTabular(tabular), role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
@@ -132,7 +132,7 @@ TimeBarRow::TimeBarRow(const QString& name, const QList<TimeBar>& bars, double m
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 2, 0, 2);
     line->setSpacing(0);
-    m_name = timeText(name, 13, 500, &TlColors::text);
+    m_name = timeText(name, tlTextRoles().bodyEmphasis, &TlColors::text);
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_name->setFixedWidth(int(shape.nameWidth));
@@ -179,10 +179,10 @@ TimeFigureCard::TimeFigureCard(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(6);
-    m_label = timeText(QString(), 12.5, 500, &TlColors::text3);
+    m_label = timeText(QString(), tlTextRoles().captionEmphasis, &TlColors::text3);
     column->addWidget(m_label);
     m_value = new TlCountUp(QStringLiteral("—"));
-    m_value->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, true}, &TlColors::text);
+    m_value->setStyleRole(&TlTextTheme::figure, &TlColors::text);
     column->addWidget(m_value);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -192,7 +192,7 @@ void TimeFigureCard::setLabel(const QString& label) {
 }
 
 void TimeFigureCard::setValue(const QString& value, TlColorRole role) {
-    m_value->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, true}, role);
+    m_value->setStyleRole(&TlTextTheme::figure, role);
     if (m_value->text() != value) m_value->setCountText(value);
     setAccessibleName(m_label->text() + QStringLiteral(": ") + value);
 }

@@ -13,6 +13,7 @@
 #include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_answer.h"
+#include "core/theme/tl_text_theme.h"
 
 namespace tallowen {
 
@@ -90,7 +91,7 @@ private:
 };
 
 // A one-line text in a fixed style.
-TlLabel* timeText(const QString& text, qreal size, int weight, TlColorRole role, bool tabular = false);
+TlLabel* timeText(const QString& text, const TlTextStyle& style, TlColorRole role, bool tabular = false);
 
 // The compact prompt "Pick at least one team, category and project…" with the filter icon, and the
 // compact "No time logged in this period" with the clock icon.

@@ -154,7 +154,7 @@ DeskGroupEntriesDialog::DeskGroupEntriesDialog(Container& container, const QStri
 
     auto* header = new QHBoxLayout;
     m_title = new TlLabel(l10n.deskTgGroupEntries(title));
-    m_title->setFixedStyle(TlTextStyle{18, 800, 1.3, 0, {}, false});
+    m_title->setStyleRole(&TlTextTheme::title);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     header->addWidget(m_title, 1);
@@ -180,7 +180,7 @@ DeskGroupEntriesDialog::DeskGroupEntriesDialog(Container& container, const QStri
 
     auto* footer = new QHBoxLayout;
     m_footer = new TlLabel;
-    m_footer->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_footer->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     footer->addWidget(m_footer, 1);
     m_more = new TlButton(l10n.deskTgLoadMore(), TlButtonVariant::secondary);
     footer->addWidget(m_more);
@@ -287,7 +287,7 @@ DeskTimeLogsPage::DeskTimeLogsPage(Container& container, QWidget* parent) : QWid
     m_title = reportPageTitle();
     titles->addWidget(m_title);
     m_summary = new TlLabel;
-    m_summary->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_summary->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     titles->addWidget(m_summary);
     header->addLayout(titles, 1);
     m_export = new DeskMenuChip(QString(), TlIcons::download, false, {});

@@ -62,9 +62,9 @@ public:
         line->setSpacing(8);
         m_dot = new StatusDot;
         line->addWidget(m_dot, 0, Qt::AlignVCenter);
-        m_name = timeText(QString(), 13, 600, &TlColors::text);
+        m_name = timeText(QString(), tlTextRoles().bodyStrong, &TlColors::text);
         line->addWidget(m_name, 1);
-        m_progress = timeText(QString(), 11.5, 400, &TlColors::text3, true);
+        m_progress = timeText(QString(), tlTextRoles().micro, &TlColors::text3, true);
         m_progress->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         line->addWidget(m_progress);
         column->addLayout(line);
@@ -90,10 +90,10 @@ private:
 QWidget* timesheetTextCell(QWidget* reuse, const QString& text, int weight, bool right) {
     auto* label = dynamic_cast<TlLabel*>(reuse);
     if (!label) {
-        label = timeText(QString(), 13, weight, &TlColors::text, true);
+        label = timeText(QString(), tlTextRoles().body.withWeight(weight).withTabular(), &TlColors::text, true);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    label->setFixedStyle(TlTextStyle{13, weight, 1.3, 0, {}, true}, &TlColors::text);
+    label->setFixedStyle(tlTextRoles().body.withTabular().withWeight(weight), &TlColors::text);
     label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     label->setText(text);
     return label;

@@ -110,8 +110,8 @@ AnalyticsCustomRow::AnalyticsCustomRow(const AnalyticsTemplate& saved, const Aut
     row->addWidget(new TlGlyph(kBookmark, 20, &TlColors::primaryText), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = analyticsText(QString(), 14, 600, &TlColors::text);
-    m_subtitle = analyticsText(QString(), 12, 400, &TlColors::text3);
+    m_title = analyticsText(QString(), tlTextRoles().heading, &TlColors::text);
+    m_subtitle = analyticsText(QString(), tlTextRoles().caption, &TlColors::text3);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

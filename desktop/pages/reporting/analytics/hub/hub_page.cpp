@@ -79,11 +79,11 @@ DeskAnAllReportsPage::DeskAnAllReportsPage(Container& container, QWidget* parent
     auto* custom = new QVBoxLayout(m_custom);
     custom->setContentsMargins(0, 0, 0, 16);
     custom->setSpacing(0);
-    auto* heading = analyticsText(l10n.anHubCustomTitle(), 13, 700, &TlColors::text2);
+    auto* heading = analyticsText(l10n.anHubCustomTitle(), tlTextRoles().bodyStrong, &TlColors::text2);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     custom->addWidget(heading);
     custom->addSpacing(2);
-    custom->addWidget(analyticsText(l10n.anHubCustomDesc(), 12, 400, &TlColors::text3));
+    custom->addWidget(analyticsText(l10n.anHubCustomDesc(), tlTextRoles().caption, &TlColors::text3));
     custom->addSpacing(10);
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(8);
@@ -91,7 +91,7 @@ DeskAnAllReportsPage::DeskAnAllReportsPage(Container& container, QWidget* parent
     m_custom->hide();
     list->addWidget(m_custom);
 
-    auto* footnote = analyticsText(l10n.anHubFootnote(), 11.5, 400, &TlColors::text3);
+    auto* footnote = analyticsText(l10n.anHubFootnote(), tlTextRoles().micro, &TlColors::text3);
     footnote->setWrapping(true);
     list->addWidget(footnote);
     list->addStretch(1);

@@ -104,7 +104,7 @@ AnalyticsStatusLegendRow::AnalyticsStatusLegendRow(const QString& id, QWidget* p
     row->addWidget(m_swatch, 0, Qt::AlignVCenter);
     row->addSpacing(6);
     m_name = new TlLabel;
-    m_name->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text);
+    m_name->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_name, 1);
@@ -114,9 +114,7 @@ AnalyticsStatusLegendRow::AnalyticsStatusLegendRow(const QString& id, QWidget* p
     m_field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), m_field));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
-    QFont font = m_field->font();
-    font.setPixelSize(13);
-    m_field->setFont(font);
+    m_field->setFont(tlTextRoles().body.font());
     m_field->setPlaceholderText(tlCatalogue(this).anCfdWipLimit());
     connect(m_field, &QLineEdit::editingFinished, this, [this] { commit(); });
     row->addWidget(m_field, 0, Qt::AlignVCenter);
@@ -128,7 +126,7 @@ void AnalyticsStatusLegendRow::setStatus(const QString& name, const QColor& colo
     m_color = color;
     m_swatch->update();
     m_name->setText(name);
-    m_name->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, breached ? &TlColors::redText : &TlColors::text);
+    m_name->setStyleRole(&TlTextTheme::bodyEmphasis, breached ? &TlColors::redText : &TlColors::text);
     m_box->setChecked(visible);
     m_box->setAccessibleName(name);
     m_field->setAccessibleName(l10n.anCfdWipThresholdFor(name));

@@ -221,7 +221,7 @@ private:
             auto* dot = new AnalyticsDotText(8);
             dot->setDot(analyticsToneColor(c, tone), analyticsToneName(l10n, tone));
             row->addWidget(dot, 1);
-            auto* share = analyticsText(analyticsShareText(countOf(h, tone), total), 12.5, 500, &TlColors::text2);
+            auto* share = analyticsText(analyticsShareText(countOf(h, tone), total), tlTextRoles().captionEmphasis, &TlColors::text2);
             share->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             row->addWidget(share);
             column->addWidget(line);

@@ -42,13 +42,6 @@ QString elided(const QFontMetricsF& metrics, const QString& text, qreal width) {
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
-QFont sized(const QWidget* widget, qreal px, int weight = 400) {
-    QFont font = widget->font();
-    font.setPixelSize(std::max(1, qRound(px)));
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
 }  // namespace
 
 QString tisSortLabel(const AppLocalizations& l10n, TisSort sort, TisView view) {
@@ -109,8 +102,8 @@ void AnalyticsHorizontalBars::paintEvent(QPaintEvent*) {
     const TlColors& c = TlContext::tl(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont labelFont = sized(this, 12.5);
-    const QFont totalFont = sized(this, 11.5);
+    const QFont labelFont = tlTextRoles().caption.font();
+    const QFont totalFont = tlTextRoles().micro.font();
     const qreal area = barArea();
     const qreal t = m_in->t();
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -201,7 +194,7 @@ void AnalyticsMiniBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_weights.isEmpty()) {
-        p.setFont(sized(this, 13));
+        p.setFont(tlTextRoles().body.font());
         p.setPen(c.text3);
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("—"));
         return;
@@ -362,8 +355,7 @@ private:
                                 auto* label = dynamic_cast<TlLabel*>(reuse);
                                 if (!label) label = new TlLabel;
                                 label->setText(t.isOutlier ? yes : no);
-                                label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false},
-                                                     t.isOutlier ? &TlColors::redText : &TlColors::text3);
+                                label->setStyleRole(&TlTextTheme::body, t.isOutlier ? &TlColors::redText : &TlColors::text3);
                                 return label;
                             },
                             .width = 90,
@@ -398,7 +390,7 @@ DeskAnStatusTimePage::DeskAnStatusTimePage(Container& container, std::optional<A
     m_weekends = new TlSwitch;
     m_weekends->setAccessibleName(l10n.anTisExcludeWeekends());
     weekendRow->addWidget(m_weekends);
-    auto* weekendLabel = analyticsText(l10n.anTisExcludeWeekends(), 12.5, 400, &TlColors::text2);
+    auto* weekendLabel = analyticsText(l10n.anTisExcludeWeekends(), tlTextRoles().caption, &TlColors::text2);
     weekendLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     weekendRow->addWidget(weekendLabel);
     weekends->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -29,15 +29,15 @@ namespace {
 constexpr TlIcon kInfo{0xe88e};
 constexpr TlIcon kWarning{0xe002};
 
-TlLabel* anText(const QString& text, qreal size, int weight, TlColorRole role) {
-    return analyticsText(text, size, weight, role);
+TlLabel* anText(const QString& text, const TlTextStyle& style, TlColorRole role) {
+    return analyticsText(text, style, role);
 }
 
 }  // namespace
 
-TlLabel* analyticsText(const QString& text, qreal size, int weight, TlColorRole role) {
+TlLabel* analyticsText(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
+    label->setFixedStyle(style.withHeight(1.3), role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
@@ -55,7 +55,7 @@ AnalyticsDotText::AnalyticsDotText(qreal diameter, QWidget* parent) : QWidget(pa
     row->setContentsMargins(qRound(diameter) + 6, 0, 0, 0);
     row->setSpacing(0);
     m_label = new TlLabel;
-    m_label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);  // as the table's text cells
+    m_label->setStyleRole(&TlTextTheme::body, &TlColors::text);  // as the table's text cells
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_label);
 }
@@ -108,13 +108,13 @@ AnalyticsCard::AnalyticsCard(QWidget* child, const QString& title, const std::op
     m_column->setSpacing(0);
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
-    m_title = anText(title, 14.5, 700, &TlColors::text);
+    m_title = anText(title, tlTextRoles().heading, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     head->addWidget(m_title, 1);
     if (hint) head->addWidget(new AnalyticsHint(*hint), 0, Qt::AlignVCenter);
     m_column->addLayout(head);
     m_column->addSpacing(4);
-    m_subtitle = anText(subtitle.value_or(QString()), 12, 400, &TlColors::text3);
+    m_subtitle = anText(subtitle.value_or(QString()), tlTextRoles().caption, &TlColors::text3);
     m_subtitle->setWrapping(true);
     m_subtitle->setContentsMargins(0, 0, 0, 8);
     m_subtitle->setVisible(subtitle.has_value());
@@ -157,7 +157,7 @@ public:
         m_dot->installEventFilter(this);
         head->addWidget(m_dot, 0, Qt::AlignVCenter);
         head->addSpacing(6);
-        m_label = anText(QString(), 12.5, 400, &TlColors::text3);
+        m_label = anText(QString(), tlTextRoles().caption, &TlColors::text3);
         head->addWidget(m_label, 1);
         head->addSpacing(4);
         m_hint = new AnalyticsHint(QString());
@@ -165,10 +165,10 @@ public:
         column->addLayout(head);
         column->addSpacing(4);
         m_value = new TlCountUp;
-        m_value->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false}, &TlColors::text);
+        m_value->setStyleRole(&TlTextTheme::headline, &TlColors::text);
         m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(m_value);
-        m_sub = anText(QString(), 12, 400, &TlColors::text3);
+        m_sub = anText(QString(), tlTextRoles().caption, &TlColors::text3);
         column->addWidget(m_sub);
         column->addStretch(1);
         setFocusPolicy(Qt::NoFocus);
@@ -246,9 +246,9 @@ AnalyticsBanner::AnalyticsBanner(const QString& title, const QString& message, b
                    0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    m_title = anText(title, 13.5, 700, &TlColors::text);
+    m_title = anText(title, tlTextRoles().heading, &TlColors::text);
     m_title->setWrapping(true);
-    m_message = anText(message, 12.5, 400, &TlColors::text2);
+    m_message = anText(message, tlTextRoles().caption, &TlColors::text2);
     m_message->setWrapping(true);
     column->addWidget(m_title);
     column->addWidget(m_message);

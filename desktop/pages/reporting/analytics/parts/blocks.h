@@ -16,6 +16,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "features/reporting/data/analytics_filters.h"
 #include "desktop/utils/desk_toggle_row.h"
+#include "core/theme/tl_text_theme.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -32,7 +33,7 @@ class TlLabel;
 void analyticsPaintBox(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& line);
 
 // A label of one fixed size and weight in a palette colour, ignoring its text's width in layouts.
-TlLabel* analyticsText(const QString& text, qreal size, int weight, TlColorRole role);
+TlLabel* analyticsText(const QString& text, const TlTextStyle& style, TlColorRole role);
 
 // An information icon of 13 px; its text is the tooltip and the name read by assistive technology.
 class AnalyticsHint : public QWidget {

@@ -27,7 +27,7 @@ inline QWidget* textCell(QWidget* reuse, const QString& text, TlColorRole color,
         label->setTabular(numeric);
         label->setAlignment((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, color);  // as the table paints its text cells
+    label->setStyleRole(&TlTextTheme::body, color);  // as the table paints its text cells
     label->setText(text);
     return label;
 }

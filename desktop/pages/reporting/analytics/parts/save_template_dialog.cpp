@@ -36,7 +36,7 @@ AnalyticsSaveTemplateDialog::AnalyticsSaveTemplateDialog(Container& container, A
     column->setContentsMargins(24, 20, 24, 18);
     column->setSpacing(10);
     auto* title = new TlLabel(l10n.anSaveAsTemplate());
-    title->setFixedStyle(TlTextStyle{18, 800, 1.25, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::title, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     column->addWidget(title);
 
@@ -45,7 +45,7 @@ AnalyticsSaveTemplateDialog::AnalyticsSaveTemplateDialog(Container& container, A
     m_name->lineEdit()->setMaxLength(kNameLimit);
     m_name->setAutofocus(true);
     m_counter = new TlLabel(QStringLiteral("0/%1").arg(kNameLimit));
-    m_counter->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, true}, &TlColors::text3);
+    m_counter->setFixedStyle(tlTextRoles().caption.withTabular(), &TlColors::text3);
     m_name->setLabelTrailing(m_counter);
     connect(m_name, &TlTextField::edited, this, [this](const QString& text) {
         m_counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kNameLimit));
@@ -53,7 +53,7 @@ AnalyticsSaveTemplateDialog::AnalyticsSaveTemplateDialog(Container& container, A
     connect(m_name, &TlTextField::submitted, this, [this] { save(); });
     column->addWidget(m_name);
     m_error = new TlLabel;
-    m_error->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::redText);
+    m_error->setStyleRole(&TlTextTheme::caption, &TlColors::redText);
     m_error->setWrapping(true);
     m_error->hide();
     column->addWidget(m_error);

@@ -16,16 +16,6 @@
 
 namespace tallowen {
 
-namespace {
-
-QFont chartFont(qreal size) {
-    QFont font;
-    font.setPixelSize(qMax(1, int(std::lround(size))));
-    return font;
-}
-
-}  // namespace
-
 AnalyticsStackedArea::AnalyticsStackedArea(const QStringList& dates, const QList<AnalyticsAreaSeries>& series,
                                            QWidget* parent)
     : QWidget(parent), m_dates(dates), m_series(series),
@@ -81,7 +71,7 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal plotWidth = qMax<qreal>(1, width() - kPlotLeft);
-    const QFont font = chartFont(10.5);
+    const QFont font = tlTextRoles().micro.font();
     p.setFont(font);
     p.translate(0, kTopRoom);
     const QLocale locale = tlLocale(this);

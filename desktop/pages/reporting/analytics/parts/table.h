@@ -51,7 +51,7 @@ public:
         inner->addWidget(m_table);
         column->addWidget(m_box);
         m_count = new TlLabel;
-        m_count->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_count->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         column->addWidget(m_count);
     }
 
