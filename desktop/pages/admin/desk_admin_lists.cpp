@@ -42,7 +42,7 @@ public:
         row->addWidget(m_avatar);
         m_name = new TlLabel;
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_name->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         row->addWidget(m_name, 1);
     }
     void set(const OrgUserRow& user) {
@@ -64,11 +64,11 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         m_count = new TlLabel;
-        m_count->setFixedStyle(TlTextStyle{13, 700, 1.3}, &TlColors::text);
+        m_count->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         row->addWidget(m_count);
         m_names = new TlLabel;
         m_names->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_names->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+        m_names->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         row->addWidget(m_names, 1);
     }
     void set(const OrgTeamRow& team) {
@@ -92,11 +92,11 @@ QWidget* cellOf(QWidget* reuse, const Row& row) {
 }
 
 QWidget* dayCell(QWidget* reuse, const std::optional<QDateTime>& at, const QLocale& locale) {
-    return deskFinTextCell(reuse, formatTableDay(at, locale), 13, 400, &TlColors::text3);
+    return deskFinTextCell(reuse, formatTableDay(at, locale), tlTextRoles().body, &TlColors::text3);
 }
 
 QWidget* nameCell(QWidget* reuse, const QString& name) {
-    return deskFinTextCell(reuse, name, 13, 600, &TlColors::text);
+    return deskFinTextCell(reuse, name, tlTextRoles().bodyStrong, &TlColors::text);
 }
 
 // Asks with the destructive confirmation, then runs `remove`: true once it went through, false when the
@@ -216,7 +216,7 @@ void DeskAdminUsersPage::rebuild() {
                     .width = 300, .sortable = true, .resizable = true});
     columns.append({.key = "email", .label = l10n.deskCpsColEmail(),
                     .cell = [](const OrgUserRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r.email, 13, 400, &TlColors::text);
+                        return deskFinTextCell(reuse, r.email, tlTextRoles().body, &TlColors::text);
                     },
                     .width = 300, .sortable = true, .resizable = true});
     columns.append({.key = "last_logged", .label = l10n.deskRqColLastActivity(),
@@ -347,7 +347,7 @@ void DeskAdminProjectsPage::rebuild() {
                     .width = 300, .resizable = true});
     columns.append({.key = "team", .label = l10n.deskRqColTeam(),
                     .cell = [](const OrgProjectRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r.teamName, 13, 400, &TlColors::text);
+                        return deskFinTextCell(reuse, r.teamName, tlTextRoles().body, &TlColors::text);
                     },
                     .width = 220, .resizable = true});
     columns.append({.key = "members", .label = l10n.deskPfColMembers(),

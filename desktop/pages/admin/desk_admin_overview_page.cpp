@@ -54,7 +54,7 @@ QWidget* block(const QString& label, QWidget* content) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(styled(label, TlTextStyle{12, 600, 1.3}, &TlColors::text3));
+    column->addWidget(styled(label, tlTextRoles().captionStrong, &TlColors::text3));
     column->addWidget(content);
     column->addStretch(1);
     return box;
@@ -141,7 +141,7 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     m_logoPicture = new QLabel;
     m_logoPicture->setFixedHeight(40);
     m_logoPicture->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_noLogo = styled(l10n.deskAcNoLogo(), TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+    m_noLogo = styled(l10n.deskAcNoLogo(), tlTextRoles().body, &TlColors::text3);
     m_upload = new TlButton(l10n.deskAcLogoUpload(), TlButtonVariant::secondary);
     m_upload->setCompact(true);
     connect(m_upload, &TlButton::clicked, this, [this] { pickLogo(); });
@@ -155,7 +155,7 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     buttonRow->addWidget(m_upload);
     buttonRow->addWidget(m_remove);
     buttonRow->addStretch(1);
-    auto* hint = styled(l10n.deskAcLogoHint(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    auto* hint = styled(l10n.deskAcLogoHint(), tlTextRoles().caption, &TlColors::text3);
     hint->setWrapping(true);
     hint->setFixedWidth(260);
     hint->setMinimumHeight(hint->heightForWidth(260));
@@ -167,7 +167,7 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     auto* showRow = new QHBoxLayout(showing);
     showRow->setContentsMargins(0, 0, 0, 0);
     showRow->setSpacing(4);
-    m_nameText = styled(QString(), TlTextStyle{14, 600, 1.3}, &TlColors::text);
+    m_nameText = styled(QString(), tlTextRoles().heading, &TlColors::text);
     m_nameText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     showRow->addWidget(m_nameText, 1);
     auto* edit = new TlIconButton(TlIcons::edit, l10n.edit(), 32);
@@ -204,9 +204,9 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     m_nameField->lineEdit()->installEventFilter(this);
     blocks.append(block(l10n.deskInsColName(), m_nameStack));
 
-    m_ownerName = styled(QString(), TlTextStyle{13.5, 600, 1.3}, &TlColors::text);
-    m_ownerEmail = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
-    m_contact = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_ownerName = styled(QString(), tlTextRoles().bodyStrong, &TlColors::text);
+    m_ownerEmail = styled(QString(), tlTextRoles().caption, &TlColors::text3);
+    m_contact = styled(QString(), tlTextRoles().caption, &TlColors::text3);
     blocks.append(block(l10n.deskRoleOwner(), columnOf({m_ownerName, m_ownerEmail, m_contact})));
     // The wrap layout centres a line's items on its tallest: the blocks share one height, so their
     // labels stand on one line.
@@ -222,7 +222,7 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     m_method = new TlSegmented({{false, l10n.deskAcHourly()}, {true, l10n.deskAcManDays()}}, false);
     m_method->setAccessibleName(l10n.deskAcCalcTitle());
     connect(m_method, &TlSegmented::changed, this, [this](const QVariant& value) { setManDays(value.toBool()); });
-    m_methodNote = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_methodNote = styled(QString(), tlTextRoles().caption, &TlColors::text3);
     m_methodNote->setWrapping(true);
     auto* method = columnOf({m_method, m_methodNote}, 10);
     m_method->setMaximumWidth(360);
@@ -329,8 +329,8 @@ void DeskAdminOverviewPage::showAdmins() {
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
         line->addWidget(new TlAvatar(admin.name, 30));
-        line->addWidget(columnOf({styled(admin.name, TlTextStyle{13, 600, 1.3}, &TlColors::text),
-                                  styled(admin.email, TlTextStyle{12, 400, 1.3}, &TlColors::text3)}),
+        line->addWidget(columnOf({styled(admin.name, tlTextRoles().bodyStrong, &TlColors::text),
+                                  styled(admin.email, tlTextRoles().caption, &TlColors::text3)}),
                         1);
         if (admin.isOwner) line->addWidget(new TlPill(l10n.owner(), TlTone::gray));
         m_adminRows->addWidget(row);

@@ -361,8 +361,7 @@ void DeskAdminSecurityPage::rebuild() {
     const QString left = l10n.deskAxLeft();
     columns.append({.key = "actor", .label = l10n.deskCplColActor(),
                     .cell = [left](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
-                        TlLabel* label = deskFinTextCell(reuse, e.actor.isEmpty() ? QStringLiteral("—") : e.actor, 13, 600,
-                                                         e.actorInWorkspace ? &TlColors::text : &TlColors::text3);
+                        TlLabel* label = deskFinTextCell(reuse, e.actor.isEmpty() ? QStringLiteral("—") : e.actor, tlTextRoles().bodyStrong, e.actorInWorkspace ? &TlColors::text : &TlColors::text3);
                         label->setToolTip(e.actorInWorkspace ? e.actor : left);
                         return label;
                     },
@@ -388,7 +387,7 @@ void DeskAdminSecurityPage::rebuild() {
     columns.append({.key = "details", .label = l10n.details(),
                     .cell = [change](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
                         const QString text = change(e);
-                        TlLabel* label = deskFinTextCell(reuse, text, 13, 400, &TlColors::text2);
+                        TlLabel* label = deskFinTextCell(reuse, text, tlTextRoles().body, &TlColors::text2);
                         label->setWrapping(true, 2);
                         label->setToolTip(text);
                         return label;

@@ -33,7 +33,7 @@ namespace {
 
 TlLabel* fieldLabel(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12.5, 600, 1.3}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     return label;
 }
 
@@ -119,7 +119,7 @@ DeskAdminScheduleCard::DeskAdminScheduleCard(Container& container, const WorkSch
     connect(m_hours, &TlTextField::submitted, this, [this] { save(); });
     hoursRow->addWidget(m_hours);
     auto* suffix = new TlLabel(l10n.deskAcHours());
-    suffix->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+    suffix->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     hoursRow->addWidget(suffix);
     hoursRow->addStretch(1);
     column->addLayout(hoursRow);
@@ -196,7 +196,7 @@ DeskAdminHolidaysCard::DeskAdminHolidaysCard(Container& container, const Holiday
     });
     switchRow->addWidget(m_switch);
     auto* syncText = new TlLabel(l10n.deskAcAutoSync());
-    syncText->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text);
+    syncText->setStyleRole(&TlTextTheme::body, &TlColors::text);
     switchRow->addWidget(syncText);
     switchRow->addStretch(1);
     column->addLayout(switchRow);

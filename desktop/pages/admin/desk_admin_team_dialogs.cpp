@@ -62,9 +62,7 @@ public:
         column->setSpacing(2);
         m_name = new QLineEdit;
         m_name->setFrame(false);
-        QFont font = m_name->font();
-        font.setPixelSize(14);
-        font.setWeight(QFont::DemiBold);
+        QFont font = tlTextRoles().heading.withWeight(600).font();
         m_name->setFont(font);
         QObject::connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (m_dialog) m_dialog->setMemberName(m_id, text);
@@ -72,7 +70,7 @@ public:
         column->addWidget(m_name);
         m_email = new TlLabel;
         m_email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_email->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+        m_email->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         column->addWidget(m_email);
         row->addLayout(column, 1);
         m_role = new DeskMenuChip(QString(), TlIcon(), false, {});
@@ -217,7 +215,7 @@ DeskAdminTeamSettingsDialog::DeskAdminTeamSettingsDialog(Container& container, O
     column->addWidget(m_name);
     column->addSpacing(16);
     m_count = new TlLabel(l10n.deskAcTeamMembersCount(m_team.members));
-    m_count->setFixedStyle(TlTextStyle{14, 700, 1.3}, &TlColors::text);
+    m_count->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     column->addWidget(m_count);
     column->addSpacing(8);
     m_stack = new QStackedWidget;

@@ -60,31 +60,29 @@ void DeskFinBudgetsPage::rebuild() {
                     .width = 250, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "budget", .label = l10n.deskFbColBudget(),
                     .cell = [money, none = l10n.deskFoNoBudget()](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), 13, 400, &TlColors::text, true);
-                        return deskFinTextCell(reuse, none, 12, 400, &TlColors::text3, true);
+                        if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), tlTextRoles().body, &TlColors::text, true);
+                        return deskFinTextCell(reuse, none, tlTextRoles().caption, &TlColors::text3, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "spent", .label = l10n.deskFbColSpent(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, money(r, r->spent), 13, 700,
-                                               r->burn >= 86 ? &TlColors::redText : &TlColors::text, true);
+                        return deskFinTextCell(reuse, money(r, r->spent), tlTextRoles().bodyStrong, r->burn >= 86 ? &TlColors::redText : &TlColors::text, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "remaining", .label = l10n.deskFbColRemaining(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, money(r, r->remaining), 13, 700,
-                                               r->remaining >= 0 ? &TlColors::greenText : &TlColors::redText, true);
+                        return deskFinTextCell(reuse, money(r, r->remaining), tlTextRoles().bodyStrong, r->remaining >= 0 ? &TlColors::greenText : &TlColors::redText, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "burn", .label = l10n.deskFbColBurn(),
                     .cell = [c](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        if (!(r->budget > 0)) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3);
+                        if (!(r->budget > 0)) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
                         return deskFinBarCell(reuse, r->burn, deskFinBarColor(c, r->burn), 38);
                     },
                     .width = 190, .resizable = true});
     columns.append({.key = "etc", .label = l10n.deskFbColEtc(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, money(r, r->etc), 13, 400, &TlColors::text3, true);
+                        return deskFinTextCell(reuse, money(r, r->etc), tlTextRoles().body, &TlColors::text3, true);
                     },
                     .width = 130, .numeric = true, .resizable = true, .tooltip = l10n.deskFbEtcTip()});
     columns.append({.key = "alert", .label = l10n.deskFbColAlert(),

@@ -78,7 +78,7 @@ DeskAddExpenseDialog::DeskAddExpenseDialog(Container& container, std::function<v
         m_watcher->rebuild();
     });
     column->addWidget(m_tasks);
-    m_taskNote = styled(QString(), TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_taskNote = styled(QString(), tlTextRoles().caption, &TlColors::text3);
     m_taskNote->setWrapping(true);
     m_taskNote->hide();
     column->addWidget(m_taskNote);
@@ -242,13 +242,12 @@ void DeskFinExpensesPage::rebuild() {
                     .width = 280, .resizable = true, .tooltip = l10n.deskFeOpenTask(), .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFinAmount(),
                     .cell = [locale](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, financeAmountText(r.amount, locale) + u' ' + r.currency, 13, 600,
-                                               &TlColors::text, true);
+                        return deskFinTextCell(reuse, financeAmountText(r.amount, locale) + u' ' + r.currency, tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 160, .numeric = true, .resizable = true});
     columns.append({.key = "assignee", .label = l10n.deskFeColAssignee(),
                     .cell = [](const FinanceFixedCostRow& r, QWidget*) -> QWidget* {
-                        if (r.assignees.isEmpty()) return deskFinTextCell(nullptr, QStringLiteral("—"), 13, 400, &TlColors::text3);
+                        if (r.assignees.isEmpty()) return deskFinTextCell(nullptr, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
                         auto* stack = new TlAvatarStack(24, 3);
                         QList<TlPerson> people;
                         for (const FinanceAssignee& a : r.assignees) people.append({a.name, a.avatarUrl.value_or(QString())});
@@ -259,7 +258,7 @@ void DeskFinExpensesPage::rebuild() {
     columns.append({.key = "date", .label = l10n.deskFinDate(),
                     .cell = [locale](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
                         const QString text = r.updatedAt ? formatDateSkeleton(r.updatedAt->date(), "MMMd", locale) : QStringLiteral("—");
-                        return deskFinTextCell(reuse, text, 12.5, 400, &TlColors::text2);
+                        return deskFinTextCell(reuse, text, tlTextRoles().caption, &TlColors::text2);
                     },
                     .width = 110, .resizable = true});
     m_table->setColumns(columns);

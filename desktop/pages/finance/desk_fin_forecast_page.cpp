@@ -25,9 +25,9 @@ public:
         column->setContentsMargins(18, 16, 18, 16);
         column->setSpacing(6);
         auto* title = new TlLabel(caption);
-        title->setFixedStyle(TlTextStyle{12.5, 400, 1.3}, &TlColors::text3);
+        title->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         column->addWidget(title);
-        value->setFixedStyle(TlTextStyle{28, 800, 1.2, 0, {}, true});
+        value->setFixedStyle(tlTextRoles().figureLarge.withHeight(1.2));
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         column->addWidget(value);
         change->setWrapping(true, 2);
@@ -100,13 +100,13 @@ void DeskFinForecastPage::rebuild() {
     const TlColorRole tones[] = {&TlColors::greenText, &TlColors::primaryText};
     for (int i = 0; i < 2; ++i) {
         m_values[i]->setText(money(amounts[i]));
-        m_values[i]->setFixedStyle(TlTextStyle{28, 800, 1.2, 0, {}, true}, tones[i]);
+        m_values[i]->setFixedStyle(tlTextRoles().figureLarge.withHeight(1.2), tones[i]);
         if (changes[i]) {
             m_changes[i]->setText(l10n.deskFfVsThisMonth(deskFinChangeText(*changes[i], tag)));
-            m_changes[i]->setFixedStyle(TlTextStyle{13, 500, 1.3}, *changes[i] >= 0 ? &TlColors::greenText : &TlColors::redText);
+            m_changes[i]->setStyleRole(&TlTextTheme::bodyEmphasis, *changes[i] >= 0 ? &TlColors::greenText : &TlColors::redText);
         } else {
             m_changes[i]->setText(fallbacks[i]);
-            m_changes[i]->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+            m_changes[i]->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         }
     }
 
@@ -119,7 +119,7 @@ void DeskFinForecastPage::rebuild() {
     }
     if (data->months.isEmpty()) {
         auto* empty = new TlLabel(l10n.deskFfEmpty());
-        empty->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+        empty->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         empty->setAlignment(Qt::AlignCenter);
         empty->setWrapping(true);
         empty->setMinimumHeight(80);

@@ -105,23 +105,23 @@ void DeskFinInvoicesPage::rebuild() {
     QList<TlColumn<FinanceInvoiceRow>> columns;
     columns.append({.key = "number", .label = l10n.deskFiColInvoice(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->number, 13, 700, &TlColors::primaryText);
+                        return deskFinTextCell(reuse, r->number, tlTextRoles().bodyStrong, &TlColors::primaryText);
                     },
                     .width = 130, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), 13, 400, &TlColors::text);
+                        return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), tlTextRoles().body, &TlColors::text);
                     },
                     .width = 150, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        if (!r->projectName) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3);
+                        if (!r->projectName) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
                         return deskFinNameCell(reuse, r->projectColor, *r->projectName, 8, false);
                     },
                     .width = 180, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFiColAmount(),
                     .cell = [tag](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->amount), 13, 700, &TlColors::text, true);
+                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->amount), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "payment", .label = l10n.deskFiColPayment(),
@@ -129,8 +129,8 @@ void DeskFinInvoicesPage::rebuild() {
                     .width = 150, .resizable = true});
     columns.append({.key = "paid", .label = l10n.deskFiColPaid(),
                     .cell = [tag](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        if (!(r->paidAmount > 0)) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3, true);
-                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->paidAmount), 13, 700, &TlColors::greenText, true);
+                        if (!(r->paidAmount > 0)) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
+                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->paidAmount), tlTextRoles().bodyStrong, &TlColors::greenText, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
@@ -139,7 +139,7 @@ void DeskFinInvoicesPage::rebuild() {
     columns.append({.key = "issued", .label = l10n.deskFiColIssued(),
                     .cell = [locale](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         const std::optional<QDate> day = r->issuedAt ? std::optional<QDate>(r->issuedAt->date()) : std::nullopt;
-                        return deskFinTextCell(reuse, dayText(day, locale), 12, 400, &TlColors::text3);
+                        return deskFinTextCell(reuse, dayText(day, locale), tlTextRoles().caption, &TlColors::text3);
                     },
                     .width = 120, .resizable = true});
     columns.append({.key = "due", .label = l10n.deskFiColDue(),
@@ -147,7 +147,7 @@ void DeskFinInvoicesPage::rebuild() {
                         const TlColorRole tone = r->paymentStatus == u"overdue" ? &TlColors::redText
                                                  : !r->dueDate                 ? &TlColors::text3
                                                                                : &TlColors::text;
-                        return deskFinTextCell(reuse, dayText(r->dueDate, locale), 12, 400, tone);
+                        return deskFinTextCell(reuse, dayText(r->dueDate, locale), tlTextRoles().caption, tone);
                     },
                     .width = 120, .resizable = true});
     m_table->setColumns(columns);

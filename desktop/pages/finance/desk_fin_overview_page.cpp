@@ -39,9 +39,9 @@ namespace {
 constexpr TlIcon kPayments{0xef63};
 constexpr TlIcon kSearchOff{0xea76};
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole role) {
+TlLabel* label(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.3}, role);
+    l->setFixedStyle(style.withHeight(1.3), role);
     return l;
 }
 
@@ -73,7 +73,7 @@ public:
         column->addWidget(deskFinNameCell(nullptr, row->color, row->name, 8, true));
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        line->addWidget(label(l10n.deskFoOfBudgetSpent(used), 12, 400, &TlColors::text3), 1);
+        line->addWidget(label(l10n.deskFoOfBudgetSpent(used), tlTextRoles().caption, &TlColors::text3), 1);
         const bool over = row->actualCost > row->budget;
         line->addWidget(new DeskAlertPill(over ? l10n.deskFoOverBudget() : l10n.deskFoWatch(),
                                           over ? c.redText : c.amberText, over ? c.redSoft : c.amberSoft));
@@ -167,7 +167,7 @@ QWidget* DeskFinOverviewPage::buildContent() {
                  new DeskKpiCard(l10n.deskFoKpiUtilization(), QStringLiteral("—"), &TlColors::text),
                  new DeskKpiCard(l10n.deskFoKpiHours(), QStringLiteral("—"), &TlColors::text)};
     column->addWidget(deskFinKpiRow(m_figures));
-    m_rates = label(QString(), 12, 400, &TlColors::text3);
+    m_rates = label(QString(), tlTextRoles().caption, &TlColors::text3);
     m_rates->setWrapping(true, 2);
     column->addWidget(m_rates);
 
@@ -218,7 +218,7 @@ QWidget* DeskFinOverviewPage::buildContent() {
     m_attentionRows->setSpacing(2);
     tlSetScrollContent(scroll, m_attentionList);
     attentionColumn->addWidget(scroll);
-    m_attentionEmpty = label(l10n.deskFoAttentionEmpty(), 13, 400, &TlColors::text3);
+    m_attentionEmpty = label(l10n.deskFoAttentionEmpty(), tlTextRoles().body, &TlColors::text3);
     m_attentionEmpty->setWrapping(true);
     attentionColumn->addWidget(m_attentionEmpty);
     sideColumn->addWidget(new DeskFinCard(l10n.deskFoAttentionTitle(), attention));
@@ -237,9 +237,9 @@ QWidget* DeskFinOverviewPage::buildContent() {
     auto* centreColumn = new QVBoxLayout(centre);
     centreColumn->setContentsMargins(0, 0, 0, 0);
     centreColumn->setSpacing(0);
-    m_ringTotal = label(QStringLiteral("0"), 22, 800, &TlColors::text);
+    m_ringTotal = label(QStringLiteral("0"), tlTextRoles().headline, &TlColors::text);
     m_ringTotal->setAlignment(Qt::AlignCenter);
-    auto* totalCaption = label(l10n.deskTrTotal(), 11, 400, &TlColors::text3);
+    auto* totalCaption = label(l10n.deskTrTotal(), tlTextRoles().micro, &TlColors::text3);
     totalCaption->setAlignment(Qt::AlignCenter);
     centreColumn->addWidget(m_ringTotal);
     centreColumn->addWidget(totalCaption);
@@ -253,17 +253,17 @@ QWidget* DeskFinOverviewPage::buildContent() {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         auto* dot = new TlLabel(QStringLiteral("●"));
-        dot->setFixedStyle(TlTextStyle{9, 400, 1.0}, tone);
+        dot->setFixedStyle(tlTextRoles().micro.withHeight(1.0), tone);
         line->addWidget(dot, 0, Qt::AlignVCenter);
-        auto* bucketName = label(name, 12.5, 400, &TlColors::text);
+        auto* bucketName = label(name, tlTextRoles().caption, &TlColors::text);
         bucketName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(bucketName, 1);
-        auto* count = label(QString(), 12.5, 400, &TlColors::text3);
+        auto* count = label(QString(), tlTextRoles().caption, &TlColors::text3);
         line->addWidget(count);
         m_bucketLabels.append(count);
         statusColumn->addLayout(line);
     }
-    m_breakdown = label(QString(), 12, 400, &TlColors::text3);
+    m_breakdown = label(QString(), tlTextRoles().caption, &TlColors::text3);
     m_breakdown->setWrapping(true);
     statusColumn->addWidget(m_breakdown);
     sideColumn->addWidget(new DeskFinCard(l10n.deskFoDistTitle(), status));
@@ -319,12 +319,12 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
     // The rates line.
     if (ratesFailed) {
         m_rates->setText(l10n.deskFoRatesDown());
-        m_rates->setFixedStyle(TlTextStyle{12, 500, 1.3}, &TlColors::redText);
+        m_rates->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
     } else {
         QString updated;
         if (rates && rates->fetchedAt) updated = l10n.deskFoConvertedTime(formatSkeleton(*rates->fetchedAt, "jm", locale));
         m_rates->setText(base ? l10n.deskFoConverted(*base, updated) : QString());
-        m_rates->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+        m_rates->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     }
 
     // The table.
@@ -340,40 +340,39 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
                     .width = 210, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), 13, 400, &TlColors::text2);
+                        return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), tlTextRoles().body, &TlColors::text2);
                     },
                     .width = 130, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "budget", .label = l10n.deskFoColBudget(),
                     .cell = [money, none = l10n.deskFoNoBudget()](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), 13, 400, &TlColors::text, true);
-                        return deskFinTextCell(reuse, none, 12, 400, &TlColors::text3, true);
+                        if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), tlTextRoles().body, &TlColors::text, true);
+                        return deskFinTextCell(reuse, none, tlTextRoles().caption, &TlColors::text3, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "actual", .label = l10n.deskFoColActual(),
                     .cell = [money](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, money(r, r->actualCost), 13, 700, &TlColors::text, true);
+                        return deskFinTextCell(reuse, money(r, r->actualCost), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "variance", .label = l10n.deskFoColVariance(),
                     .cell = [money](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        if (r->budget == 0) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3, true);
+                        if (r->budget == 0) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
                         const double v = r->budget - r->actualCost;
                         const TlColorRole tone = v > 0 ? &TlColors::greenText : v < 0 ? &TlColors::redText : &TlColors::text2;
-                        return deskFinTextCell(reuse, signedText(v, [&](double a) { return money(r, a); }), 13, 700, tone, true);
+                        return deskFinTextCell(reuse, signedText(v, [&](double a) { return money(r, a); }), tlTextRoles().bodyStrong, tone, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "used", .label = l10n.deskFoKpiUtilization(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        if (r->budget == 0) return deskFinTextCell(reuse, QStringLiteral("—"), 13, 400, &TlColors::text3, true);
+                        if (r->budget == 0) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
                         const int used = financeUtilization(r->actualCost, r->budget);
                         const TlColorRole tone = used > 100 ? &TlColors::redText : used > 80 ? &TlColors::amberText : &TlColors::greenText;
-                        return deskFinTextCell(reuse, QString::number(used) + u'%', 13, 600, tone, true);
+                        return deskFinTextCell(reuse, QString::number(used) + u'%', tlTextRoles().bodyStrong, tone, true);
                     },
                     .width = 120, .numeric = true, .resizable = true});
     columns.append({.key = "hours", .label = l10n.deskFoColHours(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, QString::number(qint64(std::round(r->estimatedHours))) + u'h', 13, 400,
-                                               &TlColors::text, true);
+                        return deskFinTextCell(reuse, QString::number(qint64(std::round(r->estimatedHours))) + u'h', tlTextRoles().body, &TlColors::text, true);
                     },
                     .width = 100, .numeric = true, .resizable = true});
     m_table->setColumns(columns);

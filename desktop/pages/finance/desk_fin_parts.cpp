@@ -66,7 +66,7 @@ public:
         row->setSpacing(8);
         m_dot = new Dot(dot);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{13, semiBold ? 600 : 400, 1.3}, &TlColors::text);
+        m_name->setFixedStyle((semiBold ? tlTextRoles().bodyStrong : tlTextRoles().body), &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(m_dot, 0, Qt::AlignVCenter);
         row->addWidget(m_name, 1);
@@ -83,7 +83,7 @@ public:
         row->setSpacing(8);
         m_bar = new TlProgressBar(0, 6);
         m_text = new TlLabel;
-        m_text->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, true}, &TlColors::text2);
+        m_text->setFixedStyle(tlTextRoles().captionEmphasis.withTabular(), &TlColors::text2);
         m_text->setFixedWidth(textWidth);
         row->addWidget(m_bar, 1, Qt::AlignVCenter);
         row->addWidget(m_text, 0, Qt::AlignVCenter);
@@ -117,7 +117,7 @@ public:
         row->setSpacing(10);
         row->addWidget(new TlGlyph(TlIcon{0xe88e}, 18, &TlColors::primaryText), 0, Qt::AlignTop);
         auto* label = new TlLabel(text);
-        label->setFixedStyle(TlTextStyle{13, 500, 1.35}, &TlColors::primaryText);
+        label->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::primaryText);
         label->setWrapping(true);
         row->addWidget(label, 1);
     }
@@ -349,13 +349,13 @@ QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, co
     return cell;
 }
 
-TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, qreal size, int weight, TlColorRole color, bool right) {
+TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, const TlTextStyle& style, TlColorRole color, bool right) {
     auto* label = dynamic_cast<TlLabel*>(reuse);
     if (!label) {
         label = new TlLabel;
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, right}, color);
+    label->setFixedStyle(style.withHeight(1.3).withTabular(right), color);
     label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     label->setText(text);
     return label;

@@ -14,6 +14,7 @@
 #include "core/state/async_value.h"
 #include "core/theme/tl_colors.h"
 #include "core/widgets/tl_answer.h"
+#include "core/theme/tl_text_theme.h"
 
 class QVBoxLayout;
 class QStackedWidget;
@@ -145,7 +146,7 @@ QWidget* deskFinTableContent(const QList<DeskKpiCard*>& figures, QWidget* table,
 QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot = 10,
                          bool semiBold = true);
 // A text cell: one line with an ellipsis, in the given style; right-aligned for numbers.
-TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, qreal size, int weight, TlColorRole color,
+TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, const TlTextStyle& style, TlColorRole color,
                          bool right = false);
 // A 6-px progress bar filled to percent / 100 (clamped), then "n%" in a box of `textWidth`.
 QWidget* deskFinBarCell(QWidget* reuse, int percent, const QColor& color, int textWidth = 40);

@@ -29,7 +29,7 @@ constexpr TlIcon kTrendingUp{0xe8e5};
 
 TlLabel* mutedText(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     label->setAlignment(Qt::AlignCenter);
     label->setWrapping(true);
     label->setMinimumHeight(80);
@@ -79,10 +79,10 @@ QWidget* DeskFinProfitPage::buildContent() {
         line->setSpacing(6);
         auto* top = new QHBoxLayout;
         auto* title = new TlLabel(name);
-        title->setFixedStyle(TlTextStyle{13, 500, 1.3}, &TlColors::text);
+        title->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
         top->addWidget(title, 1);
         auto* amount = new TlLabel;
-        amount->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, true}, &TlColors::text3);
+        amount->setFixedStyle(tlTextRoles().caption.withTabular(), &TlColors::text3);
         top->addWidget(amount);
         line->addLayout(top);
         auto* bar = new TlProgressBar(0, 6);
@@ -195,7 +195,7 @@ void DeskFinProfitPage::rebuild() {
                     .width = 260, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "cost", .label = l10n.deskFpColCost(),
                     .cell = [tag](const FinanceProfitProject& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->cost), 13, 700, &TlColors::text, true);
+                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->cost), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 150, .numeric = true, .resizable = true});
     columns.append({.key = "util", .label = l10n.deskFpColUtil(),

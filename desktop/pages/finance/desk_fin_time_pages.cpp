@@ -40,7 +40,7 @@ public:
         row->setSpacing(8);
         m_avatar = new TlAvatar(QString(), side);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{13, bold ? 700 : 400, 1.3}, &TlColors::text);
+        m_name->setFixedStyle((bold ? tlTextRoles().bodyStrong : tlTextRoles().body), &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(m_avatar, 0, Qt::AlignVCenter);
         row->addWidget(m_name, 1);
@@ -137,14 +137,14 @@ void DeskFinBillablePage::rebuild() {
                     .width = 190, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "task", .label = l10n.deskColTask(),
                     .cell = [](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->taskName, 13, 500, &TlColors::primaryText);
+                        return deskFinTextCell(reuse, r->taskName, tlTextRoles().bodyEmphasis, &TlColors::primaryText);
                     },
                     .width = 220, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "date", .label = l10n.deskFinDate(),
                     .cell = [locale](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
                         const QString day = r->loggedAt ? formatDateSkeleton(r->loggedAt->date(), "yMMMd", locale)
                                                         : QStringLiteral("—");
-                        return deskFinTextCell(reuse, day, 12, 400, &TlColors::text3);
+                        return deskFinTextCell(reuse, day, tlTextRoles().caption, &TlColors::text3);
                     },
                     .width = 120, .resizable = true});
     columns.append({.key = "time", .label = l10n.deskFbtColTime(),
@@ -161,13 +161,12 @@ void DeskFinBillablePage::rebuild() {
     columns.append({.key = "rate", .label = l10n.deskFbtColRate(),
                     .cell = [tag, perHour = l10n.deskFbtPerHour(QStringLiteral("%1"))](const FinanceBillableEntry& r,
                                                                                        QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, QString(perHour).replace(QStringLiteral("%1"), deskMoney(r->currency, tag, r->rate)),
-                                               12, 400, &TlColors::text, true);
+                        return deskFinTextCell(reuse, QString(perHour).replace(QStringLiteral("%1"), deskMoney(r->currency, tag, r->rate)), tlTextRoles().caption, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "value", .label = l10n.deskFbtColValue(),
                     .cell = [tag](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->value), 13, 700, &TlColors::greenText, true);
+                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->value), tlTextRoles().bodyStrong, &TlColors::greenText, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     m_table->setColumns(columns);
@@ -225,17 +224,17 @@ void DeskFinUtilPage::rebuild() {
                     .cell = [texts = tlCatalogueHandle(this)](const FinanceMemberUtilization& r,
                                                               QWidget* reuse) -> QWidget* {
                         const QString role = r->role ? teamRoleName(*texts, *r->role) : QStringLiteral("—");
-                        return deskFinTextCell(reuse, role, 12, 400, &TlColors::text3);
+                        return deskFinTextCell(reuse, role, tlTextRoles().caption, &TlColors::text3);
                     },
                     .width = 160, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "billable", .label = l10n.deskFinBillableHours(),
                     .cell = [tag](const FinanceMemberUtilization& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskHours(tag, r->billableHours), 13, 700, &TlColors::greenText, true);
+                        return deskFinTextCell(reuse, deskHours(tag, r->billableHours), tlTextRoles().bodyStrong, &TlColors::greenText, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "total", .label = l10n.deskFuColTotal(),
                     .cell = [tag](const FinanceMemberUtilization& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskHours(tag, r->totalHours), 13, 400, &TlColors::text, true);
+                        return deskFinTextCell(reuse, deskHours(tag, r->totalHours), tlTextRoles().body, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "util", .label = l10n.deskFinUtilization(),

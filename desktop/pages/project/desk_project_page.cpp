@@ -84,7 +84,7 @@ public:
     }
 
 protected:
-    static TlTextStyle style() { return TlTextStyle{13.5, 600, 1.3, 0, {}, false}; }
+    static TlTextStyle style() { return tlTextRoles().bodyStrong; }
     void paintEvent(QPaintEvent*) override {
         const TlColors& c = TlContext::tl(this);
         QPainter p(this);
@@ -304,7 +304,7 @@ void DeskProjectPage::buildHeader() {
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
     auto* name = new TlLabel(project->name);
-    name->setFixedStyle(TlTextStyle{20, 800, 1.25, -0.2, {}, false}, &TlColors::text);
+    name->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     tlSetAccessibleRole(name, QAccessible::Heading);
     name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     nameRow->addWidget(name, 0);
@@ -321,7 +321,7 @@ void DeskProjectPage::buildHeader() {
         parts.append(l10n.dueOnDate(formatSkeleton(project->endDate->toLocalTime(), "yMMMd", tlLocale(this))));
     if (!parts.isEmpty()) {
         auto* subtitle = new TlLabel(parts.join(QStringLiteral(" · ")));
-        subtitle->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        subtitle->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         texts->addWidget(subtitle);
     }
     auto* textBox = new QWidget;

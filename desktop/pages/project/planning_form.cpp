@@ -80,7 +80,7 @@ QWidget* planningLabelled(const QString& caption, QWidget* control) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* label = new TlLabel(caption);
-    label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     label->setBuddy(control);
     column->addWidget(label);
     column->addWidget(control);

@@ -39,7 +39,7 @@ QVBoxLayout* cardColumn(TlCard* card) { return deskSetCardColumn(card); }
 TlLabel* smallHeading(QWidget* parent) {
     auto* label = new TlLabel(QString(), parent);
     label->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text);
-    label->setFixedStyle(TlTextStyle{.size = 13, .weight = 600, .height = 1.3}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
     label->setWrapping(true);
     return label;
 }

@@ -28,6 +28,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_swatch.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "desktop/pages/settings/desk_set_frame.h"
 #include "l10n/gen/app_localizations.h"
@@ -184,7 +185,7 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
         auto* nameLabel = new TlLabel(l10n.deskScColName());
-        nameLabel->setFixedStyle(TlTextStyle{12.5, 600, 1.3}, &TlColors::text2);
+        nameLabel->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
         column->addWidget(nameLabel);
         m_name = new TlTextField(QString());
         m_name->setHint(l10n.deskScNameHint());
@@ -200,7 +201,7 @@ public:
         if (catalogHasColor(kind)) {
             column->addSpacing(8);
             auto* colorLabel = new TlLabel(l10n.deskScColor());
-            colorLabel->setFixedStyle(TlTextStyle{12.5, 600, 1.3}, &TlColors::text2);
+            colorLabel->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
             column->addWidget(colorLabel);
             m_swatches = new SwatchGrid(m_color, [this](const QString& color) { m_color = color; });
             column->addWidget(m_swatches);
@@ -353,7 +354,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
     QList<TlColumn<CatalogItem>> columns;
     columns.append({.key = "name", .label = l10n.deskScColName(),
                     .cell = [colored](const CatalogItem& item, QWidget* reuse) -> QWidget* {
-                        if (!colored) return deskFinTextCell(reuse, item.name, 13, 600, &TlColors::text);
+                        if (!colored) return deskFinTextCell(reuse, item.name, tlTextRoles().bodyStrong, &TlColors::text);
                         auto* cell = reuse;
                         if (!cell || !cell->property("swatchCell").toBool()) {
                             cell = new QWidget;
@@ -361,19 +362,17 @@ QWidget* DeskSetCatalogPage::buildContent() {
                             auto* row = new QHBoxLayout(cell);
                             row->setContentsMargins(0, 0, 0, 0);
                             row->setSpacing(10);
-                            auto* dot = new QLabel;
+                            auto* dot = new TlSwatch(QColor(), 12, 6);
                             dot->setObjectName(QStringLiteral("swatch"));
-                            dot->setFixedSize(12, 12);
                             row->addWidget(dot);
                             auto* name = new TlLabel;
                             name->setObjectName(QStringLiteral("name"));
-                            name->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+                            name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
                             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
                             row->addWidget(name, 1);
                         }
-                        auto* dot = cell->findChild<QLabel*>(QStringLiteral("swatch"));
-                        dot->setStyleSheet(QStringLiteral("background:%1;border-radius:6px;")
-                                               .arg(catalogColor(item.color).name()));
+                        auto* dot = static_cast<TlSwatch*>(cell->findChild<QWidget*>(QStringLiteral("swatch")));
+                        dot->setColor(catalogColor(item.color));
                         cell->findChild<TlLabel*>(QStringLiteral("name"))->setText(item.name);
                         return cell;
                     },
@@ -381,7 +380,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
     if (showsCount(m_kind)) {
         columns.append({.key = "count", .label = countLabel(l10n, m_kind),
                         .cell = [](const CatalogItem& item, QWidget* reuse) -> QWidget* {
-                            return deskFinTextCell(reuse, QString::number(item.count), 13, 400, &TlColors::text2);
+                            return deskFinTextCell(reuse, QString::number(item.count), tlTextRoles().body, &TlColors::text2);
                         },
                         .width = 180, .resizable = true});
     }

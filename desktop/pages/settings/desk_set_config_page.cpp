@@ -28,7 +28,7 @@ constexpr TlIcon kUploadFile{0xe9fc};
 
 TlLabel* note(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12, 400, 1.4}, &TlColors::text3);
+    label->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     label->setWrapping(true);
     return label;
 }
@@ -91,7 +91,7 @@ QWidget* DeskSetConfigPage::buildContent() {
     daysColumn->setContentsMargins(0, 8, 0, 0);
     daysColumn->setSpacing(6);
     auto* daysLabel = new TlLabel(l10n.deskSoBackdateDays());
-    daysLabel->setFixedStyle(TlTextStyle{12.5, 600, 1.3}, &TlColors::text2);
+    daysLabel->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     daysColumn->addWidget(daysLabel);
     auto* daysRow = new QHBoxLayout;
     daysRow->setSpacing(8);
@@ -105,7 +105,7 @@ QWidget* DeskSetConfigPage::buildContent() {
     connect(m_days->lineEdit(), &QLineEdit::editingFinished, this, [this] { commitDays(); });
     daysRow->addWidget(m_days);
     auto* unit = new TlLabel(l10n.anCfdKpiDaysSub());
-    unit->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+    unit->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     daysRow->addWidget(unit);
     daysRow->addStretch(1);
     daysColumn->addLayout(daysRow);
@@ -117,7 +117,7 @@ QWidget* DeskSetConfigPage::buildContent() {
     QVBoxLayout* import = nullptr;
     QWidget* importBody = cardBody(import);
     auto* description = new TlLabel(l10n.deskImConfigDesc());
-    description->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+    description->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
     description->setWrapping(true);
     import->addWidget(description);
     import->addSpacing(12);

@@ -33,11 +33,11 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
         m_code = new TlLabel;
-        m_code->setFixedStyle(TlTextStyle{13, 700, 1.3}, &TlColors::text);
+        m_code->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         row->addWidget(m_code);
         row->addStretch(1);
         m_rate = new TlLabel;
-        m_rate->setFixedStyle(TlTextStyle{13, 500, 1.3}, &TlColors::primaryText);
+        m_rate->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::primaryText);
         row->addWidget(m_rate);
     }
     void set(const QString& code, const QString& rate) {
@@ -119,7 +119,7 @@ QWidget* DeskSetCurrencyPage::buildContent() {
     row->addStretch(1);
     choiceColumn->addLayout(row);
     m_adminNote = new TlLabel(l10n.deskSoCurrencyAdminOnly());
-    m_adminNote->setFixedStyle(TlTextStyle{12, 400, 1.4}, &TlColors::text3);
+    m_adminNote->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     m_adminNote->setWrapping(true);
     choiceColumn->addWidget(m_adminNote);
     column->addWidget(new DeskFinCard(l10n.lptCurrency(), choice));
@@ -129,7 +129,7 @@ QWidget* DeskSetCurrencyPage::buildContent() {
     trailingRow->setContentsMargins(0, 0, 0, 0);
     trailingRow->setSpacing(8);
     m_updated = new TlLabel;
-    m_updated->setFixedStyle(TlTextStyle{11, 400, 1.3}, &TlColors::text3);
+    m_updated->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
     trailingRow->addWidget(m_updated);
     m_refresh = new TlIconButton(TlIcons::refresh, l10n.deskSoRatesRefresh(), 32);
     m_refresh->setIconSize(18);
@@ -146,7 +146,7 @@ QWidget* DeskSetCurrencyPage::buildContent() {
     spin->addWidget(new TlSpinner(24), 0, Qt::AlignCenter);
     body->addWidget(m_spinner);
     m_none = new TlLabel(l10n.deskSoRatesNone());
-    m_none->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+    m_none->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
     body->addWidget(m_none);
     m_grid = new QWidget;
     m_gridLayout = new TlWrapLayout(m_grid, 10, 10);

@@ -54,11 +54,11 @@ public:
         texts->setSpacing(0);
         texts->addStretch(1);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(m_name);
         m_inactive = new TlLabel(deactivated);
-        m_inactive->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::amberText);
+        m_inactive->setStyleRole(&TlTextTheme::caption, &TlColors::amberText);
         texts->addWidget(m_inactive);
         texts->addStretch(1);
         row->addLayout(texts, 1);
@@ -203,8 +203,7 @@ void DeskSetGuestsPage::setColumns(bool actions) {
                     .width = 260, .sortable = true, .resizable = true});
     columns.append({.key = "projects", .label = l10n.deskProjects(),
                     .cell = [none = l10n.none()](const GuestMember& guest, QWidget* reuse) -> QWidget* {
-                        TlLabel* cell = deskFinTextCell(reuse, guest.projects >= 1 ? QString::number(guest.projects) : none,
-                                                        13, 400, &TlColors::text);
+                        TlLabel* cell = deskFinTextCell(reuse, guest.projects >= 1 ? QString::number(guest.projects) : none, tlTextRoles().body, &TlColors::text);
                         cell->setToolTip(guest.projectNames.isEmpty() ? none : guest.projectNames);
                         return cell;
                     },
@@ -213,7 +212,7 @@ void DeskSetGuestsPage::setColumns(bool actions) {
                     .cell = [guestAccess = l10n.deskSgGuestAccess(), self](const GuestMember& guest, QWidget* reuse) -> QWidget* {
                         const QString text = guest.access && self ? tlCatalogue(self).deskSgAccessValue(*guest.access)
                                                                   : guestAccess;
-                        return deskFinTextCell(reuse, text, 13, 400, &TlColors::text3);
+                        return deskFinTextCell(reuse, text, tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 180, .sortable = true, .resizable = true});
     if (actions) {

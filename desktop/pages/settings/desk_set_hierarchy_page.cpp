@@ -27,11 +27,11 @@ QWidget* memberRow(const AppLocalizations& l10n, const HierarchyMember& member, 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* name = new TlLabel(member.name);
-    name->setFixedStyle(TlTextStyle{lead ? 15.0 : 14.0, 600, 1.3}, &TlColors::text);
+    name->setFixedStyle((lead ? tlTextRoles().section : tlTextRoles().heading), &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(name);
     auto* email = new TlLabel(member.email);
-    email->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    email->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(email);
     line->addLayout(texts, 1);
@@ -41,7 +41,7 @@ QWidget* memberRow(const AppLocalizations& l10n, const HierarchyMember& member, 
 
 TlLabel* heading(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 700, 1.3}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
     return label;
 }
 
@@ -55,7 +55,7 @@ QWidget* groupCard(const AppLocalizations& l10n, const HierarchyGroup& group) {
                                 : group.type == HierarchyGroupType::management ? l10n.deskStHierManagementDesc()
                                                                                : l10n.deskStHierUnassignedDesc();
     auto* text = new TlLabel(description);
-    text->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+    text->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     text->setWrapping(true);
     column->addWidget(text);
     if (team && group.lead) {

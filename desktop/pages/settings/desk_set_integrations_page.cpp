@@ -45,7 +45,7 @@ protected:
 
 TlLabel* small(const QString& text, TlColorRole role) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12, 400, 1.4}, role);
+    label->setFixedStyle(tlTextRoles().caption.withHeight(1.4), role);
     label->setWrapping(true);
     return label;
 }
@@ -116,7 +116,7 @@ DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* 
         notice->setContentsMargins(16, 12, 16, 12);
         notice->setSpacing(12);
         auto* hint = new TlLabel(l10n.deskSiBrowserHint());
-        hint->setFixedStyle(TlTextStyle{13, 500, 1.4}, &TlColors::text);
+        hint->setFixedStyle(tlTextRoles().bodyEmphasis.withHeight(1.4), &TlColors::text);
         hint->setWrapping(true);
         notice->addWidget(hint, 1);
         auto* checkButton = new TlButton(l10n.deskSiCheck(), TlButtonVariant::primary);
@@ -142,7 +142,7 @@ DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* 
         channels->setContentsMargins(0, 16, 0, 0);
         channels->setSpacing(8);
         auto* heading = new TlLabel(l10n.deskSiChannels());
-        heading->setFixedStyle(TlTextStyle{14, 700, 1.3}, &TlColors::text);
+        heading->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         channels->addWidget(heading);
         m_noChannels = small(l10n.deskSiNoChannels(), &TlColors::text3);
         channels->addWidget(m_noChannels);
@@ -202,7 +202,7 @@ DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* 
             texts->setContentsMargins(0, 0, 0, 0);
             texts->setSpacing(8);
             auto* text = new TlLabel(description);
-            text->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+            text->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
             text->setWrapping(true);
             texts->addWidget(text);
             texts->addWidget(new TlPill(l10n.deskSiComingSoon(), TlTone::gray), 0, Qt::AlignLeft);
@@ -226,7 +226,7 @@ DeskSetIntegrationsPage::Card DeskSetIntegrationsPage::makeCard(const QString& n
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* text = new TlLabel(description);
-    text->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+    text->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
     text->setWrapping(true);
     column->addWidget(text);
     card.status = small(QStringLiteral("…"), &TlColors::text3);
@@ -322,7 +322,7 @@ void DeskSetIntegrationsPage::updateChannels(bool shown) {
             line->setContentsMargins(0, 2, 0, 2);
             line->setSpacing(10);
             row.text = new TlLabel;
-            row.text->setFixedStyle(TlTextStyle{13, 500, 1.3}, &TlColors::text);
+            row.text->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
             row.text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             line->addWidget(row.text, 1);
             row.active = new TlSwitch;

@@ -95,12 +95,12 @@ protected:
         m_icon.paint(painter, QRectF(8, mid - 11, 22, 22), 20, c.text2);
         const qreal left = 42;
         const qreal right = m_link ? width() - 34 : width() - 8;
-        const TlTextStyle title{.size = 14, .weight = 500, .height = 1.3};
+        const TlTextStyle title = tlTextRoles().leadEmphasis;
         if (m_subtitle.isEmpty()) {
             tlDrawTextLine(painter, QRectF(left, 0, right - left, height()), title, text(), Qt::AlignLeft, c.text);
         } else {
             tlDrawTextLine(painter, QRectF(left, mid - 20, right - left, 22), title, text(), Qt::AlignLeft, c.text);
-            tlDrawTextLine(painter, QRectF(left, mid, right - left, 18), TlTextStyle{.size = 12, .height = 1.3},
+            tlDrawTextLine(painter, QRectF(left, mid, right - left, 18), tlTextRoles().caption,
                            m_subtitle, Qt::AlignLeft, c.text3);
         }
         if (m_link) kOpenInNewIcon.paint(painter, QRectF(width() - 28, mid - 8, 16, 16), 16, c.text3);

@@ -88,7 +88,7 @@ DeskSetProfilePage::DeskSetProfilePage(Container& container, QWidget* parent)
     auto* emailColumn = new QVBoxLayout;
     emailColumn->setSpacing(4);
     m_emailLabel = new TlLabel(QString(), card);
-    m_emailLabel->setFixedStyle(TlTextStyle{.size = 13, .weight = 600, .height = 1.3}, &TlColors::text2);
+    m_emailLabel->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     m_email = new TlLabel(QString(), card);
     m_email->setStyleRole(&TlTextTheme::bodyLarge, &TlColors::text);
     m_email->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -139,7 +139,7 @@ private:
         column->addLayout(top);
 
         auto* rolesHead = new QHBoxLayout;
-        rolesHead->addWidget(styled(l10n.deskSrRoles(), TlTextStyle{14, 700, 1.3}, &TlColors::text), 1);
+        rolesHead->addWidget(styled(l10n.deskSrRoles(), tlTextRoles().heading, &TlColors::text), 1);
         m_addMenu = new DeskMenuChip(l10n.deskSrAddRole(), TlIcons::add, false, {});
         rolesHead->addWidget(m_addMenu);
         column->addLayout(rolesHead);
@@ -148,7 +148,7 @@ private:
         auto* header = new QHBoxLayout(m_header);
         header->setContentsMargins(0, 0, 0, 0);
         header->setSpacing(8);
-        const TlTextStyle small{12, 700, 1.3};
+        const TlTextStyle small = tlTextRoles().captionStrong;
         header->addWidget(styled(l10n.deskCpwJobTitle(), small, &TlColors::text3), 1);
         for (const QString& text : {l10n.deskSrRateHour(), l10n.deskSrRateDay()}) {
             auto* label = styled(text, small, &TlColors::text3);
@@ -160,7 +160,7 @@ private:
         m_rows = new QVBoxLayout;
         m_rows->setSpacing(6);
         column->addLayout(m_rows);
-        m_emptyLine = styled(QString(), TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+        m_emptyLine = styled(QString(), tlTextRoles().body, &TlColors::text3);
         m_emptyLine->setAlignment(Qt::AlignCenter);
         m_emptyLine->setWrapping(true);
         column->addWidget(m_emptyLine);
@@ -199,7 +199,7 @@ private:
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        auto* prefix = styled(currencySymbol(m_currency), TlTextStyle{13, 500, 1.3}, &TlColors::text3);
+        auto* prefix = styled(currencySymbol(m_currency), tlTextRoles().bodyEmphasis, &TlColors::text3);
         prefix->setObjectName(QStringLiteral("prefix"));
         row->addWidget(prefix);
         const QLocale locale(l10n.localeName());
@@ -225,7 +225,7 @@ private:
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        auto* title = styled(jobTitle, TlTextStyle{13, 500, 1.3}, &TlColors::text);
+        auto* title = styled(jobTitle, tlTextRoles().bodyEmphasis, &TlColors::text);
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(title, 1);
         auto* hourBox = new QWidget;
@@ -455,7 +455,7 @@ void DeskSetRateCardPage::rebuild() {
     QList<TlColumn<RateCardRow>> columns;
     columns.append({.key = "name", .label = l10n.deskInsColName(),
                     .cell = [](const RateCardRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->name, 13, 700, &TlColors::text);
+                        return deskFinTextCell(reuse, r->name, tlTextRoles().bodyStrong, &TlColors::text);
                     },
                     .width = 360, .resizable = true});
     columns.append({.key = "currency", .label = l10n.lptCurrency(),
@@ -464,7 +464,7 @@ void DeskSetRateCardPage::rebuild() {
                     .cell = [locale](const RateCardRow& r, QWidget* reuse) -> QWidget* {
                         const QString day = r->createdAt ? formatDateSkeleton(r->createdAt->date(), "yMMMd", locale)
                                                          : QStringLiteral("—");
-                        return deskFinTextCell(reuse, day, 13, 400, &TlColors::text3);
+                        return deskFinTextCell(reuse, day, tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 160, .resizable = true});
     const QPointer<DeskSetRateCardPage> self(this);

@@ -96,7 +96,7 @@ public:
         m_name = new TlLabel;
         m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         m_name->setMinimumWidth(1);
-        m_name->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         row->addWidget(m_name, 0);
         m_side = new TlPill(QString(), TlTone::gray);
         row->addWidget(m_side);
@@ -251,7 +251,7 @@ DeskCpAuditPage::DeskCpAuditPage(Container& container, QWidget* parent) : QWidge
     m_area->addWidget(new DeskCpCard(m_table, m_pager));
     column->addWidget(m_area, 1);
     m_footnote = new TlLabel;
-    m_footnote->setFixedStyle(TlTextStyle{11.5, 400, 1.4}, &TlColors::text3);
+    m_footnote->setFixedStyle(tlTextRoles().micro.withHeight(1.4), &TlColors::text3);
     m_footnote->setWrapping(true);
     column->addWidget(m_footnote);
     layout->addWidget(body, 1);
@@ -472,7 +472,7 @@ void DeskCpAuditPage::updateColumns() {
                 auto* label = dynamic_cast<TlLabel*>(reuse);
                 if (!label) {
                     label = new TlLabel;
-                    label->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text);
+                    label->setStyleRole(&TlTextTheme::body, &TlColors::text);
                     label->setWrapping(true, 2);
                     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
                 }
@@ -492,8 +492,7 @@ void DeskCpAuditPage::updateColumns() {
             };
         } else {
             column.cell = [](const AuditEntry& e, QWidget* reuse) -> QWidget* {
-                return deskFinTextCell(reuse, e.organizationName.value_or(kCpDash), 13, 400,
-                                       e.organizationName ? &TlColors::text : &TlColors::text3);
+                return deskFinTextCell(reuse, e.organizationName.value_or(kCpDash), tlTextRoles().body, e.organizationName ? &TlColors::text : &TlColors::text3);
             };
         }
         columns.append(column);

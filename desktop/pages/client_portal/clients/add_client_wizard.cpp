@@ -52,10 +52,10 @@ QCoro::Task<NewClientResult> addCall(std::shared_ptr<PortalClientsApi> api, NewC
 }
 
 QFont titleFont() {
-    return TlTextStyle{13.5, 700, 1.3}.font();
+    return tlTextRoles().heading.font();
 }
-QFont bodyFont(qreal size = 12.5) {
-    return TlTextStyle{size, 400, 1.4}.font();
+QFont bodyFont(const TlTextStyle& style) {
+    return style.font();
 }
 
 int wrappedHeight(const QFont& font, const QString& text, int width) {
@@ -63,16 +63,16 @@ int wrappedHeight(const QFont& font, const QString& text, int width) {
     return int(std::ceil(QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height()));
 }
 
-TlLabel* wizardMutedText(const QString& text, qreal size) {
+TlLabel* wizardMutedText(const QString& text, const TlTextStyle& style) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, 400, 1.4}, &TlColors::text3);
+    label->setFixedStyle(style.withHeight(1.4), &TlColors::text3);
     label->setWrapping(true);
     return label;
 }
 
 TlLabel* heading(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{14, 700, 1.3}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     return label;
 }
 
@@ -84,11 +84,11 @@ public:
         row->setContentsMargins(0, 2, 0, 2);
         row->setSpacing(8);
         m_label = new TlLabel;
-        m_label->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+        m_label->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
         m_label->setFixedWidth(110);
         row->addWidget(m_label, 0, Qt::AlignTop);
         m_value = new TlLabel;
-        m_value->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text);
+        m_value->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text);
         m_value->setWrapping(true);
         row->addWidget(m_value, 1);
     }
@@ -161,7 +161,7 @@ void DeskCpChoiceCard::accessibleState(QAccessible::State& state) const {
 
 int DeskCpChoiceCard::heightForWidth(int width) const {
     const int textWidth = width - 32 - (m_icon.isNull() ? 0 : 34) - 30;
-    return 28 + wrappedHeight(titleFont(), m_title, textWidth) + 4 + wrappedHeight(bodyFont(), m_body, textWidth);
+    return 28 + wrappedHeight(titleFont(), m_title, textWidth) + 4 + wrappedHeight(bodyFont(tlTextRoles().caption), m_body, textWidth);
 }
 
 QSize DeskCpChoiceCard::sizeHint() const {
@@ -190,7 +190,7 @@ void DeskCpChoiceCard::paintEvent(QPaintEvent*) {
     p.setPen(c.text);
     const int titleHeight = wrappedHeight(title, m_title, int(textWidth));
     p.drawText(QRectF(x, 14, textWidth, titleHeight), Qt::TextWordWrap, m_title);
-    p.setFont(bodyFont());
+    p.setFont(bodyFont(tlTextRoles().caption));
     p.setPen(c.text3);
     p.drawText(QRectF(x, 18 + titleHeight, textWidth, height() - titleHeight - 18), Qt::TextWordWrap, m_body);
     if (m_selected) TlIcons::checkCircle.paint(p, QRectF(width() - 16 - 20, 16, 20, 20), 20, c.primary);
@@ -226,8 +226,8 @@ void DeskCpCheckRow::accessibleState(QAccessible::State& state) const {
 
 int DeskCpCheckRow::heightForWidth(int width) const {
     const int textWidth = width - 40;
-    const QFont title = TlTextStyle{13, m_bold ? 700 : 500, 1.3}.font();
-    const int lines = QFontMetrics(title).height() + (m_detail.isEmpty() ? 0 : 2 + wrappedHeight(bodyFont(11.5), m_detail, textWidth));
+    const QFont title = (m_bold ? tlTextRoles().bodyStrong : tlTextRoles().bodyEmphasis).font();
+    const int lines = QFontMetrics(title).height() + (m_detail.isEmpty() ? 0 : 2 + wrappedHeight(bodyFont(tlTextRoles().micro), m_detail, textWidth));
     return std::max(36, lines + 12);
 }
 
@@ -251,7 +251,7 @@ void DeskCpCheckRow::paintEvent(QPaintEvent*) {
         p.setPen(QPen(c.text3, 2));
         p.drawPath(tlRoundedPath(box.adjusted(1, 1, -1, -1), 3));
     }
-    const QFont title = TlTextStyle{13, m_bold ? 700 : 500, 1.3}.font();
+    const QFont title = (m_bold ? tlTextRoles().bodyStrong : tlTextRoles().bodyEmphasis).font();
     const qreal x = 36, textWidth = width() - 40;
     p.setFont(title);
     p.setPen(c.text);
@@ -259,7 +259,7 @@ void DeskCpCheckRow::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(x, 6, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(title).elidedText(m_title, Qt::ElideRight, textWidth));
     if (!m_detail.isEmpty()) {
-        p.setFont(bodyFont(11.5));
+        p.setFont(bodyFont(tlTextRoles().micro));
         p.setPen(c.text3);
         p.drawText(QRectF(x, 8 + titleHeight, textWidth, height() - titleHeight - 8), Qt::TextWordWrap, m_detail);
     }
@@ -301,10 +301,10 @@ DeskCpAddClientDialog::DeskCpAddClientDialog(Container& container, std::optional
       m_organization(std::move(organization)) {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{18, 700, 1.3}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::title, &TlColors::text);
     m_title->setAccessibleName(QString());
     m_stepLabel = new TlLabel;
-    m_stepLabel->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_stepLabel->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_steps = new QStackedWidget;
     m_steps->addWidget(buildMethod());
     m_steps->addWidget(buildDetails());
@@ -350,7 +350,7 @@ QWidget* DeskCpAddClientDialog::buildMethod() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(2, 2, 12, 2);
     column->setSpacing(12);
-    column->addWidget(wizardMutedText(l10n.deskCpwMethodIntro(), 13));
+    column->addWidget(wizardMutedText(l10n.deskCpwMethodIntro(), tlTextRoles().body));
     m_newCard = new DeskCpChoiceCard(kAddBusiness, l10n.deskCpwNewOrg(), l10n.deskCpwNewOrgBody());
     connect(m_newCard, &DeskCpChoiceCard::clicked, this, [this] { setMethod(Method::fresh); });
     column->addWidget(m_newCard);
@@ -375,7 +375,7 @@ QWidget* DeskCpAddClientDialog::buildDetails() {
     m_orgField->setFixedWidth(512);
     connect(m_orgField, &TlComboField::changed, this, [this](const QString& id) { setOrganization(id); });
     column->addWidget(m_orgField);
-    m_noOrgs = wizardMutedText(l10n.deskCpwNoOrgs(), 12);
+    m_noOrgs = wizardMutedText(l10n.deskCpwNoOrgs(), tlTextRoles().caption);
     column->addWidget(m_noOrgs);
     auto* names = new QHBoxLayout;
     names->setSpacing(12);
@@ -392,7 +392,7 @@ QWidget* DeskCpAddClientDialog::buildDetails() {
         return std::nullopt;
     });
     column->addWidget(m_email);
-    column->addWidget(wizardMutedText(l10n.deskCpwEmailHint(), 11.5));
+    column->addWidget(wizardMutedText(l10n.deskCpwEmailHint(), tlTextRoles().micro));
     auto* more = new QHBoxLayout;
     more->setSpacing(12);
     m_job = new TlTextField(l10n.deskCpwJobTitle());
@@ -409,7 +409,7 @@ QWidget* DeskCpAddClientDialog::buildDetails() {
     auto* boxColumn = new QVBoxLayout(m_firstUserBox);
     boxColumn->setContentsMargins(14, 12, 14, 12);
     auto* boxText = new TlLabel(l10n.deskCpwFirstUser());
-    boxText->setFixedStyle(TlTextStyle{12.5, 400, 1.45}, &TlColors::primaryText);
+    boxText->setFixedStyle(tlTextRoles().caption.withHeight(1.45), &TlColors::primaryText);
     boxText->setWrapping(true);
     boxColumn->addWidget(boxText);
     column->addWidget(m_firstUserBox);
@@ -439,7 +439,7 @@ QWidget* DeskCpAddClientDialog::buildAccess() {
     column->setContentsMargins(2, 2, 12, 2);
     column->setSpacing(10);
     column->addWidget(heading(l10n.deskCpwProjectAccess()));
-    m_accessHint = wizardMutedText(QString(), 12);
+    m_accessHint = wizardMutedText(QString(), tlTextRoles().caption);
     column->addWidget(m_accessHint);
     m_search = new TlSearchField(l10n.deskCpwSearchProjects());
     connect(m_search, &TlSearchField::changed, this, [this](const QString& text) {
@@ -602,7 +602,7 @@ void DeskCpAddClientDialog::refreshProjects() {
     const QList<PickableProject>* list = projects.valueOrNull();
     if (!list) {
         if (projects.hasError()) {
-            m_projectNote->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::redText);
+            m_projectNote->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::redText);
             m_projectNote->setText(l10n.deskCpwProjectsFailed());
             m_projectArea->setCurrentIndex(1);
         } else {
@@ -611,7 +611,7 @@ void DeskCpAddClientDialog::refreshProjects() {
         return;
     }
     if (list->isEmpty()) {
-        m_projectNote->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+        m_projectNote->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
         m_projectNote->setText(fresh ? l10n.deskCpwNoProjectsNew() : l10n.deskCpwNoProjectsExisting());
         m_projectArea->setCurrentIndex(1);
         return;

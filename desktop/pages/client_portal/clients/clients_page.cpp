@@ -47,7 +47,7 @@ public:
         column->setSpacing(3);
         column->addStretch(1);
         m_zero = new TlLabel(QStringLiteral("0"));
-        m_zero->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text);
+        m_zero->setStyleRole(&TlTextTheme::body, &TlColors::text);
         column->addWidget(m_zero);
         m_approvals = new TlPill(QString(), TlTone::amber);
         column->addWidget(m_approvals, 0, Qt::AlignLeft);
@@ -282,10 +282,10 @@ void DeskCpClientsPage::updateColumns() {
         return deskCpAvatarNameCell(reuse, o.name, 28, 10, 600);
     });
     add("contact_name", l10n.deskCpcColContact(), 170, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, o.contactName.value_or(kCpDash), 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, o.contactName.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
     });
     add("contact_email", l10n.deskCpcColContactEmail(), 220, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, o.contactEmail.value_or(kCpDash), 13, 400, &TlColors::text3);
+        return deskFinTextCell(reuse, o.contactEmail.value_or(kCpDash), tlTextRoles().body, &TlColors::text3);
     });
     add("access", l10n.deskCpcColAccess(), 140, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         QWidget* cell = deskCpPillCell(reuse, QString(), TlTone::gray);
@@ -293,10 +293,10 @@ void DeskCpClientsPage::updateColumns() {
         return cell;
     });
     add("users", l10n.deskCpcColUsers(), 160, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, texts->deskCpcUsersSummary(o.activeUsers, o.totalUsers), 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, texts->deskCpcUsersSummary(o.activeUsers, o.totalUsers), tlTextRoles().body, &TlColors::text);
     });
     add("projects", l10n.deskCpvStatProjects(), 130, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, QString::number(o.portalProjects), 13, 700, &TlColors::text, true);
+        return deskFinTextCell(reuse, QString::number(o.portalProjects), tlTextRoles().bodyStrong, &TlColors::text, true);
     });
     add("awaiting", l10n.deskCpcColAwaiting(), 190, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<AwaitingCell*>(reuse);

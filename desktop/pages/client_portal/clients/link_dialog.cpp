@@ -38,11 +38,11 @@ DeskCpLinkDialog::DeskCpLinkDialog(const QString& email, const QString& link, QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* body = new TlLabel(l10n.deskCpcLinkBody(email));
-    body->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+    body->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
     body->setWrapping(true);
     column->addWidget(body);
     auto* shown = new TlLabel(link);
-    shown->setFixedStyle(TlTextStyle{12.5, 500, 1.4}, &TlColors::text);
+    shown->setFixedStyle(tlTextRoles().captionEmphasis.withHeight(1.4), &TlColors::text);
     shown->setWrapping(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     shown->setAccessibleName(link);

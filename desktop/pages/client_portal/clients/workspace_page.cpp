@@ -65,11 +65,11 @@ QWidget* railLine(const QString& name, const QStringList& values, TlColorRole co
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(10);
-    layout->addWidget(deskCpLabel(name, 12.5, 400, &TlColors::text3), 0, Qt::AlignTop);
+    layout->addWidget(deskCpLabel(name, tlTextRoles().caption, &TlColors::text3), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     for (const QString& value : values) {
-        TlLabel* v = deskCpLabel(value, 12.5, 600, color);
+        TlLabel* v = deskCpLabel(value, tlTextRoles().captionStrong, color);
         v->setAlignment(Qt::AlignRight | Qt::AlignTop);
         v->setWrapping(true);
         column->addWidget(v);
@@ -117,7 +117,7 @@ DeskCpWorkspaceUsers::DeskCpWorkspaceUsers(Container& container, ClientOrganizat
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* intro = new QHBoxLayout;
-    TlLabel* body = deskCpLabel(l10n.deskCpvUsersBody(m_organization.name), 12.5, 400, &TlColors::text3);
+    TlLabel* body = deskCpLabel(l10n.deskCpvUsersBody(m_organization.name), tlTextRoles().caption, &TlColors::text3);
     body->setWrapping(true);
     intro->addWidget(body, 1);
     auto* invite = new TlButton(l10n.deskCpvInviteBtn(), TlButtonVariant::primary);
@@ -342,7 +342,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         headerRow->addWidget(m_headerAvatar);
         auto* titles = new QVBoxLayout;
         titles->setSpacing(4);
-        m_headerName = deskCpLabel(QString(), 20, 800, &TlColors::text);
+        m_headerName = deskCpLabel(QString(), tlTextRoles().headline, &TlColors::text);
         m_headerName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_headerName->setAccessibleDescription(QStringLiteral("heading"));
         titles->addWidget(m_headerName);
@@ -350,7 +350,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
         sub->setSpacing(8);
         m_headerPill = new TlPill(QString());
         sub->addWidget(m_headerPill);
-        m_headerUsers = deskCpLabel(QString(), 12.5, 400, &TlColors::text3);
+        m_headerUsers = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3);
         sub->addWidget(m_headerUsers);
         sub->addStretch(1);
         titles->addLayout(sub);
@@ -393,7 +393,7 @@ void DeskCpWorkspacePage::showWorkspace(const ClientWorkspace& workspace) {
          }},
         {QStringLiteral("hint|") + l10n.localeName(),
          [&l10n] {
-             TlLabel* hint = deskCpLabel(l10n.deskCpvRailHint(), 11.5, 400, &TlColors::text3);
+             TlLabel* hint = deskCpLabel(l10n.deskCpvRailHint(), tlTextRoles().micro, &TlColors::text3);
              hint->setWrapping(true);
              return hint;
          }},

@@ -78,7 +78,7 @@ protected:
         tlPaintInk(p, this, shape, inkState());
         m_icon.paint(p, QRectF(8, (height() - 18) / 2.0, 18, 18), 18, c.amberText);
         const qreal x = 36, w = width() - x - 32;
-        const QFont title = TlTextStyle{13, 600, 1.3}.font();
+        const QFont title = tlTextRoles().bodyStrong.font();
         p.setFont(title);
         p.setPen(c.text);
         const int th = QFontMetrics(title).height();
@@ -86,7 +86,7 @@ protected:
         p.drawText(QRectF(x, top, w, th), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(title).elidedText(m_text.title, Qt::ElideRight, int(w)));
         if (m_text.detail) {
-            const QFont detail = TlTextStyle{12, 400, 1.3}.font();
+            const QFont detail = tlTextRoles().caption.font();
             p.setFont(detail);
             p.setPen(c.text3);
             p.drawText(QRectF(x, top + th + 2, w, QFontMetrics(detail).height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -100,9 +100,9 @@ private:
     DeskCpAttentionText m_text;
 };
 
-TlLabel* textLabel(const QString& text, qreal size, int weight, TlColorRole color, bool wrap = false) {
+TlLabel* textLabel(const QString& text, const TlTextStyle& style, TlColorRole color, bool wrap = false) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
+    label->setFixedStyle(style.withHeight(1.4), color);
     if (wrap) label->setWrapping(true);
     else label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
@@ -141,7 +141,7 @@ private:
             return;
         }
         if (shape == 1) {
-            m_column->addWidget(textLabel(l10n.deskCpvRecentFailed(), 13, 400, &TlColors::redText, true));
+            m_column->addWidget(textLabel(l10n.deskCpvRecentFailed(), tlTextRoles().body, &TlColors::redText, true));
             auto* again = new TlButton(l10n.tryAgain(), TlButtonVariant::ghost);
             again->setCompact(true);
             connect(again, &TlButton::clicked, this, [this] { m_container.invalidate(*portalClientActivityProvider(m_id)); });
@@ -149,7 +149,7 @@ private:
             return;
         }
         if (m_entries.isEmpty()) {
-            m_column->addWidget(textLabel(l10n.deskCpvRecentEmpty(), 13, 400, &TlColors::text3));
+            m_column->addWidget(textLabel(l10n.deskCpvRecentEmpty(), tlTextRoles().body, &TlColors::text3));
             return;
         }
         const QDateTime now = tlClock(this).now();
@@ -161,13 +161,13 @@ private:
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(10);
             auto* dot = new TlLabel(QStringLiteral("\u25CF"));
-            dot->setFixedStyle(TlTextStyle{8, 400, 1}, &TlColors::primary);
+            dot->setFixedStyle(tlTextRoles().micro.withHeight(1.0), &TlColors::primary);
             line->addWidget(dot, 0, Qt::AlignTop);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
-            texts->addWidget(textLabel(entry.actor + QStringLiteral(" \u00B7 ") + entry.event, 13, 400, &TlColors::text));
-            if (!entry.target.isEmpty()) texts->addWidget(textLabel(portalStateChangeText(l10n, entry.target), 12, 400, &TlColors::text3));
-            if (entry.at) texts->addWidget(textLabel(deskCpMomentText(l10n, *entry.at, now, zone, locale), 11, 400, &TlColors::text3));
+            texts->addWidget(textLabel(entry.actor + QStringLiteral(" \u00B7 ") + entry.event, tlTextRoles().body, &TlColors::text));
+            if (!entry.target.isEmpty()) texts->addWidget(textLabel(portalStateChangeText(l10n, entry.target), tlTextRoles().caption, &TlColors::text3));
+            if (entry.at) texts->addWidget(textLabel(deskCpMomentText(l10n, *entry.at, now, zone, locale), tlTextRoles().micro, &TlColors::text3));
             line->addLayout(texts, 1);
             m_column->addWidget(row);
         }
@@ -213,7 +213,7 @@ public:
         tlBindTexts(m_table, [this](const AppLocalizations&) { m_table->setColumns(m_columns(tlCatalogueHandle(this))); });
         boxColumn->addWidget(new DeskCpCard(m_table, nullptr), 1);
         m_note = new TlLabel;
-        m_note->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+        m_note->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         boxColumn->addWidget(m_note);
         m_stack->addWidget(tableBox);
         column->addWidget(m_stack, 1);
@@ -270,7 +270,7 @@ TlColumn<Row> col(const char* key, const QString& label, double width, std::func
 
 template <class Row>
 std::function<QWidget*(const Row&, QWidget*)> text(std::function<QString(const Row&)> of) {
-    return [of](const Row& row, QWidget* reuse) -> QWidget* { return deskFinTextCell(reuse, of(row), 13, 400, &TlColors::text); };
+    return [of](const Row& row, QWidget* reuse) -> QWidget* { return deskFinTextCell(reuse, of(row), tlTextRoles().body, &TlColors::text); };
 }
 
 // The portal mark of a project: a green check while the portal is on, a muted minus while off.
@@ -306,8 +306,8 @@ public:
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        texts->addWidget(textLabel(title, 13.5, 700, &TlColors::text, true));
-        texts->addWidget(textLabel(body, 13, 400, &TlColors::text2, true));
+        texts->addWidget(textLabel(title, tlTextRoles().heading, &TlColors::text, true));
+        texts->addWidget(textLabel(body, tlTextRoles().body, &TlColors::text2, true));
         texts->addWidget(action, 0, Qt::AlignLeft);
         row->addLayout(texts, 1);
     }
@@ -391,7 +391,7 @@ DeskCpWorkspaceOverview::DeskCpWorkspaceOverview(Container& container, const Cli
     auto* rows = new QVBoxLayout(attention);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
-    m_none = textLabel(QString(), 13, 400, &TlColors::text3, true);
+    m_none = textLabel(QString(), tlTextRoles().body, &TlColors::text3, true);
     rows->addWidget(m_none);
     Container* store = &container;
     m_rows = new TlKeyedList<ClientAttentionItem, QWidget>(
@@ -466,7 +466,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                                            const QString value = !r.nextMilestone ? kCpDash
                                                                  : r.nextMilestone->name + QStringLiteral(" \u00B7 ") +
                                                                        formatTableDay(r.nextMilestone->date, locale);
-                                           return deskFinTextCell(reuse, value, 13, 400, &TlColors::text);
+                                           return deskFinTextCell(reuse, value, tlTextRoles().body, &TlColors::text);
                                        }, TlColumnFit::narrow),
                     col<PortalProject>("portal", l10n.deskCppColPortal(), 90, [](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         auto* mark = dynamic_cast<PortalMark*>(reuse);
@@ -493,7 +493,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                     col<PortalApproval>("approver", l10n.deskCpaColApprover(), 160,
                                         text<PortalApproval>([](const PortalApproval& r) { return r.approverName; }), TlColumnFit::narrow),
                     col<PortalApproval>("due", l10n.anPhColDue(), 120, [locale = QLocale(l10n.localeName())](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), 13, 400, &TlColors::text);
+                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), tlTextRoles().body, &TlColors::text);
                     }),
                     col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts](const PortalApproval& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
@@ -521,7 +521,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                         return deskCpPillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
                     }),
                     col<R>("submitted", l10n.deskCprStSubmitted(), 120, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), 13, 400, &TlColors::text);
+                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text);
                     }),
                     col<R>("status", l10n.deskColStatus(), 170, [texts](const R& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
@@ -552,12 +552,12 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                 using R = AuditEntry;
                 return QList<TlColumn<R>>{
                     col<R>("when", l10n.deskCplColWhen(), 150, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.at, locale), 13, 400, &TlColors::text);
+                        return deskFinTextCell(reuse, formatTableDay(r.at, locale), tlTextRoles().body, &TlColors::text);
                     }),
                     col<R>("actor", l10n.deskCplColActor(), 200, text<R>([](const R& r) { return r.actor; }), TlColumnFit::narrow),
                     col<R>("event", l10n.deskCplColEvent(), 320, text<R>([](const R& r) { return r.event; }), TlColumnFit::narrow),
                     col<R>("target", l10n.deskCplColTarget(), 300, [texts = &l10n](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, portalStateChangeText(*texts, r.target), 13, 400, &TlColors::text);
+                        return deskFinTextCell(reuse, portalStateChangeText(*texts, r.target), tlTextRoles().body, &TlColors::text);
                     }, TlColumnFit::narrow)};
             },
             [](const AuditEntry& r) { return r.id; }, cp_icon::history, [store] { store->invalidateFamily(&portalAuditProvider); },

@@ -191,7 +191,7 @@ void DeskCpThreadTile::paintEvent(QPaintEvent*) {
         p.drawEllipse(QRectF(12, y + 5, 8, 8));
     }
     const QString when = property("when").toString();
-    const QFont small = TlTextStyle{11.5, 400, 1.3}.font();
+    const QFont small = tlTextRoles().micro.font();
     qreal whenWidth = 0;
     if (!when.isEmpty()) {
         whenWidth = QFontMetricsF(small).horizontalAdvance(when) + 8;
@@ -199,7 +199,7 @@ void DeskCpThreadTile::paintEvent(QPaintEvent*) {
         p.setPen(c.text3);
         p.drawText(QRectF(right - whenWidth, y, whenWidth, 18), Qt::AlignRight | Qt::AlignVCenter, when);
     }
-    const QFont title = TlTextStyle{13, m_thread.unread ? 800 : 600, 1.3}.font();
+    const QFont title = tlTextRoles().bodyStrong.withWeight(m_thread.unread ? 800 : 600).font();
     p.setFont(title);
     p.setPen(c.text);
     const QRectF titleRect(left, y, right - left - whenWidth, 18);
@@ -216,7 +216,7 @@ void DeskCpThreadTile::paintEvent(QPaintEvent*) {
         cp_icon::lock.paint(p, QRectF(x, y + 2, 13, 13), 13, c.text3);
         x += 13 + 3;
     }
-    const QFont body = TlTextStyle{12.5, 400, 1.3}.font();
+    const QFont body = tlTextRoles().caption.font();
     p.setFont(body);
     p.setPen(c.text2);
     p.drawText(QRectF(x, y, right - x, 17), Qt::AlignLeft | Qt::AlignVCenter,

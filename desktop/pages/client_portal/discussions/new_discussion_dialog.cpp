@@ -34,9 +34,9 @@ namespace {
 
 const QString kGeneral = QStringLiteral("project:");
 
-TlLabel* discussionNote(const QString& text, qreal size = 12) {
+TlLabel* discussionNote(const QString& text, const TlTextStyle& style) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, 400, 1.4}, &TlColors::text3);
+    label->setFixedStyle(style.withHeight(1.4), &TlColors::text3);
     label->setWrapping(true);
     return label;
 }
@@ -108,7 +108,7 @@ DeskCpNewDiscussion::DeskCpNewDiscussion(Container& container, std::optional<QSt
         });
     }
     column->addWidget(m_projectField);
-    m_noProjects = discussionNote(l10n.cpdNewNoPortalProjects());
+    m_noProjects = discussionNote(l10n.cpdNewNoPortalProjects(), tlTextRoles().caption);
     m_noProjects->setVisible(false);
     column->addWidget(m_noProjects);
 
@@ -120,7 +120,7 @@ DeskCpNewDiscussion::DeskCpNewDiscussion(Container& container, std::optional<QSt
         if (m_projectId) setAboutKey(value.isEmpty() ? kGeneral : value);
     });
     column->addWidget(m_aboutField);
-    column->addWidget(discussionNote(l10n.cpdNewAboutHint()));
+    column->addWidget(discussionNote(l10n.cpdNewAboutHint(), tlTextRoles().caption));
 
     column->addSpacing(8);
     column->addWidget(cpFieldLabel(l10n.cpdNewNotify()));
@@ -130,9 +130,9 @@ DeskCpNewDiscussion::DeskCpNewDiscussion(Container& container, std::optional<QSt
     m_chipRow->setVisible(false);
     column->addWidget(m_chipRow);
     m_notifyText = new TlLabel(l10n.cpdNewNotifyPlaceholder());
-    m_notifyText->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+    m_notifyText->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
     column->addWidget(m_notifyText);
-    column->addWidget(discussionNote(l10n.cpdNewNotifyHint()));
+    column->addWidget(discussionNote(l10n.cpdNewNotifyHint(), tlTextRoles().caption));
 
     column->addSpacing(8);
     column->addWidget(cpFieldLabel(l10n.cpdNewFirstMessage() + QStringLiteral(" *")));
@@ -162,7 +162,7 @@ DeskCpNewDiscussion::DeskCpNewDiscussion(Container& container, std::optional<QSt
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* dialog = new TlDialog(l10n.cpdNewTitle(), {.content = scroll, .actions = {m_cancel, m_start}, .width = 580});
-    dialog->titleLabel()->setFixedStyle(TlTextStyle{18, 600, 1.3}, &TlColors::text);
+    dialog->titleLabel()->setStyleRole(&TlTextTheme::title, &TlColors::text);
     outer->addWidget(dialog);
     setMaximumSize(580, 760);
     scroll->setMinimumHeight(480);

@@ -110,7 +110,7 @@ protected:
 
 private:
     static constexpr int kChipEmoji = 15;
-    static QFont countFont() { return TlTextStyle{12.5, 600}.font(); }
+    static QFont countFont() { return tlTextRoles().captionStrong.font(); }
     // What follows the emoji in the chip's label (its count with the space before it).
     QString countText() const { return text().mid(m_reaction.emoji.size()); }
     MessageReaction m_reaction;
@@ -213,14 +213,14 @@ public:
         auto* line = new TlWrapLayout(head, 8, 4);
         line->setContentsMargins(0, 0, 0, 0);
         auto* author = new TlLabel(message.author);
-        author->setFixedStyle(TlTextStyle{12.5, 700, 1.3}, &TlColors::text);
+        author->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text);
         line->addWidget(author);
         if (message.isInternal) line->addWidget(new TlPill(l10n.deskCpdInternalComment(), TlTone::amber));
         else line->addWidget(new TlPill(toneLabel(l10n, message.isClient), message.isClient ? TlTone::violet : TlTone::blue));
         if (message.at) {
             const QDateTime now = container.read(clockProvider)->now();
             auto* when = new TlLabel(deskCpMomentText(l10n, *message.at, now, deskCpAccountZone(container), QLocale(l10n.localeName())));
-            when->setFixedStyle(TlTextStyle{11, 400, 1.3}, &TlColors::text3);
+            when->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             line->addWidget(when);
         }
         column->addWidget(head);
@@ -228,7 +228,7 @@ public:
         column->addWidget(new DeskRichText(message.text));
         if (!message.mentions.isEmpty()) {
             auto* mentions = new TlLabel(l10n.deskCpdMentions(QStringList(message.mentions).join(QStringLiteral(", "))));
-            mentions->setFixedStyle(TlTextStyle{11.5, 400, 1.3}, &TlColors::text3);
+            mentions->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             mentions->setWrapping(true);
             column->addSpacing(6);
             column->addWidget(mentions);

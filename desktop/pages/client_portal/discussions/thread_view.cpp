@@ -96,9 +96,9 @@ DeskCpThreadView::DeskCpThreadView(Container& container, QString threadId, std::
     header->setSpacing(10);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = styled({}, TlTextStyle{15, 800, 1.3}, &TlColors::text);
+    m_title = styled({}, tlTextRoles().section, &TlColors::text);
     m_title->setWrapping(true);
-    m_subtitle = styled({}, TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_subtitle = styled({}, tlTextRoles().caption, &TlColors::text3);
     m_subtitle->setWrapping(true);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
@@ -124,7 +124,7 @@ DeskCpThreadView::DeskCpThreadView(Container& container, QString threadId, std::
         },
         [this] { TlMessenger::of(this).show(tlCatalogue(this).deskCpdReactFailed(), {.kind = TlNoticeKind::error}); });
     column->addWidget(m_messages, 1);
-    m_noMessages = styled(l10n.deskCpdNoMessages(), TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+    m_noMessages = styled(l10n.deskCpdNoMessages(), tlTextRoles().body, &TlColors::text3);
     m_noMessages->setAlignment(Qt::AlignCenter);
     m_noMessages->hide();
     column->addWidget(m_noMessages, 1);
@@ -148,7 +148,7 @@ DeskCpThreadView::DeskCpThreadView(Container& container, QString threadId, std::
         refreshComposer();
     });
     audienceRow->addWidget(m_mention);
-    m_audienceLine = styled({}, TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    m_audienceLine = styled({}, tlTextRoles().caption, &TlColors::text3);
     m_audienceLine->setWrapping(true);
     audienceRow->addStretch(1);
     composer->addLayout(audienceRow);
@@ -163,7 +163,7 @@ DeskCpThreadView::DeskCpThreadView(Container& container, QString threadId, std::
     m_bar = new DraftAttachmentBar(container, m_files.get());
     composer->addWidget(m_bar);
     auto* sendRow = new QHBoxLayout;
-    sendRow->addWidget(styled(l10n.deskCpdSendHint(), TlTextStyle{11.5, 400, 1.3}, &TlColors::text3), 1);
+    sendRow->addWidget(styled(l10n.deskCpdSendHint(), tlTextRoles().micro, &TlColors::text3), 1);
     m_send = new TlButton(l10n.iccSend(), TlButtonVariant::primary);
     m_send->setLeadingIcon(cp_icon::send);
     connect(m_send, &TlButton::clicked, this, &DeskCpThreadView::send);

@@ -195,7 +195,7 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
         m_requestMenu->setLabel(l10n.deskCptFromRequest());
         connect(m_requestMenu, &TlComboField::changed, this, [this](const QString& id) { chooseRequest(id); });
         auto* hint = new TlLabel(invoice ? l10n.deskCpiFromRequestHint() : l10n.deskCptFromRequestHint());
-        hint->setFixedStyle(TlTextStyle{12, 400, 1.4}, &TlColors::text3);
+        hint->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
         hint->setWrapping(true);
         clientRows.append(new DeskCpFormRow(l10n.deskCptFromRequest(), vertical({m_requestMenu, hint}, 6)));
         m_clientMenu = new TlComboField(QString(), {}, m_clientId.value_or(QString()), TlComboField::Density::dense);
@@ -204,7 +204,7 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
         connect(m_clientMenu, &TlComboField::changed, this, [this](const QString& id) { chooseClient(id); });
     }
     m_clientName = new TlLabel;
-    m_clientName->setFixedStyle(TlTextStyle{13.5, 700, 1.3}, &TlColors::text);
+    m_clientName->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     clientRows.append(new DeskCpFormRow(l10n.deskColClient(), vertical({m_clientMenu, m_clientName}, 0)));
     m_project = new TlTextField(QString());
     m_project->setHint(invoice ? l10n.deskCpiProjectHint() : l10n.deskCptProjectHint());

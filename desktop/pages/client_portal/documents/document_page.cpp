@@ -36,7 +36,7 @@ public:
         column->setContentsMargins(0, 0, 0, 10);
         column->setSpacing(2);
         m_caption = new TlLabel;
-        m_caption->setFixedStyle(TlTextStyle{12, 500, 1.3}, &TlColors::text3);
+        m_caption->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
         column->addWidget(m_caption);
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
@@ -113,17 +113,17 @@ QWidget* deskCpItemsCard(const QList<DocumentLineItem>& items, const QString& cu
         line->setContentsMargins(0, 6, 0, 6);
         line->setSpacing(8);
         auto* description = new TlLabel(item.description);
-        description->setFixedStyle(TlTextStyle{13, 500, 1.3}, &TlColors::text);
+        description->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
         description->setWrapping(true);
         line->addWidget(description, 1);
         auto* rate = new TlLabel(patternNumber(item.quantity, QStringLiteral("#,##0.##########"), locale) +
                                  QStringLiteral(" × ") + formatMoney(item.rate, currency));
-        rate->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+        rate->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         rate->setFixedWidth(190);
         rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(rate);
         auto* amount = new TlLabel(formatMoney(item.amount, currency));
-        amount->setFixedStyle(TlTextStyle{13, 700, 1.3}, &TlColors::text);
+        amount->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         amount->setFixedWidth(110);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(amount);
@@ -156,7 +156,7 @@ QWidget* deskCpLinesColumn(const DocumentParts& parts, const QString& currency, 
 
 QWidget* deskCpFieldText(const QString& text, TlColorRole color) {
     auto* label = new TlLabel(text.trimmed().isEmpty() ? QStringLiteral("—") : text);
-    label->setFixedStyle(TlTextStyle{13.5, 500, 1.3}, color ? color : &TlColors::text);
+    label->setStyleRole(&TlTextTheme::bodyEmphasis, color ? color : &TlColors::text);
     label->setWrapping(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -169,7 +169,7 @@ QWidget* deskCpFieldsCard(const QString& title, const QList<std::pair<QString, Q
     column->setSpacing(0);
     for (const auto& [label, value] : fields) {
         auto* caption = new TlLabel(label);
-        caption->setFixedStyle(TlTextStyle{12, 500, 1.3}, &TlColors::text3);
+        caption->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
         column->addWidget(caption);
         column->addSpacing(2);
         auto* line = new QHBoxLayout;
@@ -197,7 +197,7 @@ DeskCpField deskCpTextField(const QString& key, const QString& label, const QStr
     return {key, label, [] { return deskCpFieldText(QString()); }, [text, color](QWidget* w) {
                 auto* value = static_cast<TlLabel*>(w);
                 value->setText(text.trimmed().isEmpty() ? QStringLiteral("—") : text);
-                value->setFixedStyle(TlTextStyle{13.5, 500, 1.3}, color ? color : &TlColors::text);
+                value->setStyleRole(&TlTextTheme::bodyEmphasis, color ? color : &TlColors::text);
             }};
 }
 
@@ -229,7 +229,7 @@ QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::func
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* title = new TlLabel(request.number + QStringLiteral(" · ") + request.title);
-    title->setFixedStyle(TlTextStyle{13.5, 600, 1.3}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
     title->setWrapping(true);
     column->addWidget(title);
     const AppLocalizations& l10n = tlCatalogue(body);

@@ -29,7 +29,7 @@ namespace {
 
 TlLabel* docCaption(const QString& text, int width, bool end) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12, 700, 1.3}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text3);
     if (width > 0) label->setFixedWidth(width);
     if (end) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -174,11 +174,11 @@ QWidget* deskCpProjectCell(QWidget* reuse, const std::optional<QString>& project
         column->addStretch(1);
         name = new TlLabel;
         name->setObjectName(QStringLiteral("name"));
-        name->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text2);
+        name->setStyleRole(&TlTextTheme::body, &TlColors::text2);
         column->addWidget(name);
         number = new TlLabel;
         number->setObjectName(QStringLiteral("number"));
-        number->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+        number->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         column->addWidget(number);
         column->addStretch(1);
     }
@@ -255,7 +255,7 @@ void DeskCpLineItems::appendRow(const QString& description, double quantity, dou
     rateLine->setContentsMargins(0, 0, 0, 0);
     rateLine->setSpacing(4);
     row.prefix = new TlLabel(currencySymbol(m_currency));
-    row.prefix->setFixedStyle(TlTextStyle{13, 500, 1.3}, &TlColors::text3);
+    row.prefix->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text3);
     rateLine->addWidget(row.prefix);
     row.rate = new TlTextField(QString());
     row.rate->setHint(QStringLiteral("0.00"));
@@ -265,7 +265,7 @@ void DeskCpLineItems::appendRow(const QString& description, double quantity, dou
     rateLine->addWidget(row.rate, 1);
     line->addWidget(rateBox);
     row.amount = new TlLabel;
-    row.amount->setFixedStyle(TlTextStyle{13, 700, 1.3}, &TlColors::text);
+    row.amount->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
     row.amount->setFixedWidth(110);
     row.amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(row.amount);
@@ -459,11 +459,11 @@ void DeskCpTotalsBox::setTotals(const DocumentTotals& totals, const QString& cur
         auto* value = new TlLabel(line.value);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (total) {
-            label->setFixedStyle(TlTextStyle{15, 800, 1.3}, &TlColors::text);
-            value->setFixedStyle(TlTextStyle{15, 800, 1.3}, &TlColors::primaryText);
+            label->setStyleRole(&TlTextTheme::section, &TlColors::text);
+            value->setStyleRole(&TlTextTheme::section, &TlColors::primaryText);
         } else {
-            label->setFixedStyle(TlTextStyle{13, 500, 1.3}, &TlColors::text2);
-            value->setFixedStyle(TlTextStyle{13, 600, 1.3}, line.kind == Kind::discount ? &TlColors::greenText : &TlColors::text);
+            label->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text2);
+            value->setStyleRole(&TlTextTheme::bodyStrong, line.kind == Kind::discount ? &TlColors::greenText : &TlColors::text);
         }
         row->addWidget(label, 1);
         row->addWidget(value);

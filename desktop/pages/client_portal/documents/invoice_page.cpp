@@ -107,7 +107,7 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
             auto* paidOf = new TlLabel(l10n.deskCpiPaidOf(formatMoney(invoice.paidAmount, invoice.currency),
                                                           formatMoney(invoice.amount, invoice.currency)));
             paidOf->setObjectName(QStringLiteral("paidOf"));
-            paidOf->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::greenText);
+            paidOf->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::greenText);
             paidOf->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             totalsColumn->addWidget(paidOf);
         }
@@ -158,7 +158,7 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
                           proofLine->addStretch(1);
                       } else {
                           auto* none = new TlLabel(l10n.deskCpiNoProof());
-                          none->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text3);
+                          none->setStyleRole(&TlTextTheme::body, &TlColors::text3);
                           proofLine->addWidget(none, 1);
                       }
                       return new DeskFinCard(l10n.deskCpiProofTitle(), proof);

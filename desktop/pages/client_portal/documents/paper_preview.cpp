@@ -186,7 +186,7 @@ DeskCpPaperSheet::DeskCpPaperSheet(const PaperDoc& doc, QWidget* parent) : QWidg
         column->addWidget(paperText(l10n.deskCptNotes().toUpper(), 11, 600, paper.caption, 1));
         column->addSpacing(6);
         TlLabel* notes = paperText(doc.notes.trimmed(), 13, 400, paper.secondary);
-        notes->setFixedStyle(TlTextStyle{13, 400, 1.5});
+        notes->setFixedStyle(tlTextRoles().body.withHeight(1.5));
         notes->setColorOverride(paper.secondary);
         notes->setWrapping(true);
         column->addWidget(notes);

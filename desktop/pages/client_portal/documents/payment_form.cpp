@@ -80,7 +80,7 @@ DeskCpPaymentForm::DeskCpPaymentForm(Container& container, const RecordPaymentAr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* intro = new TlLabel(l10n.deskCpiRecordIntro(args.number, formatMoney(args.total, args.currency)));
-    intro->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+    intro->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
     intro->setWrapping(true);
     column->addWidget(intro);
     column->addSpacing(16);
@@ -96,7 +96,7 @@ DeskCpPaymentForm::DeskCpPaymentForm(Container& container, const RecordPaymentAr
     amountLine->setContentsMargins(0, 0, 0, 0);
     amountLine->setSpacing(6);
     auto* prefix = new TlLabel(currencySymbol(args.currency));
-    prefix->setFixedStyle(TlTextStyle{13, 500, 1.3}, &TlColors::text3);
+    prefix->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text3);
     amountLine->addWidget(prefix);
     m_paid = new TlTextField(QString());
     m_paid->lineEdit()->setAccessibleName(l10n.deskFiColPaid());
@@ -120,7 +120,7 @@ DeskCpPaymentForm::DeskCpPaymentForm(Container& container, const RecordPaymentAr
     connect(choose, &TlButton::clicked, this, [this] { pick(); });
     proofLine->addWidget(choose);
     m_proofName = new TlLabel;
-    m_proofName->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text2);
+    m_proofName->setStyleRole(&TlTextTheme::body, &TlColors::text2);
     proofLine->addWidget(m_proofName, 1);
     column->addWidget(new DeskCpFormRow(l10n.deskCpiProof(), proofBox));
 
@@ -252,9 +252,7 @@ DeskCpPaidInput::DeskCpPaidInput(const PortalInvoice& row, std::function<void(do
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_edit->setTextMargins(8, 0, 8, 0);
     m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    QFont font = m_edit->font();
-    font.setPointSizeF(12.5);
-    m_edit->setFont(font);
+    m_edit->setFont(tlTextRoles().bodyLarge.font());
     const AppLocalizations& l10n = tlCatalogue(this);
     m_edit->setAccessibleName(l10n.deskCpiPaidAmountFor(row.number));
     tlNumberFilter(m_edit, QLocale(l10n.localeName()), kDocAmountDecimals);

@@ -38,15 +38,15 @@ constexpr TlIcon kArrowForward{0xe5c8};  // arrow_forward
 constexpr TlIcon kWidth{0xe8ec};    // view_column: the columns a card spans
 
 
-const TlTextStyle kRowTitle{13.5, 500, 1.3, 0, {}, false};
-const TlTextStyle kRowTitleUnread{13.5, 700, 1.3, 0, {}, false};
-const TlTextStyle kRowSub{12, 400, 1.3, 0, {}, false};
-const TlTextStyle kMuted{12, 400, 1.3, 0, {}, false};
-const TlTextStyle kKpiTitle{12.5, 600, 1.3, 0, {}, false};
-const TlTextStyle kCardTitle{14.5, 700, 1.3, 0, {}, false};
-const TlTextStyle kKpiValue{28, 800, 1.15, 0, {}, true};
-const TlTextStyle kKpiSub{12.5, 400, 1.3, 0, {}, false};
-const TlTextStyle kErrorText{13, 400, 1.35, 0, {}, false};
+const TlTextStyle kRowTitle = tlTextRoles().bodyEmphasis;
+const TlTextStyle kRowTitleUnread = tlTextRoles().heading;
+const TlTextStyle kRowSub = tlTextRoles().caption;
+const TlTextStyle kMuted = tlTextRoles().caption;
+const TlTextStyle kKpiTitle = tlTextRoles().captionStrong;
+const TlTextStyle kCardTitle = tlTextRoles().heading;
+const TlTextStyle kKpiValue = tlTextRoles().figureLarge;
+const TlTextStyle kKpiSub = tlTextRoles().caption;
+const TlTextStyle kErrorText = tlTextRoles().body;
 
 constexpr int kCardPadding = 16;
 constexpr int kKpiPadding = 12;
@@ -520,7 +520,7 @@ DeskCpoWidgetCard::DeskCpoWidgetCard(PortalWidget widget, CpoCardActions actions
     m_editBar->hide();
     header->addWidget(m_editBar, 0, Qt::AlignVCenter);
     if (const std::optional<QString> location = cpoViewAll(widget)) {
-        m_viewAll = new TlTextButton(QString(), 12.5, this);
+        m_viewAll = new TlTextButton(QString(), &TlTextTheme::caption, this);
         header->addWidget(m_viewAll, 0, Qt::AlignVCenter);
         connect(m_viewAll, &QAbstractButton::clicked, this, [this, where = *location] {
             if (m_actions.go) m_actions.go(where);
@@ -613,7 +613,7 @@ void DeskCpoWidgetCard::updateBody(const std::optional<OverviewWidgetResult>& en
         text->setWrapping(true, 3);
         text->setAlignment(Qt::AlignCenter);
         text->setObjectName(QStringLiteral("cpo-error"));
-        auto* retry = new TlTextButton(l10n.tryAgain(), 13, box);
+        auto* retry = new TlTextButton(l10n.tryAgain(), &TlTextTheme::body, box);
         retry->setObjectName(QStringLiteral("cpo-retry"));
         connect(retry, &QAbstractButton::clicked, this, [this] {
             if (m_actions.retry) m_actions.retry();

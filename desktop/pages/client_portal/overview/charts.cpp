@@ -20,9 +20,9 @@ namespace tallowen {
 namespace {
 
 constexpr qreal kStroke = 22;
-const TlTextStyle kLegendStyle{12.5, 400, 1.3, 0, {}, false};
-const TlTextStyle kTotalStyle{22, 800, 1.2, 0, {}, true};
-const TlTextStyle kCountStyle{12.5, 700, 1.3, 0, {}, true};
+const TlTextStyle kLegendStyle = tlTextRoles().caption;
+const TlTextStyle kTotalStyle = tlTextRoles().figure;
+const TlTextStyle kCountStyle = tlTextRoles().captionStrong.withTabular();
 
 }  // namespace
 

@@ -75,10 +75,10 @@ public:
         m_icon->installEventFilter(this);
         row->addWidget(m_icon, 0, Qt::AlignVCenter);
         m_text = new TlLabel(QString(), this);
-        m_text->setFixedStyle(TlTextStyle{13, 500, 1.35, 0, {}, false}, &TlColors::redText);
+        m_text->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
         m_text->setWrapping(true, 3);
         row->addWidget(m_text, 1);
-        m_retry = new TlTextButton(QString(), 13, this);
+        m_retry = new TlTextButton(QString(), &TlTextTheme::body, this);
         row->addWidget(m_retry, 0, Qt::AlignVCenter);
         tlSetAccessibleRole(this, QAccessible::AlertMessage);
     }

@@ -57,16 +57,16 @@ QWidget* row(const QString& title, const std::optional<QString>& subtitle, const
     layout->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    TlLabel* head = deskCpPreviewLabel(title, 13, 600, &TlColors::text);
+    TlLabel* head = deskCpPreviewLabel(title, tlTextRoles().bodyStrong, &TlColors::text);
     head->setWrapping(true);
     texts->addWidget(head);
     if (subtitle) {
-        TlLabel* sub = deskCpPreviewLabel(*subtitle, 12, 400, &TlColors::text3);
+        TlLabel* sub = deskCpPreviewLabel(*subtitle, tlTextRoles().caption, &TlColors::text3);
         sub->setWrapping(true);
         texts->addWidget(sub);
     }
     layout->addLayout(texts, 1);
-    if (trailing) layout->addWidget(deskCpPreviewLabel(*trailing, 12, 400, &TlColors::text3), 0, Qt::AlignTop);
+    if (trailing) layout->addWidget(deskCpPreviewLabel(*trailing, tlTextRoles().caption, &TlColors::text3), 0, Qt::AlignTop);
     return line;
 }
 
@@ -76,11 +76,11 @@ QWidget* tile(const QString& caption, const QString& value, const std::optional<
     column->setContentsMargins(16, 10, 16, 10);
     column->setSpacing(2);
     column->addStretch(1);
-    column->addWidget(deskCpPreviewLabel(caption, 12, 500, &TlColors::text3));
-    TlLabel* figure = deskCpPreviewLabel(value, 26, 800, &TlColors::text);
+    column->addWidget(deskCpPreviewLabel(caption, tlTextRoles().captionEmphasis, &TlColors::text3));
+    TlLabel* figure = deskCpPreviewLabel(value, tlTextRoles().figure, &TlColors::text);
     figure->setTabular(true);
     column->addWidget(figure);
-    if (hint) column->addWidget(deskCpPreviewLabel(*hint, 11.5, 400, &TlColors::text3));
+    if (hint) column->addWidget(deskCpPreviewLabel(*hint, tlTextRoles().micro, &TlColors::text3));
     column->addStretch(1);
     box->setAccessibleName(caption + u' ' + value);
     return box;
@@ -92,13 +92,13 @@ QWidget* card(const QString& title, const std::optional<QString>& hint, const QL
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 10);
     column->setSpacing(8);
-    column->addWidget(deskCpPreviewLabel(title, 14, 700, &TlColors::text));
+    column->addWidget(deskCpPreviewLabel(title, tlTextRoles().heading, &TlColors::text));
     auto* content = new QWidget;
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(2);
     if (hint) {
-        TlLabel* text = deskCpPreviewLabel(*hint, 12.5, 400, &TlColors::text3);
+        TlLabel* text = deskCpPreviewLabel(*hint, tlTextRoles().caption, &TlColors::text3);
         text->setWrapping(true);
         list->addWidget(text);
     }
@@ -126,7 +126,7 @@ QWidget* projectBox(const AppLocalizations& l10n, const QLocale& locale, const P
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    TlLabel* name = deskCpPreviewLabel(project.name, 13.5, 700, &TlColors::text);
+    TlLabel* name = deskCpPreviewLabel(project.name, tlTextRoles().heading, &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(name, 1);
     if (fields.contains(u"status")) head->addWidget(new TlPill(deskCpProjectStatusName(l10n, project.status)));
@@ -137,15 +137,15 @@ QWidget* projectBox(const AppLocalizations& l10n, const QLocale& locale, const P
         line->setContentsMargins(0, space, 0, space);
         line->setSpacing(8);
         line->addWidget(bar(project.progress, 6), 1, Qt::AlignVCenter);
-        line->addWidget(deskCpPreviewLabel(percent(locale, project.progress), 12, 500, &TlColors::text3));
+        line->addWidget(deskCpPreviewLabel(percent(locale, project.progress), tlTextRoles().captionEmphasis, &TlColors::text3));
         column->addLayout(line);
     }
     const auto detail = [&](const QString& caption, const QString& value) {
         auto* line = new QHBoxLayout;
         line->setSpacing(10);
-        line->addWidget(deskCpPreviewLabel(caption, 12, 400, &TlColors::text3));
+        line->addWidget(deskCpPreviewLabel(caption, tlTextRoles().caption, &TlColors::text3));
         line->addStretch(1);
-        line->addWidget(deskCpPreviewLabel(value, 12, 600, &TlColors::text));
+        line->addWidget(deskCpPreviewLabel(value, tlTextRoles().captionStrong, &TlColors::text));
         column->addLayout(line);
     };
     if (fields.contains(u"phase")) detail(l10n.deskCpjCurrentPhase(), project.phase.value_or(kCpDash));
@@ -186,8 +186,8 @@ QWidget* byStatusChart(const AppLocalizations& l10n, const TlColors& c, const QL
         line->setSpacing(8);
         auto* dot = new TlSwatch(kind.color, 10, 5);
         line->addWidget(dot);
-        line->addWidget(deskCpPreviewLabel(deskCpProjectStatusName(l10n, kind.status), 12.5, 500, &TlColors::text));
-        line->addWidget(deskCpPreviewLabel(QString::number(n), 12.5, 400, &TlColors::text3));
+        line->addWidget(deskCpPreviewLabel(deskCpProjectStatusName(l10n, kind.status), tlTextRoles().captionEmphasis, &TlColors::text));
+        line->addWidget(deskCpPreviewLabel(QString::number(n), tlTextRoles().caption, &TlColors::text3));
         line->addStretch(1);
         legend->addLayout(line);
     }
@@ -207,11 +207,11 @@ QWidget* progressLine(const QLocale& locale, const PreviewProject& project) {
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(10);
-    TlLabel* name = deskCpPreviewLabel(project.name, 12.5, 500, &TlColors::text);
+    TlLabel* name = deskCpPreviewLabel(project.name, tlTextRoles().captionEmphasis, &TlColors::text);
     name->setFixedWidth(120);
     layout->addWidget(name);
     layout->addWidget(bar(project.progress, 10), 1, Qt::AlignVCenter);
-    layout->addWidget(deskCpPreviewLabel(percent(locale, project.progress), 12, 400, &TlColors::text3));
+    layout->addWidget(deskCpPreviewLabel(percent(locale, project.progress), tlTextRoles().caption, &TlColors::text3));
     return line;
 }
 
@@ -236,7 +236,7 @@ QWidget* body(const QWidget* context, const PreviewLayoutWidget& widget, const C
             rows.append(row(item.refNo + QStringLiteral(" · ") + item.title, item.projectName,
                             item.due ? std::optional(l10n.deskCpoDueOn(formatTableDay(item.due, locale))) : std::nullopt));
         if (!d.waiting.isEmpty()) {
-            TlLabel* heading = deskCpPreviewLabel(l10n.deskCpqWaitingOn(), 12, 700, &TlColors::text3);
+            TlLabel* heading = deskCpPreviewLabel(l10n.deskCpqWaitingOn(), tlTextRoles().captionStrong, &TlColors::text3);
             heading->setContentsMargins(0, 8, 0, 2);
             rows.append(heading);
             for (const PreviewWaitingItem& item : d.waiting)
@@ -335,12 +335,12 @@ DeskCpPreviewDashboard::DeskCpPreviewDashboard(const ClientPreview& preview, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    TlLabel* greeting = deskCpPreviewLabel(l10n.deskCpqWelcome(firstName(preview.userName)), 24, 800, &TlColors::text);
+    TlLabel* greeting = deskCpPreviewLabel(l10n.deskCpqWelcome(firstName(preview.userName)), tlTextRoles().headline, &TlColors::text);
     greeting->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(greeting);
     const QList<PreviewLayoutWidget> widgets = shownWidgets(preview);
     if (widgets.isEmpty()) {
-        TlLabel* none = deskCpPreviewLabel(l10n.deskCpdNoWidgets(), 13, 400, &TlColors::text3);
+        TlLabel* none = deskCpPreviewLabel(l10n.deskCpdNoWidgets(), tlTextRoles().body, &TlColors::text3);
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 40, 0, 40);
         column->addWidget(none);

@@ -146,9 +146,7 @@ protected:
         p.setBrush(m_color);
         p.drawEllipse(QRectF(rect()));
         p.setPen(Qt::white);
-        QFont font = this->font();
-        font.setPixelSize(14);
-        font.setWeight(QFont::Bold);
+        QFont font = tlTextRoles().heading.font();
         p.setFont(font);
         p.drawText(rect(), Qt::AlignCenter, m_text);
     }
@@ -169,7 +167,7 @@ DeskCpPreviewFrame::DeskCpPreviewFrame(QWidget* parent) : QWidget(parent) {
     top->setSpacing(10);
     m_logo = new Logo;
     top->addWidget(m_logo);
-    m_title = deskCpPreviewLabel(QString(), 16, 700, &TlColors::text);
+    m_title = deskCpPreviewLabel(QString(), tlTextRoles().section, &TlColors::text);
     top->addWidget(m_title);
     top->addStretch(1);
     m_avatar = new Avatar;
@@ -180,7 +178,7 @@ DeskCpPreviewFrame::DeskCpPreviewFrame(QWidget* parent) : QWidget(parent) {
     m_bodyHolder = new QVBoxLayout;
     m_bodyHolder->setContentsMargins(20, 20, 20, 16);
     column->addLayout(m_bodyHolder, 1);
-    m_footer = deskCpPreviewLabel(QString(), 11.5, 400, &TlColors::text3);
+    m_footer = deskCpPreviewLabel(QString(), tlTextRoles().micro, &TlColors::text3);
     m_footer->setAlignment(Qt::AlignRight);
     m_footer->setContentsMargins(20, 0, 20, 12);
     column->addWidget(m_footer);
@@ -457,7 +455,7 @@ void DeskCpPreviewPage::buildContent() {
     column->setSpacing(14);
     auto* menus = new QHBoxLayout;
     menus->setSpacing(8);
-    menus->addWidget(deskCpPreviewLabel(l10n.deskCpqPreviewAs(), 13, 500, &TlColors::text3));
+    menus->addWidget(deskCpPreviewLabel(l10n.deskCpqPreviewAs(), tlTextRoles().bodyEmphasis, &TlColors::text3));
     m_clientChip = new DeskMenuChip(l10n.deskColClient(), kBusiness, false, {});
     m_clientChip->setAccessibleName(l10n.deskColClient());
     menus->addWidget(m_clientChip);
@@ -555,7 +553,7 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
     auto* hiddenColumn = new QVBoxLayout(hidden);
     hiddenColumn->setContentsMargins(0, 0, 0, 0);
     hiddenColumn->setSpacing(8);
-    TlLabel* note = deskCpPreviewLabel(l10n.deskCpqHiddenDesc(), 12.5, 400, &TlColors::text3);
+    TlLabel* note = deskCpPreviewLabel(l10n.deskCpqHiddenDesc(), tlTextRoles().caption, &TlColors::text3);
     note->setWrapping(true);
     hiddenColumn->addWidget(note);
     if (preview) {
@@ -567,9 +565,9 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
             auto* row = new QWidget;
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 6, 0, 6);
-            line->addWidget(deskCpPreviewLabel(name, 13, 400, &TlColors::text));
+            line->addWidget(deskCpPreviewLabel(name, tlTextRoles().body, &TlColors::text));
             line->addStretch(1);
-            line->addWidget(deskCpPreviewLabel(QString::number(count), 13, 700, &TlColors::text));
+            line->addWidget(deskCpPreviewLabel(QString::number(count), tlTextRoles().bodyStrong, &TlColors::text));
             hiddenColumn->addWidget(row);
             auto* divider = new QFrame;
             divider->setFixedHeight(1);
@@ -602,7 +600,7 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
         auto* mark = new TlGlyph(allowed ? TlIcons::check : TlIcons::remove, 16, allowed ? &TlColors::greenText : &TlColors::text3);
         mark->setAccessibleName(allowed ? l10n.deskCpsAllowed() : l10n.deskCpsNotAllowed());
         line->addWidget(mark, 0, Qt::AlignTop);
-        TlLabel* words = deskCpPreviewLabel(off ? l10n.deskCpqManageUsersOff() : text, 12.5, 400, &TlColors::text);
+        TlLabel* words = deskCpPreviewLabel(off ? l10n.deskCpqManageUsersOff() : text, tlTextRoles().caption, &TlColors::text);
         words->setWrapping(true);
         line->addWidget(words, 1);
         if (!allowed) {

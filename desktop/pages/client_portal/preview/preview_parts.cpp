@@ -9,9 +9,9 @@
 
 namespace tallowen {
 
-TlLabel* deskCpPreviewLabel(const QString& text, qreal size, int weight, TlColorRole color) {
+TlLabel* deskCpPreviewLabel(const QString& text, const TlTextStyle& style, TlColorRole color) {
     auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
+    l->setFixedStyle(style.withHeight(1.35), color);
     return l;
 }
 

@@ -4,13 +4,14 @@
 #include <QWidget>
 
 #include "core/theme/tl_colors.h"
+#include "core/theme/tl_text_theme.h"
 
 namespace tallowen {
 
 class TlLabel;
 
 // A label of the preview in a fixed style (line height 1.35).
-TlLabel* deskCpPreviewLabel(const QString& text, qreal size, int weight, TlColorRole color);
+TlLabel* deskCpPreviewLabel(const QString& text, const TlTextStyle& style, TlColorRole color);
 
 // A card of the preview (its boxes, its sections): the surface colour, a thin border, rounded corners.
 class DeskCpPreviewBox : public QWidget {

@@ -35,8 +35,8 @@ namespace {
 
 constexpr TlIcon kTypeIcon{0xe152};  // filter list
 
-TlLabel* wrapped(const QString& text, qreal size, int weight, TlColorRole color) {
-    TlLabel* l = deskCpPreviewLabel(text, size, weight, color);
+TlLabel* wrapped(const QString& text, const TlTextStyle& style, TlColorRole color) {
+    TlLabel* l = deskCpPreviewLabel(text, style, color);
     l->setWrapping(true);
     return l;
 }
@@ -105,25 +105,25 @@ public:
         column->setSpacing(4);
         auto* head = new QHBoxLayout;
         head->setSpacing(6);
-        head->addWidget(deskCpPreviewLabel(m.author, 12.5, 700, &TlColors::text));
+        head->addWidget(deskCpPreviewLabel(m.author, tlTextRoles().captionStrong, &TlColors::text));
         if (!m.isClient) head->addWidget(new TlPill(l10n.deskRqColTeam()));
         if (m.clientOnly) head->addWidget(new TlPill(l10n.deskCpqClientOnly()));
         head->addStretch(1);
         column->addLayout(head);
         if (m.deleted) {
-            TlLabel* gone = wrapped(l10n.deskUpdateDeleted(), 13, 400, &TlColors::text3);
+            TlLabel* gone = wrapped(l10n.deskUpdateDeleted(), tlTextRoles().body, &TlColors::text3);
             QFont italic = gone->font();
             italic.setItalic(true);
             gone->setFont(italic);
             column->addWidget(gone);
         } else {
-            column->addWidget(wrapped(m.text, 13, 400, &TlColors::text));
+            column->addWidget(wrapped(m.text, tlTextRoles().body, &TlColors::text));
         }
         for (const QString& name : m.attachments)
-            column->addWidget(wrapped(QStringLiteral("\U0001F4CE ") + name, 12, 400, &TlColors::text3));
+            column->addWidget(wrapped(QStringLiteral("\U0001F4CE ") + name, tlTextRoles().caption, &TlColors::text3));
         QString when = formatTableDay(m.at, locale);
         if (m.edited) when += kCpDot + l10n.editedLabel();
-        column->addWidget(deskCpPreviewLabel(when, 11, 400, &TlColors::text3));
+        column->addWidget(deskCpPreviewLabel(when, tlTextRoles().micro, &TlColors::text3));
     }
 
 protected:
@@ -146,11 +146,11 @@ DeskCpPreviewSection::DeskCpPreviewSection(const QString& title, const std::opti
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(6);
-    TlLabel* heading = deskCpPreviewLabel(title, 15, 700, &TlColors::text);
+    TlLabel* heading = deskCpPreviewLabel(title, tlTextRoles().section, &TlColors::text);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(heading);
     if (rows.isEmpty() && emptyText) {
-        m_empty = wrapped(*emptyText, 12.5, 400, &TlColors::text3);
+        m_empty = wrapped(*emptyText, tlTextRoles().caption, &TlColors::text3);
         column->addWidget(m_empty);
     }
     for (QWidget* row : rows) column->addWidget(row);
@@ -164,8 +164,8 @@ QWidget* deskCpPreviewLine(const QString& title, const std::optional<QString>& s
     row->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    QList<QWidget*> parts{wrapped(title, 13, 600, &TlColors::text)};
-    if (subtitle) parts.append(wrapped(*subtitle, 12, 400, &TlColors::text3));
+    QList<QWidget*> parts{wrapped(title, tlTextRoles().bodyStrong, &TlColors::text)};
+    if (subtitle) parts.append(wrapped(*subtitle, tlTextRoles().caption, &TlColors::text3));
     for (QWidget* part : parts) texts->addWidget(part);
     row->addLayout(texts, 1);
     if (trailing) {
@@ -187,7 +187,7 @@ QWidget* deskCpPreviewProjectCard(const AppLocalizations& l10n, const QLocale& l
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    TlLabel* name = deskCpPreviewLabel(p.name, 14, 700, &TlColors::text);
+    TlLabel* name = deskCpPreviewLabel(p.name, tlTextRoles().heading, &TlColors::text);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(name, 1);
     QList<QWidget*> parts{name};
@@ -204,7 +204,7 @@ QWidget* deskCpPreviewProjectCard(const AppLocalizations& l10n, const QLocale& l
                       l10n.deskCpqSharedCounts(p.milestones, p.tasks, p.files)};
     if (p.openApprovals > 0 || p.openChangeRequests > 0) lines.append(l10n.deskCpqOpenItems(p.openApprovals, p.openChangeRequests));
     for (const QString& text : lines) {
-        TlLabel* l = wrapped(text, 12, 400, &TlColors::text3);
+        TlLabel* l = wrapped(text, tlTextRoles().caption, &TlColors::text3);
         column->addWidget(l);
         parts.append(l);
     }
@@ -238,8 +238,8 @@ QWidget* deskCpPreviewApprovals(const AppLocalizations& l10n, const QLocale& loc
         layout->setSpacing(10);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(wrapped(a.refNo + kCpDot + a.title, 13, 600, &TlColors::text));
-        texts->addWidget(wrapped(parts.join(kCpDot), 12, 400, a.isOverdue ? &TlColors::redText : &TlColors::text3));
+        texts->addWidget(wrapped(a.refNo + kCpDot + a.title, tlTextRoles().bodyStrong, &TlColors::text));
+        texts->addWidget(wrapped(parts.join(kCpDot), tlTextRoles().caption, a.isOverdue ? &TlColors::redText : &TlColors::text3));
         layout->addLayout(texts, 1);
         layout->addWidget(approvalStatusPill(l10n, a.status), 0, Qt::AlignVCenter);
         rows.append(row);
@@ -262,8 +262,8 @@ QWidget* deskCpPreviewChangeRequests(const AppLocalizations& l10n, const QLocale
         layout->setSpacing(8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(wrapped(r.refNo + kCpDot + r.title, 13, 600, &TlColors::text));
-        texts->addWidget(wrapped(r.projectName + kCpDot + estimate, 12, 400, &TlColors::text3));
+        texts->addWidget(wrapped(r.refNo + kCpDot + r.title, tlTextRoles().bodyStrong, &TlColors::text));
+        texts->addWidget(wrapped(r.projectName + kCpDot + estimate, tlTextRoles().caption, &TlColors::text3));
         layout->addLayout(texts, 1);
         if (r.needsReply) layout->addWidget(new TlPill(l10n.deskCpqNeedsReply()), 0, Qt::AlignVCenter);
         layout->addWidget(priorityPill(l10n, r.priority), 0, Qt::AlignVCenter);
@@ -333,7 +333,7 @@ void DeskCpPreviewProjectDetail::rebuild() {
     for (const PreviewProjectFile& f : detail->files) {
         QString sub = l10n.deskCpqFileMeta(f.version, f.size);
         if (f.fromClient) sub += kCpDot + l10n.deskCpqUploadedByClient();
-        files.append(deskCpPreviewLine(f.name, sub, deskCpPreviewLabel(formatTableDay(f.uploadedAt, locale), 12, 400, &TlColors::text3)));
+        files.append(deskCpPreviewLine(f.name, sub, deskCpPreviewLabel(formatTableDay(f.uploadedAt, locale), tlTextRoles().caption, &TlColors::text3)));
     }
     m_column->addWidget(new DeskCpPreviewSection(l10n.deskCpsSharedFiles(), l10n.deskCpqNoFiles(), files));
     m_column->addStretch(1);
@@ -465,7 +465,7 @@ void DeskCpPreviewDiscussions::fillRows() {
     }
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_shown.isEmpty()) {
-        TlLabel* none = deskCpPreviewLabel(l10n.deskCpdEmptyFiltered(), 12.5, 400, &TlColors::text3);
+        TlLabel* none = deskCpPreviewLabel(l10n.deskCpdEmptyFiltered(), tlTextRoles().caption, &TlColors::text3);
         none->setContentsMargins(0, 8, 0, 4);
         rows->addWidget(none);
         return;
@@ -489,10 +489,10 @@ void DeskCpPreviewDiscussions::showThread(const PreviewThread& thread) {
         QMetaObject::invokeMethod(this, [this] { openThread(std::nullopt); }, Qt::QueuedConnection);
     });
     column->addWidget(back, 0, Qt::AlignLeft);
-    column->addWidget(wrapped(thread.refNo + kCpDot + thread.contextLabel, 15, 700, &TlColors::text));
-    if (thread.messages.isEmpty()) column->addWidget(deskCpPreviewLabel(l10n.deskCpdNoMessages(), 12.5, 400, &TlColors::text3));
+    column->addWidget(wrapped(thread.refNo + kCpDot + thread.contextLabel, tlTextRoles().section, &TlColors::text));
+    if (thread.messages.isEmpty()) column->addWidget(deskCpPreviewLabel(l10n.deskCpdNoMessages(), tlTextRoles().caption, &TlColors::text3));
     for (const PreviewMessage& m : thread.messages) column->addWidget(new Bubble(l10n, locale, m));
-    column->addWidget(wrapped(m_mayComment ? l10n.deskCpqComposerCan() : l10n.deskCpqComposerRead(), 12, 400, &TlColors::text3));
+    column->addWidget(wrapped(m_mayComment ? l10n.deskCpqComposerCan() : l10n.deskCpqComposerRead(), tlTextRoles().caption, &TlColors::text3));
     auto* box = new DeskCpPreviewBox;
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(16, 12, 16, 14);

@@ -47,14 +47,14 @@ public:
         line->addWidget(m_avatar);
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
-        m_name = deskCpLabel(QString(), 13, 600, &TlColors::text);
+        m_name = deskCpLabel(QString(), tlTextRoles().bodyStrong, &TlColors::text);
         names->addWidget(m_name);
-        m_email = deskCpLabel(QString(), 12, 400, &TlColors::text3);
+        m_email = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3);
         names->addWidget(m_email);
         line->addLayout(names, 1);
         m_role = new TlPill(QString(), TlTone::gray);
         line->addWidget(m_role);
-        m_last = deskCpLabel(QString(), 12, 400, &TlColors::text3);
+        m_last = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3);
         line->addWidget(m_last);
         removeButton = new TlButton(QString(), TlButtonVariant::ghost);
         removeButton->setCompact(true);
@@ -141,7 +141,7 @@ void DeskCpProjectAccess::rebuild() {
         auto* rows = new QVBoxLayout(inner);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(12);
-        m_summary = deskCpLabel(QString(), 13, 400, &TlColors::text2, true);
+        m_summary = deskCpLabel(QString(), tlTextRoles().body, &TlColors::text2, true);
         rows->addWidget(m_summary);
         auto* assignHolder = new QWidget;
         m_assignRow = new QHBoxLayout(assignHolder);
@@ -153,7 +153,7 @@ void DeskCpProjectAccess::rebuild() {
         m_rows = new QVBoxLayout(list);
         m_rows->setContentsMargins(0, 4, 0, 0);
         m_rows->setSpacing(0);
-        m_nobody = deskCpLabel(QString(), 13, 400, &TlColors::text3);
+        m_nobody = deskCpLabel(QString(), tlTextRoles().body, &TlColors::text3);
         m_rows->addWidget(m_nobody);
         // One row per user with access, kept by the user's id: a removal or a reload leaves the others, and the
         // focus on their buttons, where they are.
@@ -198,7 +198,7 @@ void DeskCpProjectAccess::showLinkForm() {
         auto* rows = new QVBoxLayout(inner);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(12);
-        rows->addWidget(deskCpLabel(l10n.deskCpjLinkBody(), 13, 400, &TlColors::text2, true));
+        rows->addWidget(deskCpLabel(l10n.deskCpjLinkBody(), tlTextRoles().body, &TlColors::text2, true));
         m_orgField = new TlComboField(l10n.deskCpjChooseClient(), {}, m_organization.value_or(QString()),
                                       TlComboField::Density::dense);
         m_orgField->setHint(l10n.deskCpjChooseClient());
@@ -240,7 +240,7 @@ void DeskCpProjectAccess::showAccess(const ProjectAccess& access) {
     // The add-user row is kept: the box (or the note that nobody is left to add) and Assign.
     QList<TlKeyedPart> parts;
     if (access.assignable.isEmpty()) {
-        parts.append({QStringLiteral("none"), [] { return deskCpLabel(QString(), 13, 400, &TlColors::text3, true); },
+        parts.append({QStringLiteral("none"), [] { return deskCpLabel(QString(), tlTextRoles().body, &TlColors::text3, true); },
                       [&l10n](QWidget* w) { static_cast<TlLabel*>(w)->setText(l10n.deskCpjNoAssignable()); }});
     } else {
         parts.append({QStringLiteral("user"),

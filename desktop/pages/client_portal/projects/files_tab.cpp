@@ -94,9 +94,9 @@ public:
         column->addStretch(1);
     }
     void set(const QString& top, int weight, const QString& bottom, TlColorRole bottomColor) {
-        m_top->setFixedStyle(TlTextStyle{13, weight, 1.3}, &TlColors::text);
+        m_top->setFixedStyle(tlTextRoles().body.withWeight(weight), &TlColors::text);
         m_top->setText(top);
-        m_bottom->setFixedStyle(TlTextStyle{12, 400, 1.3}, bottomColor);
+        m_bottom->setStyleRole(&TlTextTheme::caption, bottomColor);
         m_bottom->setText(bottom);
         m_bottom->setVisible(!bottom.isEmpty());
     }
@@ -232,7 +232,7 @@ DeskCpProjectFiles::DeskCpProjectFiles(Container& container, const PortalProject
     column->addWidget(m_toolbar);
 
     m_intro = new TlLabel(l10n.deskCpfIntro());
-    m_intro->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+    m_intro->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     m_intro->setWrapping(true);
     column->addWidget(m_intro);
 
@@ -375,9 +375,7 @@ void DeskCpProjectFiles::setColumns() {
     const QLocale locale(l10n.localeName());
     const QPointer<DeskCpProjectFiles> self(this);
     // The switch column is 120 wide, or as wide as its heading needs in a longer language.
-    QFont heading = font();
-    heading.setPixelSize(12);
-    heading.setWeight(QFont::DemiBold);
+    QFont heading = tlTextRoles().captionStrong.font();
     const double visibleWidth = std::max(120, QFontMetrics(heading).horizontalAdvance(l10n.deskCpmColVisible()) + 40);
     QList<TlColumn<PortalFile>> columns;
     columns.append({.key = "file", .label = l10n.deskCpaTypeFile(),
@@ -485,7 +483,7 @@ DeskCpUploadDialog::DeskCpUploadDialog(Container& container, const PortalProject
     connect(m_chooseButton, &TlButton::clicked, this, [this] { choose(); });
     column->addWidget(m_chooseButton);
     m_problemLabel = new TlLabel;
-    m_problemLabel->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::redText);
+    m_problemLabel->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::redText);
     m_problemLabel->setWrapping(true);
     m_problemLabel->hide();
     column->addWidget(m_problemLabel);
@@ -697,13 +695,13 @@ void DeskCpHistoryDialog::fill(QWidget* list, const QList<PortalFileVersion>& ve
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
         auto* number = new TlLabel(l10n.deskCpfVersionNumber(version.version));
-        number->setFixedStyle(TlTextStyle{14, 700, 1.3}, &TlColors::text);
+        number->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         head->addWidget(number);
         if (version.isCurrent) head->addWidget(new TlPill(l10n.deskCpfCurrent(), TlTone::green), 0, Qt::AlignVCenter);
         head->addStretch(1);
         texts->addLayout(head);
         auto* line = new TlLabel(subtitle(l10n, version));
-        line->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+        line->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
         line->setWrapping(true);
         texts->addWidget(line);
         row->addLayout(texts, 1);

@@ -54,10 +54,10 @@ QDate milestoneDayOf(const QString& text) {
     return text.isEmpty() ? QDate() : QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
-TlLabel* milestoneLine(qreal size, int weight, TlColorRole color) {
+TlLabel* milestoneLine(const TlTextStyle& style, TlColorRole color) {
     auto* label = new TlLabel;
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3}, color);
+    label->setFixedStyle(style.withHeight(1.3), color);
     return label;
 }
 
@@ -74,14 +74,14 @@ public:
         first->setSpacing(4);
         m_lock = new TlGlyph(cp_icon::lock, 13, &TlColors::text3, 0);
         first->addWidget(m_lock, 0, Qt::AlignVCenter);
-        m_name = milestoneLine(13, 600, &TlColors::text);
+        m_name = milestoneLine(tlTextRoles().bodyStrong, &TlColors::text);
         first->addWidget(m_name, 1);
         column->addLayout(first);
-        m_description = milestoneLine(12, 400, &TlColors::text3);
+        m_description = milestoneLine(tlTextRoles().caption, &TlColors::text3);
         column->addWidget(m_description);
-        m_counts = milestoneLine(11.5, 400, &TlColors::text3);
+        m_counts = milestoneLine(tlTextRoles().micro, &TlColors::text3);
         column->addWidget(m_counts);
-        m_note = milestoneLine(11.5, 400, &TlColors::amberText);
+        m_note = milestoneLine(tlTextRoles().micro, &TlColors::amberText);
         column->addWidget(m_note);
         column->addStretch(1);
     }
@@ -256,7 +256,7 @@ DeskCpProjectMilestones::DeskCpProjectMilestones(Container& container, const Por
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(8);
     m_hint = new TlLabel;
-    m_hint->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+    m_hint->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     m_hint->setWrapping(true);
     listColumn->addWidget(m_hint);
     m_table = new TlDataTable<PortalMilestone>;
@@ -420,11 +420,11 @@ void DeskCpProjectMilestones::updateColumns() {
         return cell;
     });
     add("target", l10n.deskCpmColTarget(), 130, [texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, deskCpMilestoneTarget(m.targetDate, texts->localeName()), 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, deskCpMilestoneTarget(m.targetDate, texts->localeName()), tlTextRoles().body, &TlColors::text);
     });
     add("completed", l10n.deskCppStatusCompleted(), 130, [texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
         const QString at = m.completedAt ? formatSkeleton(m.completedAt->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kCpDash;
-        return deskFinTextCell(reuse, at, 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, at, tlTextRoles().body, &TlColors::text);
     });
     add("visible", l10n.deskCpmColVisible(), 130, [self, texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<MilestoneVisibleCell*>(reuse);
@@ -543,7 +543,7 @@ DeskCpMilestoneDialog::DeskCpMilestoneDialog(Container& container, QString proje
     column->addWidget(new DeskCpFormRow(l10n.deskCpmLinked(), m_links));
 
     m_delayed = new TlLabel(l10n.deskCpmDelayedNotice());
-    m_delayed->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::amberText);
+    m_delayed->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::amberText);
     m_delayed->setWrapping(true);
     column->addWidget(m_delayed);
 

@@ -80,10 +80,9 @@ public:
         layout->setSpacing(6);
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
-        head->addWidget(deskCpLabel(update.author, 12.5, 600, &TlColors::text));
+        head->addWidget(deskCpLabel(update.author, tlTextRoles().captionStrong, &TlColors::text));
         const QLocale locale(l10n.localeName());
-        head->addWidget(deskCpLabel(update.publishedAt ? relativeTime(l10n, *update.publishedAt, now, locale) : QString(), 12, 400,
-                              &TlColors::text3));
+        head->addWidget(deskCpLabel(update.publishedAt ? relativeTime(l10n, *update.publishedAt, now, locale) : QString(), tlTextRoles().caption, &TlColors::text3));
         head->addStretch(1);
         if (latest) head->addWidget(new TlPill(l10n.deskCpjLatest(), TlTone::blue));
         layout->addLayout(head);
@@ -193,17 +192,17 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
     m_progress->setText(QString::number(m_draft.manualProgress.value_or(0)));
     connect(m_progress, &TlTextField::edited, this, [this](const QString& text) { setManualProgressText(text); });
     manualRow->addWidget(m_progress);
-    manualRow->addWidget(deskCpLabel(QStringLiteral("%"), 13, 600, &TlColors::text2));
-    m_manualHint = deskCpLabel(l10n.deskCpjProgressManualHint(), 12, 400, &TlColors::text3, true);
+    manualRow->addWidget(deskCpLabel(QStringLiteral("%"), tlTextRoles().bodyStrong, &TlColors::text2));
+    m_manualHint = deskCpLabel(l10n.deskCpjProgressManualHint(), tlTextRoles().caption, &TlColors::text3, true);
     manualRow->addWidget(m_manualHint, 1);
     progressColumn->addWidget(m_manualBox);
     m_autoBox = new QWidget;
     auto* autoRow = new QHBoxLayout(m_autoBox);
     autoRow->setContentsMargins(0, 0, 0, 0);
     autoRow->setSpacing(10);
-    m_autoValue = deskCpLabel(QString(), 20, 800, &TlColors::text);
+    m_autoValue = deskCpLabel(QString(), tlTextRoles().headline, &TlColors::text);
     autoRow->addWidget(m_autoValue);
-    m_autoHint = deskCpLabel(QString(), 12, 400, &TlColors::text3, true);
+    m_autoHint = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3, true);
     autoRow->addWidget(m_autoHint, 1);
     progressColumn->addWidget(m_autoBox);
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjProgress(), progress));
@@ -218,7 +217,7 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
     for (bool start : {true, false}) {
         auto* holder = new QVBoxLayout;
         holder->setSpacing(6);
-        holder->addWidget(deskCpLabel(start ? l10n.fieldStartDate() : l10n.deskCpjExpected(), 12.5, 600, &TlColors::text2));
+        holder->addWidget(deskCpLabel(start ? l10n.fieldStartDate() : l10n.deskCpjExpected(), tlTextRoles().captionStrong, &TlColors::text2));
         auto* button = new TlButton(QString(), TlButtonVariant::outline);
         button->setCompact(true);
         button->setLeadingIcon(cp_icon::calendar);
@@ -229,7 +228,7 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
         (start ? m_start : m_end) = button;
     }
     datesColumn->addLayout(dateRow);
-    m_datesHint = deskCpLabel(QString(), 12, 400, &TlColors::text3, true);
+    m_datesHint = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3, true);
     datesColumn->addWidget(m_datesHint);
     rows->addWidget(dates);
 
@@ -239,12 +238,12 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
         setContact(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     });
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjContact(),
-                                      overviewColumn({m_contact, deskCpLabel(l10n.deskCpjContactHint(), 12, 400, &TlColors::text3, true)}, 6)));
+                                      overviewColumn({m_contact, deskCpLabel(l10n.deskCpjContactHint(), tlTextRoles().caption, &TlColors::text3, true)}, 6)));
 
     auto* summary = new DeskCpNotesEditor(m_draft.clientSummary, false);
     connect(summary, &DeskCpNotesEditor::changed, this, [this](const QString& html) { setSummary(html); });
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjSummary(),
-                                      overviewColumn({summary, deskCpLabel(l10n.deskCpjSummaryHint(), 12, 400, &TlColors::text3, true)}, 6)));
+                                      overviewColumn({summary, deskCpLabel(l10n.deskCpjSummaryHint(), tlTextRoles().caption, &TlColors::text3, true)}, 6)));
 
     m_uploads = new TlSwitchRow(l10n.deskCpjUploads(), l10n.deskCpjUploadsHint());
     m_uploads->setValue(m_draft.allowClientUploads);
@@ -418,7 +417,7 @@ DeskCpSideCards::DeskCpSideCards(Container& container, QString projectId, const 
     publishColumn->addLayout(m_editorHolder);
     auto* publishRow = new QHBoxLayout;
     publishRow->setSpacing(10);
-    publishRow->addWidget(deskCpLabel(l10n.deskCpjPublishAudience(), 12, 400, &TlColors::text3, true), 1);
+    publishRow->addWidget(deskCpLabel(l10n.deskCpjPublishAudience(), tlTextRoles().caption, &TlColors::text3, true), 1);
     m_publish = new TlButton(l10n.deskCpjPublish(), TlButtonVariant::primary);
     m_publish->setCompact(true);
     connect(m_publish, &TlButton::clicked, this, [this] { publish(); });
@@ -472,7 +471,7 @@ void DeskCpSideCards::setUpdates(const QList<PortalProjectUpdate>& updates) {
     cpClearLayout(m_list);
     const AppLocalizations& l10n = tlCatalogue(this);
     if (updates.isEmpty()) {
-        m_list->addWidget(deskCpLabel(l10n.deskCpjNoUpdates(), 13, 400, &TlColors::text3));
+        m_list->addWidget(deskCpLabel(l10n.deskCpjNoUpdates(), tlTextRoles().body, &TlColors::text3));
         return;
     }
     const QDateTime now = m_container.read(clockProvider)->now();

@@ -111,7 +111,7 @@ public:
         m_icon->setFixedSize(20, 20);
         row->addWidget(m_icon, 0, Qt::AlignTop);
         m_text = new TlLabel;
-        m_text->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+        m_text->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
         m_text->setWrapping(true);
         row->addWidget(m_text, 1);
     }
@@ -249,7 +249,7 @@ void DeskCpProjectPage::buildContent() {
     portalRow->setContentsMargins(8, 0, 0, 0);
     portalRow->setSpacing(8);
     auto* portalLabel = new TlLabel(l10n.deskCpjPortalSwitch());
-    portalLabel->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text2);
+    portalLabel->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     portalRow->addWidget(portalLabel);
     m_switch = new TlSwitch;
     m_switch->setAccessibleName(l10n.deskCpjPortalSwitch());

@@ -54,12 +54,12 @@ public:
         column->addWidget(m_name);
         m_day = new TlLabel;
         m_day->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_day->setFixedStyle(TlTextStyle{11.5, 400, 1.3}, &TlColors::text3);
+        m_day->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
         column->addWidget(m_day);
         column->addStretch(1);
     }
     void set(const std::optional<UpcomingMilestone>& milestone, const QLocale& locale) {
-        m_name->setFixedStyle(TlTextStyle{13, 400, 1.3}, milestone ? &TlColors::text : &TlColors::text3);
+        m_name->setStyleRole(&TlTextTheme::body, milestone ? &TlColors::text : &TlColors::text3);
         m_name->setText(milestone ? milestone->name : kCpDash);
         const bool dated = milestone && milestone->date;
         m_day->setVisible(dated);
@@ -448,8 +448,8 @@ void DeskCpProjectsPage::rebuild() {
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         if (r.organizationName)
-                            return deskFinTextCell(reuse, *r.organizationName, 13, 400, &TlColors::text);
-                        return deskFinTextCell(reuse, tlCatalogue(self).deskNoClient(), 13, 400, &TlColors::text3);
+                            return deskFinTextCell(reuse, *r.organizationName, tlTextRoles().body, &TlColors::text);
+                        return deskFinTextCell(reuse, tlCatalogue(self).deskNoClient(), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = statusHeader,
@@ -498,8 +498,7 @@ void DeskCpProjectsPage::rebuild() {
                     .width = 190, .sortable = true, .resizable = true});
     columns.append({.key = "users", .label = l10n.deskCppColUsers(),
                     .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, tlCatalogue(self).deskCppActiveUsers(r.activeClientUsers), 13, 400,
-                                               &TlColors::text);
+                        return deskFinTextCell(reuse, tlCatalogue(self).deskCppActiveUsers(r.activeClientUsers), tlTextRoles().body, &TlColors::text);
                     },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = "portal", .label = l10n.deskCppColPortal(),

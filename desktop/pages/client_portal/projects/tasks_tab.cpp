@@ -65,7 +65,7 @@ public:
         row->addWidget(m_avatar);
         m_name = new TlLabel;
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_name->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::body, &TlColors::text);
         row->addWidget(m_name, 1);
     }
     void set(const std::optional<QString>& name) {
@@ -96,10 +96,10 @@ public:
         column->addStretch(1);
     }
     void set(const QString& title, const QString& detail, TlColorRole detailColor, int weight) {
-        m_title->setFixedStyle(TlTextStyle{13, weight, 1.3}, &TlColors::text);
+        m_title->setFixedStyle(tlTextRoles().body.withWeight(weight), &TlColors::text);
         m_title->setText(title);
         m_title->setVisible(!title.isEmpty());
-        m_detail->setFixedStyle(TlTextStyle{12, 400, 1.3}, detailColor);
+        m_detail->setStyleRole(&TlTextTheme::caption, detailColor);
         m_detail->setText(detail);
         m_detail->setVisible(!detail.isEmpty());
     }
@@ -158,10 +158,10 @@ QWidget* deskCpLabelValueRow(const QString& label, const QString& value) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto* name = new TlLabel(label);
-    name->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+    name->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
     row->addWidget(name, 1);
     auto* shown = new TlLabel(value);
-    shown->setFixedStyle(TlTextStyle{13, 500, 1.4}, &TlColors::text);
+    shown->setFixedStyle(tlTextRoles().bodyEmphasis.withHeight(1.4), &TlColors::text);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(shown);
     return holder;
@@ -216,7 +216,7 @@ public:
         m_key = item.key;
         m_check->setTexts(item.label, QString());
         m_check->setChecked(item.checked);
-        m_tag->setFixedStyle(TlTextStyle{11.5, 500, 1.3}, item.clientVisible ? &TlColors::greenText : &TlColors::text3);
+        m_tag->setFixedStyle(tlTextRoles().micro.withWeight(500), item.clientVisible ? &TlColors::greenText : &TlColors::text3);
         m_tag->setText(item.clientVisible ? l10n.deskCpmColVisible() : l10n.deskCpmTagInternal());
     }
     const QString& key() const { return m_key; }
@@ -237,7 +237,7 @@ DeskCpLinkList::DeskCpLinkList(const QString& emptyText, int maxHeight, QWidget*
     m_column->setContentsMargins(4, 4, 4, 4);
     m_column->setSpacing(0);
     m_empty = new TlLabel(emptyText);
-    m_empty->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+    m_empty->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     m_empty->setWrapping(true);
     m_empty->setContentsMargins(8, 6, 8, 6);
     m_column->addWidget(m_empty);
@@ -336,7 +336,7 @@ DeskCpProjectTasks::DeskCpProjectTasks(Container& container, const PortalProject
     column->addLayout(toolbar);
 
     auto* intro = new TlLabel(l10n.deskCptkIntro());
-    intro->setFixedStyle(TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+    intro->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     intro->setWrapping(true);
     column->addWidget(intro);
 
@@ -457,11 +457,11 @@ void DeskCpProjectTasks::updateColumns() {
         return deskCpTwoLineCell(reuse, t.title, t.key, &TlColors::text3);
     });
     add("status", l10n.deskColStatus(), 130, [texts](const PortalTask& t, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, deskCpTaskStatus(*texts, t.status), 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, deskCpTaskStatus(*texts, t.status), tlTextRoles().body, &TlColors::text);
     });
     add("due", l10n.deskFiColDue(), 130, [texts](const PortalTask& t, QWidget* reuse) -> QWidget* {
         const QString due = t.dueDate ? formatSkeleton(t.dueDate->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kCpDash;
-        return deskFinTextCell(reuse, due, 13, 400, &TlColors::text);
+        return deskFinTextCell(reuse, due, tlTextRoles().body, &TlColors::text);
     });
     add("assignee", l10n.deskCptkColAssignee(), 160, [](const PortalTask& t, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<AssigneeCell*>(reuse);
@@ -528,7 +528,7 @@ DeskCpTaskDialog::DeskCpTaskDialog(Container& container, PortalTask task, QStrin
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* key = new TlLabel(l10n.deskCptkDialogTitle(m_task.key));
-    key->setFixedStyle(TlTextStyle{12.5, 400, 1.3}, &TlColors::text3);
+    key->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     column->addWidget(key);
 
     m_visibility = new TlSwitchRow(l10n.deskCptkVisibility(), QString());
@@ -546,7 +546,7 @@ DeskCpTaskDialog::DeskCpTaskDialog(Container& container, PortalTask task, QStrin
     titleColumn->setSpacing(4);
     titleColumn->addWidget(m_title);
     auto* titleHint = new TlLabel(l10n.deskCptkClientTitleHint());
-    titleHint->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+    titleHint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     titleHint->setWrapping(true);
     titleColumn->addWidget(titleHint);
     column->addWidget(new DeskCpFormRow(l10n.deskCptkClientTitle(), titleBox));
@@ -563,7 +563,7 @@ DeskCpTaskDialog::DeskCpTaskDialog(Container& container, PortalTask task, QStrin
     connect(m_fileList, &DeskCpLinkList::toggled, this, [this](const QString& id) { toggleFile(id); });
     filesColumn->addWidget(m_fileList);
     auto* filesHint = new TlLabel(l10n.deskCptkAttachedHint());
-    filesHint->setFixedStyle(TlTextStyle{12, 400, 1.4}, &TlColors::text3);
+    filesHint->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     filesHint->setWrapping(true);
     filesColumn->addWidget(filesHint);
     column->addWidget(new DeskCpFormRow(l10n.deskCptkAttached(), filesBox));
@@ -572,7 +572,7 @@ DeskCpTaskDialog::DeskCpTaskDialog(Container& container, PortalTask task, QStrin
     column->addWidget(m_internalPill, 0, Qt::AlignLeft);
 
     auto* never = new TlLabel(l10n.deskCptkNever());
-    never->setFixedStyle(TlTextStyle{13.5, 700, 1.3}, &TlColors::text);
+    never->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     column->addWidget(never);
     const QString locale = l10n.localeName();
     const QList<std::pair<QString, QString>> figures{

@@ -46,7 +46,7 @@ using Link = DeskCpApprovalForm::Link;
 
 TlLabel* approvalNote(const QString& text, TlColorRole color = &TlColors::text3) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12, 400, 1.4}, color);
+    label->setFixedStyle(tlTextRoles().caption.withHeight(1.4), color);
     label->setWrapping(true);
     return label;
 }
@@ -88,10 +88,10 @@ public:
         auto* text = new QVBoxLayout;
         text->setSpacing(1);
         auto* name = new TlLabel(approver.name);
-        name->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+        name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         text->addWidget(name);
         auto* sub = new TlLabel(detail);
-        sub->setFixedStyle(TlTextStyle{12, 400, 1.3}, &TlColors::text3);
+        sub->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         text->addWidget(sub);
         row->addLayout(text, 1);
         setText(approver.name);

@@ -44,7 +44,7 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{13, 400, 1.3}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::body, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         m_name->setMinimumWidth(0);
         row->addWidget(m_name, 1);
@@ -168,14 +168,14 @@ void DeskCpApprovalsPage::rebuild() {
     const bool filtered = narrowed();
 
     const QPointer<DeskCpApprovalsPage> self(this);
-    const auto text = [](QString (*of)(const PortalApproval&), qreal size, int weight, TlColorRole color) {
-        return [of, size, weight, color](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-            return deskFinTextCell(reuse, of(r), size, weight, color);
+    const auto text = [](QString (*of)(const PortalApproval&), const TlTextStyle& style, TlColorRole color) {
+        return [of, style, color](const PortalApproval& r, QWidget* reuse) -> QWidget* {
+            return deskFinTextCell(reuse, of(r), style, color);
         };
     };
     QList<TlColumn<PortalApproval>> columns;
     columns.append({.key = "ref", .label = l10n.deskCpaColId(),
-                    .cell = text([](const PortalApproval& r) { return r.refNo; }, 13, 700, &TlColors::primaryText), .width = 110,
+                    .cell = text([](const PortalApproval& r) { return r.refNo; }, tlTextRoles().bodyStrong, &TlColors::primaryText), .width = 110,
                     .sortable = true, .resizable = true});
     columns.append({.key = "approval", .label = l10n.deskCpaColApproval(),
                     .cell = [](const PortalApproval& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
@@ -187,10 +187,10 @@ void DeskCpApprovalsPage::rebuild() {
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
-                    .cell = text([](const PortalApproval& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalApproval& r) { return r.organizationName; }, tlTextRoles().body, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "project", .label = l10n.project(),
-                    .cell = text([](const PortalApproval& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalApproval& r) { return r.projectName; }, tlTextRoles().body, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "linked", .label = l10n.deskCpaColLinked(),
                     .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
@@ -204,18 +204,17 @@ void DeskCpApprovalsPage::rebuild() {
                     .text = [self](const PortalApproval& r) { return approvalTypeName(tlCatalogue(self), r.linked.type); },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = "approver", .label = l10n.deskCpaColApprover(),
-                    .cell = text([](const PortalApproval& r) { return r.approverName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalApproval& r) { return r.approverName; }, tlTextRoles().body, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "requested", .label = l10n.deskCpaColRequested(),
                     .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.requestedAt, locale), 13, 400, &TlColors::text3);
+                        return deskFinTextCell(reuse, formatTableDay(r.requestedAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "due", .label = l10n.anPhColDue(),
                     .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         const bool late = r.isOverdue && r.dueDate;
-                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), 13, late ? 700 : 400,
-                                               late ? &TlColors::redText : &TlColors::text);
+                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), (late ? tlTextRoles().bodyStrong : tlTextRoles().body), late ? &TlColors::redText : &TlColors::text);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),

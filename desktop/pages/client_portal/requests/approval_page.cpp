@@ -45,9 +45,9 @@ namespace {
 
 const QString kApprovalsPath = QStringLiteral("/client-portal/approvals");
 
-TlLabel* text(const QString& value, qreal size, int weight, TlColorRole color, bool wrap = true) {
+TlLabel* text(const QString& value, const TlTextStyle& style, TlColorRole color, bool wrap = true) {
     auto* label = new TlLabel(value);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.35}, color);
+    label->setFixedStyle(style.withHeight(1.35), color);
     label->setWrapping(wrap);
     return label;
 }
@@ -66,8 +66,8 @@ QWidget* approvalLine(const QString& label, const QString& value, bool flag) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(8);
-    layout->addWidget(text(label, 12.5, 400, &TlColors::text3, false), 0, Qt::AlignTop);
-    TlLabel* shown = text(value, 12.5, 600, flag ? &TlColors::redText : &TlColors::text);
+    layout->addWidget(text(label, tlTextRoles().caption, &TlColors::text3, false), 0, Qt::AlignTop);
+    TlLabel* shown = text(value, tlTextRoles().captionStrong, flag ? &TlColors::redText : &TlColors::text);
     shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(shown, 1, Qt::AlignTop);
     return row;
@@ -81,7 +81,7 @@ public:
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(8);
         row->addWidget(new TlGlyph(cp_icon::info, 18, &TlColors::primaryText), 0, Qt::AlignTop);
-        row->addWidget(text(message, 12.5, 500, &TlColors::primaryText), 1);
+        row->addWidget(text(message, tlTextRoles().captionEmphasis, &TlColors::primaryText), 1);
     }
 
 protected:
@@ -172,7 +172,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     left->setSpacing(4);
     auto* pills = new QHBoxLayout;
     pills->setSpacing(8);
-    pills->addWidget(text(r.refNo, 13, 700, &TlColors::primaryText, false));
+    pills->addWidget(text(r.refNo, tlTextRoles().bodyStrong, &TlColors::primaryText, false));
     pills->addWidget(approvalStatusPill(l10n, r.status));
     if (r.revision > 1) {
         pills->addSpacing(-2);
@@ -180,11 +180,11 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     }
     pills->addStretch(1);
     left->addLayout(pills);
-    TlLabel* title = text(r.title, 21, 800, &TlColors::text);
+    TlLabel* title = text(r.title, tlTextRoles().headline, &TlColors::text);
     title->setAccessibleName(r.title);
     title->setAccessibleDescription(QStringLiteral("heading"));
     left->addWidget(title);
-    left->addWidget(text(r.organizationName + QStringLiteral(" · ") + r.projectName, 13, 400, &TlColors::text3));
+    left->addWidget(text(r.organizationName + QStringLiteral(" · ") + r.projectName, tlTextRoles().body, &TlColors::text3));
     row->addLayout(left, 1);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
@@ -231,7 +231,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     cpClearLayout(m_left);
     QVBoxLayout* linked = nullptr;
     QWidget* linkedBody = approvalStack(&linked, 4);
-    linked->addWidget(text(cpLinkedName(r.linked), 14, 700, &TlColors::text));
+    linked->addWidget(text(cpLinkedName(r.linked), tlTextRoles().heading, &TlColors::text));
     QString kind;
     switch (r.linked.type) {
     case ApprovalLinkType::file: kind = l10n.deskCpaLinkFile(r.linked.fileVersion.value_or(0)); break;
@@ -239,24 +239,22 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     case ApprovalLinkType::task: kind = l10n.deskCpaLinkTask(r.linked.taskKey.value_or(QString())); break;
     case ApprovalLinkType::freeform: kind = l10n.deskCpaLinkFreeform(); break;
     }
-    linked->addWidget(text(kind, 12.5, 400, &TlColors::text3));
+    linked->addWidget(text(kind, tlTextRoles().caption, &TlColors::text3));
     if (r.linked.type == ApprovalLinkType::freeform) {
         linked->addSpacing(10);
         const QString description = r.linked.description.value_or(QString());
         if (!description.trimmed().isEmpty()) linked->addWidget(new DeskRichText(description));
-        else linked->addWidget(text(l10n.deskCpaNoDescription(), 12.5, 400, &TlColors::text3));
+        else linked->addWidget(text(l10n.deskCpaNoDescription(), tlTextRoles().caption, &TlColors::text3));
         if (!r.earlierRevisions.isEmpty()) {
             linked->addSpacing(6);
             linked->addWidget(new TlDivider);
-            linked->addWidget(text(l10n.deskCpaEarlier(), 11.5, 400, &TlColors::text3));
+            linked->addWidget(text(l10n.deskCpaEarlier(), tlTextRoles().micro, &TlColors::text3));
             for (const ApprovalRevision& revision : r.earlierRevisions) {
                 auto* entry = new QHBoxLayout;
                 entry->setSpacing(4);
-                entry->addWidget(text(l10n.deskCpaRevisionLabel(revision.revision), 12.5, 700,
-                                      &TlColors::text3, false), 0, Qt::AlignTop);
+                entry->addWidget(text(l10n.deskCpaRevisionLabel(revision.revision), tlTextRoles().captionStrong, &TlColors::text3, false), 0, Qt::AlignTop);
                 const QString plain = richToPlain(revision.description);
-                entry->addWidget(text(plain.trimmed().isEmpty() ? l10n.deskCpaNoDescription() : plain, 12.5, 400,
-                                      &TlColors::text3), 1);
+                entry->addWidget(text(plain.trimmed().isEmpty() ? l10n.deskCpaNoDescription() : plain, tlTextRoles().caption, &TlColors::text3), 1);
                 linked->addLayout(entry);
             }
         }
@@ -267,22 +265,21 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     }
     m_left->addWidget(new DeskFinCard(l10n.cpaCreateLinkedItem(), linkedBody));
     QWidget* instructions = r.instructions.trimmed().isEmpty()
-                                ? static_cast<QWidget*>(text(l10n.deskCpaNoInstructions(), 12.5, 400, &TlColors::text3))
+                                ? static_cast<QWidget*>(text(l10n.deskCpaNoInstructions(), tlTextRoles().caption, &TlColors::text3))
                                 : new DeskRichText(r.instructions);
     m_left->addWidget(new DeskFinCard(l10n.deskCpaInstructions(), instructions));
     if (r.decision) {
         QVBoxLayout* decision = nullptr;
         QWidget* decisionBody = approvalStack(&decision, 4);
         const ApprovalDecision& d = *r.decision;
-        decision->addWidget(text(d.approved ? l10n.deskCpaApprovedBy(d.decidedBy) : l10n.deskCpaChangesBy(d.decidedBy), 13,
-                                 700, d.approved ? &TlColors::greenText : &TlColors::redText));
+        decision->addWidget(text(d.approved ? l10n.deskCpaApprovedBy(d.decidedBy) : l10n.deskCpaChangesBy(d.decidedBy), tlTextRoles().bodyStrong, d.approved ? &TlColors::greenText : &TlColors::redText));
         QStringList parts;
         if (d.decidedAt) parts.append(deskCpMomentText(l10n, *d.decidedAt, now, zone, locale));
         if (!d.reference.isEmpty()) parts.append(d.reference);
-        if (!parts.isEmpty()) decision->addWidget(text(parts.join(QStringLiteral(" · ")), 12, 400, &TlColors::text3));
+        if (!parts.isEmpty()) decision->addWidget(text(parts.join(QStringLiteral(" · ")), tlTextRoles().caption, &TlColors::text3));
         if (!d.comment.isEmpty()) {
             decision->addSpacing(8);
-            decision->addWidget(text(d.comment, 13, 400, &TlColors::text));
+            decision->addWidget(text(d.comment, tlTextRoles().body, &TlColors::text));
         }
         m_left->addWidget(new DeskFinCard(l10n.deskCpaDecision(), decisionBody));
     }
@@ -395,7 +392,7 @@ DeskCpReviseDialog::DeskCpReviseDialog(const PortalApproval& request, QWidget* p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* label = new TlLabel(l10n.deskCpaReviseLabel());
-    label->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
     column->addWidget(label);
     m_editor = new QPlainTextEdit;
     m_editor->setTabChangesFocus(true);
@@ -405,7 +402,7 @@ DeskCpReviseDialog::DeskCpReviseDialog(const PortalApproval& request, QWidget* p
     m_editor->setMaximumHeight(lineHeight * 8 + 16);
     column->addWidget(m_editor);
     auto* hint = new TlLabel(l10n.deskCpaReviseHint(request.revision, request.approverName));
-    hint->setFixedStyle(TlTextStyle{12, 400, 1.35}, &TlColors::text3);
+    hint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     hint->setWrapping(true, 3);
     column->addWidget(hint);
     m_close = new TlButton(l10n.deskClose(), TlButtonVariant::outline);

@@ -112,13 +112,13 @@ void DeskCpChangeRequestsPage::rebuild() {
 
     const QPointer<DeskCpChangeRequestsPage> self(this);
     QList<TlColumn<PortalChangeRequest>> columns;
-    const auto text = [](QString (*of)(const PortalChangeRequest&), qreal size, int weight, TlColorRole color, bool right = false) {
-        return [of, size, weight, color, right](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-            return deskFinTextCell(reuse, of(r), size, weight, color, right);
+    const auto text = [](QString (*of)(const PortalChangeRequest&), const TlTextStyle& style, TlColorRole color, bool right = false) {
+        return [of, style, color, right](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
+            return deskFinTextCell(reuse, of(r), style, color, right);
         };
     };
     columns.append({.key = "ref", .label = l10n.deskCpaColId(),
-                    .cell = text([](const PortalChangeRequest& r) { return r.crNo; }, 13, 700, &TlColors::primaryText), .width = 110,
+                    .cell = text([](const PortalChangeRequest& r) { return r.crNo; }, tlTextRoles().bodyStrong, &TlColors::primaryText), .width = 110,
                     .sortable = true, .resizable = true});
     columns.append({.key = "request", .label = l10n.deskCprColRequest(),
                     .cell = [](const PortalChangeRequest& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
@@ -129,13 +129,13 @@ void DeskCpChangeRequestsPage::rebuild() {
                     },
                     .width = 200, .sortable = true, .resizable = true});
     columns.append({.key = "project", .label = l10n.project(),
-                    .cell = text([](const PortalChangeRequest& r) { return r.projectName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalChangeRequest& r) { return r.projectName; }, tlTextRoles().body, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "requestedBy", .label = l10n.deskCprColRequestedBy(),
-                    .cell = text([](const PortalChangeRequest& r) { return r.requesterName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalChangeRequest& r) { return r.requesterName; }, tlTextRoles().body, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "client", .label = l10n.deskColClient(),
-                    .cell = text([](const PortalChangeRequest& r) { return r.organizationName; }, 13, 400, &TlColors::text), .width = 150,
+                    .cell = text([](const PortalChangeRequest& r) { return r.organizationName; }, tlTextRoles().body, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "priority", .label = l10n.priority(),
                     .cell = [self](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
@@ -144,19 +144,19 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "submitted", .label = l10n.deskCprStSubmitted(),
                     .cell = [locale](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), 13, 400, &TlColors::text3);
+                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "updated", .label = l10n.deskCprColUpdated(),
                     .cell = [locale](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.updatedAt, locale), 13, 400, &TlColors::text3);
+                        return deskFinTextCell(reuse, formatTableDay(r.updatedAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "attachments", .label = l10n.deskCpsSharedFiles(),
                     .text = [](const PortalChangeRequest& r) { return QString::number(r.attachments.size()); }, .width = 80,
                     .numeric = true, .sortable = true, .resizable = true});
     columns.append({.key = "assignee", .label = l10n.deskCprColAssignee(),
-                    .cell = text([](const PortalChangeRequest& r) { return r.assignee ? r.assignee->name : QStringLiteral("—"); }, 13, 400,
+                    .cell = text([](const PortalChangeRequest& r) { return r.assignee ? r.assignee->name : QStringLiteral("—"); }, tlTextRoles().body,
                                  &TlColors::text),
                     .width = 150, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "estimateTime", .label = l10n.deskCprColEstTime(),

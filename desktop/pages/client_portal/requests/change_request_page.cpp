@@ -70,7 +70,7 @@ public:
     void set(const QString& text, bool warning) {
         m_warning = warning;
         m_text->setText(text);
-        m_text->setFixedStyle(TlTextStyle{13, 500, 1.35}, warning ? &TlColors::amberText : &TlColors::primaryText);
+        m_text->setStyleRole(&TlTextTheme::bodyEmphasis, warning ? &TlColors::amberText : &TlColors::primaryText);
         delete m_icon;
         m_icon = new TlGlyph(cp_icon::info, 18, warning ? &TlColors::amberText : &TlColors::primaryText);
         static_cast<QHBoxLayout*>(layout())->insertWidget(0, m_icon, 0, Qt::AlignTop);
@@ -94,9 +94,9 @@ private:
     bool m_warning = false;
 };
 
-TlLabel* requestMutedText(const QString& text, qreal size = 12.5) {
+TlLabel* requestMutedText(const QString& text, const TlTextStyle& style) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, 400, 1.35}, &TlColors::text3);
+    label->setFixedStyle(style.withHeight(1.35), &TlColors::text3);
     label->setWrapping(true);
     return label;
 }
@@ -150,7 +150,7 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
     auto* pills = new QHBoxLayout;
     pills->setSpacing(8);
     m_number = new TlLabel;
-    m_number->setFixedStyle(TlTextStyle{13, 700, 1.3}, &TlColors::primaryText);
+    m_number->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::primaryText);
     pills->addWidget(m_number);
     m_pills = new QWidget;
     auto* pillRow = new QHBoxLayout(m_pills);
@@ -160,12 +160,12 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
     pills->addStretch(1);
     left->addLayout(pills);
     m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{21, 800, 1.25}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     m_title->setWrapping(true);
     m_title->setAccessibleDescription(QStringLiteral("heading"));
     left->addWidget(m_title);
     m_line = new TlLabel;
-    m_line->setFixedStyle(TlTextStyle{13, 400, 1.35}, &TlColors::text3);
+    m_line->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     m_line->setWrapping(true);
     left->addWidget(m_line);
     header->addLayout(left, 1);
@@ -236,7 +236,7 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     auto* decisionRow = new QHBoxLayout(decision);
     decisionRow->setContentsMargins(0, 0, 0, 0);
     decisionRow->setSpacing(12);
-    auto* assigneeLabel = requestMutedText(l10n.deskCprColAssignee());
+    auto* assigneeLabel = requestMutedText(l10n.deskCprColAssignee(), tlTextRoles().caption);
     assigneeLabel->setWrapping(false);
     decisionRow->addWidget(assigneeLabel);
     m_assignee = new TlComboField(QString(), {}, QString(), TlComboField::Density::dense);
@@ -273,7 +273,7 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     fields->addWidget(m_hours, 1);
     fields->addWidget(m_cost, 1);
     estimate->addLayout(fields);
-    estimate->addWidget(requestMutedText(l10n.deskCprEstimateHint(), 11.5));
+    estimate->addWidget(requestMutedText(l10n.deskCprEstimateHint(), tlTextRoles().micro));
     m_saveEstimate = cpButton(l10n.deskCprSaveEstimate(), TlButtonVariant::outline);
     connect(m_saveEstimate, &TlButton::clicked, this, [this] {
         if (m_shown) saveEstimate(*m_shown);
@@ -286,20 +286,20 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
 
     QVBoxLayout* respond = nullptr;
     QWidget* respondBody = requestColumn(&respond, 0);
-    m_waiting = requestMutedText(QString());
+    m_waiting = requestMutedText(QString(), tlTextRoles().caption);
     respond->addWidget(m_waiting);
     respond->addSpacing(8);
     QVBoxLayout* slot = nullptr;
     respond->addWidget(requestColumn(&slot));
     m_replySlotRequest = slot;
-    m_respondHint = requestMutedText(l10n.deskCprRespondHint(), 11.5);
+    m_respondHint = requestMutedText(l10n.deskCprRespondHint(), tlTextRoles().micro);
     respond->addSpacing(6);
     respond->addWidget(m_respondHint);
     respond->addSpacing(10);
     QVBoxLayout* actions = nullptr;
     respond->addWidget(requestColumn(&actions));
     m_actionRow = actions;
-    m_closed = requestMutedText(l10n.deskCprClosed());
+    m_closed = requestMutedText(l10n.deskCprClosed(), tlTextRoles().caption);
     respond->addWidget(m_closed);
     tab->addWidget(new DeskFinCard(l10n.deskCprRespond(), respondBody));
     return widget;
@@ -519,12 +519,12 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     m_clientRequest->addWidget(new DeskRichText(r.description));
     if (!r.notes.trimmed().isEmpty()) {
         auto* notes = new TlLabel(l10n.deskCprNotes() + u' ');
-        notes->setFixedStyle(TlTextStyle{13, 700, 1.35}, &TlColors::text);
+        notes->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         m_clientRequest->addWidget(notes);
         m_clientRequest->addWidget(new DeskRichText(r.notes));
     }
     if (!r.attachments.isEmpty()) {
-        m_clientRequest->addWidget(requestMutedText(l10n.deskCprAttachments(), 11.5));
+        m_clientRequest->addWidget(requestMutedText(l10n.deskCprAttachments(), tlTextRoles().micro));
         for (const ChangeRequestAttachment& file : r.attachments)
             m_clientRequest->addWidget(new DeskPortalAttachment(m_container, file.name, file.size, file.fileId));
     }
@@ -533,7 +533,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
 
     cpClearLayout(m_messages);
     if (r.messages.isEmpty()) {
-        auto* none = requestMutedText(l10n.deskCprNoMessages());
+        auto* none = requestMutedText(l10n.deskCprNoMessages(), tlTextRoles().caption);
         none->setContentsMargins(0, 12, 0, 12);
         m_messages->addWidget(none);
     }
@@ -541,13 +541,13 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         auto* author = new TlLabel(message.author);
-        author->setFixedStyle(TlTextStyle{12.5, 700, 1.3}, &TlColors::text);
+        author->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text);
         line->addWidget(author);
         line->addWidget(new TlPill(message.fromClient ? l10n.deskColClient() : l10n.deskRqColTeam(),
                                    message.fromClient ? TlTone::violet : TlTone::blue));
         if (message.at) {
             auto* when = new TlLabel(deskCpMomentText(l10n, *message.at, now, zone, locale));
-            when->setFixedStyle(TlTextStyle{11, 400, 1.3}, &TlColors::text3);
+            when->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             line->addWidget(when);
         }
         line->addStretch(1);
@@ -624,7 +624,7 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
     auto* first = new QHBoxLayout;
     first->setSpacing(12);
     if (!r.linkedWork) {
-        first->addWidget(requestMutedText(r.status == ChangeRequestStatus::approved ? l10n.deskCprNotConverted() : l10n.deskCprNoTask()), 1);
+        first->addWidget(requestMutedText(r.status == ChangeRequestStatus::approved ? l10n.deskCprNotConverted() : l10n.deskCprNoTask(), tlTextRoles().caption), 1);
         if (r.status == ChangeRequestStatus::approved) {
             TlButton* convertButton = cpButton(l10n.cprActionsConvert(), TlButtonVariant::primary);
             connect(convertButton, &TlButton::clicked, this, [this] {
@@ -637,9 +637,9 @@ void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
         auto* key = new TlLabel(r.linkedWork->taskKey);
-        key->setFixedStyle(TlTextStyle{14, 700, 1.3}, &TlColors::text);
+        key->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         text->addWidget(key);
-        text->addWidget(requestMutedText(r.linkedWork->linked ? l10n.deskCprLinkedTo(r.crNo) : l10n.deskCprCreatedFrom(r.crNo), 12));
+        text->addWidget(requestMutedText(r.linkedWork->linked ? l10n.deskCprLinkedTo(r.crNo) : l10n.deskCprCreatedFrom(r.crNo), tlTextRoles().caption));
         first->addLayout(text, 1);
         TlButton* view = cpButton(l10n.deskCpvMenuOpen(), TlButtonVariant::outline);
         const QString location = QStringLiteral("/projects/") + r.projectId + QStringLiteral("/tasks/") + r.linkedWork->taskId;

@@ -27,9 +27,9 @@ namespace tallowen {
 
 namespace {
 
-TlLabel* bodyText(const QString& text, qreal size, TlColorRole color) {
+TlLabel* bodyText(const QString& text, const TlTextStyle& style, TlColorRole color) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, 400, 1.4}, color);
+    label->setFixedStyle(style.withHeight(1.4), color);
     label->setWrapping(true);
     return label;
 }
@@ -65,7 +65,7 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     auto* create = new QVBoxLayout(m_createPart);
     create->setContentsMargins(0, 0, 0, 0);
     create->setSpacing(8);
-    create->addWidget(bodyText(l10n.cprConvertCreateIntro(m_request.projectName, m_request.crNo), 13, &TlColors::text));
+    create->addWidget(bodyText(l10n.cprConvertCreateIntro(m_request.projectName, m_request.crNo), tlTextRoles().body, &TlColors::text));
     create->addSpacing(4);
     create->addWidget(cpFieldLabel(l10n.cprConvertTaskTitle() + QStringLiteral(" *")));
     m_title = new TlTextField(QString());
@@ -89,14 +89,14 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
     });
     connect(m_visibility, &DeskSegmented::changed, this, [this](const QVariant& value) { setClientVisible(value.toBool()); });
     create->addWidget(m_visibility, 0, Qt::AlignLeft);
-    create->addWidget(bodyText(l10n.cprConvertVisibilityHint(), 12, &TlColors::text3));
+    create->addWidget(bodyText(l10n.cprConvertVisibilityHint(), tlTextRoles().caption, &TlColors::text3));
     column->addWidget(m_createPart);
 
     m_linkPart = new QWidget;
     auto* link = new QVBoxLayout(m_linkPart);
     link->setContentsMargins(0, 0, 0, 0);
     link->setSpacing(8);
-    link->addWidget(bodyText(l10n.cprConvertLinkIntro(m_request.crNo, m_request.projectName), 13, &TlColors::text));
+    link->addWidget(bodyText(l10n.cprConvertLinkIntro(m_request.crNo, m_request.projectName), tlTextRoles().body, &TlColors::text));
     link->addSpacing(4);
     link->addWidget(cpFieldLabel(l10n.cprConvertExistingTask()));
     m_taskField = new TlComboField(QString(), {}, QString());
@@ -106,7 +106,7 @@ DeskCpConvertDialog::DeskCpConvertDialog(Container& container, PortalChangeReque
         setLinkedTask(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     });
     link->addWidget(m_taskField);
-    m_linkNote = bodyText(l10n.cprConvertLinkableHint(), 12, &TlColors::text3);
+    m_linkNote = bodyText(l10n.cprConvertLinkableHint(), tlTextRoles().caption, &TlColors::text3);
     link->addWidget(m_linkNote);
     column->addWidget(m_linkPart);
     column->addStretch(1);

@@ -115,19 +115,19 @@ QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEn
         auto* who = new QHBoxLayout;
         who->setSpacing(8);
         auto* actor = new TlLabel(it->actor);
-        actor->setFixedStyle(TlTextStyle{12.5, 700, 1.3}, &TlColors::text);
+        actor->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text);
         who->addWidget(actor);
         who->addWidget(new TlPill(it->isClient ? l10n.deskColClient() : l10n.deskCpaSideInternal(),
                                   it->isClient ? TlTone::violet : TlTone::gray));
         who->addStretch(1);
         text->addLayout(who);
         auto* what = new TlLabel(it->text);
-        what->setFixedStyle(TlTextStyle{12.5, 400, 1.35}, &TlColors::text);
+        what->setStyleRole(&TlTextTheme::caption, &TlColors::text);
         what->setWrapping(true);
         text->addWidget(what);
         if (it->at) {
             auto* when = new TlLabel(deskCpMomentText(l10n, *it->at, now, zone, locale));
-            when->setFixedStyle(TlTextStyle{11, 400, 1.3}, &TlColors::text3);
+            when->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             text->addWidget(when);
         }
         row->addLayout(text, 1);
@@ -179,7 +179,7 @@ QWidget* cpTableCard(QWidget* table, DeskPager* pager) {
 
 TlLabel* cpFieldLabel(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
     return label;
 }
 
@@ -199,7 +199,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         m_label = new TlLabel;
-        m_label->setFixedStyle(TlTextStyle{13, 600, 1.3}, &TlColors::text);
+        m_label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         m_label->setWrapping(true, 2);
         m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(m_label, 0, Qt::AlignVCenter);

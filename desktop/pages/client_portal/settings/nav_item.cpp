@@ -50,7 +50,7 @@ void DeskCpsNavItem::paintEvent(QPaintEvent*) {
     tlPaintInk(p, this, shape, inkState());
     const QColor ink = m_selected ? c.primaryText : c.text2;
     m_icon.paint(p, QRectF(12, (height() - 18) / 2.0, 18, 18), 18, ink);
-    const QFont font = TlTextStyle{13.5, m_selected ? 700 : 500, 1.3, 0, {}, false}.font();
+    const QFont font = (m_selected ? tlTextRoles().heading : tlTextRoles().bodyEmphasis).font();
     p.setFont(font);
     p.setPen(m_selected ? c.primaryText : c.text);
     const QRectF line(40, 0, width() - 50, height());

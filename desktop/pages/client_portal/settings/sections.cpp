@@ -69,7 +69,7 @@ TlLabel* styledLabel(const TlTextStyle& style, TlColorRole color, bool wrap, QWi
 
 // A caption over a control: 12.5, semi-bold, in the second text colour.
 TlLabel* sectionCaption(QWidget* parent = nullptr) {
-    return styledLabel(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2, false, parent);
+    return styledLabel(tlTextRoles().captionStrong, &TlColors::text2, false, parent);
 }
 
 // A titled section card: an optional description line (12.5, muted) above its rows.
@@ -86,7 +86,7 @@ Card makeCard(bool withDescription, QWidget* trailing = nullptr) {
     out.rows->setContentsMargins(0, 0, 0, 0);
     out.rows->setSpacing(0);
     if (withDescription) {
-        out.description = styledLabel(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3, true, body);
+        out.description = styledLabel(tlTextRoles().caption, &TlColors::text3, true, body);
         out.rows->addWidget(out.description);
         out.rows->addSpacing(12);
     }
@@ -103,7 +103,7 @@ public:
         row->setSpacing(8);
         auto* mark = new IconMark(icon, 16, &TlColors::text3, this);
         row->addWidget(mark, 0, Qt::AlignTop);
-        m_text = styledLabel(TlTextStyle{12.5, 400, 1.4, 0, {}, false}, &TlColors::text, true, this);
+        m_text = styledLabel(tlTextRoles().caption.withHeight(1.4), &TlColors::text, true, this);
         row->addWidget(m_text, 1);
     }
     TlLabel* text() const { return m_text; }
@@ -143,7 +143,7 @@ public:
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(10);
         row->addWidget(new FactRow::IconMark(kInfoIcon, 18, &TlColors::primaryText, this), 0, Qt::AlignTop);
-        m_text = styledLabel(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text, true, this);
+        m_text = styledLabel(tlTextRoles().body.withHeight(1.4), &TlColors::text, true, this);
         row->addWidget(m_text, 1);
         tlSetAccessibleRole(this, QAccessible::Note);
     }
@@ -198,7 +198,7 @@ public:
         phoneColumn->setSpacing(4);
         phoneColumn->addWidget(f("contact_phone", l10n.deskCpsFPhone(), QStringLiteral("+1 234 567 8900"),
                                  Qt::ImhDialableCharactersOnly));
-        m_phoneError = styledLabel(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::redText, true, phoneCell);
+        m_phoneError = styledLabel(tlTextRoles().caption, &TlColors::redText, true, phoneCell);
         tlSetAccessibleRole(m_phoneError, QAccessible::AlertMessage);
         phoneColumn->addWidget(m_phoneError);
         m_card.rows->addWidget(pair(f("company_name", l10n.deskCpsFCompany()),
@@ -363,8 +363,8 @@ public:
         logoRow->addWidget(m_logo, 0, Qt::AlignTop);
         auto* logoColumn = new QVBoxLayout;
         logoColumn->setSpacing(6);
-        m_status = styledLabel(TlTextStyle{12.5, 500, 1.35, 0, {}, false}, &TlColors::text, true);
-        m_hint = styledLabel(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3, true);
+        m_status = styledLabel(tlTextRoles().captionEmphasis, &TlColors::text, true);
+        m_hint = styledLabel(tlTextRoles().caption, &TlColors::text3, true);
         logoColumn->addWidget(m_status);
         logoColumn->addWidget(m_hint);
         // The buttons wrap when the column is narrow.
@@ -377,7 +377,7 @@ public:
         m_useOrg = smallButton(TlButtonVariant::ghost, buttonHost);
         for (TlButton* button : {m_change, m_keep, m_remove, m_useOrg}) buttons->addWidget(button);
         logoColumn->addWidget(buttonHost);
-        m_rules = styledLabel(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3, true);
+        m_rules = styledLabel(tlTextRoles().caption, &TlColors::text3, true);
         logoColumn->addWidget(m_rules);
         logoRow->addLayout(logoColumn, 1);
         rows->addLayout(logoRow);
@@ -530,7 +530,7 @@ public:
     explicit InvoiceSection(DeskCpSettingsPage& page) : DeskCpsSection(page) {
         const L& l10n = tlCatalogue(&page);
         m_card = makeCard(true);
-        m_accent = styledLabel(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text, true);
+        m_accent = styledLabel(tlTextRoles().caption, &TlColors::text, true);
         m_card.rows->addWidget(m_accent);
         m_card.rows->addSpacing(12);
         m_showLogo = new TlSwitchRow(QString(), QString(), m_card.card);
@@ -673,10 +673,10 @@ public:
             auto* row = new QHBoxLayout;
             row->setContentsMargins(0, 6, 0, 6);
             row->setSpacing(12);
-            auto* label = styledLabel(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text, false);
+            auto* label = styledLabel(tlTextRoles().bodyEmphasis, &TlColors::text, false);
             label->setFixedWidth(90);
             auto* bar = new ShareBar(m_shared.card);
-            auto* count = styledLabel(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3, false);
+            auto* count = styledLabel(tlTextRoles().caption, &TlColors::text3, false);
             count->setFixedWidth(190);
             count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             row->addWidget(label);
@@ -803,12 +803,12 @@ public:
             lay->addWidget(widget, 1, align);
             m_grid->addWidget(box, row, column);
         };
-        auto* corner = styledLabel(TlTextStyle{12.5, 700, 1.3, 0, {}, false}, &TlColors::text, false);
+        auto* corner = styledLabel(tlTextRoles().captionStrong, &TlColors::text, false);
         corner->setText(head);
         cell(corner, 0, 0, {});
         m_grid->setColumnStretch(0, 3);
         for (qsizetype r = 0; r < roles.size(); ++r) {
-            auto* label = styledLabel(TlTextStyle{12.5, 700, 1.3, 0, {}, false}, &TlColors::text, false);
+            auto* label = styledLabel(tlTextRoles().captionStrong, &TlColors::text, false);
             label->setText(roles[r].label);
             label->setAlignment(Qt::AlignCenter);
             label->setToolTip(roles[r].description);
@@ -819,7 +819,7 @@ public:
                                   l10n.deskCpsCapChange(), l10n.deskCpsCapApprove(), l10n.deskCpsCapManage()};
         const QStringList& keys = portalCapabilityKeys();
         for (int k = 0; k < keys.size(); ++k) {
-            auto* label = styledLabel(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text, true);
+            auto* label = styledLabel(tlTextRoles().caption, &TlColors::text, true);
             label->setText(labels[k]);
             cell(label, k + 1, 0, {});
             for (qsizetype r = 0; r < roles.size(); ++r) {
@@ -985,10 +985,10 @@ public:
         outer->addWidget(m_card.card);
         auto* head = new QHBoxLayout;
         head->setContentsMargins(0, 0, 0, 8);
-        m_head[0] = styledLabel(TlTextStyle{12.5, 700, 1.3, 0, {}, false}, &TlColors::text, false);
+        m_head[0] = styledLabel(tlTextRoles().captionStrong, &TlColors::text, false);
         head->addWidget(m_head[0], 1);
         for (int i = 1; i < 3; ++i) {
-            m_head[i] = styledLabel(TlTextStyle{12.5, 700, 1.3, 0, {}, false}, &TlColors::text, false);
+            m_head[i] = styledLabel(tlTextRoles().captionStrong, &TlColors::text, false);
             m_head[i]->setFixedWidth(80);
             m_head[i]->setAlignment(Qt::AlignCenter);
             head->addWidget(m_head[i]);
@@ -1000,8 +1000,8 @@ public:
             line->setContentsMargins(0, 10, 0, 10);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
-            auto* name = styledLabel(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text, true);
-            auto* description = styledLabel(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3, true);
+            auto* name = styledLabel(tlTextRoles().bodyStrong, &TlColors::text, true);
+            auto* description = styledLabel(tlTextRoles().caption, &TlColors::text3, true);
             texts->addWidget(name);
             texts->addWidget(description);
             line->addLayout(texts, 1);

@@ -33,7 +33,7 @@ public:
         row->addWidget(m_avatar);
         m_name = new TlLabel;
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_name->setFixedStyle(TlTextStyle{13, weight, 1.3}, &TlColors::text);
+        m_name->setFixedStyle(tlTextRoles().body.withWeight(weight), &TlColors::text);
         row->addWidget(m_name, 1);
     }
     void set(const QString& name) {
@@ -48,9 +48,9 @@ private:
 
 }  // namespace
 
-TlLabel* deskCpLabel(const QString& text, qreal size, int weight, TlColorRole color, bool wrap) {
+TlLabel* deskCpLabel(const QString& text, const TlTextStyle& style, TlColorRole color, bool wrap) {
     auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.4}, color);
+    l->setFixedStyle(style.withHeight(1.4), color);
     if (wrap) l->setWrapping(true);
     return l;
 }

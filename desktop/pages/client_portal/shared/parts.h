@@ -8,6 +8,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_tones.h"
+#include "core/theme/tl_text_theme.h"
 
 class QDateTime;
 class QLocale;
@@ -22,7 +23,7 @@ class DeskKpiCard;
 class TlLabel;
 
 // A label in a fixed style (line height 1.4), wrapping when asked.
-TlLabel* deskCpLabel(const QString& text, qreal size, int weight, TlColorRole color, bool wrap = false);
+TlLabel* deskCpLabel(const QString& text, const TlTextStyle& style, TlColorRole color, bool wrap = false);
 
 // A table cell holding one pill at its start; `reuse` is the cell built before for another row.
 QWidget* deskCpPillCell(QWidget* reuse, const QString& label, TlTone tone);

@@ -47,7 +47,7 @@ constexpr int kEpicDescriptionLimit = 1000;
 
 TlLabel* epicMuted(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     return label;
 }
 
@@ -55,7 +55,7 @@ TlLabel* epicMuted(const QString& text) {
 class EpicNameLabel : public TlLabel {
 public:
     EpicNameLabel(const QString& text, std::function<void()> press) : TlLabel(text), m_press(std::move(press)) {
-        setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, m_press ? &TlColors::text : &TlColors::text3);
+        setStyleRole(&TlTextTheme::heading, m_press ? &TlColors::text : &TlColors::text3);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setMinimumWidth(40);
         if (m_press) {
@@ -244,7 +244,7 @@ QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics) {
     for (const ProjectEpic& e : epics) (e.isArchived ? archived : active).append(e);
     if (active.isEmpty()) {
         auto* title = new TlLabel(l10n.epcEpicsEmptyTitle());
-        title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+        title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         column->addWidget(title);
         auto* hint = new TlLabel(l10n.epcEpicsEmptyHint());
         hint->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);
@@ -255,7 +255,7 @@ QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics) {
     if (!archived.isEmpty()) {
         column->addSpacing(6);
         auto* heading = new TlLabel(l10n.epcEpicsArchivedSection());
-        heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+        heading->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         tlSetAccessibleRole(heading, QAccessible::Heading);
         column->addWidget(heading);
         for (const ProjectEpic& e : std::as_const(archived)) column->addWidget(buildRow(e));

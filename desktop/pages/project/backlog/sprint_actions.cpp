@@ -230,7 +230,7 @@ SprintInlineName::SprintInlineName(QString name, QString label, std::function<vo
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_rest = new TlLabel(label);
-    m_rest->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_rest->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     m_rest->setToolTip(tlCatalogue(this).spiEditSprintName());
     m_rest->setCursor(Qt::IBeamCursor);
     m_rest->setFocusPolicy(Qt::StrongFocus);

@@ -48,8 +48,8 @@ constexpr int kFooterHeight = 24;
 constexpr int kSubLine = 24;
 constexpr int kRing = 20;
 
-TlTextStyle cardStyle(qreal size, int weight, qreal height = 1.3) {
-    return TlTextStyle{size, weight, height, 0, {}, false};
+TlTextStyle cardStyle(const TlTextStyle& style, qreal height = 1.3) {
+    return style.withHeight(height);
 }
 
 TlIcon priorityIcon(int value) {
@@ -343,9 +343,9 @@ private:
 };
 
 BoardCardEstimate::BoardCardEstimate()
-    : m_key(std::make_unique<Advances>(cardStyle(11, 700))),
-      m_label(std::make_unique<Advances>(cardStyle(11.5, 600))),
-      m_name(std::make_unique<Advances>(cardStyle(13.5, 600, 1.35))) {}
+    : m_key(std::make_unique<Advances>(cardStyle(tlTextRoles().microStrong))),
+      m_label(std::make_unique<Advances>(cardStyle(tlTextRoles().microStrong))),
+      m_name(std::make_unique<Advances>(cardStyle(tlTextRoles().bodyStrong, 1.35))) {}
 
 BoardCardEstimate::~BoardCardEstimate() = default;
 
@@ -404,12 +404,12 @@ static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizati
             out.top.append(item);
         };
         if (row->taskKey && !row->taskKey->isEmpty()) {
-            const qreal w = estimate ? estimate->key().width(*row->taskKey) : tlTextWidth(cardStyle(11, 700), *row->taskKey);
+            const qreal w = estimate ? estimate->key().width(*row->taskKey) : tlTextWidth(cardStyle(tlTextRoles().microStrong), *row->taskKey);
             place(BoardCardTopItem{*row->taskKey, std::nullopt, true, {}}, w);
         }
         for (int i = 0; i < row->labels.size() && i < 3; ++i) {
             const TaskLabel& label = row->labels.at(i);
-            const qreal w = estimate ? estimate->label().width(label->name) : tlTextWidth(cardStyle(11.5, 600), label->name);
+            const qreal w = estimate ? estimate->label().width(label->name) : tlTextWidth(cardStyle(tlTextRoles().microStrong), label->name);
             place(BoardCardTopItem{label->name, label->colorCode ? std::optional<QColor>(colorFromHex(*label->colorCode)) : std::nullopt,
                           false, {}},
                   w + 14);
@@ -426,7 +426,7 @@ static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizati
         out.lineHeight = estimate->name().lineHeight();
         out.lines = QStringList(estimate->name().lines(row->name, nameWidth, 3), QString());
     } else {
-        const TlTextStyle nameStyle = cardStyle(13.5, 600, 1.35);
+        const TlTextStyle nameStyle = cardStyle(tlTextRoles().bodyStrong, 1.35);
         out.lineHeight = nameStyle.lineHeight();
         out.lines = nameLines(row->name, nameStyle.font(), nameWidth);
     }
@@ -452,16 +452,16 @@ static void layOutCard(const BoardCardInputs& in, int width, const AppLocalizati
     out.due = row->endDate ? dueLabel(l10n, *row->endDate, in.now, in.locale, in.done) : DueLabel{l10n.deskNoDate(), TlTone::gray};
     const QString& due = out.due.text;
     qreal x = kPad;
-    out.dueChip = QRectF(x - 4, y, tlTextWidth(cardStyle(12, 600), due) + 8, kFooterHeight);
+    out.dueChip = QRectF(x - 4, y, tlTextWidth(cardStyle(tlTextRoles().captionStrong), due) + 8, kFooterHeight);
     x = out.dueChip.right() + 4;
     if (row->subTasksCount > 0) {
         const QString count = QString::number(row->subTasksCount);
-        out.subChip = QRectF(x, y, 4 + 14 + 2 + tlTextWidth(cardStyle(12, 400), count) + 4, kFooterHeight);
+        out.subChip = QRectF(x, y, 4 + 14 + 2 + tlTextWidth(cardStyle(tlTextRoles().caption), count) + 4, kFooterHeight);
         x = out.subChip.right();
     }
     if (row->commentsCount > 0) {
         const QString count = QString::number(row->commentsCount);
-        out.commentBox = QRectF(x + 6, y, 13 + 3 + tlTextWidth(cardStyle(12, 400), count), kFooterHeight);
+        out.commentBox = QRectF(x + 6, y, 13 + 3 + tlTextWidth(cardStyle(tlTextRoles().caption), count), kFooterHeight);
     }
     const bool stack = !row->assignees.isEmpty() || !in.changeAssignees;
     qreal assigneeWidth = 16 + 8;
@@ -498,27 +498,27 @@ static void shapeTexts(const BoardCardInputs& in, const AppLocalizations& l10n, 
     const TaskItem& row = in.row;
     const Qt::LayoutDirection dir = out.direction;
     for (BoardCardTopItem& item : out.top) {
-        item.shaped = item.key ? shapeLine(item.rect, cardStyle(11, 700), item.text, Qt::AlignLeft, dir)
-                               : shapeLine(item.rect.adjusted(7, 0, -7, 0), cardStyle(11.5, 600), item.text, Qt::AlignLeft, dir);
+        item.shaped = item.key ? shapeLine(item.rect, cardStyle(tlTextRoles().microStrong), item.text, Qt::AlignLeft, dir)
+                               : shapeLine(item.rect.adjusted(7, 0, -7, 0), cardStyle(tlTextRoles().microStrong), item.text, Qt::AlignLeft, dir);
     }
     const qreal nameLeft = out.title.left() + (in.priority ? 20 : 0);
-    const TlTextStyle nameStyle = cardStyle(13.5, 600, 1.35);
+    const TlTextStyle nameStyle = cardStyle(tlTextRoles().bodyStrong, 1.35);
     for (int i = 0; i < out.lines.size(); ++i) {
         const QRectF rect(nameLeft, out.title.top() + i * out.lineHeight, out.title.right() - nameLeft, out.lineHeight);
         out.nameTexts.append(shapeLine(rect, nameStyle, out.lines.at(i), Qt::AlignLeft, dir));
     }
-    out.dueText = shapeLine(out.dueChip.adjusted(4, 0, 0, 0), cardStyle(12, 600), out.due.text, Qt::AlignLeft, dir);
+    out.dueText = shapeLine(out.dueChip.adjusted(4, 0, 0, 0), cardStyle(tlTextRoles().captionStrong), out.due.text, Qt::AlignLeft, dir);
     if (row->subTasksCount > 0)
-        out.subCountText = shapeLine(out.subChip.adjusted(4 + 14 + 2, 0, 0, 0), cardStyle(12, 400), QString::number(row->subTasksCount),
+        out.subCountText = shapeLine(out.subChip.adjusted(4 + 14 + 2, 0, 0, 0), cardStyle(tlTextRoles().caption), QString::number(row->subTasksCount),
                                      Qt::AlignLeft, dir);
     if (row->commentsCount > 0)
-        out.commentCountText = shapeLine(out.commentBox.adjusted(16, 0, 0, 0), cardStyle(12, 400), QString::number(row->commentsCount),
+        out.commentCountText = shapeLine(out.commentBox.adjusted(16, 0, 0, 0), cardStyle(tlTextRoles().caption), QString::number(row->commentsCount),
                                          Qt::AlignLeft, dir);
     const int shown = int(qMin<qsizetype>(row->assignees.size(), 3));
     const int rest = int(row->assignees.size()) - shown + row.hiddenAssignees();
     if (rest > 0) {
         out.restCircle = QRectF(out.assigneeChip.left() + 4 + shown * 16, out.assigneeChip.center().y() - 11, 22, 22);
-        out.restText = shapeLine(out.restCircle, cardStyle(10, 700), QStringLiteral("+%1").arg(rest), Qt::AlignHCenter, dir);
+        out.restText = shapeLine(out.restCircle, cardStyle(tlTextRoles().microStrong), QStringLiteral("+%1").arg(rest), Qt::AlignHCenter, dir);
     }
     if (out.dividerTop < 0) return;
     if (in.subtasks.hasValue()) {
@@ -529,16 +529,16 @@ static void shapeTexts(const BoardCardInputs& in, const AppLocalizations& l10n, 
             BoardCardText due;
             if (subs.at(i)->endDate) {
                 const QString text = dueLabel(l10n, *subs.at(i)->endDate, in.now, in.locale, false).text;
-                const qreal w = tlTextWidth(cardStyle(11.5, 400), text);
-                due = shapeLine(QRectF(right - w, r.top(), w, r.height()), cardStyle(11.5, 400), text, Qt::AlignRight, dir);
+                const qreal w = tlTextWidth(cardStyle(tlTextRoles().micro), text);
+                due = shapeLine(QRectF(right - w, r.top(), w, r.height()), cardStyle(tlTextRoles().micro), text, Qt::AlignRight, dir);
                 right -= w + 6;
             }
-            out.subTexts.append({shapeLine(QRectF(r.left() + 24, r.top(), right - r.left() - 24, r.height()), cardStyle(12.5, 400),
+            out.subTexts.append({shapeLine(QRectF(r.left() + 24, r.top(), right - r.left() - 24, r.height()), cardStyle(tlTextRoles().caption),
                                            subs.at(i)->name, Qt::AlignLeft, dir),
                                  due});
         }
     } else if (in.subtasks.hasError()) {
-        out.retryText = shapeLine(out.retry.adjusted(24, 0, -4, 0), cardStyle(12, 500),
+        out.retryText = shapeLine(out.retry.adjusted(24, 0, -4, 0), cardStyle(tlTextRoles().captionEmphasis),
                                   l10n.deskSubtasksLoadFailed() + QStringLiteral(" · ") + l10n.tryAgain(), Qt::AlignLeft, dir);
     }
 }

@@ -57,8 +57,8 @@ void fadeWhenOff(QWidget* item, bool on) {
     item->setGraphicsEffect(fade);
 }
 
-TlTextStyle columnStyle(qreal size, int weight) {
-    return TlTextStyle{size, weight, 1.3, 0, {}, false};
+TlTextStyle columnStyle(const TlTextStyle& style) {
+    return style.withHeight(1.3);
 }
 
 }  // namespace
@@ -510,7 +510,7 @@ void BoardCardList::paintEvent(QPaintEvent*) {
         if (m_hovered) p.fillPath(path, c.primarySoft);
         p.setPen(QPen(m_hovered ? c.primary : c.border, 1));
         p.drawPath(path);
-        tlDrawTextLine(p, m_emptyBox, columnStyle(12.5, 500), tlCatalogue(this).deskDropTasksHere(), Qt::AlignHCenter, c.text3);
+        tlDrawTextLine(p, m_emptyBox, columnStyle(tlTextRoles().captionEmphasis), tlCatalogue(this).deskDropTasksHere(), Qt::AlignHCenter, c.text3);
     }
     for (int i = 0; i < m_lineTops.size(); ++i) {
         const qreal h = dropLineHeight(i);
@@ -596,14 +596,14 @@ void BoardColumnHeader::paintEvent(QPaintEvent*) {
     p.fillRect(QRectF(0, 0, width(), 3), color);
     p.restore();
     const QString count = QString::number(m_in.group->tasks.size());
-    const qreal countWidth = tlTextWidth(columnStyle(12.5, 600), count);
+    const qreal countWidth = tlTextWidth(columnStyle(tlTextRoles().captionStrong), count);
     qreal right = width() - 6;
     if (m_add->isVisible()) right -= 32;
     right -= 32 + 8;
-    const qreal titleWidth = qMin(tlTextWidth(columnStyle(14, 700), m_in.group->title), right - 14 - countWidth - 8);
+    const qreal titleWidth = qMin(tlTextWidth(columnStyle(tlTextRoles().heading), m_in.group->title), right - 14 - countWidth - 8);
     const QRectF text(14, 3, titleWidth, height() - 3);
-    tlDrawTextLine(p, text, columnStyle(14, 700), m_in.group->title, Qt::AlignLeft, c.text);
-    tlDrawTextLine(p, QRectF(text.right() + 8, 3, countWidth + 2, height() - 3), columnStyle(12.5, 600), count, Qt::AlignLeft, c.text3);
+    tlDrawTextLine(p, text, columnStyle(tlTextRoles().heading), m_in.group->title, Qt::AlignLeft, c.text);
+    tlDrawTextLine(p, QRectF(text.right() + 8, 3, countWidth + 2, height() - 3), columnStyle(tlTextRoles().captionStrong), count, Qt::AlignLeft, c.text3);
 }
 
 void BoardColumnHeader::mousePressEvent(QMouseEvent* event) {
@@ -703,13 +703,13 @@ void BoardCollapsedColumn::paintEvent(QPaintEvent*) {
     p.setClipPath(path);
     p.fillRect(QRectF(0, 0, width(), 3), colorFromHex(m_group->color.value_or(QString()), c.muted));
     p.restore();
-    tlDrawTextLine(p, QRectF(0, 14, width(), 20), columnStyle(12.5, 600), QString::number(m_group->tasks.size()), Qt::AlignHCenter,
+    tlDrawTextLine(p, QRectF(0, 14, width(), 20), columnStyle(tlTextRoles().captionStrong), QString::number(m_group->tasks.size()), Qt::AlignHCenter,
                    c.text3);
     // The title a quarter turn clockwise, reading downwards.
     p.save();
     p.translate(width() / 2.0 - 9, 44);
     p.rotate(90);
-    tlDrawTextLine(p, QRectF(0, -18, height() - 56, 18), columnStyle(13, 700), m_group->title, Qt::AlignLeft, c.text);
+    tlDrawTextLine(p, QRectF(0, -18, height() - 56, 18), columnStyle(tlTextRoles().bodyStrong), m_group->title, Qt::AlignLeft, c.text);
     p.restore();
     if (hasFocus() && tlShowsFocusMark(this)) tlPaintFocusMark(p, this, path);
 }

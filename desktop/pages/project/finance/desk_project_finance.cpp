@@ -37,6 +37,7 @@
 #include "core/widgets/tl_tab_bar.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_swatch.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/pages/project/finance/desk_project_rate_card.h"
 #include "desktop/utils/desk_export.h"
@@ -80,7 +81,7 @@ public:
 
 protected:
     TlTextStyle textStyle() const {
-        return TlTextStyle{13, m_medium ? 500 : 400, 1.3, 0, TlTheme::of(this).colors().*m_role, true};
+        return (m_medium ? tlTextRoles().bodyEmphasis : tlTextRoles().body).withColor(TlTheme::of(this).colors().*m_role).withTabular();
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -109,28 +110,27 @@ public:
         chevron = new TlLabel;
         chevron->setFixedWidth(16);
         row->addWidget(chevron);
-        dot = new QWidget;
-        dot->setFixedSize(10, 10);
+        dot = new TlSwatch(QColor(), 10, 5);
         row->addWidget(dot);
-        name = financeLabel(QString(), TlTextStyle{13.5, 700, 1.3}, &TlColors::text);
+        name = financeLabel(QString(), tlTextRoles().heading, &TlColors::text);
         row->addWidget(name);
-        count = financeLabel(QString(), TlTextStyle{12, 500, 1.3}, &TlColors::text3);
+        count = financeLabel(QString(), tlTextRoles().captionEmphasis, &TlColors::text3);
         row->addWidget(count);
         row->addStretch(1);
-        sums = financeLabel(QString(), TlTextStyle{12, 500, 1.3, 0, {}, true}, &TlColors::text3);
+        sums = financeLabel(QString(), tlTextRoles().captionEmphasis.withTabular(), &TlColors::text3);
         row->addWidget(sums);
-        variance = financeLabel(QString(), TlTextStyle{12, 700, 1.3, 0, {}, true}, &TlColors::text);
+        variance = financeLabel(QString(), tlTextRoles().captionStrong.withTabular(), &TlColors::text);
         row->addWidget(variance);
-        for (QWidget* child : {static_cast<QWidget*>(chevron), dot, static_cast<QWidget*>(name), static_cast<QWidget*>(count),
+        for (QWidget* child : {static_cast<QWidget*>(chevron), static_cast<QWidget*>(dot), static_cast<QWidget*>(name), static_cast<QWidget*>(count),
                                static_cast<QWidget*>(sums), static_cast<QWidget*>(variance)})
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     void setDot(const QColor& color) {
-        dot->setStyleSheet(QStringLiteral("background:%1;border-radius:5px;").arg(color.name()));
+        dot->setColor(color);
     }
 
     TlLabel* chevron;
-    QWidget* dot;
+    TlSwatch* dot;
     TlLabel* name;
     TlLabel* count;
     TlLabel* sums;
@@ -159,12 +159,12 @@ Figure makeFigure(QWidget* trailing = nullptr) {
     column->setSpacing(4);
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
-    auto* caption = financeLabel(QString(), TlTextStyle{12.5, 500, 1.3}, &TlColors::text3);
+    auto* caption = financeLabel(QString(), tlTextRoles().captionEmphasis, &TlColors::text3);
     caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(caption, 1);
     if (trailing) top->addWidget(trailing);
     column->addLayout(top);
-    auto* value = financeLabel(QString(), TlTextStyle{18, 800, 1.25, 0, {}, true}, &TlColors::text);
+    auto* value = financeLabel(QString(), tlTextRoles().figureSmall, &TlColors::text);
     value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(value);
     return {box, caption, value};
@@ -225,12 +225,12 @@ public:
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        auto* body = financeLabel(l10n.deskPfBudgetBody(), TlTextStyle{13, 400, 1.4}, &TlColors::text2);
+        auto* body = financeLabel(l10n.deskPfBudgetBody(), tlTextRoles().body.withHeight(1.4), &TlColors::text2);
         body->setWrapping(true);
         column->addWidget(body);
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(financeLabel(currency.toUpper() + QStringLiteral("  "), TlTextStyle{14, 600, 1.3}, &TlColors::text3));
+        line->addWidget(financeLabel(currency.toUpper() + QStringLiteral("  "), tlTextRoles().heading, &TlColors::text3));
         m_field = new TlTextField(QString());
         m_field->setText(fieldNumberText(budget, m_decimals, locale, m_decimals));
         m_field->lineEdit()->setAccessibleName(l10n.deskPfEditBudget());
@@ -315,7 +315,7 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
         figure.box->setProperty("caption", QVariant::fromValue<QObject*>(figure.caption));
         boxes.append(figure.box);
     }
-    m_noBudget = financeLabel(l10n.deskPfNoBudget(), TlTextStyle{12.5, 500, 1.3}, &TlColors::text3);
+    m_noBudget = financeLabel(l10n.deskPfNoBudget(), tlTextRoles().captionEmphasis, &TlColors::text3);
     auto* card = new DeskFinCard(l10n.deskPfOverview(), new FigureFlow(boxes), m_noBudget);
     content->addWidget(card);
 
@@ -659,14 +659,14 @@ QWidget* DeskProjectFinance::fixedCell(const FinanceTableEntry& entry, bool edit
         return field;
     }
     if (task.subTaskCount >= 1) {
-        auto* label = deskFinTextCell(nullptr, text, 13, 400, &TlColors::text3, true);
+        auto* label = deskFinTextCell(nullptr, text, tlTextRoles().body, &TlColors::text3, true);
         QFont font = label->font();
         font.setItalic(true);
         label->setFont(font);
         label->setToolTip(l10n.deskPfParentFixed());
         return label;
     }
-    if (!edit) return deskFinTextCell(nullptr, text, 13, 400, &TlColors::text, true);
+    if (!edit) return deskFinTextCell(nullptr, text, tlTextRoles().body, &TlColors::text, true);
     auto* button = new CellButton(text, true, false);
     button->setAccessibleName(l10n.deskPfColFixed() + u' ' + task.name + u' ' + text);
     const QString id = task.id;
@@ -741,7 +741,7 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
     columns.append({.key = "variance", .label = l10n.deskFoColVariance() + suffix,
                     .cell = [locale, this](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
                         const double v = (e.task.estimatedCost + e.task.fixedCost) - (e.task.actualCost + e.task.fixedCost);
-                        auto* label = deskFinTextCell(reuse, financeAmountText(v, locale), 13, 700, &TlColors::text, true);
+                        auto* label = deskFinTextCell(reuse, financeAmountText(v, locale), tlTextRoles().bodyStrong, &TlColors::text, true);
                         label->setColorOverride(varianceTone(TlTheme::of(this).colors(), v));
                         return label;
                     },

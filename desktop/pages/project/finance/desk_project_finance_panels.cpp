@@ -72,7 +72,7 @@ QWidget* settingsCard(const TlIcon& icon, const QString& title, QWidget* body) {
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(new TlGlyph(icon, 18, &TlColors::primaryText));
-    head->addWidget(panelLabel(title, TlTextStyle{14, 700, 1.3}, &TlColors::text), 1);
+    head->addWidget(panelLabel(title, tlTextRoles().heading, &TlColors::text), 1);
     column->addLayout(head);
     column->addWidget(body);
     return card;
@@ -98,7 +98,7 @@ DeskProjectFinanceSettings::DeskProjectFinanceSettings(Container& container, QSt
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(panelHeader(panelLabel(l10n.deskPfSettings(), TlTextStyle{17, 800, 1.3}, &TlColors::text),
+    column->addWidget(panelHeader(panelLabel(l10n.deskPfSettings(), tlTextRoles().title, &TlColors::text),
                                   l10n.deskClose(), [this] { m_onClose(); }));
     column->addWidget(divider());
 
@@ -141,9 +141,9 @@ DeskProjectFinanceSettings::DeskProjectFinanceSettings(Container& container, QSt
     methodColumn->setSpacing(10);
     auto* methodLine = new QHBoxLayout;
     methodLine->setSpacing(0);
-    m_methodName = panelLabel(QString(), TlTextStyle{13, 700, 1.4}, &TlColors::text);
+    m_methodName = panelLabel(QString(), tlTextRoles().bodyStrong.withHeight(1.4), &TlColors::text);
     methodLine->addWidget(m_methodName);
-    m_method = panelLabel(QString(), TlTextStyle{13, 400, 1.4}, &TlColors::text);
+    m_method = panelLabel(QString(), tlTextRoles().body.withHeight(1.4), &TlColors::text);
     methodLine->addWidget(m_method, 1);
     methodColumn->addLayout(methodLine);
     auto* org = new TlOutlineBox(10);
@@ -152,9 +152,9 @@ DeskProjectFinanceSettings::DeskProjectFinanceSettings(Container& container, QSt
     auto* orgColumn = new QVBoxLayout(org);
     orgColumn->setContentsMargins(12, 10, 12, 10);
     orgColumn->setSpacing(4);
-    orgColumn->addWidget(panelLabel(l10n.deskPfSetOrgTitle(), TlTextStyle{13, 700, 1.3}, &TlColors::primaryText));
+    orgColumn->addWidget(panelLabel(l10n.deskPfSetOrgTitle(), tlTextRoles().bodyStrong, &TlColors::primaryText));
     for (const QString& text : {l10n.deskPfSetOrgBody(), l10n.deskPfSetOrgWhere()}) {
-        auto* line = panelLabel(text, TlTextStyle{12.5, 400, 1.4}, &TlColors::text2);
+        auto* line = panelLabel(text, tlTextRoles().caption.withHeight(1.4), &TlColors::text2);
         line->setWrapping(true);
         orgColumn->addWidget(line);
     }
@@ -166,7 +166,7 @@ DeskProjectFinanceSettings::DeskProjectFinanceSettings(Container& container, QSt
     notesColumn->setContentsMargins(0, 0, 0, 0);
     notesColumn->setSpacing(6);
     for (const QString& note : {l10n.deskPfSetNote1(), l10n.deskPfSetNote2(), l10n.deskPfSetNote3()}) {
-        auto* line = panelLabel(QStringLiteral("• ") + note, TlTextStyle{12.5, 400, 1.4}, &TlColors::text3);
+        auto* line = panelLabel(QStringLiteral("• ") + note, tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
         line->setWrapping(true);
         notesColumn->addWidget(line);
     }
@@ -288,7 +288,7 @@ DeskTaskCostBreakdown::DeskTaskCostBreakdown(Container& container, QString taskI
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_title = panelLabel(QString(), TlTextStyle{18, 800, 1.3}, &TlColors::text);
+    m_title = panelLabel(QString(), tlTextRoles().title, &TlColors::text);
     m_title->setWrapping(true, 2);
     column->addWidget(panelHeader(m_title, tlCatalogue(this).deskClose(), std::move(onClose)));
     column->addWidget(divider());
@@ -339,7 +339,7 @@ void DeskTaskCostBreakdown::rebuild() {
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 14, 16, 14);
     cardColumn->setSpacing(12);
-    cardColumn->addWidget(panelLabel(l10n.deskPfBdOverview(), TlTextStyle{14, 700, 1.3}, &TlColors::text));
+    cardColumn->addWidget(panelLabel(l10n.deskPfBdOverview(), tlTextRoles().heading, &TlColors::text));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(12);
@@ -356,21 +356,21 @@ void DeskTaskCostBreakdown::rebuild() {
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         boxColumn->setSpacing(4);
-        auto* caption = panelLabel(figures[i].first, TlTextStyle{12, 500, 1.3}, &TlColors::text3);
+        auto* caption = panelLabel(figures[i].first, tlTextRoles().captionEmphasis, &TlColors::text3);
         caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         boxColumn->addWidget(caption);
-        boxColumn->addWidget(panelLabel(number(figures[i].second), TlTextStyle{18, 800, 1.25, 0, {}, true}, &TlColors::text));
+        boxColumn->addWidget(panelLabel(number(figures[i].second), tlTextRoles().figureSmall, &TlColors::text));
         box->setAccessibleName(figures[i].first + u' ' + number(figures[i].second));
         grid->addWidget(box, i / 3, i % 3, Qt::AlignLeft);
     }
     cardColumn->addLayout(grid);
     column->addWidget(card);
 
-    auto* heading = panelLabel(l10n.deskPfBdMembers(), TlTextStyle{14, 700, 1.3}, &TlColors::text);
+    auto* heading = panelLabel(l10n.deskPfBdMembers(), tlTextRoles().heading, &TlColors::text);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     column->addWidget(heading);
     if (data->roles.isEmpty()) {
-        auto* empty = panelLabel(l10n.deskPfBdEmpty(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+        auto* empty = panelLabel(l10n.deskPfBdEmpty(), tlTextRoles().body.withHeight(1.4), &TlColors::text3);
         empty->setAlignment(Qt::AlignCenter);
         empty->setWrapping(true);
         column->addWidget(empty);
@@ -383,7 +383,7 @@ void DeskTaskCostBreakdown::rebuild() {
         for (int i = 0; i < 4; ++i) rows->setColumnStretch(i, stretch[i]);
         int line = 0;
         const auto cell = [&](const QString& text, bool bold, bool indent, bool muted, bool right, const QColor& fill) {
-            auto* label = panelLabel(text, TlTextStyle{13, bold ? 700 : 400, 1.3, 0, {}, true}, muted ? &TlColors::text3 : &TlColors::text);
+            auto* label = panelLabel(text, (bold ? tlTextRoles().bodyStrong : tlTextRoles().body).withTabular(), muted ? &TlColors::text3 : &TlColors::text);
             label->setContentsMargins(indent ? 24 : 10, 12, 10, 12);
             label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -81,7 +81,7 @@ protected:
         if (m_highlighted) p.fillPath(shape, c.primarySoft);
         tlPaintInk(p, this, shape, inkState());
         if (layout()) return;  // a line with children draws only its ground
-        const TlTextStyle style{13.5, m_highlighted ? 600 : 400, 1.3, 0, m_highlighted ? c.primaryText : c.text, false};
+        const TlTextStyle style = (m_highlighted ? tlTextRoles().bodyStrong : tlTextRoles().body).withColor(m_highlighted ? c.primaryText : c.text);
         tlDrawTextLine(p, QRectF(rect()).adjusted(10, 0, -10, 0), style, text(), Qt::AlignLeft);
     }
 
@@ -176,7 +176,7 @@ void clearLines(QVBoxLayout* list) {
 // Ends a fill: when nothing was put in, `emptyText` stands centred in the list.
 void endLines(QVBoxLayout* list, const QString& emptyText) {
     if (list->isEmpty()) {
-        auto* empty = rateCardLabel(emptyText, TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+        auto* empty = rateCardLabel(emptyText, tlTextRoles().body.withHeight(1.4), &TlColors::text3);
         empty->setAlignment(Qt::AlignCenter);
         list->addWidget(empty);
     }
@@ -257,8 +257,8 @@ private:
             row->addWidget(new TlAvatar(member->name, 26));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
-            texts->addWidget(rateCardLabel(member->name, TlTextStyle{13.5, 500, 1.3}, enabled ? &TlColors::text : &TlColors::text3));
-            if (!enabled) texts->addWidget(rateCardLabel(l10n.deskPrcOnAnother(), TlTextStyle{11.5, 400, 1.3}, &TlColors::text3));
+            texts->addWidget(rateCardLabel(member->name, tlTextRoles().bodyEmphasis, enabled ? &TlColors::text : &TlColors::text3));
+            if (!enabled) texts->addWidget(rateCardLabel(l10n.deskPrcOnAnother(), tlTextRoles().micro, &TlColors::text3));
             row->addLayout(texts, 1);
             line->setFixedHeight(enabled ? 40 : 46);
             line->setEnabled(enabled);
@@ -360,7 +360,7 @@ private:
             return;
         }
         if (templates->isEmpty()) {
-            auto* empty = rateCardLabel(l10n.deskPrcNoTemplates(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+            auto* empty = rateCardLabel(l10n.deskPrcNoTemplates(), tlTextRoles().body.withHeight(1.4), &TlColors::text3);
             empty->setAlignment(Qt::AlignCenter);
             m_bodyLayout->addWidget(empty, 1);
             updateImport();
@@ -408,7 +408,7 @@ private:
             m_warning->show();
         }
         if (roles->isEmpty()) {
-            auto* empty = rateCardLabel(l10n.deskPrcTemplateEmpty(), TlTextStyle{13, 400, 1.4}, &TlColors::text3);
+            auto* empty = rateCardLabel(l10n.deskPrcTemplateEmpty(), tlTextRoles().body.withHeight(1.4), &TlColors::text3);
             empty->setAlignment(Qt::AlignCenter);
             return empty;
         }
@@ -420,10 +420,10 @@ private:
                                           ? m_currency.toUpper()
                                           : chosen.currency + QStringLiteral(" → ") + m_currency.toUpper();
         auto* head = new QHBoxLayout;
-        head->addWidget(rateCardLabel(l10n.deskColJobTitle(), TlTextStyle{13, 700, 1.3}, &TlColors::text), 1);
+        head->addWidget(rateCardLabel(l10n.deskColJobTitle(), tlTextRoles().bodyStrong, &TlColors::text), 1);
         head->addWidget(rateCardLabel((m_manDays ? l10n.deskPrcRateDay() : l10n.deskPrcRateHour()) + QStringLiteral(" (") +
                                    currencyShown + u')',
-                               TlTextStyle{13, 700, 1.3}, &TlColors::text));
+                               tlTextRoles().bodyStrong, &TlColors::text));
         column->addLayout(head);
         auto* line = new TlOutlineBox(0);
         line->setFill(&TlColors::border);
@@ -431,10 +431,10 @@ private:
         column->addWidget(line);
         for (const RateTemplateRole& role : *roles) {
             auto* row = new QHBoxLayout;
-            row->addWidget(rateCardLabel(role->jobTitle, TlTextStyle{13, 400, 1.3}, &TlColors::text), 1);
+            row->addWidget(rateCardLabel(role->jobTitle, tlTextRoles().body, &TlColors::text), 1);
             const double shown = m_manDays ? importedRates(role, true, m_hoursPerDay, m_currency).first : role->rate;
             row->addWidget(rateCardLabel(patternNumber(shown, QStringLiteral("#,##0.00"), QLocale(l10n.localeName())),
-                                         TlTextStyle{13, 500, 1.3, 0, {}, true}, &TlColors::text));
+                                         tlTextRoles().bodyEmphasis.withTabular(), &TlColors::text));
             column->addLayout(row);
         }
         column->addStretch(1);
@@ -566,7 +566,7 @@ DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId
     buttons->addWidget(m_add);
     buttons->addStretch(1);
     contentColumn->addWidget(m_buttons);
-    auto* notice = rateCardLabel(l10n.deskPrcNotice(), TlTextStyle{12, 400, 1.4}, &TlColors::text3);
+    auto* notice = rateCardLabel(l10n.deskPrcNotice(), tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     notice->setWrapping(true);
     contentColumn->addWidget(notice);
     m_stack->addWidget(loading);
@@ -634,8 +634,7 @@ void DeskProjectRateCard::rebuild() {
 QWidget* DeskProjectRateCard::rateCell(const RateCardRole& role, QWidget* reuse) {
     const QLocale locale(tlCatalogue(this).localeName());
     if (!m_canEdit)
-        return deskFinTextCell(nullptr, patternNumber(rateOf(role), QStringLiteral("#,##0.00"), locale), 13, 500,
-                               &TlColors::text, true);
+        return deskFinTextCell(nullptr, patternNumber(rateOf(role), QStringLiteral("#,##0.00"), locale), tlTextRoles().bodyEmphasis, &TlColors::text, true);
     QLineEdit* field = m_fields.value(role.id);
     if (!field) {
         field = new QLineEdit(this);
@@ -688,7 +687,7 @@ void DeskProjectRateCard::updateTable(const QList<RateCardRole>& roles) {
     QList<TlColumn<RateCardRole>> columns;
     columns.append({.key = "title", .label = l10n.deskColJobTitle(),
                     .cell = [](const RateCardRole& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r.jobTitle, 13, 600, &TlColors::text);
+                        return deskFinTextCell(reuse, r.jobTitle, tlTextRoles().bodyStrong, &TlColors::text);
                     },
                     .width = 260, .resizable = true});
     columns.append({.key = "rate",

@@ -69,7 +69,7 @@ void addDescendants(QVBoxLayout* column, const TemplateTask& task, int level) {
         line->setSpacing(4);
         line->addWidget(new TlGlyph(kSubtaskArrow, 14, &TlColors::text3));
         auto* name = new TlLabel(sub->name);
-        name->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
+        name->setStyleRole(&TlTextTheme::caption, &TlColors::text2);
         line->addWidget(name, 1);
         column->addLayout(line);
         addDescendants(column, sub, level + 1);
@@ -87,12 +87,12 @@ QWidget* templateTaskRow(const AppLocalizations& l10n, const TemplateTask& task,
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     auto* name = new TlLabel(task->name);
-    name->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, &TlColors::text);
+    name->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
     line->addWidget(name, 1);
     if (!task->subTasks.isEmpty()) {
         auto* count = new TlLabel(QString::number(task.count() - 1) + u' ' + l10n.ttdSubtasksLabel());
         count->setObjectName(QStringLiteral("descendants"));
-        count->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::primary);
+        count->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::primary);
         line->addWidget(count);
     }
     auto* removeButton = new TlButton(l10n.remove(), TlButtonVariant::ghost);
@@ -224,7 +224,7 @@ void ImportTaskTemplateDialog::rebuildPreview() {
         auto* heading = new TlLabel(l10n.ittSelectedTasks() + QStringLiteral(" (") +
                                     QString::number(templateTaskCount(*m_tasks)) + u')');
         heading->setObjectName(QStringLiteral("selectedTasks"));
-        heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+        heading->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         m_preview->addWidget(heading);
         m_preview->addSpacing(4);
         for (int i = 0; i < m_tasks->size(); ++i) {

@@ -154,18 +154,18 @@ public:
         auto* titleLine = new QHBoxLayout;
         titleLine->setSpacing(6);
         auto* title = new TlLabel(label);
-        title->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text);
+        title->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
         titleLine->addWidget(title);
         if (m_locked) {
             auto* always = new TlLabel(l10n.satAlways());
-            always->setFixedStyle(TlTextStyle{11, 400, 1.3, 0, {}, false}, &TlColors::text3);
+            always->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             always->setToolTip(l10n.satRequiredTip());
             titleLine->addWidget(always);
         }
         titleLine->addStretch(1);
         texts->addLayout(titleLine);
         auto* description = new TlLabel(templateItemDescription(l10n, item));
-        description->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        description->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         description->setWrapping(true);
         texts->addWidget(description);
         row->addLayout(texts, 1);
@@ -205,7 +205,7 @@ public:
         m_name->setHint(l10n.satNameHint());
         m_name->lineEdit()->setMaxLength(kNameMaxLength);
         m_counter = new TlLabel;
-        m_counter->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_counter->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
         m_name->setLabelTrailing(m_counter);
         m_name->setText(defaultTemplateName(projectName, container.read(clockProvider)->now()));
         connect(m_name, &TlTextField::edited, this, [this] {
@@ -217,7 +217,7 @@ public:
         auto* quick = new QWidget;
         auto* quickRow = new TlWrapLayout(quick, 6, 4);
         auto* quickLabel = new TlLabel(l10n.satQuickSelect());
-        quickLabel->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        quickLabel->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         quickRow->addWidget(quickLabel);
         const auto quickButton = [&](const QString& text, const QString& name, TemplateQuickSelect rule) {
             auto* button = new TlButton(text, TlButtonVariant::ghost);
@@ -248,11 +248,11 @@ public:
             boxColumn->setSpacing(2);
             auto* header = new QHBoxLayout;
             auto* title = new TlLabel(groupTitle(l10n, group));
-            title->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+            title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
             title->setWrapping(true);
             header->addWidget(title, 1);
             auto* count = new TlLabel;
-            count->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+            count->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
             header->addWidget(count, 0, Qt::AlignTop);
             m_counts.append({group, count});
             boxColumn->addLayout(header);
@@ -281,13 +281,13 @@ public:
 
         m_errorLine = new TlLabel;
         m_errorLine->setObjectName(QStringLiteral("templateError"));
-        m_errorLine->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::red);
+        m_errorLine->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::red);
         m_errorLine->setWrapping(true);
         column->addWidget(m_errorLine);
 
         m_footer = new TlLabel;
         m_footer->setObjectName(QStringLiteral("templateFooter"));
-        m_footer->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_footer->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::ghost);
         m_cancel->setObjectName(QStringLiteral("cancel"));
         m_cancel->setCompact(true);

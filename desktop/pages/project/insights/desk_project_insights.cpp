@@ -115,7 +115,7 @@ public:
         m_warning->setSizePolicy(keep);
         nameRow->addWidget(m_warning);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         nameRow->addWidget(m_name, 1);
         cells->addWidget(nameCell, 3);
@@ -285,7 +285,7 @@ void DeskProjectInsights::buildHeader() {
     row->addWidget(m_segments);
     row->addStretch(1);
     auto* archivedLabel = new TlLabel;
-    archivedLabel->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text2);
+    archivedLabel->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text2);
     row->addWidget(archivedLabel);
     m_switch = new TlSwitch;
     connect(m_switch, &TlSwitch::changeRequested, this, [this](bool value) { setArchived(value); });

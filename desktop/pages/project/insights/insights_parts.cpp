@@ -169,16 +169,16 @@ QWidget* insightsStat(const QString& label, const QString& value, const QString&
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(4);
     auto* title = new TlLabel(label);
-    title->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    title->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
     title->setWrapping(true, 2);
     column->addWidget(title);
     auto* figure = new TlLabel(value);
-    figure->setFixedStyle(TlTextStyle{26, 800, 1.2, 0, {}, false}, &TlColors::text);
+    figure->setStyleRole(&TlTextTheme::figure, &TlColors::text);
     if (valueColor) figure->setColorOverride(*valueColor);
     column->addWidget(figure);
     if (!subText.isEmpty()) {
         auto* sub = new TlLabel(subText);
-        sub->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        sub->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         column->addWidget(sub);
     }
     column->addStretch(1);
@@ -195,7 +195,7 @@ QWidget* insightsSection(const QString& title, const QString& info, QWidget* con
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
     auto* heading = new TlLabel(title);
-    heading->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+    heading->setStyleRole(&TlTextTheme::section, &TlColors::text);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     head->addWidget(heading);
     if (!info.isEmpty()) {
@@ -213,7 +213,7 @@ QWidget* insightsSection(const QString& title, const QString& info, QWidget* con
 QWidget* insightsEmpty() {
     auto* label = new TlLabel;
     tlBindTexts(label, [label](const AppLocalizations& l10n) { label->setText(l10n.deskInsNothing()); });
-    label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(64);
     return label;
@@ -225,7 +225,7 @@ QWidget* insightsHeaderRow(const QList<std::pair<QString, int>>& labels) {
     layout->setContentsMargins(12, 6, 12, 8);
     for (const auto& [text, flex] : labels) {
         auto* label = new TlLabel(text);
-        label->setFixedStyle(TlTextStyle{12, 700, 1.3, 0, {}, false}, &TlColors::text3);
+        label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text3);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(label, flex);
     }
@@ -276,7 +276,7 @@ QWidget* insightsTable(const AsyncValue<QList<InsightTask>>& value, const QList<
 
 QWidget* insightsTextCell(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::body, &TlColors::text);
     label->setToolTip(text);
     return label;
 }

@@ -51,11 +51,11 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{13.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(m_name);
         m_email = new TlLabel;
-        m_email->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_email->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         m_email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(m_email);
         line->addLayout(texts, 1);

@@ -53,7 +53,7 @@ QString shownName(const ProjectMemberRow& row) {
 
 TlLabel* memberCellText(const QString& text, TlColorRole role, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, role);
+    label->setStyleRole(&TlTextTheme::body, role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAlignment(align);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -110,7 +110,7 @@ DeskProjectMembers::DeskProjectMembers(Container& container, QString projectId, 
     row->setContentsMargins(20, 10, 20, 10);
     row->setSpacing(0);
     m_count = new TlLabel;
-    m_count->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    m_count->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     row->addWidget(m_count);
     row->addStretch(1);
     m_search = new DeskSearchField(QString(), QString(), 220);

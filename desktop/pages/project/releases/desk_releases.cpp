@@ -92,7 +92,7 @@ protected:
         p.fillPath(tlRoundedPath(track, 3), c.muted);
         const qreal shown = std::clamp(m_value->current() / 100.0, 0.0, 1.0);
         if (shown > 0) p.fillPath(tlRoundedPath(QRectF(0, top, 100 * shown, 6), 3), c.green);
-        tlDrawTextLine(p, QRectF(108, 0, width() - 108, height()), TlTextStyle{12, 500, 1.3, 0, {}, true},
+        tlDrawTextLine(p, QRectF(108, 0, width() - 108, height()), tlTextRoles().captionEmphasis.withTabular(),
                        QString::number(m_percent) + u'%', Qt::AlignLeft, c.text2);
     }
 
@@ -205,7 +205,7 @@ DeskReleases::DeskReleases(Container& container, QString projectId, std::functio
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 10, 20, 10);
-    m_subtitle = releaseText(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_subtitle = releaseText(QString(), tlTextRoles().body, &TlColors::text3);
     row->addWidget(m_subtitle, 1);
     m_new = new TlButton(QString(), TlButtonVariant::primary);
     m_new->setCompact(true);
@@ -252,10 +252,10 @@ void DeskReleases::rebuild() {
                         lines->setContentsMargins(0, 0, 0, 0);
                         lines->setSpacing(0);
                         lines->addStretch(1);
-                        lines->addWidget(releaseText(r.name, TlTextStyle{13, 700, 1.3, 0, {}, false}, &TlColors::text));
+                        lines->addWidget(releaseText(r.name, tlTextRoles().bodyStrong, &TlColors::text));
                         if (r.description && !r.description->isEmpty())
                             lines->addWidget(releaseText(r.description->simplified(),
-                                                         TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3));
+                                                         tlTextRoles().micro, &TlColors::text3));
                         lines->addStretch(1);
                         holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                         return holder;
@@ -281,7 +281,7 @@ void DeskReleases::rebuild() {
     columns.append({.key = QStringLiteral("bugs"), .label = l10n.deskRlColBugs(),
                     .cell = [](const ProjectRelease& r, QWidget*) -> QWidget* {
                         auto* label = releaseText(QString::number(r.openCriticalBugs),
-                                                  TlTextStyle{13, 700, 1.3, 0, {}, true},
+                                                  tlTextRoles().bodyStrong.withTabular(),
                                                   r.openCriticalBugs < 1 ? &TlColors::text3 : &TlColors::redText);
                         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -291,7 +291,7 @@ void DeskReleases::rebuild() {
     columns.append({.key = QStringLiteral("confidence"), .label = l10n.deskRlColConfidence(),
                     .cell = [l10n = tlCatalogueHandle(this), today](const ProjectRelease& r, QWidget*) -> QWidget* {
                         const ReleaseConfidenceLook look = releaseConfidenceLook(*l10n, releaseConfidence(r, today));
-                        auto* label = releaseText(look.label, TlTextStyle{13, 600, 1.3, 0, {}, false}, look.color);
+                        auto* label = releaseText(look.label, tlTextRoles().bodyStrong, look.color);
                         label->setAttribute(Qt::WA_TransparentForMouseEvents);
                         return label;
                     },
@@ -393,14 +393,14 @@ DeskReleaseForm::DeskReleaseForm(Container& container, QString projectId, std::o
     column->addWidget(planningLabelled(l10n.deskColDescription(), m_description));
 
     if (creating) {
-        auto* note = releaseText(l10n.deskRlWorkOptional(), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        auto* note = releaseText(l10n.deskRlWorkOptional(), tlTextRoles().caption, &TlColors::text3);
         note->setWrapping(true);
         column->addWidget(note);
         m_addWork = new TlButton(l10n.deskRlAddWork(), TlButtonVariant::secondary);
         m_addWork->setCompact(true);
         m_addWork->setLeadingIcon(TlIcons::add);
         connect(m_addWork, &TlButton::clicked, this, [this] { pickWork(); });
-        m_pickedCount = releaseText(QString(), TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
+        m_pickedCount = releaseText(QString(), tlTextRoles().bodyStrong, &TlColors::text);
         m_pickedCount->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         m_clear = new TlIconButton(TlIcons::close, l10n.clear(), 28);
         m_clear->setIconSize(16);
@@ -417,7 +417,7 @@ DeskReleaseForm::DeskReleaseForm(Container& container, QString projectId, std::o
     m_save->setCompact(true);
     connect(m_save, &TlButton::clicked, this, [this] { save(); });
     auto* frame = new TaskDialogFrame(creating ? l10n.deskRlNew() : l10n.deskRlEdit(), content, {m_cancel, m_save}, 412);
-    frame->titleLabel()->setFixedStyle(TlTextStyle{17, 800, 1.3, 0, {}, false}, &TlColors::text);
+    frame->titleLabel()->setStyleRole(&TlTextTheme::title, &TlColors::text);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
@@ -532,7 +532,7 @@ DeskWorkPicker::DeskWorkPicker(Container& container, QString projectId, const QS
         if (!m_picked.isEmpty()) planningClose(this, QVariant(m_picked));
     });
     auto* frame = new TaskDialogFrame(l10n.deskRlAddWork(), content, {cancel, m_add}, 512);
-    frame->titleLabel()->setFixedStyle(TlTextStyle{17, 800, 1.3, 0, {}, false}, &TlColors::text);
+    frame->titleLabel()->setStyleRole(&TlTextTheme::title, &TlColors::text);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
@@ -573,7 +573,7 @@ void DeskWorkPicker::load() {
 void DeskWorkPicker::showItems(const QList<ReleaseItem>& items) {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (items.isEmpty()) {
-        auto* none = releaseText(l10n.deskRlNothingToAdd(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        auto* none = releaseText(l10n.deskRlNothingToAdd(), tlTextRoles().body, &TlColors::text3);
         none->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         none->setContentsMargins(0, 24, 0, 24);
         showArea(none);
@@ -602,8 +602,8 @@ void DeskWorkPicker::showItems(const QList<ReleaseItem>& items) {
         line->addWidget(box);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(releaseText(item.name, TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text));
-        texts->addWidget(releaseText(subtitle, TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3));
+        texts->addWidget(releaseText(item.name, tlTextRoles().bodyEmphasis, &TlColors::text));
+        texts->addWidget(releaseText(subtitle, tlTextRoles().caption, &TlColors::text3));
         line->addLayout(texts, 1);
         row->onClick = [this, box, id = item.id] {
             box->setChecked(!box->isChecked());
@@ -645,24 +645,24 @@ DeskReleaseDetail::DeskReleaseDetail(Container& container, QString projectId, QS
     m_pill = new QWidget;
     new QHBoxLayout(m_pill);
     m_pill->layout()->setContentsMargins(0, 0, 0, 0);
-    m_title = releaseText(QString(), TlTextStyle{17, 800, 1.3, 0, {}, false}, &TlColors::text);
+    m_title = releaseText(QString(), tlTextRoles().title, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     m_edit = new TlIconButton(TlIcons::edit, l10n.deskRlEdit(), 30);
     m_edit->setIconSize(18);
     connect(m_edit, &TlIconButton::clicked, this, [this] {
         if (m_release && m_editRelease) m_editRelease(*m_release);
     });
-    m_percent = releaseText(QString(), TlTextStyle{14, 700, 1.3, 0, {}, true}, &TlColors::text2);
+    m_percent = releaseText(QString(), tlTextRoles().heading.withTabular(), &TlColors::text2);
     m_percent->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_headerRow = releaseRow({m_pill, m_title, m_edit, m_percent});
     static_cast<QHBoxLayout*>(m_headerRow->layout())->setStretch(1, 1);
     column->addWidget(m_headerRow);
 
-    m_description = releaseText(QString(), TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+    m_description = releaseText(QString(), tlTextRoles().body.withHeight(1.4), &TlColors::text3);
     m_description->setWrapping(true);
     column->addWidget(m_description);
 
-    auto* heading = releaseText(l10n.deskRlWork(), TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+    auto* heading = releaseText(l10n.deskRlWork(), tlTextRoles().heading, &TlColors::text);
     m_addWork = new TlButton(l10n.deskRlAddWork(), TlButtonVariant::secondary);
     m_addWork->setCompact(true);
     m_addWork->setMinimumButtonHeight(30);
@@ -761,7 +761,7 @@ void DeskReleaseDetail::rebuild() {
     } else if (!items.hasValue()) {
         view = new TlSkeletonList(4);
     } else if (items.value().isEmpty()) {
-        auto* none = releaseText(l10n.deskRlNoItems(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        auto* none = releaseText(l10n.deskRlNoItems(), tlTextRoles().body, &TlColors::text3);
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 24, 0, 24);
         view = none;
@@ -776,11 +776,11 @@ void DeskReleaseDetail::rebuild() {
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(8, 6, 8, 6);
             line->setSpacing(10);
-            auto* key = releaseText(item.key, TlTextStyle{12, 600, 1.3, 0, {}, false}, &TlColors::text);
+            auto* key = releaseText(item.key, tlTextRoles().captionStrong, &TlColors::text);
             key->setFixedWidth(80);
             key->setSizePolicy(QSizePolicy::Fixed, key->sizePolicy().verticalPolicy());
             line->addWidget(key);
-            TlTextStyle nameStyle{13, 400, 1.3, 0, {}, false};
+            TlTextStyle nameStyle = tlTextRoles().body;
             auto* name = releaseText(item.name, nameStyle, item.isDone ? &TlColors::text3 : &TlColors::text);
             if (item.isDone) {
                 QFont font = name->font();
@@ -790,13 +790,13 @@ void DeskReleaseDetail::rebuild() {
             line->addWidget(name, 1);
             if (item.isBlocked) line->addWidget(new TlPill(l10n.deskRlBlocked(), TlTone::red));
             if (item.epicName) {
-                auto* epic = releaseText(*item.epicName, TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+                auto* epic = releaseText(*item.epicName, tlTextRoles().captionEmphasis, &TlColors::text2);
                 epic->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
                 if (item.epicColor) epic->setColorOverride(colorFromHex(*item.epicColor));
                 line->addWidget(epic);
             }
             if (item.statusName) {
-                auto* status = releaseText(*item.statusName, TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text2);
+                auto* status = releaseText(*item.statusName, tlTextRoles().caption, &TlColors::text2);
                 status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
                 line->addWidget(status);
             }
@@ -806,7 +806,7 @@ void DeskReleaseDetail::rebuild() {
                 avatar->setToolTip(*item.assigneeName);
                 line->addWidget(avatar);
             }
-            auto* points = releaseText(releasePointsText(item.storyPoints, tlLocale(this)), TlTextStyle{12.5, 700, 1.3, 0, {}, true},
+            auto* points = releaseText(releasePointsText(item.storyPoints, tlLocale(this)), tlTextRoles().captionStrong.withTabular(),
                                        &TlColors::text);
             points->setAlignment(Qt::AlignCenter);
             points->setFixedWidth(36);

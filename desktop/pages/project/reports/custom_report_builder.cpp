@@ -43,7 +43,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(c.primarySoft);
         p.drawEllipse(QRectF(rect()));
-        tlDrawTextLine(p, QRectF(rect()), crStyle(12, 700), QString::number(m_number), Qt::AlignHCenter, c.primaryText);
+        tlDrawTextLine(p, QRectF(rect()), crStyle(tlTextRoles().captionStrong), QString::number(m_number), Qt::AlignHCenter, c.primaryText);
     }
 
 private:
@@ -65,7 +65,7 @@ DeskCustomReportBuilder::DeskCustomReportBuilder(Container& container, QString p
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(new CrStepBadge(number));
-        auto* label = crText(title, crStyle(13.5, 700), &TlColors::text);
+        auto* label = crText(title, crStyle(tlTextRoles().heading), &TlColors::text);
         row->addWidget(label, 1);
         column->addSpacing(4);
         column->addLayout(row);
@@ -117,14 +117,14 @@ DeskCustomReportBuilder::DeskCustomReportBuilder(Container& container, QString p
     m_filterMenu = menu();
     m_filterMenu->setAccessibleName(l10n.deskCrFilter());
     column->addWidget(m_filterMenu);
-    m_filterNote = crText(l10n.deskCrFilterUnavailable(), crStyle(12), &TlColors::text3);
+    m_filterNote = crText(l10n.deskCrFilterUnavailable(), crStyle(tlTextRoles().caption), &TlColors::text3);
     column->addWidget(m_filterNote);
 
     step(5, l10n.deskCrDisplay());
     m_visualMenu = menu();
     m_visibilityMenu = menu();
     auto* visibility = planningLabelled(l10n.deskCrVisibility(), m_visibilityMenu);
-    auto* hint = crText(l10n.deskCrVisibilityHint(), crStyle(12), &TlColors::text3);
+    auto* hint = crText(l10n.deskCrVisibilityHint(), crStyle(tlTextRoles().caption), &TlColors::text3);
     hint->setWrapping(true);
     visibility->layout()->addWidget(hint);
     column->addLayout(pair(planningLabelled(l10n.deskCrVisual(), m_visualMenu), visibility));
@@ -137,8 +137,8 @@ DeskCustomReportBuilder::DeskCustomReportBuilder(Container& container, QString p
     auto* previewColumn = new QVBoxLayout(preview);
     previewColumn->setContentsMargins(14, 12, 14, 12);
     previewColumn->setSpacing(4);
-    previewColumn->addWidget(crText(l10n.deskCrPreview(), crStyle(13.5, 700), &TlColors::text));
-    m_summary = crText(QString(), crStyle(12.5), &TlColors::text3);
+    previewColumn->addWidget(crText(l10n.deskCrPreview(), crStyle(tlTextRoles().heading), &TlColors::text));
+    m_summary = crText(QString(), crStyle(tlTextRoles().caption), &TlColors::text3);
     previewColumn->addWidget(m_summary);
     m_previewArea = new QWidget;
     m_previewArea->setFixedHeight(240);

@@ -18,12 +18,12 @@ inline TlLabel* crText(const QString& text, const TlTextStyle& style, TlColorRol
     return label;
 }
 
-inline TlTextStyle crStyle(qreal size, int weight = 400) {
-    return TlTextStyle{size, weight, 1.3, 0, {}, false};
+inline TlTextStyle crStyle(const TlTextStyle& style) {
+    return style.withHeight(1.3);
 }
 
 inline QWidget* crCentredText(const QString& text, TlColorRole role) {
-    auto* label = crText(text, crStyle(13), role);
+    auto* label = crText(text, crStyle(tlTextRoles().body), role);
     label->setAlignment(Qt::AlignCenter);
     label->setWrapping(true);
     return label;

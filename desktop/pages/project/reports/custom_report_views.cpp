@@ -119,28 +119,28 @@ protected:
                 p.setBrush(m_colors.at(line));
                 p.drawEllipse(QRectF(0, text.center().y() - 5, 10, 10));
                 const QString& value = m_texts->value(line);
-                const qreal valueWidth = std::min(tlTextWidth(crStyle(12.5), value), std::max<qreal>(0, w - 18));
-                tlDrawTextLine(p, QRectF(w - valueWidth, text.top(), valueWidth, text.height()), crStyle(12.5), value,
+                const qreal valueWidth = std::min(tlTextWidth(crStyle(tlTextRoles().caption), value), std::max<qreal>(0, w - 18));
+                tlDrawTextLine(p, QRectF(w - valueWidth, text.top(), valueWidth, text.height()), crStyle(tlTextRoles().caption), value,
                                Qt::AlignRight, c.text2);
                 tlDrawTextLine(p, QRectF(18, text.top(), std::max<qreal>(0, w - valueWidth - 8 - 18), text.height()),
-                               crStyle(12.5), m_texts->label(line), Qt::AlignLeft, c.text);
+                               crStyle(tlTextRoles().caption), m_texts->label(line), Qt::AlignLeft, c.text);
                 continue;
             }
             if (m_table) {
                 p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), c.border);
                 if (line == 0) {
-                    tlDrawTextLine(p, r.adjusted(8, 0, -176, 0), crStyle(12, 600), m_groupHead, Qt::AlignLeft, c.text3);
-                    tlDrawTextLine(p, QRectF(w - 168, r.top(), 160, r.height()), crStyle(12, 600), m_metricHead,
+                    tlDrawTextLine(p, r.adjusted(8, 0, -176, 0), crStyle(tlTextRoles().captionStrong), m_groupHead, Qt::AlignLeft, c.text3);
+                    tlDrawTextLine(p, QRectF(w - 168, r.top(), 160, r.height()), crStyle(tlTextRoles().captionStrong), m_metricHead,
                                    Qt::AlignRight, c.text3);
                     continue;
                 }
                 const int i = line - 1;
-                tlDrawTextLine(p, r.adjusted(8, 0, -176, 0), crStyle(13), m_texts->label(i), Qt::AlignLeft, c.text);
-                tlDrawTextLine(p, QRectF(w - 168, r.top(), 160, r.height()), TlTextStyle{13, 500, 1.3, 0, {}, true},
+                tlDrawTextLine(p, r.adjusted(8, 0, -176, 0), crStyle(tlTextRoles().body), m_texts->label(i), Qt::AlignLeft, c.text);
+                tlDrawTextLine(p, QRectF(w - 168, r.top(), 160, r.height()), tlTextRoles().bodyEmphasis.withTabular(),
                                m_texts->value(i), Qt::AlignRight, c.text);
                 continue;
             }
-            tlDrawTextLine(p, QRectF(0, r.top(), 150, r.height()), crStyle(12.5), m_texts->label(line), Qt::AlignRight,
+            tlDrawTextLine(p, QRectF(0, r.top(), 150, r.height()), crStyle(tlTextRoles().caption), m_texts->label(line), Qt::AlignRight,
                            c.text2);
             const qreal room = std::max<qreal>(0, w - 150 - 70 - 20);
             const qreal t = m_in ? m_in->t() : 1;
@@ -148,7 +148,7 @@ protected:
             const qreal barWidth = m_max > 0 ? std::max<qreal>(0, room * number / m_max) * t : 0;
             if (barWidth > 0)
                 p.fillPath(tlRoundedPath(QRectF(160, r.center().y() - 9, barWidth, 18), 4), m_colors.at(line));
-            tlDrawTextLine(p, QRectF(w - 70, r.top(), 70, r.height()), TlTextStyle{12.5, 500, 1.3, 0, {}, true},
+            tlDrawTextLine(p, QRectF(w - 70, r.top(), 70, r.height()), tlTextRoles().captionEmphasis.withTabular(),
                            m_texts->value(line), Qt::AlignLeft, c.text2);
         }
     }
@@ -220,7 +220,7 @@ public:
     static constexpr int kLeft = 56;  // where the plot starts
 
     explicit CustomLineLabels(CustomTexts texts) : m_texts(std::move(texts)) {
-        setFixedHeight(int(std::ceil(crStyle(11).lineHeight())));
+        setFixedHeight(int(std::ceil(crStyle(tlTextRoles().micro).lineHeight())));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -241,11 +241,11 @@ protected:
         QPainter p(this);
         const qreal column = columnWidth();
         // A column narrower than the cut-off mark would show only a sliver of it: nothing is drawn there.
-        if (column < tlTextWidth(crStyle(11), QStringLiteral("\u2026"))) return;
+        if (column < tlTextWidth(crStyle(tlTextRoles().micro), QStringLiteral("\u2026"))) return;
         const int first = std::max(0, int((event->rect().left() - kLeft) / column));
         const int last = std::min(int(m_texts->size()) - 1, int((event->rect().right() - kLeft) / column));
         for (int i = first; i <= last; ++i)
-            tlDrawTextLine(p, QRectF(kLeft + i * column, 0, column, height()), crStyle(11), m_texts->label(i), Qt::AlignHCenter,
+            tlDrawTextLine(p, QRectF(kLeft + i * column, 0, column, height()), crStyle(tlTextRoles().micro), m_texts->label(i), Qt::AlignHCenter,
                            c.text3);
     }
 
@@ -286,13 +286,13 @@ CustomReportVisualView::CustomReportVisualView(const CustomReportData& data, con
     layout->setSpacing(0);
     if (visual == CustomReportVisual::kpi) {
         layout->addStretch(1);
-        auto* name = crText(metric, crStyle(12.5), &TlColors::text3);
+        auto* name = crText(metric, crStyle(tlTextRoles().caption), &TlColors::text3);
         name->setAlignment(Qt::AlignCenter);
         layout->addWidget(name);
-        auto* figure = crText(crValue(l10n, data.total, data.unit), TlTextStyle{40, 800, 1.2, 0, {}, true}, &TlColors::text);
+        auto* figure = crText(crValue(l10n, data.total, data.unit), tlTextRoles().display.withHeight(1.2), &TlColors::text);
         figure->setAlignment(Qt::AlignCenter);
         layout->addWidget(figure);
-        auto* groups = crText(l10n.deskCrKpiGroups(data.rows.size()), crStyle(12.5), &TlColors::text3);
+        auto* groups = crText(l10n.deskCrKpiGroups(data.rows.size()), crStyle(tlTextRoles().caption), &TlColors::text3);
         groups->setAlignment(Qt::AlignCenter);
         layout->addWidget(groups);
         layout->addStretch(1);

@@ -44,7 +44,7 @@ public:
     explicit CrTag(QString text) : m_text(std::move(text)) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override { return QSize(int(tlTextWidth(crStyle(12, 500), m_text)) + 17, 22); }
+    QSize sizeHint() const override { return QSize(int(tlTextWidth(crStyle(tlTextRoles().captionEmphasis), m_text)) + 17, 22); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -52,7 +52,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(tlRoundedPath(QRectF(rect()), 6), c.surface2);
-        tlDrawTextLine(p, QRectF(rect()).adjusted(8, 0, -8, 0), crStyle(12, 500), m_text, Qt::AlignLeft, c.text2);
+        tlDrawTextLine(p, QRectF(rect()).adjusted(8, 0, -8, 0), crStyle(tlTextRoles().captionEmphasis), m_text, Qt::AlignLeft, c.text2);
     }
 
 private:
@@ -63,7 +63,7 @@ private:
 class CrLink : public TlLabel {
 public:
     CrLink(const QString& text, std::function<void()> onOpen) : TlLabel(text), m_open(std::move(onOpen)) {
-        setFixedStyle(crStyle(13.5, 600), &TlColors::text);
+        setFixedStyle(crStyle(tlTextRoles().bodyStrong), &TlColors::text);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
@@ -108,10 +108,10 @@ DeskCustomReports::DeskCustomReports(Container& container, QString projectId, QW
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
-    m_title = crText(QString(), crStyle(14, 700), &TlColors::text);
+    m_title = crText(QString(), crStyle(tlTextRoles().heading), &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     header->addWidget(m_title, 1);
-    m_subtitle = crText(QString(), crStyle(12.5), &TlColors::text3);
+    m_subtitle = crText(QString(), crStyle(tlTextRoles().caption), &TlColors::text3);
     m_subtitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     header->addWidget(m_subtitle);
     column->addLayout(header);
@@ -157,10 +157,10 @@ void DeskCustomReports::rebuild() {
         auto* column = new QVBoxLayout(empty);
         column->setContentsMargins(0, 16, 0, 16);
         column->setSpacing(6);
-        auto* title = crText(l10n.deskCrEmptyTitle(), crStyle(14, 700), &TlColors::text);
+        auto* title = crText(l10n.deskCrEmptyTitle(), crStyle(tlTextRoles().heading), &TlColors::text);
         title->setAlignment(Qt::AlignCenter);
         column->addWidget(title);
-        auto* hint = crText(l10n.deskCrEmptyHint(), crStyle(13), &TlColors::text3);
+        auto* hint = crText(l10n.deskCrEmptyHint(), crStyle(tlTextRoles().body), &TlColors::text3);
         hint->setAlignment(Qt::AlignCenter);
         hint->setWrapping(true);
         column->addWidget(hint);
@@ -193,7 +193,7 @@ void DeskCustomReports::rebuild() {
         rows->addWidget(line);
         rows->addWidget(new TlDivider);
     };
-    auto head = [](const QString& text) { return crText(text, crStyle(12, 600), &TlColors::text3); };
+    auto head = [](const QString& text) { return crText(text, crStyle(tlTextRoles().captionStrong), &TlColors::text3); };
     addLine(head(l10n.deskCrColName()), {head(l10n.deskCrMetric()), head(l10n.deskTeGroupBy()), head(l10n.deskCrVisual()), head(QString())},
             true);
     for (const CustomReport& report : reports.value()) {
@@ -203,7 +203,7 @@ void DeskCustomReports::rebuild() {
         nameLines->setSpacing(0);
         auto* nameLabel = new CrLink(report.name, [this, report] { open(report); });
         nameLines->addWidget(nameLabel);
-        nameLines->addWidget(crText(l10n.deskCrVisibilityNote(crVisibilityName(l10n, report.visibility)), crStyle(11.5),
+        nameLines->addWidget(crText(l10n.deskCrVisibilityNote(crVisibilityName(l10n, report.visibility)), crStyle(tlTextRoles().micro),
                                     &TlColors::text3));
         const CustomReportDefinition& d = report.definition;
         auto* actions = new QWidget;
@@ -231,9 +231,9 @@ void DeskCustomReports::rebuild() {
             buttons->addWidget(remove);
         }
         addLine(nameCell,
-                {crText(crMetricName(l10n, d.metric, d.source), crStyle(13), &TlColors::text),
-                 crText(crGroupName(l10n, d.group), crStyle(13), &TlColors::text2),
-                 crText(crVisualName(l10n, report.visual), crStyle(13), &TlColors::text), actions},
+                {crText(crMetricName(l10n, d.metric, d.source), crStyle(tlTextRoles().body), &TlColors::text),
+                 crText(crGroupName(l10n, d.group), crStyle(tlTextRoles().body), &TlColors::text2),
+                 crText(crVisualName(l10n, report.visual), crStyle(tlTextRoles().body), &TlColors::text), actions},
                 false);
     }
     showBody(table);

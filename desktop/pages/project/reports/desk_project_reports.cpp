@@ -42,9 +42,9 @@ namespace {
 // Room above a chart's plot for the half of its top label that stands over it.
 constexpr qreal kRpTopRoom = 7;
 
-TlLabel* rpText(const QString& text, qreal size, int weight, TlColorRole role) {
+TlLabel* rpText(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
+    label->setFixedStyle(style.withHeight(1.3), role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
@@ -55,10 +55,10 @@ QWidget* rpBox(const QString& title, QWidget* content, int height = 260, const Q
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
-    auto* heading = rpText(title, 14, 700, &TlColors::text);
+    auto* heading = rpText(title, tlTextRoles().heading, &TlColors::text);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     column->addWidget(heading);
-    if (!subtitle.isEmpty()) column->addWidget(rpText(subtitle, 12, 400, &TlColors::text3));
+    if (!subtitle.isEmpty()) column->addWidget(rpText(subtitle, tlTextRoles().caption, &TlColors::text3));
     column->addSpacing(12);
     content->setFixedHeight(height);
     column->addWidget(content);
@@ -83,10 +83,10 @@ QWidget* rpStats(const QList<RpStat>& stats) {
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(16, 12, 16, 12);
         column->setSpacing(2);
-        column->addWidget(rpText(stat.label, 12.5, 400, &TlColors::text3));
+        column->addWidget(rpText(stat.label, tlTextRoles().caption, &TlColors::text3));
         auto* valueRow = new QHBoxLayout;
         valueRow->setSpacing(6);
-        auto* value = rpText(stat.value, 22, 800, &TlColors::text);
+        auto* value = rpText(stat.value, tlTextRoles().headline, &TlColors::text);
         if (!stat.valueTip.isEmpty()) value->setToolTip(stat.valueTip);
         valueRow->addWidget(value, stat.extra ? 0 : 1);
         if (stat.extra) {
@@ -95,7 +95,7 @@ QWidget* rpStats(const QList<RpStat>& stats) {
         }
         column->addLayout(valueRow);
         if (!stat.note.text.isEmpty()) {
-            auto* note = rpText(stat.note.text, 12, 400, stat.note.color ? stat.note.color : &TlColors::text3);
+            auto* note = rpText(stat.note.text, tlTextRoles().caption, stat.note.color ? stat.note.color : &TlColors::text3);
             note->setWrapping(true);
             column->addWidget(note);
         }
@@ -129,7 +129,7 @@ QWidget* rpLegend(const QList<std::pair<QString, TlColorRole>>& entries) {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(5);
         row->addWidget(new RpSwatch(role), 0, Qt::AlignVCenter);
-        auto* text = rpText(label, 12, 400, &TlColors::text3);
+        auto* text = rpText(label, tlTextRoles().caption, &TlColors::text3);
         text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row->addWidget(text);
         wrap->addWidget(item);
@@ -207,7 +207,7 @@ protected:
             }
             x += m_barWidth + 3;
         }
-        tlDrawTextLine(p, QRectF(0, area + 4, width(), 14), TlTextStyle{10.5, 400, 1.3, 0, {}, false}, m_label,
+        tlDrawTextLine(p, QRectF(0, area + 4, width(), 14), tlTextRoles().micro, m_label,
                        Qt::AlignHCenter, c.text3);
         p.translate(0, -kRpTopRoom);
         if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
@@ -299,7 +299,7 @@ private:
 };
 
 QWidget* rpCentred(const QString& text) {
-    auto* label = rpText(text, 13, 400, &TlColors::text3);
+    auto* label = rpText(text, tlTextRoles().body, &TlColors::text3);
     label->setAlignment(Qt::AlignCenter);
     label->setWrapping(true);
     return label;
@@ -413,9 +413,9 @@ DeskProjectReports::DeskProjectReports(Container& container, QString projectId, 
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = rpText(QString(), 16, 700, &TlColors::text);
+    auto* title = rpText(QString(), tlTextRoles().section, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
-    auto* subtitle = rpText(QString(), 13, 400, &TlColors::text3);
+    auto* subtitle = rpText(QString(), tlTextRoles().body, &TlColors::text3);
     titles->addWidget(title);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
@@ -521,11 +521,11 @@ QWidget* DeskProjectReports::sprintView() {
     const QString dates = !sprint.start && !sprint.end
                               ? l10n.deskSrNoDates()
                               : reportShort(sprint.start, locale) + QStringLiteral(" – ") + reportShort(sprint.end, locale);
-    auto* datesLabel = rpText(dates, 12.5, 400, &TlColors::text3);
+    auto* datesLabel = rpText(dates, tlTextRoles().caption, &TlColors::text3);
     datesLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     wrap->addWidget(datesLabel);
     if (sprint.goal) {
-        auto* goal = rpText(l10n.deskSrGoal(*sprint.goal), 12.5, 400, &TlColors::text2);
+        auto* goal = rpText(l10n.deskSrGoal(*sprint.goal), tlTextRoles().caption, &TlColors::text2);
         goal->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         wrap->addWidget(goal);
     }
@@ -534,7 +534,7 @@ QWidget* DeskProjectReports::sprintView() {
     // The figures.
     QWidget* estimated = nullptr;
     if (sprint.isCommittedEstimated) {
-        auto* mark = rpText(l10n.deskSrEstimatedMark(), 11, 500, &TlColors::text3);
+        auto* mark = rpText(l10n.deskSrEstimatedMark(), tlTextRoles().micro.withWeight(500), &TlColors::text3);
         mark->setToolTip(l10n.deskSrEstimatedHint());
         estimated = mark;
     }
@@ -624,8 +624,7 @@ QWidget* DeskProjectReports::flowView() {
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(rpText(report.sprintName ? l10n.deskSrFlowScopeSprint(*report.sprintName) : l10n.deskSrFlowScopeAll(),
-                             12.5, 400, &TlColors::text3));
+    column->addWidget(rpText(report.sprintName ? l10n.deskSrFlowScopeSprint(*report.sprintName) : l10n.deskSrFlowScopeAll(), tlTextRoles().caption, &TlColors::text3));
     const QString deltaText = delta > 0 ? u'+' + QString::number(delta) : QString::number(delta);
     column->addWidget(rpStats({
         {l10n.deskSrWip(), QString::number(wip), {l10n.deskSrWipNote()}},
@@ -655,7 +654,7 @@ QWidget* DeskProjectReports::flowView() {
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(0);
-            auto* name = rpText(status.name, 12.5, 400, &TlColors::text2);
+            auto* name = rpText(status.name, tlTextRoles().caption, &TlColors::text2);
             name->setFixedWidth(180);
             name->setSizePolicy(QSizePolicy::Fixed, name->sizePolicy().verticalPolicy());
             name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -665,7 +664,7 @@ QWidget* DeskProjectReports::flowView() {
             const QColor color = status.color ? colorFromHex(*status.color) : tlDefaultHexFallback();
             line->addWidget(new RpFlowBar(status.count, maximum, color), 1);
             line->addSpacing(10);
-            auto* count = rpText(QString::number(status.count), 13, 700, &TlColors::text);
+            auto* count = rpText(QString::number(status.count), tlTextRoles().bodyStrong, &TlColors::text);
             count->setFixedWidth(40);
             count->setSizePolicy(QSizePolicy::Fixed, count->sizePolicy().verticalPolicy());
             line->addWidget(count);
@@ -701,7 +700,7 @@ QWidget* DeskProjectReports::cycleView() {
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* definition = rpText(l10n.deskSrCycleDefinition(), 12.5, 400, &TlColors::text3);
+    auto* definition = rpText(l10n.deskSrCycleDefinition(), tlTextRoles().caption, &TlColors::text3);
     definition->setWrapping(true);
     column->addWidget(definition);
     const std::optional<OldestActiveItem>& oldest = report.oldest;

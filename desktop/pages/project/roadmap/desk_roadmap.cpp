@@ -683,7 +683,7 @@ void DeskRoadmap::rebuildToolbar() {
         parts.append({QStringLiteral("sort-by"),
                       [] {
                           auto* sortBy = new TlLabel;
-                          sortBy->setFixedStyle(TlTextStyle{12, 400, 1.2, 0, {}, false}, &TlColors::text3);
+                          sortBy->setFixedStyle(tlTextRoles().caption.withHeight(1.2), &TlColors::text3);
                           return sortBy;
                       },
                       [text = l10n.rmeSortBy()](QWidget* w) { static_cast<TlLabel*>(w)->setText(text); }});

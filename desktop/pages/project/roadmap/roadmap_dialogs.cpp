@@ -244,7 +244,7 @@ public:
         auto* square = new TlSwatch(colorFromHex(status->colorCode.value_or(QString())), 12, 3);
         row->addWidget(square);
         auto* name = new TlLabel(status->name);
-        name->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text);
+        name->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
         row->addWidget(name, 1);
         if (!editable) return;
         const AppLocalizations& l10n = tlCatalogue(list);

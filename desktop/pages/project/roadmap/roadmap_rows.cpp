@@ -25,10 +25,8 @@ namespace tallowen {
 
 namespace {
 
-QFont roadmapFont(const QFont& base, qreal points, int weight, bool strike = false) {
-    QFont font = base;
-    font.setPixelSize(int(std::round(points)));
-    font.setWeight(QFont::Weight(weight));
+QFont roadmapFont(const TlTextStyle& style, bool strike = false) {
+    QFont font = style.font();
     font.setStrikeOut(strike);
     return font;
 }
@@ -101,8 +99,8 @@ void RoadmapNameRow::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(m_look.color);
         p.drawRoundedRect(QRectF(12, height() / 2.0 - 5, 10, 10), 3, 3);
-        const QFont bold = roadmapFont(font(), 13, 700);
-        const QFont small = roadmapFont(font(), 11.5, 400);
+        const QFont bold = roadmapFont(tlTextRoles().bodyStrong.withWeight(700));
+        const QFont small = roadmapFont(tlTextRoles().micro);
         const QString name = m_look.name.isEmpty() ? QStringLiteral("—") : m_look.name;
         const qreal countWidth = QFontMetricsF(small).horizontalAdvance(m_look.count);
         const qreal nameWidth = std::min(std::ceil(QFontMetricsF(bold).horizontalAdvance(name)) + 1, box.width() - countWidth - 8);
@@ -116,7 +114,7 @@ void RoadmapNameRow::paintEvent(QPaintEvent*) {
                    Qt::AlignVCenter | Qt::AlignLeft, m_look.count);
     } else {
         const bool sub = m_look.kind == subtask;
-        const QFont f = roadmapFont(font(), sub ? 12.5 : 13, 400, m_look.done && !sub);
+        const QFont f = roadmapFont(sub ? tlTextRoles().caption : tlTextRoles().body, m_look.done && !sub);
         p.setFont(f);
         p.setPen(sub ? c.text2 : (m_look.done ? c.text3 : c.text));
         p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(m_look.name, Qt::ElideRight, int(box.width())));
@@ -174,7 +172,7 @@ void RoadmapNameRow::mouseMoveEvent(QMouseEvent* event) {
     mime->setData(QLatin1String(kRoadmapRowMime), (*m_dragId + u'\n' + QString::number(m_group)).toUtf8());
     // The dragged card: the task's name on the surface, radius 6, with a soft shadow.
     const TlColors& c = TlContext::tl(this);
-    const QFont f = roadmapFont(font(), 13, 400);
+    const QFont f = roadmapFont(tlTextRoles().body);
     const QSize size(std::min(320, QFontMetrics(f).horizontalAdvance(m_look.name) + 40), 40);
     const qreal dpr = devicePixelRatioF();
     QPixmap card(size * dpr);
@@ -266,7 +264,7 @@ void RoadmapBarFace::paintEvent(QPaintEvent*) {
     p.setBrush(tlWithAlpha(m_color, m_faded ? 0.35 : 0.85));
     p.drawRoundedRect(QRectF(rect()), 6, 6);
     if (width() <= 60) return;
-    const QFont f = roadmapFont(font(), 11, 600);
+    const QFont f = roadmapFont(tlTextRoles().microStrong.withWeight(600));
     p.setFont(f);
     p.setPen(TlContext::tl(this).text);
     p.setClipRect(rect());

@@ -55,7 +55,7 @@ TlLabel* mutedText(const QString& text, bool wrap = true) {
 
 TlLabel* headingText(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
     label->setWrapping(true);
     return label;
 }
@@ -198,7 +198,7 @@ public:
         column->setContentsMargins(14, 12, 14, 12);
         column->setSpacing(4);
         auto* heading = new TlLabel(title);
-        heading->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::redText);
+        heading->setStyleRole(&TlTextTheme::heading, &TlColors::redText);
         heading->setWrapping(true);
         auto* text = new TlLabel(body);
         text->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text2);
@@ -913,7 +913,7 @@ DeskCustomColumnsSection::DeskCustomColumnsSection(Container& container, QString
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new TlLabel;
-    title->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::section, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     auto* description = mutedText(QString());
     texts->addWidget(title);
@@ -973,7 +973,7 @@ void DeskCustomColumnsSection::rebuild() {
             auto* names = new QVBoxLayout;
             names->setSpacing(2);
             auto* name = new TlLabel(c->name);
-            name->setFixedStyle(TlTextStyle{14, 500, 1.3, 0, {}, false}, &TlColors::text);
+            name->setStyleRole(&TlTextTheme::leadEmphasis, &TlColors::text);
             names->addWidget(name);
             if (const std::optional<CustomColumn> parent = parentOf(list, c))
                 names->addWidget(mutedText(l10n.ccDependentSelectionDependsOn() + QStringLiteral(": ") + (*parent)->name, false));

@@ -40,9 +40,9 @@ DeskDeliveryConfidence::DeskDeliveryConfidence(Container& container, QString pro
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(psText(l10n.pdcDeliveryConfidence(), 13, 700));
+    column->addWidget(psText(l10n.pdcDeliveryConfidence(), tlTextRoles().bodyStrong));
     column->addSpacing(4);
-    column->addWidget(psMuted(l10n.pdcDeliveryConfidenceHint(), 12));
+    column->addWidget(psMuted(l10n.pdcDeliveryConfidenceHint(), tlTextRoles().caption));
     column->addSpacing(8);
     m_pickSlot = new QVBoxLayout;
     m_pickSlot->setContentsMargins(0, 0, 0, 0);

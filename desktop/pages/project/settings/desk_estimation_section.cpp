@@ -44,11 +44,11 @@ DeskEstimationSection::DeskEstimationSection(Container& container, QString proje
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* heading = psText(l10n.psEstimationTitle(), 15, 800);
+    auto* heading = psText(l10n.psEstimationTitle(), tlTextRoles().section);
     column->addWidget(heading);
-    column->addWidget(psMuted(l10n.pseEstimationDescription()));
+    column->addWidget(psMuted(l10n.pseEstimationDescription(), tlTextRoles().caption));
     column->addSpacing(6);
-    column->addWidget(psText(l10n.psePresetsCard(), 13, 600));
+    column->addWidget(psText(l10n.psePresetsCard(), tlTextRoles().bodyStrong));
     m_presets = new QWidget;
     m_presetCards = new TlKeyedList<StoryPointPreset, TlOptionRow>(
         new TlWrapLayout(m_presets, 10, 10), [](const StoryPointPreset& preset) { return preset.key; },
@@ -65,14 +65,14 @@ DeskEstimationSection::DeskEstimationSection(Container& container, QString proje
         });
     column->addWidget(m_presets);
     column->addSpacing(6);
-    column->addWidget(psText(l10n.pseCustomScaleCard(), 13, 600));
-    column->addWidget(psMuted(l10n.pseCustomScaleHelp()));
+    column->addWidget(psText(l10n.pseCustomScaleCard(), tlTextRoles().bodyStrong));
+    column->addWidget(psMuted(l10n.pseCustomScaleHelp(), tlTextRoles().caption));
     m_field = new TlTextField(QString());
     m_field->setAccessibleName(l10n.pseCustomScaleCard());
     m_field->setHint(formatScale(defaultStoryPointScale()));
     m_field->setInputHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(m_field);
-    m_error = psText(l10n.pseScaleInvalid(), 12, 400, &TlColors::redText);
+    m_error = psText(l10n.pseScaleInvalid(), tlTextRoles().caption, &TlColors::redText);
     column->addWidget(m_error);
     m_chips = new QWidget;
     m_chipList = new TlKeyedList<QString, TlChip>(new TlWrapLayout(m_chips, 6, 6), [](const QString& text) { return text; },

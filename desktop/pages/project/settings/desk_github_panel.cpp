@@ -58,7 +58,7 @@ public:
         auto* names = new QWidget;
         auto* wrap = new TlWrapLayout(names, 8, 4);
         wrap->setContentsMargins(0, 0, 0, 0);
-        m_name = psText(QString(), 13.5, 600);
+        m_name = psText(QString(), tlTextRoles().bodyStrong);
         wrap->addWidget(m_name);
         m_private = new TlPill(l10n.deskCrPrivate(), TlTone::gray);
         wrap->addWidget(m_private);
@@ -76,8 +76,8 @@ public:
         column->addLayout(top);
         auto* branchRow = new QHBoxLayout;
         branchRow->setSpacing(6);
-        branchRow->addWidget(psMuted(l10n.ghProjectBaseBranch() + QStringLiteral(": "), 12));
-        m_branch = psText(QString(), 12, 500, &TlColors::text2);
+        branchRow->addWidget(psMuted(l10n.ghProjectBaseBranch() + QStringLiteral(": "), tlTextRoles().caption));
+        m_branch = psText(QString(), tlTextRoles().captionEmphasis, &TlColors::text2);
         m_branch->setFont(QFont(QStringLiteral("monospace")));
         branchRow->addWidget(m_branch);
         if (mayManage) {
@@ -90,8 +90,8 @@ public:
         branchRow->addStretch(1);
         column->addLayout(branchRow);
         column->addSpacing(4);
-        column->addWidget(psText(l10n.ghProjectAutomationTitle(), 13, 600));
-        column->addWidget(psMuted(l10n.ghProjectAutomationDescription(), 12));
+        column->addWidget(psText(l10n.ghProjectAutomationTitle(), tlTextRoles().bodyStrong));
+        column->addWidget(psMuted(l10n.ghProjectAutomationDescription(), tlTextRoles().caption));
         // The three pickers share a line while their texts fit, and wrap otherwise.
         auto* picksHolder = new QWidget;
         auto* picks = new TlWrapLayout(picksHolder, 12, 8);
@@ -181,8 +181,8 @@ QWidget* DeskGithubProjectPanel::header() {
     headRow->addWidget(codeIcon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(psText(QStringLiteral("GitHub"), 14, 700));
-    titles->addWidget(psMuted(l10n.ghProjectSubtitle(), 12));
+    titles->addWidget(psText(QStringLiteral("GitHub"), tlTextRoles().heading));
+    titles->addWidget(psMuted(l10n.ghProjectSubtitle(), tlTextRoles().caption));
     headRow->addLayout(titles, 1);
     return header;
 }
@@ -274,7 +274,7 @@ void DeskGithubProjectPanel::rebuild() {
                                : value->ownerName ? l10n.ghProjectAskOwnerNamed(*value->ownerName)
                                                   : l10n.ghProjectAskOwner();
         notice(QStringLiteral("prompt:") + prompt, [prompt] {
-            auto* text = psMuted(prompt, 13);
+            auto* text = psMuted(prompt, tlTextRoles().body);
             text->setAlignment(Qt::AlignHCenter);
             return text;
         });
@@ -319,7 +319,7 @@ void DeskGithubProjectPanel::rebuild() {
     if (value->connected && value->linked.isEmpty()) {
         const QString empty = m_canManage ? l10n.ghProjectEmptyManage() : l10n.ghProjectEmpty();
         notice(QStringLiteral("empty"), [empty] {
-            auto* text = psMuted(empty, 13);
+            auto* text = psMuted(empty, tlTextRoles().body);
             text->setAlignment(Qt::AlignHCenter);
             return text;
         });
@@ -451,8 +451,8 @@ DeskProjectIntegrationsSection::DeskProjectIntegrationsSection(Container& contai
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(psText(l10n.deskIntegrations(), 15, 700));
-    column->addWidget(psMuted(l10n.pdIntegrationsSectionDescription()));
+    column->addWidget(psText(l10n.deskIntegrations(), tlTextRoles().section));
+    column->addWidget(psMuted(l10n.pdIntegrationsSectionDescription(), tlTextRoles().caption));
     column->addWidget(slackRow());
     m_parts = new TlKeyedChildren(column, column->count());
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
@@ -466,8 +466,8 @@ QWidget* DeskProjectIntegrationsSection::slackRow() {
     slackRow->setContentsMargins(0, 0, 0, 0);
     auto* slackTexts = new QVBoxLayout;
     slackTexts->setSpacing(2);
-    slackTexts->addWidget(psText(QStringLiteral("# ") + l10n.pdiSlackTitle(), 13.5, 600));
-    slackTexts->addWidget(psMuted(l10n.pdiSlackDescription()));
+    slackTexts->addWidget(psText(QStringLiteral("# ") + l10n.pdiSlackTitle(), tlTextRoles().bodyStrong));
+    slackTexts->addWidget(psMuted(l10n.pdiSlackDescription(), tlTextRoles().caption));
     m_pills = new QWidget;
     auto* wrap = new TlWrapLayout(m_pills, 6, 6);
     wrap->setContentsMargins(0, 4, 0, 0);
@@ -508,8 +508,8 @@ void DeskProjectIntegrationsSection::rebuild() {
                             row->setContentsMargins(0, 0, 0, 0);
                             auto* texts = new QVBoxLayout;
                             texts->setSpacing(2);
-                            texts->addWidget(psText(QStringLiteral("GitHub"), 13.5, 600));
-                            texts->addWidget(psMuted(l10n.pdGithubDescription()));
+                            texts->addWidget(psText(QStringLiteral("GitHub"), tlTextRoles().bodyStrong));
+                            texts->addWidget(psMuted(l10n.pdGithubDescription(), tlTextRoles().caption));
                             row->addLayout(texts, 1);
                             row->addWidget(new TlPill(l10n.pdGithubSoftwareOnly(), TlTone::gray), 0, Qt::AlignVCenter);
                             return new PsBox(inner, 12);

@@ -90,7 +90,7 @@ public:
         m_square->setObjectName(QStringLiteral("phase-colour-") + m_id);
         m_square->setEnabled(canEdit);
         line->addWidget(m_square);
-        m_name = psText(QString(), 14, 500);
+        m_name = psText(QString(), tlTextRoles().leadEmphasis);
         line->addWidget(m_name, 1);
         if (canEdit) {
             auto icon = [&](const TlIcon& glyph, const QString& tip, const QString& key) {
@@ -209,7 +209,7 @@ void DeskPhasesSection::rebuild() {
     if (phases.hasError() && !known) {
         m_state->showError(phases.error(), [this] { m_container.invalidate(*projectPhasesProvider(m_projectId)); });
     } else if (list.isEmpty()) {
-        m_state->showView(QStringLiteral("none"), [&l10n] { return psMuted(l10n.ppsNoPhases(), 13); });
+        m_state->showView(QStringLiteral("none"), [&l10n] { return psMuted(l10n.ppsNoPhases(), tlTextRoles().body); });
     } else {
         m_state->clear();
     }

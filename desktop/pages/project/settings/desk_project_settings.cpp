@@ -233,10 +233,10 @@ void DeskProjectSettings::showLoaded(const JsonMap& raw) {
         m_back->setLeadingIcon(psicon::back);
         connect(m_back, &TlButton::clicked, this, &DeskProjectSettings::back);
         m_title = new TlLabel;
-        m_title->setFixedStyle(TlTextStyle{20, 800, 1.3, 0, {}, false}, &TlColors::text);
+        m_title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
         m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tlSetAccessibleRole(m_title, QAccessible::Heading);
-        m_unsaved = psMuted(QString());
+        m_unsaved = psMuted(QString(), tlTextRoles().caption);
         m_unsaved->setWrapping(false);
         m_reset = new TlButton(QString(), TlButtonVariant::secondary);
         m_reset->setCompact(true);
@@ -387,7 +387,7 @@ QWidget* DeskProjectSettings::makeSection(DeskPsSection shown, const PsFormState
     builder.column()->setContentsMargins(20, 20, 20, 20);
     builder.column()->setSpacing(0);
     if (!m_canManage) {
-        builder.add(psText(l10n.deskPsNoView(), 13, 400, &TlColors::text3));
+        builder.add(psText(l10n.deskPsNoView(), tlTextRoles().body, &TlColors::text3));
         builder.column()->addSpacing(12);
     }
     switch (shown) {
@@ -401,7 +401,7 @@ QWidget* DeskProjectSettings::makeSection(DeskPsSection shown, const PsFormState
     case DeskPsSection::estimation: builder.add(new DeskEstimationSection(m_container, m_projectId, m_canManage)); break;
     case DeskPsSection::phases: builder.add(new DeskPhasesSection(m_container, m_projectId, m_canManage)); break;
     case DeskPsSection::statuses: {
-        builder.add(psText(l10n.ppsStatusesHint(), 12.5, 400, &TlColors::text3));
+        builder.add(psText(l10n.ppsStatusesHint(), tlTextRoles().caption, &TlColors::text3));
         builder.column()->addSpacing(12);
         if (m_statuses) builder.add(m_statuses(m_container, m_projectId, m_canManage));
         break;
@@ -532,13 +532,13 @@ void DeskProjectSettings::pickDate(bool start) {
 QWidget* DeskProjectSettings::danger() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* card = new PsCard(l10n.deskPsDanger(), true);
-    card->body()->addWidget(psMuted(l10n.deskPsDangerBody()));
+    card->body()->addWidget(psMuted(l10n.deskPsDangerBody(), tlTextRoles().caption));
     card->body()->addSpacing(12);
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(psText(l10n.deskPsDeleteTitle(), 14, 700));
-    texts->addWidget(psMuted(m_canDelete ? l10n.deskPsDeleteBody() : l10n.deskPsNoDelete()));
+    texts->addWidget(psText(l10n.deskPsDeleteTitle(), tlTextRoles().heading));
+    texts->addWidget(psMuted(m_canDelete ? l10n.deskPsDeleteBody() : l10n.deskPsNoDelete(), tlTextRoles().caption));
     row->addLayout(texts, 1);
     if (m_canDelete) {
         row->addSpacing(16);

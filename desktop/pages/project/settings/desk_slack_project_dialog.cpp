@@ -56,11 +56,11 @@ DeskSlackProjectDialog::DeskSlackProjectDialog(Container& container, QString pro
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (projectName && !projectName->isEmpty()) {
-        column->addWidget(psText(l10n.anPhColProject() + QStringLiteral(": ") + *projectName, 13, 400, &TlColors::text2));
+        column->addWidget(psText(l10n.anPhColProject() + QStringLiteral(": ") + *projectName, tlTextRoles().body, &TlColors::text2));
         column->addSpacing(12);
     }
     auto* head = new QHBoxLayout;
-    head->addWidget(psText(l10n.pdiSlackSelectChannel(), 12.5, 600), 1);
+    head->addWidget(psText(l10n.pdiSlackSelectChannel(), tlTextRoles().captionStrong), 1);
     m_refresh = new TlButton(l10n.iccRefresh(), TlButtonVariant::ghost);
     m_refresh->setCompact(true);
     m_refresh->setLeadingIcon(TlIcons::refresh);
@@ -71,7 +71,7 @@ DeskSlackProjectDialog::DeskSlackProjectDialog(Container& container, QString pro
     connect(m_box, &PlanningChoiceBox::chosen, this, [this](const std::optional<QString>& id) { m_selected = id; });
     column->addWidget(m_box);
     column->addSpacing(14);
-    column->addWidget(psText(l10n.pdiSlackSelectNotifications(), 12.5, 600));
+    column->addWidget(psText(l10n.pdiSlackSelectNotifications(), tlTextRoles().captionStrong));
     column->addSpacing(6);
     auto* chips = new QWidget;
     auto* wrap = new TlWrapLayout(chips, 6, 6);
@@ -90,8 +90,8 @@ DeskSlackProjectDialog::DeskSlackProjectDialog(Container& container, QString pro
     }
     column->addWidget(chips);
     column->addSpacing(12);
-    column->addWidget(psText(l10n.pdiSlackInviteBotTip(), 12, 400, &TlColors::amberText));
-    m_errorLabel = psText(QString(), 12.5, 400, &TlColors::redText);
+    column->addWidget(psText(l10n.pdiSlackInviteBotTip(), tlTextRoles().caption, &TlColors::amberText));
+    m_errorLabel = psText(QString(), tlTextRoles().caption, &TlColors::redText);
     column->addSpacing(10);
     column->addWidget(m_errorLabel);
 

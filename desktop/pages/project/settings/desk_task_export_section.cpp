@@ -64,9 +64,9 @@ public:
         line->setSpacing(10);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        m_title = psText(QString(), 13.5, 600);
+        m_title = psText(QString(), tlTextRoles().bodyStrong);
         texts->addWidget(m_title);
-        m_meta = psMuted(QString(), 12);
+        m_meta = psMuted(QString(), tlTextRoles().caption);
         texts->addWidget(m_meta);
         line->addLayout(texts, 1);
         m_pill = new TlPill(QString(), TlTone::gray);
@@ -107,8 +107,8 @@ DeskTaskExportSection::DeskTaskExportSection(Container& container, QString proje
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(psMuted(l10n.ptxTaskExportSectionDescription()));
-    column->addWidget(psText(l10n.ptxTaskExportIncludeLabel(), 13.5, 700));
+    column->addWidget(psMuted(l10n.ptxTaskExportSectionDescription(), tlTextRoles().caption));
+    column->addWidget(psText(l10n.ptxTaskExportIncludeLabel(), tlTextRoles().heading));
     const struct {
         QString label;
         bool* flag;
@@ -127,7 +127,7 @@ DeskTaskExportSection::DeskTaskExportSection(Container& container, QString proje
         column->addWidget(row);
         m_checks.append({row, flag});
     }
-    m_selectOne = psMuted(l10n.ptxTaskExportSelectOne(), 12);
+    m_selectOne = psMuted(l10n.ptxTaskExportSelectOne(), tlTextRoles().caption);
     column->addWidget(m_selectOne);
     m_export = new TlButton(l10n.ptxTaskExportStart(), TlButtonVariant::primary);
     m_export->setObjectName(QStringLiteral("export-start"));
@@ -135,7 +135,7 @@ DeskTaskExportSection::DeskTaskExportSection(Container& container, QString proje
     connect(m_export, &TlButton::clicked, this, &DeskTaskExportSection::startExport);
     column->addWidget(m_export, 0, Qt::AlignLeft);
     column->addSpacing(8);
-    column->addWidget(psText(l10n.ptxTaskExportHistoryTitle(), 13.5, 700));
+    column->addWidget(psText(l10n.ptxTaskExportHistoryTitle(), tlTextRoles().heading));
     m_state = new TlStatePart;
     column->addWidget(m_state);
     m_jobs = new TlKeyedList<ExportJob, DeskExportJobRow>(
@@ -171,7 +171,7 @@ void DeskTaskExportSection::rebuild() {
             return new PsNotice(TlTone::red, TlIcons::errorOutline, QString(), message, retry);
         });
     } else if (list.isEmpty()) {
-        m_state->showView(QStringLiteral("empty"), [&l10n] { return psMuted(l10n.ptxTaskExportHistoryEmpty(), 13); });
+        m_state->showView(QStringLiteral("empty"), [&l10n] { return psMuted(l10n.ptxTaskExportHistoryEmpty(), tlTextRoles().body); });
     } else {
         m_state->clear();
     }

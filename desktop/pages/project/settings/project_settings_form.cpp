@@ -129,7 +129,7 @@ QWidget* PsGeneralSection::basicCard() {
     row->addWidget(psField(l10n.projectName(), m_texts.name), 1, Qt::AlignBottom);
     row->addWidget(psField(l10n.projectKey(), m_texts.key), 0, Qt::AlignBottom);
     basic->body()->addLayout(row);
-    m_keyHint = psMuted(keyHintText(l10n, m_state.form), 12);
+    m_keyHint = psMuted(keyHintText(l10n, m_state.form), tlTextRoles().caption);
     basic->body()->addWidget(m_keyHint);
     basic->body()->addSpacing(14);
 
@@ -196,14 +196,14 @@ QWidget* PsGeneralSection::timelineCard() {
     m_start->setObjectName(QStringLiteral("ps-start"));
     m_end = psDateButton(l10n.notSet(), pickEnd);
     m_end->setObjectName(QStringLiteral("ps-end"));
-    m_days = psText(QString(), 14, 600);
+    m_days = psText(QString(), tlTextRoles().heading);
     m_days->setMinimumHeight(40);
     timeline->body()->addWidget(wrapRow({psField(l10n.fieldStartDate(), m_start), psField(l10n.deskPsEndDate(), m_end),
                                          psField(l10n.deskPsWorkingDays(), m_days)}));
     m_dateOrder = new QWidget;
     auto* order = new QVBoxLayout(m_dateOrder);
     order->setContentsMargins(0, 8, 0, 0);
-    order->addWidget(psText(l10n.deskPsDateOrder(), 12.5, 400, &TlColors::redText));
+    order->addWidget(psText(l10n.deskPsDateOrder(), tlTextRoles().caption, &TlColors::redText));
     timeline->body()->addWidget(m_dateOrder);
     timeline->body()->addSpacing(14);
     m_texts.manDays->show();
@@ -211,7 +211,7 @@ QWidget* PsGeneralSection::timelineCard() {
     timeline->body()->addWidget(
         wrapRow({psField(l10n.manDays(), m_texts.manDays), psField(l10n.lptHoursPerDay(), m_texts.hours)}));
     timeline->body()->addSpacing(8);
-    m_estimate = psMuted(QString());
+    m_estimate = psMuted(QString(), tlTextRoles().caption);
     timeline->body()->addWidget(m_estimate);
     return timeline;
 }
@@ -284,7 +284,7 @@ PsAdvancedSection::PsAdvancedSection(PsFormActions actions, const PsFormState& s
     const bool edit = state.edit;
     QVBoxLayout* column = sectionColumn(this);
     auto* progress = new PsCard(l10n.deskPsProgress());
-    progress->body()->addWidget(psMuted(l10n.deskPsProgressBody()));
+    progress->body()->addWidget(psMuted(l10n.deskPsProgressBody(), tlTextRoles().caption));
     progress->body()->addSpacing(6);
     const struct {
         ProjectProgress value;
@@ -341,7 +341,7 @@ PsPrivacySection::PsPrivacySection(PsFormActions actions, const PsFormState& sta
     const AppLocalizations& l10n = tlCatalogue(this);
     QVBoxLayout* column = sectionColumn(this);
     auto* card = new PsCard(l10n.deskPsPrivacy());
-    card->body()->addWidget(psMuted(l10n.deskPsPrivacyBody()));
+    card->body()->addWidget(psMuted(l10n.deskPsPrivacyBody(), tlTextRoles().caption));
     card->body()->addSpacing(6);
     m_restrict = psSwitchRow(l10n.deskPsRestrictVisibility(), l10n.deskPsRestrictVisibilityHint(), false, state.edit,
                              [actions](bool on) {

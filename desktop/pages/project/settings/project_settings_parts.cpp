@@ -21,15 +21,15 @@
 
 namespace tallowen {
 
-TlLabel* psText(const QString& text, qreal size, int weight, QColor TlColors::* color) {
+TlLabel* psText(const QString& text, const TlTextStyle& style, QColor TlColors::* color) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, color ? color : &TlColors::text);
+    label->setFixedStyle(style.withHeight(1.3), color ? color : &TlColors::text);
     label->setWrapping(true);
     return label;
 }
 
-TlLabel* psMuted(const QString& text, qreal size) {
-    return psText(text, size, 400, &TlColors::text3);
+TlLabel* psMuted(const QString& text, const TlTextStyle& style) {
+    return psText(text, style, &TlColors::text3);
 }
 
 // ---- card ----
@@ -39,7 +39,7 @@ PsCard::PsCard(const QString& title, bool danger, QWidget* parent) : TlOutlineBo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(0);
-    auto* heading = psText(title, 15, 800);
+    auto* heading = psText(title, tlTextRoles().section);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     column->addWidget(heading);
     column->addSpacing(12);
@@ -54,7 +54,7 @@ QWidget* psField(const QString& label, QWidget* control) {
     auto* column = new QVBoxLayout(field);
     column->setContentsMargins(0, 0, 0, 4);
     column->setSpacing(6);
-    auto* caption = psText(label, 12.5, 600, &TlColors::text2);
+    auto* caption = psText(label, tlTextRoles().captionStrong, &TlColors::text2);
     caption->setWrapping(false);
     column->addWidget(caption);
     column->addWidget(control);
@@ -214,8 +214,8 @@ PsNotice::PsNotice(TlTone tone, const TlIcon& icon, const QString& title, const 
     row->setSpacing(10);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    if (!title.isEmpty()) column->addWidget(psText(title, 13, 600));
-    column->addWidget(psText(text, 12.5, 400));
+    if (!title.isEmpty()) column->addWidget(psText(title, tlTextRoles().bodyStrong));
+    column->addWidget(psText(text, tlTextRoles().caption));
     row->addLayout(column, 1);
     if (button) row->addWidget(button, 0, Qt::AlignVCenter);
 }
@@ -268,7 +268,7 @@ void PsNavItem::paintEvent(QPaintEvent*) {
     if (m_selected) p.fillPath(shape, c.primarySoft);
     const QColor ink = m_danger ? c.redText : m_selected ? c.text : c.text2;
     m_icon.paint(p, QRectF(10, (height() - 18) / 2.0, 18, 18), 18, ink);
-    QFont font = TlTextStyle{13.5, 600, 1.3, 0, {}, false}.font();
+    QFont font = tlTextRoles().bodyStrong.font();
     p.setFont(font);
     p.setPen(ink);
     const QRect text(38, 0, width() - 46, height());

@@ -16,6 +16,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_outline_box.h"
+#include "core/theme/tl_text_theme.h"
 
 class QVBoxLayout;
 
@@ -46,9 +47,9 @@ constexpr TlIcon expand{0xe5cf};
 }  // namespace psicon
 
 // Text in the muted colour at `size` points, wrapping.
-TlLabel* psMuted(const QString& text, qreal size = 12.5);
+TlLabel* psMuted(const QString& text, const TlTextStyle& style);
 // Text of `size` points and `weight` in the given colour role (text when none).
-TlLabel* psText(const QString& text, qreal size, int weight, QColor TlColors::* color = nullptr);
+TlLabel* psText(const QString& text, const TlTextStyle& style, QColor TlColors::* color = nullptr);
 
 // A card on the surface colour with a 1-pixel border (red in the danger style), radius 14, inner space 18
 // and its title as a heading; children go into body().

@@ -159,7 +159,7 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(16, 8, 8, 8);
     layout->setSpacing(8);
     m_count = new TlLabel;
-    m_count->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, QColor(Qt::white), false});
+    m_count->setFixedStyle(tlTextRoles().bodyStrong.withColor(QColor(Qt::white)));
     tlSetAccessibleRole(m_count, QAccessible::StatusBar);  // a polite live region: its changes are read out
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // the actions wrap, the count stays whole
     m_actionBox = new QWidget;

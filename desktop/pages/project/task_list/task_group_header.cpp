@@ -33,9 +33,9 @@ QString figure(double value, const QLocale& locale) {
 
 // A figure of the row (a count, the dates, the progress): it keeps its whole text while the name and the
 // goal give way.
-TlLabel* muted(const QString& text, qreal size, int weight = 400) {
+TlLabel* muted(const QString& text, const TlTextStyle& style) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, &TlColors::text3);
+    label->setFixedStyle(style.withHeight(1.3), &TlColors::text3);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
@@ -141,7 +141,7 @@ void TaskGroupHeader::rebuild() {
         lead.append({QStringLiteral("title:%1").arg(weight),
                      [weight] {
                          auto* name = new TlLabel;
-                         name->setFixedStyle(TlTextStyle{13.5, weight, 1.3, 0, {}, false}, &TlColors::text);
+                         name->setFixedStyle(tlTextRoles().body.withWeight(weight), &TlColors::text);
                          name->setAttribute(Qt::WA_TransparentForMouseEvents);
                          return name;
                      },
@@ -179,20 +179,20 @@ void TaskGroupHeader::rebuild() {
                          },
                          [text = noDates ? l10n.spiAddDates() : days](QWidget* w) { static_cast<TlButton*>(w)->setText(text); }});
         } else if (!noDates) {
-            lead.append({QStringLiteral("dates"), [] { return muted(QString(), 12); }, [setLabel, days](QWidget* w) { setLabel(w, days); }});
+            lead.append({QStringLiteral("dates"), [] { return muted(QString(), tlTextRoles().caption); }, [setLabel, days](QWidget* w) { setLabel(w, days); }});
         }
     }
     const int count = int(m_inputs.group->tasks.size());
     const QString counted = sprint ? l10n.deskSpItems(count) : QString::number(count);
-    lead.append({QStringLiteral("count"), [] { return muted(QString(), 12.5, 500); }, [setLabel, counted](QWidget* w) { setLabel(w, counted); }});
+    lead.append({QStringLiteral("count"), [] { return muted(QString(), tlTextRoles().captionEmphasis); }, [setLabel, counted](QWidget* w) { setLabel(w, counted); }});
     if (sprint) {
         const TaskSprintHealth health = taskSprintHealth(l10n, *sprint, m_inputs.group->tasks);
-        lead.append({QStringLiteral("progress"), [] { return muted(QString(), 12); },
+        lead.append({QStringLiteral("progress"), [] { return muted(QString(), tlTextRoles().caption); },
                      [setLabel, text = health.progress](QWidget* w) { setLabel(w, text); }});
         if (!health.scope.isEmpty()) {
             lead.append({QStringLiteral("scope"),
                          [&l10n] {
-                             TlLabel* scope = muted(QString(), 12);
+                             TlLabel* scope = muted(QString(), tlTextRoles().caption);
                              scope->setToolTip(l10n.spwSprintScopeAddedTooltip());
                              scope->setAttribute(Qt::WA_TransparentForMouseEvents, false);
                              return scope;
@@ -202,7 +202,7 @@ void TaskGroupHeader::rebuild() {
         if (sprint->goal && !sprint->goal->isEmpty()) {
             lead.append({QStringLiteral("goal"),
                          [] {
-                             TlLabel* label = muted(QString(), 12);
+                             TlLabel* label = muted(QString(), tlTextRoles().caption);
                              QFont f = label->font();
                              f.setItalic(true);
                              label->setFont(f);

@@ -134,7 +134,7 @@ TaskListFilters::TaskListFilters(Container& container, QString projectId, bool s
     archivedLayout->setSpacing(4);
     m_archived = new TlSwitch;
     auto* archivedLabel = new TlLabel;
-    archivedLabel->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    archivedLabel->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
     archivedLabel->setObjectName(QStringLiteral("archivedLabel"));
     archivedLayout->addWidget(m_archived);
     archivedLayout->addWidget(archivedLabel);

@@ -32,8 +32,8 @@ bool isDark(const TlColors& c) {
     return c.background.lightness() < 128;
 }
 
-TlTextStyle style(qreal size, int weight) {
-    return TlTextStyle{size, weight, 1.3, 0, {}, false};
+TlTextStyle style(const TlTextStyle& style) {
+    return style.withHeight(1.3);
 }
 
 // The cell to fill: the widget given back for reuse when it is one, else a new one.
@@ -45,7 +45,7 @@ TaskCell* cellFor(QWidget* reuse) {
 QWidget* mutedCell(QWidget* reuse, const QString& text, bool numeric = false) {
     TaskCell* cell = cellFor(reuse);
     cell->setContent({.text = text, .paint = [text, numeric](QPainter& p, const QRectF& r, const TlColors& c) {
-                          tlDrawTextLine(p, r, style(13, 400), text,
+                          tlDrawTextLine(p, r, style(tlTextRoles().body), text,
                                          numeric ? Qt::AlignRight : Qt::AlignLeft, c.text3);
                       }});
     return cell;
@@ -59,7 +59,7 @@ void paintSquare(QPainter& p, const QPointF& topLeft, const QColor& color) {
 qreal paintTag(QPainter& p, const QRectF& r, const TlColors& c, const QString& text, const std::optional<QColor>& color,
                bool struck = false) {
     const TlPillColors colors = tlPillColors(c, isDark(c), TlTone::gray, color);
-    const TlTextStyle s = style(12, 600);
+    const TlTextStyle s = style(tlTextRoles().captionStrong);
     const qreal width = qMin(r.width(), tlTextWidth(s, text) + 16);
     const QRectF box(r.left(), r.center().y() - 11, width, 22);
     p.fillPath(tlRoundedPath(box, 6), colors.background);
@@ -88,7 +88,7 @@ QWidget* dateCell(QWidget* reuse, const TaskTableScope& scope, const std::option
     }
     cell->setContent({.text = text,
                       .paint = [text, red](QPainter& p, const QRectF& r, const TlColors& c) {
-                          tlDrawTextLine(p, r, style(13, 400), text, Qt::AlignLeft,
+                          tlDrawTextLine(p, r, style(tlTextRoles().body), text, Qt::AlignLeft,
                                          red ? c.redText : c.text2);
                       },
                       .tap = std::move(tap)});
@@ -279,13 +279,13 @@ QWidget* nameCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
         if (expander)
             (expanded ? kExpandedIcon : kCollapsedIcon).paint(p, QRectF(x, r.center().y() - 12, 24, 24), 16, c.text2);
         x += kExpanderSlot;
-        const TlTextStyle nameStyle = style(13.5, top ? 600 : 500);
+        const TlTextStyle nameStyle = style((top ? tlTextRoles().bodyStrong : tlTextRoles().bodyEmphasis));
         QList<std::pair<TlIcon, int>> badges;
         if (subs > 0) badges.append({TlIcons::accountTree, subs});
         if (comments > 0) badges.append({TlIcons::chatBubbleOutline, comments});
         if (files > 0) badges.append({kAttachIcon, files});
         qreal badgeWidth = 0;
-        for (const auto& [icon, n] : badges) badgeWidth += 8 + 13 + 2 + tlTextWidth(style(12, 500), QString::number(n));
+        for (const auto& [icon, n] : badges) badgeWidth += 8 + 13 + 2 + tlTextWidth(style(tlTextRoles().captionEmphasis), QString::number(n));
         const qreal room = qMax<qreal>(0, r.right() - x - badgeWidth);
         const qreal nameWidth = qMin(room, tlTextWidth(nameStyle, name));
         tlDrawTextLine(p, QRectF(x, r.top(), room, r.height()), nameStyle, name, Qt::AlignLeft, c.text);
@@ -295,8 +295,8 @@ QWidget* nameCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
             icon.paint(p, QRectF(x, r.center().y() - 6.5, 13, 13), 13, c.text3);
             x += 15;
             const QString count = QString::number(n);
-            tlDrawTextLine(p, QRectF(x, r.top(), 40, r.height()), style(12, 500), count, Qt::AlignLeft, c.text3);
-            x += tlTextWidth(style(12, 500), count);
+            tlDrawTextLine(p, QRectF(x, r.top(), 40, r.height()), style(tlTextRoles().captionEmphasis), count, Qt::AlignLeft, c.text3);
+            x += tlTextWidth(style(tlTextRoles().captionEmphasis), count);
         }
     };
     if (expander)
@@ -338,7 +338,7 @@ QWidget* priorityCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
         content.text = name;
         content.paint = [color, name](QPainter& p, const QRectF& r, const TlColors& c) {
             paintSquare(p, QPointF(r.left(), r.center().y() - 4), color);
-            tlDrawTextLine(p, r.adjusted(8 + 6, 0, 0, 0), style(12.5, 600), name, Qt::AlignLeft, c.text);
+            tlDrawTextLine(p, r.adjusted(8 + 6, 0, 0, 0), style(tlTextRoles().captionStrong), name, Qt::AlignLeft, c.text);
         };
     }
     if (scope.canEdit(row))
@@ -376,7 +376,7 @@ QWidget* labelsCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     TaskCell::Content content{.text = names.join(QStringLiteral(", "))};
     content.paint = [labels, more](QPainter& p, const QRectF& r, const TlColors& c) {
         qreal x = r.left();
-        const qreal moreWidth = more > 0 ? tlTextWidth(style(12, 500), QStringLiteral("+%1").arg(more)) + 4 : 0;
+        const qreal moreWidth = more > 0 ? tlTextWidth(style(tlTextRoles().captionEmphasis), QStringLiteral("+%1").arg(more)) + 4 : 0;
         for (int i = 0; i < labels.size() && i < 2; ++i) {
             const qreal room = r.right() - moreWidth - x;
             if (room < 20) break;
@@ -386,7 +386,7 @@ QWidget* labelsCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
                  4;
         }
         if (more > 0)
-            tlDrawTextLine(p, QRectF(x, r.top(), moreWidth + 8, r.height()), style(12, 500),
+            tlDrawTextLine(p, QRectF(x, r.top(), moreWidth + 8, r.height()), style(tlTextRoles().captionEmphasis),
                            QStringLiteral("+%1").arg(more), Qt::AlignLeft, c.text3);
     };
     if (s->scope.canEdit(row) && s->scope.labels) content.tap = [s, row] { s->scope.labels(row); };
@@ -417,7 +417,7 @@ QWidget* progressCell(const TaskItem& row, QWidget* reuse) {
                           if (share > 0)
                               p.fillPath(tlRoundedPath(QRectF(track.topLeft(), QSizeF(70 * share, 6)), 3), c.green);
                           tlDrawTextLine(p, QRectF(track.right() + 8, r.top(), r.right() - track.right() - 8, r.height()),
-                                         style(12, 400), text, Qt::AlignLeft, c.text3);
+                                         style(tlTextRoles().caption), text, Qt::AlignLeft, c.text3);
                       }});
     return cell;
 }
@@ -426,7 +426,7 @@ QWidget* timeCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     TaskCell* cell = cellFor(reuse);
     const TaskTimeText time = taskTimeText(*s->l10n, row);
     cell->setContent({.text = time.text, .paint = [time](QPainter& p, const QRectF& r, const TlColors& c) {
-                          tlDrawTextLine(p, r, style(13, 400), time.text, Qt::AlignRight,
+                          tlDrawTextLine(p, r, style(tlTextRoles().body), time.text, Qt::AlignRight,
                                          time.over ? c.redText : c.text2);
                       }});
     return cell;
@@ -438,7 +438,7 @@ QWidget* countCell(const TlIcon& icon, int count, QWidget* reuse) {
     cell->setContent({.text = text, .paint = [icon, count, text](QPainter& p, const QRectF& r, const TlColors& c) {
                           if (count <= 0) return;
                           icon.paint(p, QRectF(r.left(), r.center().y() - 7, 14, 14), 14, c.text2);
-                          tlDrawTextLine(p, r.adjusted(14 + 4, 0, 0, 0), style(12.5, 500), text, Qt::AlignLeft,
+                          tlDrawTextLine(p, r.adjusted(14 + 4, 0, 0, 0), style(tlTextRoles().captionEmphasis), text, Qt::AlignLeft,
                                          c.text2);
                       }});
     return cell;
@@ -453,12 +453,12 @@ QWidget* commentCell(const TaskItem& row, QWidget* reuse) {
                           if (text.isEmpty()) return;
                           QRectF box = r;
                           if (!prefix.isEmpty()) {
-                              const qreal w = qMin(box.width(), tlTextWidth(style(12.5, 600), prefix));
-                              tlDrawTextLine(p, QRectF(box.left(), box.top(), w, box.height()), style(12.5, 600), prefix,
+                              const qreal w = qMin(box.width(), tlTextWidth(style(tlTextRoles().captionStrong), prefix));
+                              tlDrawTextLine(p, QRectF(box.left(), box.top(), w, box.height()), style(tlTextRoles().captionStrong), prefix,
                                              Qt::AlignLeft, c.text2);
                               box.setLeft(box.left() + w);
                           }
-                          tlDrawTextLine(p, box, style(12.5, 400), text, Qt::AlignLeft, c.text3);
+                          tlDrawTextLine(p, box, style(tlTextRoles().caption), text, Qt::AlignLeft, c.text3);
                       }});
     return cell;
 }
@@ -507,7 +507,7 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
                                         : (value.isNull() || !value.isValid() ? QString() : value.toString());
             TaskCell* cell = cellFor(reuse);
             TaskCell::Content content{.text = text, .paint = [text, number](QPainter& p, const QRectF& r, const TlColors& c) {
-                                          tlDrawTextLine(p, r, style(13, 400), text,
+                                          tlDrawTextLine(p, r, style(tlTextRoles().body), text,
                                                          number ? Qt::AlignRight : Qt::AlignLeft, c.text);
                                       }};
             if (editable) content.tap = [s, row, key] { s->scope.startEditing(row, key); };
@@ -579,7 +579,7 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
             } else {
                 content.text = raw;
                 content.paint = [raw](QPainter& p, const QRectF& r, const TlColors& c) {
-                    tlDrawTextLine(p, r, style(13, 400), raw, Qt::AlignLeft, c.text3);
+                    tlDrawTextLine(p, r, style(tlTextRoles().body), raw, Qt::AlignLeft, c.text3);
                 };
             }
             if (invalid) {

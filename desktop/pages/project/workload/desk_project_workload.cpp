@@ -113,9 +113,9 @@ private:
     TlChartValue* m_value = nullptr;
 };
 
-TlLabel* text(const QString& value, qreal size, int weight, TlColorRole color) {
+TlLabel* text(const QString& value, const TlTextStyle& style, TlColorRole color) {
     auto* label = new TlLabel(value);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, color);
+    label->setFixedStyle(style.withHeight(1.3), color);
     return label;
 }
 
@@ -140,12 +140,12 @@ public:
         parts->setSpacing(8);
         m_dot = new DeskWorkloadDot(QColor());
         parts->addWidget(m_dot);
-        m_name = text(QString(), 13, 500, &TlColors::text);
+        m_name = text(QString(), tlTextRoles().bodyEmphasis, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         parts->addWidget(m_name, 1);
-        m_span = text(QString(), 11.5, 400, &TlColors::text3);
+        m_span = text(QString(), tlTextRoles().micro, &TlColors::text3);
         parts->addWidget(m_span);
-        m_logged = text(QString(), 11.5, 400, &TlColors::text3);
+        m_logged = text(QString(), tlTextRoles().micro, &TlColors::text3);
         parts->addWidget(m_logged);
     }
     void setTask(const WorkloadTask& t, const QString& logged) {
@@ -187,7 +187,7 @@ public:
         m_avatar = new TlAvatar(m.shownName(), 28);
         if (m.avatarUrl) m_avatar->setImageUrl(*m.avatarUrl);
         nameRow->addWidget(m_avatar);
-        m_name = text(QString(), 13, 600, &TlColors::text);
+        m_name = text(QString(), tlTextRoles().bodyStrong, &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_name->setMinimumWidth(48);
         nameRow->addWidget(m_name, 1);
@@ -212,7 +212,7 @@ public:
         // The bar grows when the table first shows the period's members, not when a kept row changes.
         m_meter = new Meter(f.percent / 100, QColor(), grow);
         utilRow->addWidget(m_meter);
-        m_percent = text(QString(), 12.5, 600, &TlColors::text);
+        m_percent = text(QString(), tlTextRoles().captionStrong, &TlColors::text);
         m_percent->setMinimumWidth(40);
         utilRow->addWidget(m_percent);
         m_pill = new TlPill(QString(), TlTone::green);
@@ -227,7 +227,7 @@ public:
         auto* lines = new QVBoxLayout(m_under);
         lines->setContentsMargins(40, 8, 12, 8);
         lines->setSpacing(2);
-        m_noTasks = text(QString(), 12.5, 400, &TlColors::text3);
+        m_noTasks = text(QString(), tlTextRoles().caption, &TlColors::text3);
         lines->addWidget(m_noTasks);
         m_tasks = new TlKeyedList<WorkloadTask, ProjectWlTaskLine>(
             lines, [](const WorkloadTask& t) { return t.id; },
@@ -456,7 +456,7 @@ void DeskProjectWorkload::buildToolbar() {
     auto* next = new TlIconButton(TlIcons::chevronRight, QString(), 32);
     connect(next, &TlIconButton::clicked, this, [this] { shift(1); });
     row->addWidget(next);
-    m_rangeLabel = text(QString(), 14, 700, &TlColors::text);
+    m_rangeLabel = text(QString(), tlTextRoles().heading, &TlColors::text);
     row->addWidget(m_rangeLabel);
     m_views = new DeskSegmented(
         {QVariant(int(ProjectWlView::table)), QVariant(int(ProjectWlView::chart)), QVariant(int(ProjectWlView::calendar))},

@@ -213,9 +213,9 @@ private:
     QDate m_focus;
 };
 
-TlLabel* label(const QString& text, qreal size, int weight, TlColorRole color) {
+TlLabel* label(const QString& text, const TlTextStyle& style, TlColorRole color) {
     auto* l = new TlLabel(text);
-    l->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, color);
+    l->setFixedStyle(style.withHeight(1.3), color);
     return l;
 }
 
@@ -226,8 +226,8 @@ constexpr int kLinePad = 6;     // left and right inside a task line
 constexpr int kLineVPad = 4;    // above and below a task line's text
 constexpr int kDot = 8;
 
-const TlTextStyle kNameStyle{13, 700, 1.3, 0, {}, false};
-const TlTextStyle kTaskStyle{13, 400, 1.3, 0, {}, false};
+const TlTextStyle kNameStyle = tlTextRoles().bodyStrong;
+const TlTextStyle kTaskStyle = tlTextRoles().body;
 
 }  // namespace
 
@@ -548,12 +548,11 @@ void DeskWorkloadCalendar::rebuildPanel() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (!m_selected.isValid()) {
-        auto* pick = label(l10n.deskPwCalPick(), 13, 400, &TlColors::text3);
+        auto* pick = label(l10n.deskPwCalPick(), tlTextRoles().body, &TlColors::text3);
         pick->setWrapping(true);
         column->addWidget(pick);
     } else {
-        auto* title = label(formatDateSkeleton(m_selected, "yMMMMEEEEd", tlLocale(this)), 15, 800,
-                            &TlColors::text);
+        auto* title = label(formatDateSkeleton(m_selected, "yMMMMEEEEd", tlLocale(this)), tlTextRoles().section, &TlColors::text);
         title->setWrapping(true);
         column->addWidget(title);
         column->addSpacing(10);
@@ -580,7 +579,7 @@ void DeskWorkloadCalendar::rebuildPanel() {
             lines.push_back({false, task.id, task.name, member.shownName(), *color, {}});
         }
         if (lines.isEmpty()) {
-            column->addWidget(label(l10n.deskPwCalNone(), 13, 400, &TlColors::text3));
+            column->addWidget(label(l10n.deskPwCalNone(), tlTextRoles().body, &TlColors::text3));
         } else {
             m_dayList = new DeskWorkloadDayList(m_openTask);
             m_dayList->setObjectName(QStringLiteral("workloadDayTasks"));

@@ -46,7 +46,7 @@ QWidget* legendKey(const QColor& color, const QString& label) {
     row->setSpacing(5);
     row->addWidget(new TlSwatch(color, 10, 2));
     auto* text = new TlLabel(label);
-    text->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text2);
+    text->setStyleRole(&TlTextTheme::caption, &TlColors::text2);
     row->addWidget(text);
     return key;
 }
@@ -141,8 +141,7 @@ protected:
                 bar(centre - 16 - 1.5, 16, row.capacity, c.primary);
                 bar(centre + 1.5, 16, row.logged, row.percent > 100 ? c.red : c.green);
             }
-            QFont font = p.font();
-            font.setPixelSize(11);
+            const QFont font = tlTextRoles().micro.font();
             p.setFont(font);
             p.setPen(c.text2);
             const QRectF box(x0 + 4, plot + 6, m_step - 8, kNames - 6);
