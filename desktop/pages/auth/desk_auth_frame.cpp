@@ -84,15 +84,15 @@ DeskAuthFrame::DeskAuthFrame(Container& container, QWidget* content, QWidget* pa
     brandLogo->setForcedDark(true);
     brand->addWidget(brandLogo, 0, Qt::AlignLeft);
     brand->addStretch(1);
-    TlLabel* headline = whiteText(TlTextStyle{38, 800, 1.1, 0, {}, false}, 1);
+    TlLabel* headline = whiteText(tlTextRoles().display, 1);
     tlSetAccessibleRole(headline, QAccessible::Heading);
     brand->addWidget(headline);
     brand->addSpacing(14);
-    TlLabel* tagline = whiteText(TlTextStyle{16, 400, 1.45, 0, {}, false}, 0.7);
+    TlLabel* tagline = whiteText(tlTextRoles().bodyLarge, 0.7);
     tagline->setMaximumWidth(440);
     brand->addWidget(tagline);
     brand->addStretch(1);
-    m_version = whiteText(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, 0.7);
+    m_version = whiteText(tlTextRoles().caption, 0.7);
     m_version->hide();
     brand->addWidget(m_version);
     row->addWidget(m_brand, 5);

@@ -28,9 +28,9 @@ namespace tallowen {
 namespace {
 
 
-TlLabel* line(const QString& text, qreal size, int weight, TlColorRole color) {
+TlLabel* line(const QString& text, const TlTextStyle& style, TlColorRole color) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.35, 0, {}, false}, color);
+    label->setFixedStyle(style.withHeight(1.35), color);
     label->setWrapping(true);
     return label;
 }
@@ -98,7 +98,7 @@ void DeskInvitePage::showDetails() {
     head->addWidget(new TlProjectIcon(info->name, color, 48), 0, Qt::AlignTop);
     const QString heading =
         m_isProject ? l10n.deskInviteProject(info->name) : l10n.deskInviteTeam(info->name);
-    auto* title = line(heading, 20, 800, &TlColors::text);
+    auto* title = line(heading, tlTextRoles().headline, &TlColors::text);
     title->setAccessibleName(heading);
     tlSetAccessibleRole(title, QAccessible::Heading);
     head->addWidget(title, 1, Qt::AlignVCenter);
@@ -106,12 +106,12 @@ void DeskInvitePage::showDetails() {
     column->addSpacing(4);
 
     if (const auto inviter = filled(info->inviterName))
-        column->addWidget(line(l10n.invitedBy(*inviter), 14, 500, &TlColors::text2));
+        column->addWidget(line(l10n.invitedBy(*inviter), tlTextRoles().leadEmphasis, &TlColors::text2));
     if (m_isProject) {
         if (const auto team = filled(info->teamName))
-            column->addWidget(line(l10n.deskInviteInTeam(*team), 14, 500, &TlColors::text2));
+            column->addWidget(line(l10n.deskInviteInTeam(*team), tlTextRoles().leadEmphasis, &TlColors::text2));
         if (const auto level = filled(info->accessLevel))
-            column->addWidget(line(l10n.deskInviteAs(deskAccessLevelText(l10n, *level)), 14, 500, &TlColors::text2));
+            column->addWidget(line(l10n.deskInviteAs(deskAccessLevelText(l10n, *level)), tlTextRoles().leadEmphasis, &TlColors::text2));
     }
     QString name, email;
     const auto user = m_container.read(authControllerProvider);
@@ -119,7 +119,7 @@ void DeskInvitePage::showDetails() {
         name = (*user.value())->name;
         email = (*user.value())->email;
     }
-    column->addWidget(line(l10n.deskInviteJoiningAs(name, email), 12.5, 400, &TlColors::text3));
+    column->addWidget(line(l10n.deskInviteJoiningAs(name, email), tlTextRoles().caption, &TlColors::text3));
     column->addSpacing(8);
 
     auto* join = new TlButton(m_isProject ? l10n.deskInviteJoinProject() : l10n.deskInviteJoinTeam(),

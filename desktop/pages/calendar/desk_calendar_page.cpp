@@ -132,9 +132,7 @@ protected:
             kBeachAccess.paint(p, QRectF(x, 4, 14, 14), 14, c.*m_ink);
             x += 17;
         }
-        QFont font = p.font();
-        font.setPixelSize(12);
-        font.setWeight(QFont::Medium);
+        QFont font = tlTextRoles().captionEmphasis.font();
         font.setStrikeOut(m_strike);
         p.setFont(font);
         p.setPen(c.*m_ink);
@@ -235,10 +233,7 @@ protected:
             p.setBrush(c.primary);
             p.drawEllipse(number);
         }
-        QFont font = p.font();
-        font.setPixelSize(12);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(tlTextRoles().captionStrong.withWeight(700).font());
         p.setPen(m_today ? QColor(Qt::white) : m_outside ? c.text3 : c.text2);
         p.drawText(number, Qt::AlignCenter, QString::number(m_day.day()));
         if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(3, 3, -3, -3), 6));
@@ -285,7 +280,7 @@ private:
         for (int i = 0; i < fit.timeOff; ++i) m_chips.append(timeOffChip(this, m_off[i], m_scope));
         for (int i = 0; i < fit.tasks; ++i) m_chips.append(taskChip(m_tasks[i], dark, m_scope));
         if (fit.more > 0) {
-            auto* more = new TlTextButton(tlCatalogue(this).moreOpen(fit.more), 12);
+            auto* more = new TlTextButton(tlCatalogue(this).moreOpen(fit.more), &TlTextTheme::caption);
             more->setObjectName(QStringLiteral("more"));
             const int shownOff = fit.timeOff;
             const int shownTasks = fit.tasks;
@@ -353,7 +348,7 @@ QWidget* dayGrid(const QStringList& headers, QDate first, int rows, const Calend
     grid->setSpacing(0);
     for (int c = 0; c < 7; ++c) {
         auto* label = new TlLabel(headers[c]);
-        label->setFixedStyle(TlTextStyle{12, 700, 1.2, 0, {}, false}, &TlColors::text3);
+        label->setFixedStyle(tlTextRoles().captionStrong.withHeight(1.2), &TlColors::text3);
         label->setAlignment(Qt::AlignCenter);
         label->setFixedHeight(32);
         grid->addWidget(label, 0, c);
@@ -402,9 +397,7 @@ protected:
         p.fillPath(shape, c.surface);
         p.setPen(QPen(c.border, 1));
         p.drawPath(shape);
-        QFont font = p.font();
-        font.setPixelSize(14);
-        font.setBold(true);
+        QFont font = tlTextRoles().heading.font();
         p.setFont(font);
         p.setPen(c.text);
         p.drawText(QRectF(12, 12, width() - 24, 24), Qt::AlignLeft | Qt::AlignVCenter,
@@ -412,8 +405,7 @@ protected:
         const qreal cw = (width() - 24) / 7.0;
         const qreal ch = cw / 1.3;
         const qreal top = 12 + 24 + 8;
-        font.setPixelSize(11);
-        font.setBold(false);
+        font = tlTextRoles().micro.font();
         p.setFont(font);
         p.setPen(c.text3);
         for (int i = 0; i < 7; ++i) p.drawText(QRectF(12 + i * cw, top, cw, ch), Qt::AlignCenter, m_initials[i]);
@@ -425,7 +417,6 @@ protected:
             const bool busy = m_busy.contains(day);
             const QRectF box(cell.center().x() - 11, cell.center().y() - 11, 22, 22);
             QFont f = font;
-            f.setPixelSize(11);
             if (day == m_today) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(c.primary);
@@ -566,7 +557,7 @@ void DeskCalendarPage::rebuildToolbar() {
         add(space);
     };
     m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     add(m_title);
     m_prev = new TlIconButton(TlIcons::chevronLeft, l10n.deskPrevious(), 32);

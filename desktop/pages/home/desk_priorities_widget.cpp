@@ -155,11 +155,11 @@ DeskPrioritiesWidget::DeskPrioritiesWidget(Container& container, HomeColumn colu
                               std::move(menu));
     // "View all" and "Add task" stand in the header, before the options.
     auto* header = static_cast<QHBoxLayout*>(m_card->layout()->itemAt(0)->layout());
-    m_viewAll = new TlTextButton(QString(), 13);
+    m_viewAll = new TlTextButton(QString(), &TlTextTheme::body);
     connect(m_viewAll, &TlTextButton::clicked, this, [this] {
         if (m_actions.go) m_actions.go(QStringLiteral("/home/my-tasks"));
     });
-    m_add = new TlTextButton(l10n.deskAddTask(), 13);
+    m_add = new TlTextButton(l10n.deskAddTask(), &TlTextTheme::body);
     connect(m_add, &TlTextButton::clicked, this, [this] {
         if (m_actions.addTask) m_actions.addTask();
     });

@@ -81,9 +81,7 @@ protected:
 // The picture that follows the pointer while a card is dragged: its title on a small card.
 QPixmap dragPicture(const QWidget* context, const QString& title) {
     const TlColors& colors = TlTheme::of(context).colors();
-    QFont font = context->font();
-    font.setPointSizeF(13.5);
-    font.setBold(true);
+    QFont font = tlTextRoles().title.withWeight(700).font();
     const QFontMetrics metrics(font);
     const QSize size(metrics.horizontalAdvance(title) + 28, metrics.height() + 18);
     const qreal ratio = context->devicePixelRatioF();

@@ -63,12 +63,12 @@ protected:
         tlPaintAvatar(p, QRectF(8, mid - 13, 26, 26), m_client.name, TlAvatar::colorFor(m_client.name), QImage());
         qreal right = width() - 10;
         if (m_hasChat) {
-            const TlTextStyle note{11.5, 400};
+            const TlTextStyle note = tlTextRoles().micro.withHeight(0.0);
             const qreal w = tlTextWidth(note, m_note);
             tlDrawTextLine(p, QRectF(right - w, 0, w, height()), note, m_note, Qt::AlignRight, colors.text3);
             right -= w + 10;
         }
-        const TlTextStyle name{13.5, 500};
+        const TlTextStyle name = tlTextRoles().bodyEmphasis.withHeight(0.0);
         const QRectF nameRect(44, 0, std::max(0.0, right - 44), height());
         tlDrawTextLine(p, nameRect, name,
                        QFontMetricsF(name.font()).elidedText(m_client.name, Qt::ElideRight, nameRect.width()),
@@ -189,7 +189,7 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
         auto* lead = new TlLabel(l10n.iccNewChatBody() + QStringLiteral(" · ") + m_client.name);
-        lead->setFixedStyle(TlTextStyle{12.5, 400}, &TlColors::text3);
+        lead->setFixedStyle(tlTextRoles().caption.withHeight(0.0), &TlColors::text3);
         lead->setWrapping(true, 2);
         column->addWidget(lead);
 
@@ -198,7 +198,7 @@ public:
         m_subject->lineEdit()->setMaxLength(100);
         m_subject->setAutofocus(true);
         m_subjectCount = new TlLabel;
-        m_subjectCount->setFixedStyle(TlTextStyle{11.5, 400, 0, 0, {}, true}, &TlColors::text3);
+        m_subjectCount->setFixedStyle(tlTextRoles().micro.withTabular().withHeight(0.0), &TlColors::text3);
         m_subject->setLabelTrailing(m_subjectCount);
         m_subject->setValidator([this](const QString& text) -> std::optional<QString> {
             const QString message = problemText(tlCatalogue(this), chatSubjectProblem(text), true);
@@ -211,10 +211,10 @@ public:
         messageBlock->setSpacing(6);
         auto* labelLine = new QHBoxLayout;
         auto* label = new TlLabel(l10n.iccMessage());
-        label->setFixedStyle(TlTextStyle{12.5, 600}, &TlColors::text2);
+        label->setFixedStyle(tlTextRoles().captionStrong.withHeight(0.0), &TlColors::text2);
         labelLine->addWidget(label, 1);
         m_messageCount = new TlLabel;
-        m_messageCount->setFixedStyle(TlTextStyle{11.5, 400, 0, 0, {}, true}, &TlColors::text3);
+        m_messageCount->setFixedStyle(tlTextRoles().micro.withTabular().withHeight(0.0), &TlColors::text3);
         labelLine->addWidget(m_messageCount);
         messageBlock->addLayout(labelLine);
         m_message = new TlTextArea(l10n.iccMessageHint(), 4, 8);
@@ -233,7 +233,7 @@ public:
         });
         messageBlock->addWidget(m_message);
         m_messageError = new TlLabel;
-        m_messageError->setFixedStyle(TlTextStyle{12, 500}, &TlColors::redText);
+        m_messageError->setFixedStyle(tlTextRoles().captionEmphasis.withHeight(0.0), &TlColors::redText);
         m_messageError->setContentsMargins(16, 0, 0, 0);  // as the subject field's message
         m_messageError->hide();
         messageBlock->addWidget(m_messageError);

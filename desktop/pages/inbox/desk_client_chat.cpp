@@ -69,7 +69,7 @@ constexpr qreal kTimeGap = 3, kTimeH = 15;
 constexpr qreal kRowGap = 10;
 constexpr qreal kActionsW = 60;
 
-QFont chatFont(qreal size, int weight) { return TlTextStyle{size, weight, 0, 0, {}, false}.font(); }
+QFont chatFont(const TlTextStyle& style) { return style.font(); }
 
 // Where the parts of a message line go, relative to the line's top-left corner.
 struct LineGeometry {
@@ -88,7 +88,7 @@ constexpr qreal kLineHeightFactor = 1.4;
 
 // The message's text laid out in lines of `width`, each `kLineHeightFactor` times the font's height.
 std::shared_ptr<QTextLayout> layoutText(const QString& text, qreal width, qreal* height = nullptr, qreal* widest = nullptr) {
-    const QFont font = chatFont(13.5, 400);
+    const QFont font = chatFont(tlTextRoles().body);
     auto layout = std::make_shared<QTextLayout>(text, font);
     QTextOption wrap;
     wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -171,7 +171,7 @@ public:
         p->translate(option.rect.topLeft());
         const qreal width = option.rect.width();
         if (line.dayLine) {
-            p->setFont(chatFont(11.5, 600));
+            p->setFont(chatFont(tlTextRoles().microStrong));
             const QFontMetricsF metrics(p->font());
             const qreal labelW = metrics.horizontalAdvance(line.label) + 24;
             const qreal mid = kDayLine / 2;
@@ -188,7 +188,7 @@ public:
         if (!line.mine) {
             const QString& name = line.sender;
             tlPaintAvatar(*p, g.avatar, name, TlAvatar::colorFor(name), QImage());
-            p->setFont(chatFont(12, 700));
+            p->setFont(chatFont(tlTextRoles().captionStrong));
             p->setPen(c.text);
             const QFontMetricsF metrics(p->font());
             p->drawText(g.sender, Qt::AlignLeft | Qt::AlignVCenter,
@@ -206,7 +206,7 @@ public:
         if (!g.text) g.text = layoutText(m_model->messages.at(line.message).text, g.textWidth);
         g.text->draw(p, g.textAt);
         if (!line.time.isEmpty()) {
-            p->setFont(chatFont(11, 400));
+            p->setFont(chatFont(tlTextRoles().micro));
             p->setPen(c.text3);
             p->drawText(g.time, (line.mine ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, line.time);
         }
@@ -225,7 +225,7 @@ private:
         const qreal room = std::max<qreal>(80, width - 2 * kSide - kAvatar - kAvatarGap - kActionsW);
         const qreal maxBubble = std::min(kBubbleMax, room);
         const qreal textMax = maxBubble - 2 * kPadX;
-        const QFontMetricsF metrics(chatFont(13.5, 400));
+        const QFontMetricsF metrics(chatFont(tlTextRoles().body));
         const qreal lineStep = std::ceil(metrics.height() * kLineHeightFactor);
         qreal y = lineStep, widest = 0;
         // A short message of one line needs no layout until it is painted.
@@ -271,7 +271,6 @@ ChatMessageList::ChatMessageList(QWidget* parent) : QListView(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     const AppLocalizations& l10n = tlCatalogue(this);
     m_actions = new QWidget(viewport());
     m_actions->setAccessibleName(l10n.iccMessageActions());
@@ -457,7 +456,7 @@ DeskClientChat::DeskClientChat(Container& container, ClientChat chat,
     headerRow->setSpacing(10);
     headerRow->addWidget(new TlAvatar(m_chat.clientName, 28));
     auto* name = new TlLabel(m_chat.clientName);
-    name->setFixedStyle(TlTextStyle{15, 700, 0, 0, {}, false}, &TlColors::text);
+    name->setFixedStyle(tlTextRoles().section.withHeight(0.0), &TlColors::text);
     headerRow->addWidget(name, 1);
     m_refresh = new TlIconButton(TlIcons::refresh, l10n.iccRefresh(), 32);
     m_refresh->setIconSize(19);
@@ -698,7 +697,7 @@ QCoro::Task<> DeskClientChat::convertTask(QString text) {
         column->setContentsMargins(20, 18, 20, 14);
         column->setSpacing(10);
         auto* title = new TlLabel(l10n->iccPickProject());
-        title->setFixedStyle(TlTextStyle{16, 700, 0, 0, {}, false}, &TlColors::text);
+        title->setFixedStyle(tlTextRoles().section.withHeight(0.0), &TlColors::text);
         column->addWidget(title);
         column->addWidget(new ProjectChoice(projects));
         frame->setMinimumWidth(320);

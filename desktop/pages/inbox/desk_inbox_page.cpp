@@ -111,7 +111,7 @@ public:
         pin->installEventFilter(this);
         m_pin = pin;
         m_title = new TlLabel(l10n.deskPinnedMessages());
-        m_title->setFixedStyle(TlTextStyle{14, 700}, &TlColors::text);
+        m_title->setFixedStyle(tlTextRoles().heading.withHeight(0.0), &TlColors::text);
         header->addWidget(m_title, 1);
         column->addLayout(header);
         m_body = new QVBoxLayout;
@@ -143,12 +143,12 @@ public:
                 column->setSpacing(4);
                 auto* preview = new TlLabel;
                 preview->setObjectName(QStringLiteral("preview"));
-                preview->setFixedStyle(TlTextStyle{13, 400, 1.4}, &TlColors::text);
+                preview->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text);
                 preview->setWrapping(true);
                 column->addWidget(preview);
                 auto* by = new TlLabel;
                 by->setObjectName(QStringLiteral("by"));
-                by->setFixedStyle(TlTextStyle{11.5, 400}, &TlColors::text3);
+                by->setFixedStyle(tlTextRoles().micro.withHeight(0.0), &TlColors::text3);
                 column->addWidget(by);
                 return entry;
             },
@@ -240,7 +240,7 @@ public:
                 p.setPen(Qt::NoPen);
                 p.drawRoundedRect(QRectF(0, 0, 48, 48), 12, 12);
                 p.setPen(Qt::white);
-                QFont font = TlTextStyle{24, 700}.font();
+                QFont font = tlTextRoles().headline.font();
                 p.setFont(font);
                 p.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, TlProjectIcon::letterFor(project->name));
             }
@@ -329,13 +329,13 @@ public:
             QPainterPath tile;
             tile.addRoundedRect(picture, 8, 8);
             p->fillPath(tile, colorFromHex(row.colorCode.value_or(QString())));
-            tlDrawTextLine(*p, picture, TlTextStyle{15, 700}, TlProjectIcon::letterFor(row.title), Qt::AlignHCenter,
+            tlDrawTextLine(*p, picture, tlTextRoles().section.withHeight(0.0), TlProjectIcon::letterFor(row.title), Qt::AlignHCenter,
                            QColor(Qt::white));
         }
         qreal right = box.right() - 10;
         if (row.unread > 0) {
             const QString count = inboxCountText(row.unread);
-            const TlTextStyle style{11, 700, 1.2, 0, {}, true};
+            const TlTextStyle style = tlTextRoles().microStrong.withTabular().withHeight(1.2);
             const qreal w = std::max(20.0, std::ceil(tlTextWidth(style, count)) + 12);
             const QRectF badge(right - w, mid - 10, w, 20);
             QPainterPath pill;
@@ -347,13 +347,13 @@ public:
         const qreal textLeft = picture.right() + 10;
         const qreal top = box.top() + 12;
         // First line: title, tag and time.
-        const TlTextStyle timeStyle{11.5, 400};
+        const TlTextStyle timeStyle = tlTextRoles().micro.withHeight(0.0);
         const qreal timeW = time.isEmpty() ? 0 : std::ceil(tlTextWidth(timeStyle, time));
         if (timeW > 0) tlDrawTextLine(*p, QRectF(right - timeW, top, timeW, 20), timeStyle, time, Qt::AlignRight, c.text3);
         qreal titleRight = right - (timeW > 0 ? timeW + 6 : 0);
-        const TlTextStyle titleStyle{13, row.unread > 0 ? 800 : 600};
+        const TlTextStyle titleStyle = tlTextRoles().bodyStrong.withHeight(0.0).withWeight(row.unread > 0 ? 800 : 600);
         const QString tag = row.isClient ? l10n.iccCategoryClient() : l10n.project();
-        const TlTextStyle tagStyle{10.5, 500};
+        const TlTextStyle tagStyle = tlTextRoles().micro.withWeight(500).withHeight(0.0);
         const qreal tagW = std::ceil(tlTextWidth(tagStyle, tag)) + 12;
         // The title has the room first: the tag gives way where it would cut the title (the picture still
         // tells a client, round, from a project, square).
@@ -367,7 +367,7 @@ public:
         }
         const qreal titleW = std::max(0.0, titleRight - textLeft);
         tlDrawTextLine(*p, QRectF(textLeft, top, titleW, 20), titleStyle, row.title, Qt::AlignLeft, c.text);
-        const TlTextStyle subStyle{12.5, 400};
+        const TlTextStyle subStyle = tlTextRoles().caption.withHeight(0.0);
         const qreal subW = std::max(0.0, right - textLeft);
         QString subtitle = row.subtitle;
         subtitle.replace(u'\n', u' ');
@@ -395,7 +395,6 @@ InboxList::InboxList(QWidget* parent) : QListView(parent) {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.row() < m_model->rows.size()) emit chosen(m_model->rows.at(index.row()));
     });
@@ -463,7 +462,7 @@ DeskInboxPage::DeskInboxPage(Container& container, QWidget* parent) : QWidget(pa
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 0, 10, 0);
     auto* title = new TlLabel(l10n.deskInbox());
-    title->setFixedStyle(TlTextStyle{16, 800}, &TlColors::text);
+    title->setFixedStyle(tlTextRoles().section.withHeight(0.0), &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title, 1);
     m_newChat = new TlIconButton(TlIcons::edit, l10n.deskNewChat(), 32);
@@ -667,7 +666,7 @@ void DeskInboxPage::showRight() {
         header->setSpacing(10);
         header->addWidget(new TlProjectIcon(project->name, colorFromHex(project->color.value_or(QString())), 26));
         auto* name = new TlLabel(project->name);
-        name->setFixedStyle(TlTextStyle{15, 700}, &TlColors::text);
+        name->setFixedStyle(tlTextRoles().section.withHeight(0.0), &TlColors::text);
         header->addWidget(name, 1);
         auto* open = new TlButton(l10n.deskTlOpenProject(), TlButtonVariant::ghost);
         open->setCompact(true);

@@ -80,9 +80,9 @@ public:
         row->setContentsMargins(12, 4, 12, 4);
         row->setSpacing(8);
         auto* title = new TlLabel(label);
-        title->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, overdue ? &TlColors::redText : &TlColors::text);
+        title->setStyleRole(&TlTextTheme::heading, overdue ? &TlColors::redText : &TlColors::text);
         auto* number = new TlLabel(QString::number(count));
-        number->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+        number->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
         row->addWidget(title);
         row->addWidget(number);
         row->addStretch(1);

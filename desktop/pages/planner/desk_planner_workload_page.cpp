@@ -120,7 +120,7 @@ protected:
         p.setClipPath(shape);
         p.fillRect(QRectF(0, 0, 3, r.height()), colorFromHex(m_entry.task.projectColor.value_or(QString())));
         p.restore();
-        tlDrawTextLine(p, r.adjusted(8, 0, -5, 0), TlTextStyle{10.5, 600, 1.2, 0, {}, false}, m_entry.task.name,
+        tlDrawTextLine(p, r.adjusted(8, 0, -5, 0), tlTextRoles().microStrong.withHeight(1.2), m_entry.task.name,
                        Qt::AlignLeft, c.text);
         if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
@@ -164,7 +164,7 @@ private:
             p.setPen(QPen(c.border, 1));
             p.drawPath(shape);
             p.fillRect(QRectF(0, 0, 3, r.height()), colorFromHex(m_entry.task.projectColor.value_or(QString())));
-            tlDrawTextLine(p, r.adjusted(8, 0, -5, 0), TlTextStyle{10.5, 600, 1.2, 0, {}, false}, m_entry.task.name,
+            tlDrawTextLine(p, r.adjusted(8, 0, -5, 0), tlTextRoles().microStrong.withHeight(1.2), m_entry.task.name,
                            Qt::AlignLeft, c.text);
         }
         auto* drag = new QDrag(this);
@@ -208,7 +208,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal top = height() / 2.0 - 14;
-        tlDrawTextLine(p, QRectF(8, top, width() - 16, 18), TlTextStyle{13, 700, 1.2, 0, {}, true}, text(), Qt::AlignLeft,
+        tlDrawTextLine(p, QRectF(8, top, width() - 16, 18), tlTextRoles().bodyStrong.withTabular().withHeight(1.2), text(), Qt::AlignLeft,
                        tone);
         const QRectF bar(8, top + 22, 70, 5);
         p.fillPath(tlRoundedPath(bar, 3), c.muted);
@@ -241,7 +241,7 @@ public:
             line->addWidget(avatar);
         }
         auto* name = new TlLabel(row.name);
-        name->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text);
+        name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
     }
@@ -334,17 +334,17 @@ void WorkloadCell::paintEvent(QPaintEvent*) {
         const QString hours = l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), tlLocale(this)));
         const QString count = l10n.deskWlTasks(int(m_config.entries.size()));
         if (m_config.expanded) {
-            const TlTextStyle hoursStyle{12, 700, 1.2, 0, {}, true};
+            const TlTextStyle hoursStyle = tlTextRoles().captionStrong.withTabular().withHeight(1.2);
             const qreal w = tlTextWidth(hoursStyle, hours);
             tlDrawTextLine(p, QRectF(panel.left() + 8, panel.top() + 4, w + 1, 18), hoursStyle, hours, Qt::AlignLeft,
                            tone.foreground);
             tlDrawTextLine(p, QRectF(panel.left() + 14 + w, panel.top() + 4, panel.width() - w - 22, 18),
-                           TlTextStyle{10.5, 400, 1.2, 0, {}, false}, count, Qt::AlignLeft, c.text3);
+                           tlTextRoles().micro.withHeight(1.2), count, Qt::AlignLeft, c.text3);
         } else {
             const qreal mid = panel.center().y();
-            tlDrawTextLine(p, QRectF(panel.left() + 4, mid - 18, panel.width() - 8, 18), TlTextStyle{13, 700, 1.2, 0, {}, true},
+            tlDrawTextLine(p, QRectF(panel.left() + 4, mid - 18, panel.width() - 8, 18), tlTextRoles().bodyStrong.withTabular().withHeight(1.2),
                            hours, Qt::AlignHCenter, tone.foreground);
-            tlDrawTextLine(p, QRectF(panel.left() + 4, mid + 1, panel.width() - 8, 16), TlTextStyle{11, 400, 1.2, 0, {}, false},
+            tlDrawTextLine(p, QRectF(panel.left() + 4, mid + 1, panel.width() - 8, 16), tlTextRoles().micro.withHeight(1.2),
                            count, Qt::AlignHCenter, c.text3);
         }
     }
@@ -455,10 +455,10 @@ DeskPlannerWorkloadPage::DeskPlannerWorkloadPage(Container& container, QWidget* 
     column->setSpacing(0);
 
     auto* title = new TlLabel;
-    title->setFixedStyle(TlTextStyle{22, 800, 1.2, -0.3, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     auto* subtitle = new TlLabel;
-    subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    subtitle->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     column->addWidget(title);
     column->addSpacing(2);
     column->addWidget(subtitle);
@@ -643,7 +643,7 @@ void DeskPlannerWorkloadPage::rebuildControls() {
         {QStringLiteral("period"),
          [] {
              auto* period = new TlLabel;
-             period->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+             period->setStyleRole(&TlTextTheme::heading, &TlColors::text);
              period->setMinimumHeight(32);
              return period;
          }},
@@ -870,7 +870,7 @@ void DeskPlannerWorkloadPage::buildTable() {
     auto* headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(0, 0, 0, 1);
     headerLine->setSpacing(0);
-    const TlTextStyle headStyle{12, 700, 1.2, 0, {}, false};
+    const TlTextStyle headStyle = tlTextRoles().captionStrong.withHeight(1.2);
     auto* lead = new QWidget;
     lead->setFixedWidth(kLeadWidth);
     headerLine->addWidget(lead);
@@ -932,7 +932,7 @@ void DeskPlannerWorkloadPage::buildTable() {
                 for (const WorkloadColumn& c : m_columns) all.append(c.dates);
                 return all;
             }()))));
-            total->setFixedStyle(TlTextStyle{13, 700, 1.2, 0, {}, true}, &TlColors::text);
+            total->setFixedStyle(tlTextRoles().bodyStrong.withTabular().withHeight(1.2), &TlColors::text);
             total->setFixedWidth(kSummaryWidth);
             total->setContentsMargins(8, 0, 0, 0);
             cells->addWidget(total);

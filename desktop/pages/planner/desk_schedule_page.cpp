@@ -387,7 +387,7 @@ void DeskSchedulePage::rebuildHeader() {
         connect(m_next, &TlIconButton::clicked, this, [this] { shift(1); });
         wrap->addWidget(m_next);
         m_range = new TlLabel;
-        m_range->setFixedStyle(TlTextStyle{14, 700, 1.2, 0, {}, false}, &TlColors::text);
+        m_range->setFixedStyle(tlTextRoles().heading.withHeight(1.2), &TlColors::text);
         m_range->setMinimumHeight(32);
         wrap->addWidget(m_range);
         QList<QVariant> zooms{int(ScheduleZoom::days), int(ScheduleZoom::weeks), int(ScheduleZoom::months)};

@@ -46,7 +46,7 @@ constexpr int kAddTaskListHeight = 150;
 
 TlLabel* addTaskCaption(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12, 600, 1.3, 0, {}, false}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text3);
     return label;
 }
 
@@ -112,7 +112,7 @@ PlannerAddTaskDialog::PlannerAddTaskDialog(Container& container, QDate day, QStr
     unassigned->setContentsMargins(0, 0, 0, 0);
     unassigned->setSpacing(6);
     m_pickFirst = new TlLabel(l10n.deskPaPickProjectFirst());
-    m_pickFirst->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_pickFirst->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     m_pickFirst->setWrapping(true);
     unassigned->addWidget(m_pickFirst);
     m_taskSearch = new TlSearchField(l10n.deskPaSearchTasks());
@@ -154,7 +154,7 @@ PlannerAddTaskDialog::PlannerAddTaskDialog(Container& container, QDate day, QStr
     column->addWidget(addTaskScroll(m_memberList));
 
     m_error = new TlLabel;
-    m_error->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::red);
+    m_error->setStyleRole(&TlTextTheme::caption, &TlColors::red);
     m_error->setWrapping(true);
     m_error->hide();
     column->addWidget(m_error);
@@ -333,7 +333,7 @@ void PlannerAddTaskDialog::rebuildTasks() {
             parts.append({QStringLiteral("none"),
                           [] {
                               auto* none = new TlLabel;
-                              none->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+                              none->setStyleRole(&TlTextTheme::body, &TlColors::text3);
                               none->setAlignment(Qt::AlignCenter);
                               return none;
                           },

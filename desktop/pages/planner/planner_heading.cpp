@@ -16,10 +16,10 @@ PlannerHeading plannerHeading(QVBoxLayout* column, TlColorRole subtitleColor, QW
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = new TlLabel;
-    title->setFixedStyle(TlTextStyle{22, 800, 1.2, -0.3, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     auto* subtitle = new TlLabel;
-    subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, subtitleColor);
+    subtitle->setStyleRole(&TlTextTheme::body, subtitleColor);
     titles->addWidget(title);
     titles->addWidget(subtitle);
     line->addLayout(titles, 1);

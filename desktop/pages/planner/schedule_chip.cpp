@@ -174,9 +174,9 @@ void ScheduleCells::paintEvent(QPaintEvent* event) {
     const int lastDay = std::min(int(days.size()) - 1, (exposed.right() + x0) / w);
     const QList<int>& tops = m_grid->rowTops();
     const int firstRow = std::max(0, int(std::upper_bound(tops.begin(), tops.end(), exposed.top() + y0) - tops.begin()) - 1);
-    const QFont hoursFont = TlTextStyle{11.5, 700}.font();
-    const QFont noteFont = TlTextStyle{11, 400}.font();
-    const QFont weekFont = TlTextStyle{12, 700}.font();
+    const QFont hoursFont = tlTextRoles().microStrong.font();
+    const QFont noteFont = tlTextRoles().micro.font();
+    const QFont weekFont = tlTextRoles().captionStrong.font();
     for (int r = firstRow; r < rows.size(); ++r) {
         const QString& member = rows.at(r).id;
         const int top = tops.at(r) - y0;
@@ -465,15 +465,15 @@ void ScheduleChip::paintEvent(QPaintEvent*) {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_live) {
         hours = l10n.deskSchHours(schedNumber(this, *m_live / 60));
-        hoursFont = TlTextStyle{10.5, 700}.font();
+        hoursFont = tlTextRoles().microStrong.font();
         hoursInk = c.primary;
     } else if (m_hours > 0) {
         hours = l10n.deskSchHours(schedNumber(this, m_hours));
-        hoursFont = TlTextStyle{10.5, 400}.font();
+        hoursFont = tlTextRoles().micro.font();
     }
     const bool hoursBelow = !hours.isEmpty() && box.height() >= kChipLine + kChipHoursLine;
     const qreal hoursW = hours.isEmpty() || hoursBelow ? 0 : QFontMetricsF(hoursFont).horizontalAdvance(hours) + 4;
-    QFont nameFont = TlTextStyle{11.5, 600}.font();
+    QFont nameFont = tlTextRoles().microStrong.font();
     nameFont.setStrikeOut(t.isDone);
     p.setFont(nameFont);
     p.setPen(c.text);
@@ -536,7 +536,7 @@ void ScheduleChip::startDrag() {
         const QRectF box(6, 4, kScheduleChipWidth, 28);
         p.fillPath(tlRoundedPath(box.translated(0, 3), 6), QColor(0, 0, 0, 40));
         p.fillPath(tlRoundedPath(box, 6), tlWithAlpha(schedColor(t), 0.9));
-        const QFont font = TlTextStyle{11.5, 600}.font();
+        const QFont font = tlTextRoles().microStrong.font();
         p.setFont(font);
         p.setPen(Qt::white);
         const QRectF text = box.adjusted(10, 0, -8, 0);
@@ -663,14 +663,14 @@ void ScheduleMore::rebind(int day, QList<int> tasks) {
 }
 
 QSize ScheduleMore::sizeHint() const {
-    const QFont font = TlTextStyle{11, 600}.font();
+    const QFont font = tlTextRoles().microStrong.font();
     return QSize(int(QFontMetricsF(font).horizontalAdvance(tlCatalogue(m_grid->surfaceViewport()).deskSchMore(int(m_tasks.size())))) + 8, 20);
 }
 
 void ScheduleMore::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TlColors& c = TlContext::tl(this);
-    p.setFont(TlTextStyle{11, 600}.font());
+    p.setFont(tlTextRoles().microStrong.font());
     p.setPen(c.primaryText);
     p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, tlCatalogue(this).deskSchMore(int(m_tasks.size())));
     if (hasFocus() && tlShowsFocusMark(this)) {

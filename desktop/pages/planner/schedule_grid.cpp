@@ -242,15 +242,15 @@ void ScheduleGrid::paintEvent(QPaintEvent*) {
         p.fillRect(QRect(box.left(), kHeaderHeight - 1, w, 1), c.border);
         if (m_input.zoom == ScheduleZoom::months) {
             if (day.dayOfWeek() != 1) continue;
-            p.setFont(TlTextStyle{10, 700}.font());
+            p.setFont(tlTextRoles().microStrong.font());
             p.setPen(isToday ? c.primaryText : c.text2);
             p.drawText(box, Qt::AlignCenter, QString::number(day.day()));
             continue;
         }
-        p.setFont(TlTextStyle{11, 600}.font());
+        p.setFont(tlTextRoles().microStrong.font());
         p.setPen(isToday ? c.primaryText : c.text3);
         p.drawText(QRect(x, 6, w, 18), Qt::AlignCenter, formatDateSkeleton(day, "E", locale));
-        p.setFont(TlTextStyle{13, 700}.font());
+        p.setFont(tlTextRoles().bodyStrong.font());
         p.setPen(isToday ? c.primaryText : c.text2);
         p.drawText(QRect(x, 23, w, 20), Qt::AlignCenter, QString::number(day.day()));
     }
@@ -262,7 +262,7 @@ void ScheduleGrid::paintEvent(QPaintEvent*) {
     p.save();
     p.setClipRect(QRect(0, kHeaderHeight, kMemberWidth, viewH));
     int firstRow = int(std::upper_bound(m_tops.begin(), m_tops.end(), y0) - m_tops.begin()) - 1;
-    const QFont nameFont = TlTextStyle{13.5, 600}.font();
+    const QFont nameFont = tlTextRoles().bodyStrong.font();
     TlImageCache* pictures = TlImageCache::of(this);
     const int pictureWidth = int(std::lround(devicePixelRatioF() * 30));
     for (int r = std::max(0, firstRow); r < m_rows.size(); ++r) {

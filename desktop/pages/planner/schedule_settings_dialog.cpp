@@ -38,12 +38,12 @@ ScheduleSettingsDialog::ScheduleSettingsDialog(Container& container, const Plann
     column->setSpacing(0);
 
     auto* title = new TlLabel(l10n.deskSchSettingsTitle());
-    title->setFixedStyle(TlTextStyle{17, 800, 1.25, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::title, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     column->addWidget(title);
     column->addSpacing(16);
     auto* daysLabel = new TlLabel(l10n.deskSchSettingsDays());
-    daysLabel->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text3);
+    daysLabel->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text3);
     column->addWidget(daysLabel);
     column->addSpacing(8);
 

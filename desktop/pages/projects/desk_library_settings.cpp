@@ -51,7 +51,7 @@ QString flagLabel(const AppLocalizations& l10n, int index) {
 
 TlLabel* settingsCaption(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     return label;
 }
 
@@ -82,7 +82,7 @@ public:
         m_box = new TlCheckBox(on);
         m_box->setAccessibleName(label);
         auto* text = new TlLabel(label);
-        text->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);
+        text->setStyleRole(&TlTextTheme::body, &TlColors::text);
         row->addWidget(m_box);
         row->addWidget(text, 1);
     }
@@ -131,9 +131,9 @@ DeskLibrarySettings::DeskLibrarySettings(Container& container, TextSet included,
     column->setSpacing(8);
     column->addWidget(new TlDivider);
     auto* title = new TlLabel(l10n.lptReview());
-    title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     auto* hint = new TlLabel(l10n.lptReviewHint());
-    hint->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    hint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     hint->setWrapping(true);
     column->addWidget(title);
     column->addWidget(hint);

@@ -165,12 +165,12 @@ public:
         column->setSpacing(2);
         column->addStretch(1);
         auto* titleLabel = new TlLabel(title);
-        titleLabel->setFixedStyle(TlTextStyle{13, 700, 1.3, 0, {}, false}, &TlColors::text);
+        titleLabel->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
         titleLabel->setTextFormat(Qt::PlainText);
         titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* sub = new TlLabel(subtitle);
-        sub->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        sub->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
         sub->setTextFormat(Qt::PlainText);
         sub->setWrapping(true, 2);
         sub->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -242,7 +242,7 @@ protected:
 
 TlLabel* formCaption(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     return label;
 }
 
@@ -296,10 +296,10 @@ QWidget* DeskNewProjectDialog::makeHeader() {
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = new TlLabel(l10n.newProject());
-    title->setFixedStyle(TlTextStyle{20, 800, 1.2, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     auto* subtitle = new TlLabel(l10n.deskNewProjectSubtitle());
-    subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    subtitle->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     titles->addWidget(title);
     titles->addWidget(subtitle);
     headerRow->addLayout(titles, 1);
@@ -347,7 +347,7 @@ QWidget* DeskNewProjectDialog::makeForm() {
     connect(m_type, &DeskSegmented::changed, this, [this](const QVariant& v) { setSoftware(v.toBool()); });
     formColumn->addWidget(m_type, 0, Qt::AlignLeft);
     m_typeHint = new TlLabel(l10n.deskProjectTypeHint());
-    m_typeHint->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_typeHint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_typeHint->setWrapping(true);
     formColumn->addWidget(m_typeHint);
     formColumn->addSpacing(6);
@@ -374,10 +374,10 @@ void DeskNewProjectDialog::addStartChoices(QVBoxLayout* formColumn) {
     auto* startColumn = new QVBoxLayout(startBox);
     startColumn->setContentsMargins(12, 10, 12, 10);
     m_startName = new TlLabel;
-    m_startName->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_startName->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     m_startName->setTextFormat(Qt::PlainText);
     m_startHint = new TlLabel;
-    m_startHint->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_startHint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_startHint->setWrapping(true);
     startColumn->addWidget(m_startName);
     startColumn->addWidget(m_startHint);
@@ -444,7 +444,7 @@ QLayout* DeskNewProjectDialog::makeFooter() {
     footer->setContentsMargins(24, 12, 20, 16);
     footer->setSpacing(10);
     m_status = new TlLabel;
-    m_status->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_status->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
     m_status->setWrapping(true);
     tlSetAccessibleRole(m_status, QAccessible::StaticText);
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
@@ -579,7 +579,7 @@ void DeskNewProjectDialog::rebuildChooser() {
     m_search->setVisible(!m_software);
     if (m_software) {
         auto* hint = new TlLabel(l10n.deskBlankSoftwareHint());
-        hint->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+        hint->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
         hint->setWrapping(true);
         hint->setAlignment(Qt::AlignCenter);
         layout->addWidget(hint);

@@ -74,7 +74,7 @@ void keepText(QLineEdit* edit, const QString& text) {
 
 TlLabel* caption(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     return label;
 }
 
@@ -212,12 +212,12 @@ public:
         column->setSpacing(8);
         m_heading = new TlLabel;
         m_heading->setObjectName(QStringLiteral("sectionTitle"));
-        m_heading->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+        m_heading->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         tlSetAccessibleRole(m_heading, QAccessible::Heading);
         column->addWidget(m_heading);
         m_empty = new TlLabel(empty);
         m_empty->setObjectName(QStringLiteral("emptyText"));
-        m_empty->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_empty->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         column->addWidget(m_empty);
         m_rows = new QVBoxLayout;
         m_rows->setSpacing(8);
@@ -435,7 +435,7 @@ public:
         });
         estimateLine->addWidget(m_minutes);
         auto* unit = new TlLabel(l10n.ptdDefinitionMinutes());
-        unit->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        unit->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         estimateLine->addWidget(unit);
         wrap->addWidget(estimate);
         column->addWidget(second);
@@ -535,7 +535,7 @@ void TemplateDefinitionForm::build(bool isCopy, const QString& sourceName) {
     if (isCopy && !sourceName.isEmpty()) {
         auto* source = new TlLabel(l10n.ptdCopyCustomizeSource(sourceName));
         source->setObjectName(QStringLiteral("source"));
-        source->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+        source->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
         source->setWrapping(true);
         column->addWidget(source);
     }
@@ -613,7 +613,7 @@ void TemplateDefinitionForm::build(bool isCopy, const QString& sourceName) {
                           });
     for (Section* section : {m_phases, m_statuses, m_labels, m_tasks}) column->addWidget(section);
     auto* hint = new TlLabel(l10n.ptdDefinitionTasksHint());
-    hint->setFixedStyle(TlTextStyle{12, 400, 1.4, 0, {}, false}, &TlColors::text3);
+    hint->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     hint->setWrapping(true);
     column->addWidget(hint);
     column->addStretch(1);
@@ -735,7 +735,7 @@ DeskProjectTemplateDialog::DeskProjectTemplateDialog(Container& container, Proje
     column->setSpacing(14);
     m_title = new TlLabel(isCopy() ? l10n.ptdCopyCustomizeTitle() : l10n.ptdEditProjectTemplateTitle());
     m_title->setObjectName(QStringLiteral("title"));
-    m_title->setFixedStyle(TlTextStyle{18, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::title, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);
 
@@ -750,7 +750,7 @@ DeskProjectTemplateDialog::DeskProjectTemplateDialog(Container& container, Proje
     areaColumn->addWidget(mainHolder, 1);
     m_saveError = new TlLabel;
     m_saveError->setObjectName(QStringLiteral("saveError"));
-    m_saveError->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_saveError->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
     m_saveError->setWrapping(true);
     m_saveError->hide();
     areaColumn->addWidget(m_saveError);

@@ -87,7 +87,7 @@ QString groupByLabel(const AppLocalizations& l10n, ProjectGroupBy groupBy) {
 // A text in the table's cell style; "—" and other placeholders in the third text colour.
 TlLabel* cellText(const QString& text, TlColorRole role, int weight = 400) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, weight, 1.3, 0, {}, false}, role);
+    label->setFixedStyle(tlTextRoles().body.withWeight(weight), role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -137,7 +137,7 @@ QWidget* progressCell(const Project& project, const QWidget* context) {
     if (ratio >= 1) bar->setColor(TlContext::tl(context).green);
     row->addWidget(bar, 1);
     auto* percent = new TlLabel(QString::number(qRound(ratio * 100)) + QStringLiteral("%"));
-    percent->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, true}, &TlColors::text3);
+    percent->setFixedStyle(tlTextRoles().caption.withTabular(), &TlColors::text3);
     percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     percent->setWidestText(QStringLiteral("100%"));
     percent->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -168,11 +168,11 @@ public:
         row->setContentsMargins(8 + 18 + 6 + (m_color ? 9 + 8 : 0), 4, 12, 4);
         row->setSpacing(8);
         auto* title = new TlLabel(m_name);
-        title->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+        title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(title);
         auto* number = new TlLabel(QString::number(count));
-        number->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+        number->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(number);
         row->addStretch(1);

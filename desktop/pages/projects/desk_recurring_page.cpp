@@ -49,7 +49,7 @@ TlLabel* cellLabel(const QString& text, const TlTextStyle& style, TlColorRole ro
 }
 
 TlLabel* muted(const QString& text) {
-    return cellLabel(text, TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    return cellLabel(text, tlTextRoles().body, &TlColors::text3);
 }
 
 // A 9 px dot in the project's colour, then its name.
@@ -58,7 +58,7 @@ public:
     explicit ProjectCell(const RecurringTaskRow& row) : m_color(colorFromHex(row.projectColor.value_or(QString()))) {
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(15, 0, 0, 0);
-        line->addWidget(cellLabel(row.projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text), 1);
+        line->addWidget(cellLabel(row.projectName, tlTextRoles().body, &TlColors::text), 1);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -90,7 +90,7 @@ QWidget* assigneesCell(const RecurringTaskRow& row) {
     }
     if (row.assignees.size() > 3) {
         auto* more = cellLabel(u'+' + QString::number(row.assignees.size() - 3),
-                               TlTextStyle{11.5, 500, 1.3, 0, {}, true}, &TlColors::text3);
+                               tlTextRoles().micro.withTabular().withWeight(500), &TlColors::text3);
         more->setObjectName(QStringLiteral("moreAssignees"));
         more->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         line->addWidget(more);
@@ -199,11 +199,11 @@ void DeskRecurringPage::build() {
     titles->setSpacing(2);
     m_title = new TlLabel(l10n.deskRecurringTasks());
     m_title->setObjectName(QStringLiteral("title"));
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     titles->addWidget(m_title);
     m_subtitle = new TlLabel(l10n.deskRecSubtitle());
-    m_subtitle->setFixedStyle(TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
+    m_subtitle->setStyleRole(&TlTextTheme::body, &TlColors::text2);
     titles->addWidget(m_subtitle);
     column->addLayout(titles);
 
@@ -369,7 +369,7 @@ void DeskRecurringPage::rebuild() {
     columns.append({.key = QStringLiteral("key"), .label = l10n.deskRecColKey(),
                     .cell = [](const RecurringTaskRow& r, QWidget*) -> QWidget* {
                         return cellLabel(r.taskKey.isEmpty() ? kNone : r.taskKey,
-                                         TlTextStyle{12, 600, 1.3, 0, {}, false}, &TlColors::primaryText);
+                                         tlTextRoles().captionStrong, &TlColors::primaryText);
                     },
                     .width = 90, .resizable = true});
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskColTask(),
@@ -378,7 +378,7 @@ void DeskRecurringPage::rebuild() {
     columns.append({.key = QStringLiteral("type"), .label = l10n.deskRecColType(),
                     .cell = [this](const RecurringTaskRow& r, QWidget*) -> QWidget* {
                         return cellLabel(recurringModeLabel(tlCatalogue(this), r.mode),
-                                         TlTextStyle{12.5, 500, 1.3, 0, {}, false},
+                                         tlTextRoles().captionEmphasis,
                                          r.mode == RecurringMode::changeStatus ? &TlColors::amberText
                                                                                : &TlColors::primaryText);
                     },

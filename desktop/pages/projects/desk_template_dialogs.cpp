@@ -70,7 +70,7 @@ public:
         row->setContentsMargins(9, 4, 9, 4);
         auto* label = new TlLabel(name);
         label->setTextFormat(Qt::PlainText);
-        label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+        label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text);
         row->addWidget(label);
     }
 
@@ -103,7 +103,7 @@ protected:
 
 TlLabel* templateHeading(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     tlSetAccessibleRole(label, QAccessible::Heading);
     return label;
 }
@@ -128,7 +128,7 @@ QWidget* previewBody(const AppLocalizations& l10n, const TemplatePreview& detail
     if (detail->description && !detail->description->isEmpty()) {
         auto* text = new TlLabel(*detail->description);
         text->setTextFormat(Qt::PlainText);
-        text->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text2);
+        text->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
         text->setWrapping(true);
         column->addWidget(text);
     }
@@ -153,13 +153,13 @@ QWidget* previewBody(const AppLocalizations& l10n, const TemplatePreview& detail
             line->addWidget(new EmptyCircle);
             auto* name = new TlLabel(task->name);
             name->setTextFormat(Qt::PlainText);
-            name->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);
+            name->setStyleRole(&TlTextTheme::body, &TlColors::text);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             line->addWidget(name, 1);
             if (task->status) {
                 auto* status = new TlLabel(*task->status);
                 status->setTextFormat(Qt::PlainText);
-                status->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+                status->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
                 line->addWidget(status);
             }
             column->addWidget(row);
@@ -180,7 +180,7 @@ public:
         column->setSpacing(12);
         auto* title = new TlLabel(project->name);
         title->setTextFormat(Qt::PlainText);
-        title->setFixedStyle(TlTextStyle{18, 800, 1.25, 0, {}, false}, &TlColors::text);
+        title->setStyleRole(&TlTextTheme::title, &TlColors::text);
         title->setWrapping(true);
         tlSetAccessibleRole(title, QAccessible::Heading);
         column->addWidget(title);
@@ -281,7 +281,7 @@ DeskLibraryConfirmDialog::DeskLibraryConfirmDialog(Container& container, Project
     column->setSpacing(10);
     m_title = new TlLabel(l10n.deskCreateFromTemplateTitle(m_project->name));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFixedStyle(TlTextStyle{18, 800, 1.25, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::title, &TlColors::text);
     m_title->setWrapping(true);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     column->addWidget(m_title);
@@ -290,7 +290,7 @@ DeskLibraryConfirmDialog::DeskLibraryConfirmDialog(Container& container, Project
     m_name->lineEdit()->setMaxLength(100);
     column->addWidget(m_name);
     auto* dateCaption = new TlLabel(l10n.fieldStartDate());
-    dateCaption->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    dateCaption->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     column->addWidget(dateCaption);
     m_date = new TlButton(QString(), TlButtonVariant::secondary);
     m_date->setCompact(true);
@@ -299,7 +299,7 @@ DeskLibraryConfirmDialog::DeskLibraryConfirmDialog(Container& container, Project
     connect(m_date, &TlButton::clicked, this, [this] { pickDate(); });
     column->addWidget(m_date, 0, Qt::AlignLeft);
     auto* dateHint = new TlLabel(l10n.deskTemplateStartDateHint());
-    dateHint->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    dateHint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     dateHint->setWrapping(true);
     column->addWidget(dateHint);
     m_settingsSlot = new QWidget;
@@ -307,7 +307,7 @@ DeskLibraryConfirmDialog::DeskLibraryConfirmDialog(Container& container, Project
     slotLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_settingsSlot);
     m_error = new TlLabel;
-    m_error->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::redText);
+    m_error->setStyleRole(&TlTextTheme::body, &TlColors::redText);
     m_error->setWrapping(true);
     m_error->hide();
     column->addWidget(m_error);

@@ -165,7 +165,7 @@ DeskTemplateCard::DeskTemplateCard(TemplateCardData data, QWidget* parent) : QWi
     top->addSpacing(36 + 10);  // the tile is painted
     auto* title = new TlLabel(m_data.title);
     title->setObjectName(QStringLiteral("cardTitle"));
-    title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     title->setWrapping(true, 2);  // beside the tile there is room for two lines: a long name is not cut at once
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -182,7 +182,7 @@ DeskTemplateCard::DeskTemplateCard(TemplateCardData data, QWidget* parent) : QWi
     if (!m_data.subtitle.isEmpty()) {
         auto* subtitle = new TlLabel(m_data.subtitle);
         subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-        subtitle->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        subtitle->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(subtitle);
@@ -362,11 +362,11 @@ DeskTemplatesPage::DeskTemplatesPage(Container& container, std::optional<DeskTem
     head->setSpacing(2);
     m_title = new TlLabel;
     m_title->setObjectName(QStringLiteral("title"));
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.2, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     head->addWidget(m_title);
     m_subtitle = new TlLabel;
-    m_subtitle->setFixedStyle(TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_subtitle->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     head->addWidget(m_subtitle);
     column->addLayout(head);
 
@@ -565,7 +565,7 @@ QList<TemplateCardData> DeskTemplatesPage::taskCards(const QList<TaskTemplateSum
 QWidget* DeskTemplatesPage::emptyText(const QString& text) const {
     auto* label = new TlLabel(text);
     label->setObjectName(QStringLiteral("emptyText"));
-    label->setFixedStyle(TlTextStyle{14, 400, 1.4, 0, {}, false}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::lead, &TlColors::text3);
     label->setAlignment(Qt::AlignCenter);
     label->setWrapping(true);
     return label;
@@ -585,7 +585,7 @@ QWidget* DeskTemplatesPage::stepsView(const QString& title, const QStringList& s
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* heading = new TlLabel(title);
-    heading->setFixedStyle(TlTextStyle{16, 700, 1.3, 0, {}, false}, &TlColors::text);
+    heading->setStyleRole(&TlTextTheme::section, &TlColors::text);
     heading->setWrapping(true);
     column->addWidget(heading);
     for (int i = 0; i < steps.size(); ++i) {
@@ -607,7 +607,7 @@ QWidget* DeskTemplatesPage::stepsView(const QString& title, const QStringList& s
                 p.setBrush(c.primarySoft);
                 p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
                 p.setPen(c.primary);
-                p.setFont(TlTextStyle{11.5, 700, 1.0, 0, {}, true}.font());
+                p.setFont(tlTextRoles().microStrong.withTabular().font());
                 p.drawText(rect(), Qt::AlignCenter, QString::number(m_n));
             }
 
@@ -617,7 +617,7 @@ QWidget* DeskTemplatesPage::stepsView(const QString& title, const QStringList& s
         line->addWidget(new StepNumber(i + 1), 0, Qt::AlignTop);
         auto* text = new TlLabel(steps.at(i));
         text->setObjectName(QStringLiteral("step"));
-        text->setFixedStyle(TlTextStyle{13.5, 400, 1.4, 0, {}, false}, &TlColors::text2);
+        text->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
         text->setWrapping(true);
         line->addWidget(text, 1);
         column->addLayout(line);

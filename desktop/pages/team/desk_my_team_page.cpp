@@ -48,7 +48,7 @@ QString displayName(const TeamMemberRow& row) {
     return row->name.isEmpty() ? row->email : row->name;
 }
 
-TlLabel* cellText(const QString& text, TlColorRole role, const TlTextStyle& style = TlTextStyle{13, 400, 1.3, 0, {}, false}) {
+TlLabel* cellText(const QString& text, TlColorRole role, const TlTextStyle& style = tlTextRoles().body) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -123,10 +123,10 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = new TlLabel;
-    m_title->setFixedStyle(TlTextStyle{22, 800, 1.25, 0, {}, false});
+    m_title->setStyleRole(&TlTextTheme::headline);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
     m_subtitle = new TlLabel;
-    m_subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+    m_subtitle->setStyleRole(&TlTextTheme::body, &TlColors::text2);
     m_subtitle->setWrapping(true, 2);  // long languages need a second line beside the search and invite
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
@@ -145,7 +145,7 @@ DeskMyTeamPage::DeskMyTeamPage(Container& container, bool forSettings, QWidget* 
     bulk->setContentsMargins(0, 0, 0, 0);
     bulk->setSpacing(8);
     m_selectedCount = new TlLabel;
-    m_selectedCount->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false});
+    m_selectedCount->setStyleRole(&TlTextTheme::bodyStrong);
     bulk->addWidget(m_selectedCount);
     bulk->addSpacing(8);
     const auto bulkButton = [&](const TlIcon& glyph) {
@@ -259,16 +259,15 @@ void DeskMyTeamPage::rebuild() {
                         InlineText::Commit commit;
                         if (editable) commit = [this, r](const QString& text) { rename(r, text); };
                         auto* name = new InlineText(displayName(r), l10n->deskColMember(),
-                                                    TlTextStyle{13, 600, 1.3, 0, {}, false}, commit);
-                        name->text()->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false},
-                                                    r->active ? &TlColors::text : &TlColors::text3);
+                                                    tlTextRoles().bodyStrong, commit);
+                        name->text()->setStyleRole(&TlTextTheme::bodyStrong, r->active ? &TlColors::text : &TlColors::text3);
                         lines->addWidget(name);
                         if (r->pendingInvitation) {
                             lines->addWidget(cellText(l10n->deskPendingInvitation(), &TlColors::text3,
-                                                      TlTextStyle{11.5, 400, 1.25, 0, {}, false}));
+                                                      tlTextRoles().micro));
                         } else if (!r->active) {
                             lines->addWidget(cellText(l10n->deskCpcAccessDeactivated(), &TlColors::amberText,
-                                                      TlTextStyle{11.5, 500, 1.25, 0, {}, false}));
+                                                      tlTextRoles().micro.withWeight(500)));
                         }
                         line->addLayout(lines, 1);
                         return holder;
@@ -284,7 +283,7 @@ void DeskMyTeamPage::rebuild() {
                             commit = [this, r](const QString& text) { setJobTitle(r, text); };
                         }
                         return new InlineText(r->jobTitle.value_or(QString()), l10n->deskColJobTitle(),
-                                              TlTextStyle{13, 400, 1.3, 0, {}, false}, commit);
+                                              tlTextRoles().body, commit);
                     },
                     .width = 170, .resizable = true});
     columns.append({.key = QStringLiteral("access"), .label = l10n.deskColTeamAccess(),

@@ -30,9 +30,7 @@ InlineText::InlineText(const QString& value, const QString& label, const TlTextS
     setCursor(Qt::IBeamCursor);
     m_field = new QLineEdit(this);
     m_field->setFrame(false);
-    QFont font = m_field->font();
-    font.setPixelSize(int(style.size));
-    m_field->setFont(font);
+    m_field->setFont(style.font());
     m_field->setAccessibleName(label);
     m_field->installEventFilter(this);
     m_field->hide();

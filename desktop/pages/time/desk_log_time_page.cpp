@@ -90,7 +90,7 @@ QWidget* titledCard(const QString& title, QWidget* content, QWidget* trailing = 
     column->setSpacing(12);
     if (!title.isEmpty()) {
         auto* head = new QHBoxLayout;
-        TlLabel* label = logTimeLabel(title, TlTextStyle{14, 700, 1.3, 0, {}, false});
+        TlLabel* label = logTimeLabel(title, tlTextRoles().heading);
         head->addWidget(label, 1, Qt::AlignTop);
         if (trailing) {
             // The title stays whole, centred on the trailing part's first line; a trailing row that can wrap
@@ -131,8 +131,7 @@ protected:
         for (const WeekDayTime& day : m_days) most = std::max(most, day.billable + day.nonBillable);
         const qreal column = width() / qreal(std::max<qsizetype>(1, m_days.size()));
         const qreal boxBottom = height() - 20;
-        QFont small = font();
-        small.setPixelSize(11);
+        QFont small = tlTextRoles().micro.font();
         p.setFont(small);
         for (int i = 0; i < m_days.size(); ++i) {
             const WeekDayTime& day = m_days[i];
@@ -230,8 +229,8 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
-    column->addWidget(logTimeLabel(l10n.deskLogTime(), TlTextStyle{22, 800, 1.2, 0, {}, false}));
-    column->addWidget(logTimeLabel(l10n.deskLogTimeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+    column->addWidget(logTimeLabel(l10n.deskLogTime(), tlTextRoles().headline));
+    column->addWidget(logTimeLabel(l10n.deskLogTimeSubtitle(), tlTextRoles().body, &TlColors::text2));
     m_top = new QBoxLayout(QBoxLayout::LeftToRight);
     m_top->setSpacing(16);
     m_formCard = titledCard(l10n.deskQuickEntry(), buildForm());
@@ -247,12 +246,12 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     const TlColorRole colors[] = {&TlColors::primaryText, &TlColors::greenText, &TlColors::redText,
                                   &TlColors::primaryText, &TlColors::greenText, &TlColors::redText};
     for (int i = 0; i < 6; ++i) {
-        auto* value = logTimeLabel(QStringLiteral("0m"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
+        auto* value = logTimeLabel(QStringLiteral("0m"), tlTextRoles().figureSmall, colors[i]);
         auto* box = new QWidget;
         auto* inner = new QVBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(2);
-        auto* label = logTimeLabel(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        auto* label = logTimeLabel(labels[i], tlTextRoles().captionEmphasis, &TlColors::text2);
         label->setWrapping(true, 2);
         inner->addWidget(label);
         inner->addWidget(value);
@@ -269,8 +268,8 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     auto* legendRow = new QHBoxLayout(legend);
     legendRow->setContentsMargins(0, 0, 0, 0);
     legendRow->setSpacing(10);
-    legendRow->addWidget(logTimeLabel(QStringLiteral("■ ") + l10n.billable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::greenText));
-    legendRow->addWidget(logTimeLabel(QStringLiteral("■ ") + l10n.nonBillable(), TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::redText));
+    legendRow->addWidget(logTimeLabel(QStringLiteral("■ ") + l10n.billable(), tlTextRoles().micro, &TlColors::greenText));
+    legendRow->addWidget(logTimeLabel(QStringLiteral("■ ") + l10n.nonBillable(), tlTextRoles().micro, &TlColors::redText));
     side->addWidget(titledCard(l10n.deskFrWeek(), m_week, legend));
     m_top->addWidget(m_summary, 1);
     column->addLayout(m_top);
@@ -296,7 +295,7 @@ DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     }
     m_filters[3]->setOptions({{std::nullopt, QStringLiteral("yes"), l10n.deskYes()},
                               {std::nullopt, QStringLiteral("no"), l10n.deskNo()}});
-    m_clearFilters = new TlTextButton(l10n.clearFilters(), 13);
+    m_clearFilters = new TlTextButton(l10n.clearFilters(), &TlTextTheme::body);
     m_clearFilters->hide();
     connect(m_clearFilters, &TlTextButton::clicked, this, [this] { setRecentFilters({}); });
     filterRow->addWidget(m_clearFilters);
@@ -367,7 +366,7 @@ QWidget* DeskLogTimePage::buildForm() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     const auto caption = [](const QString& text) {
-        return logTimeLabel(text, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+        return logTimeLabel(text, tlTextRoles().bodyStrong, &TlColors::text2);
     };
     m_project = new TlComboField(l10n.project(), {}, QString());
     m_project->setHint(l10n.deskSelectProject());
@@ -422,7 +421,7 @@ QWidget* DeskLogTimePage::buildForm() {
     m_note = new TlTextArea(l10n.logDescriptionHint(), 2, 2);
     m_note->setAccessibleName(l10n.deskColDescription());
     column->addWidget(m_note);
-    m_problem = logTimeLabel(QString(), TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_problem = logTimeLabel(QString(), tlTextRoles().bodyEmphasis, &TlColors::redText);
     m_problem->setWrapping(true);
     m_problem->hide();
     column->addWidget(m_problem);
@@ -654,7 +653,7 @@ void DeskLogTimePage::showWeek() {
     }
     if (shownDays.isEmpty()) {
         m_weekParts->setParts({{QStringLiteral("none"),
-                                [] { return logTimeLabel(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3); },
+                                [] { return logTimeLabel(QString(), tlTextRoles().body, &TlColors::text3); },
                                 [&l10n](QWidget* w) { static_cast<TlLabel*>(w)->setText(l10n.deskNoDataYet()); }}});
     } else {
         m_weekParts->setParts({{QStringLiteral("bars:%1").arg(m_barsMade), [shownDays, locale] { return new WeekBars(shownDays, locale); }}});

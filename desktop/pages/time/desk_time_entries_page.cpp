@@ -225,17 +225,17 @@ public:
         });
         cells->addWidget(m_open, 3, Qt::AlignLeft);
         if (grouping != TimeEntriesGroup::project) {
-            m_project = entriesLabel(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+            m_project = entriesLabel(QString(), tlTextRoles().body, &TlColors::text2);
             cells->addWidget(m_project, 2);
         }
         if (grouping != TimeEntriesGroup::member) {
-            m_member = entriesLabel(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+            m_member = entriesLabel(QString(), tlTextRoles().body, &TlColors::text2);
             cells->addWidget(m_member, 2);
         }
-        m_billable = entriesLabel(QString(), TlTextStyle{13, 500, 1.3, 0, {}, false});
+        m_billable = entriesLabel(QString(), tlTextRoles().bodyEmphasis);
         m_billable->setFixedWidth(110);
         cells->addWidget(m_billable);
-        m_time = entriesLabel(QString(), TlTextStyle{13, 700, 1.3, 0, {}, true});
+        m_time = entriesLabel(QString(), tlTextRoles().bodyStrong.withTabular());
         m_time->setFixedWidth(80);
         m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         cells->addWidget(m_time);
@@ -266,7 +266,7 @@ public:
         if (m_project) m_project->setText(entry->projectName);
         if (m_member) m_member->setText(entry->userName.value_or(QString()));
         m_billable->setText(entry->billable ? l10n.billable() : l10n.nonBillable());
-        m_billable->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, entry->billable ? &TlColors::greenText : &TlColors::text2);
+        m_billable->setStyleRole(&TlTextTheme::bodyEmphasis, entry->billable ? &TlColors::greenText : &TlColors::text2);
         m_time->setText(durationText(entry->seconds));
         const bool editable = m_hooks.canEdit(entry);
         m_edit->setVisible(editable);
@@ -312,15 +312,15 @@ public:
             m_dot = new Dot(QColor(), 10, 3);
             row->addWidget(m_dot, 0, Qt::AlignVCenter);
         }
-        m_label = entriesLabel(QString(), TlTextStyle{14, 700, 1.3, 0, {}, false});
+        m_label = entriesLabel(QString(), tlTextRoles().heading);
         row->addWidget(m_label, 1);
-        m_count = entriesLabel(QString(), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
+        m_count = entriesLabel(QString(), tlTextRoles().caption, &TlColors::text2);
         row->addWidget(m_count);
-        m_billable = entriesLabel(QString(), TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::greenText);
+        m_billable = entriesLabel(QString(), tlTextRoles().captionEmphasis, &TlColors::greenText);
         row->addWidget(m_billable);
-        m_nonBillable = entriesLabel(QString(), TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
+        m_nonBillable = entriesLabel(QString(), tlTextRoles().caption, &TlColors::text2);
         row->addWidget(m_nonBillable);
-        m_subtotal = entriesLabel(QString(), TlTextStyle{14, 800, 1.3, 0, {}, true});
+        m_subtotal = entriesLabel(QString(), tlTextRoles().heading.withTabular());
         row->addWidget(m_subtotal);
         inner->addWidget(headerRow);
         m_lines = new TlKeyedList<TimeEntryRow, EntryLine>(
@@ -441,10 +441,10 @@ void DeskTimeEntriesPage::buildHeader(QVBoxLayout* column) {
     header->setSpacing(10);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = entriesLabel(l10n.deskTimeEntries(), TlTextStyle{22, 800, 1.2, 0, {}, false});
+    auto* title = entriesLabel(l10n.deskTimeEntries(), tlTextRoles().headline);
     tlSetAccessibleRole(title, QAccessible::Heading);
     titles->addWidget(title);
-    titles->addWidget(entriesLabel(l10n.deskTeSubtitle(), TlTextStyle{13.5, 400, 1.3, 0, {}, false}, &TlColors::text2));
+    titles->addWidget(entriesLabel(l10n.deskTeSubtitle(), tlTextRoles().body, &TlColors::text2));
     header->addLayout(titles, 1);
     auto* exportChip = new DeskMenuChip(l10n.deskExport(), kDownload, false,
                                         {{.label = l10n.deskTeExportShown(), .onTap = [this] { exportCsv(false); }},
@@ -473,11 +473,11 @@ void DeskTimeEntriesPage::buildTiles(QVBoxLayout* column) {
         auto* inner = new QVBoxLayout(tile);
         inner->setContentsMargins(14, 10, 14, 10);
         inner->setSpacing(4);
-        auto* label = entriesLabel(labels[i], TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        auto* label = entriesLabel(labels[i], tlTextRoles().captionEmphasis, &TlColors::text2);
         label->setWrapping(true, 2);
         inner->addWidget(label);
         inner->addStretch(1);
-        auto* value = entriesLabel(QStringLiteral("—"), TlTextStyle{20, 800, 1.2, 0, {}, true}, colors[i]);
+        auto* value = entriesLabel(QStringLiteral("—"), tlTextRoles().figureSmall, colors[i]);
         inner->addWidget(value);
         m_tileValues.append(value);
         tiles->addTile(tile);
@@ -795,7 +795,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                             auto* avatar = new TlAvatar(*r->userName, 22);
                             if (r->avatarUrl) avatar->setImageUrl(*r->avatarUrl);
                             row->addWidget(avatar);
-                            row->addWidget(entriesLabel(*r->userName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
+                            row->addWidget(entriesLabel(*r->userName, tlTextRoles().body), 1);
                         }
                         if (taskView || !r->userName) row->addStretch(1);
                         return cell;
@@ -808,7 +808,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                         row->setContentsMargins(0, 0, 0, 0);
                         row->setSpacing(6);
                         row->addWidget(new Dot(colorFromHex(r->projectColor.value_or(QString())), 9, 4.5), 0, Qt::AlignVCenter);
-                        row->addWidget(entriesLabel(r->projectName, TlTextStyle{13, 400, 1.3, 0, {}, false}), 1);
+                        row->addWidget(entriesLabel(r->projectName, tlTextRoles().body), 1);
                         return cell;
                     },
                     .width = 170, .sortable = true, .resizable = true});
@@ -829,7 +829,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "billable", .label = l10n.billable(),
                     .cell = [yes = l10n.billable(), no = l10n.nonBillable()](const TimeEntryRow& r, QWidget*) -> QWidget* {
-                        return entriesLabel(r->billable ? yes : no, TlTextStyle{13, 500, 1.3, 0, {}, false},
+                        return entriesLabel(r->billable ? yes : no, tlTextRoles().bodyEmphasis,
                                       r->billable ? &TlColors::greenText : &TlColors::text2);
                     },
                     .width = 130, .sortable = true, .resizable = true});

@@ -109,13 +109,13 @@ TimeEntryDialog::TimeEntryDialog(Container& container, TimeEntryRow entry, QWidg
     infoColumn->setContentsMargins(12, 10, 12, 10);
     infoColumn->setSpacing(4);
     auto* task = new TlLabel(m_entry->taskName);
-    task->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false});
+    task->setStyleRole(&TlTextTheme::heading);
     infoColumn->addWidget(task);
     auto* projectRow = new QHBoxLayout;
     projectRow->setSpacing(6);
     projectRow->addWidget(new ColorDot(colorFromHex(m_entry->projectColor.value_or(QString()))), 0, Qt::AlignVCenter);
     auto* project = new TlLabel(m_entry->projectName);
-    project->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+    project->setStyleRole(&TlTextTheme::body, &TlColors::text2);
     projectRow->addWidget(project, 1);
     infoColumn->addLayout(projectRow);
     const AsyncValue<std::optional<AuthUser>> auth = container.read(authControllerProvider);
@@ -123,7 +123,7 @@ TimeEntryDialog::TimeEntryDialog(Container& container, TimeEntryRow entry, QWidg
     if (const auto* user = auth.valueOrNull(); user && *user) me = (**user)->id;
     if (m_entry->userId && m_entry->userId != me && m_entry->userName && !m_entry->userName->isEmpty()) {
         m_loggedBy = new TlLabel(l10n.deskTeLoggedBy(*m_entry->userName));
-        m_loggedBy->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
+        m_loggedBy->setStyleRole(&TlTextTheme::caption, &TlColors::text2);
         infoColumn->addWidget(m_loggedBy);
     }
     column->addWidget(info);
@@ -151,12 +151,12 @@ TimeEntryDialog::TimeEntryDialog(Container& container, TimeEntryRow entry, QWidg
     column->addLayout(amounts);
 
     auto* noteLabel = new TlLabel(l10n.deskColDescription());
-    noteLabel->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    noteLabel->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     column->addWidget(noteLabel);
     m_note->setText(m_entry->description.value_or(QString()));
     m_note->setAccessibleName(l10n.deskColDescription());
     column->addWidget(m_note);
-    m_error->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_error->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
     m_error->setWrapping(true);
     m_error->hide();
     column->addWidget(m_error);

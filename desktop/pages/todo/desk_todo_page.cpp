@@ -48,9 +48,9 @@ namespace {
 constexpr TlIcon kCircleOutline{0xe836};
 constexpr int kRolloverMs = 60 * 1000;
 
-TlLabel* todoText(const QString& text, qreal size, int weight, TlColorRole role) {
+TlLabel* todoText(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{size, weight, 1.3, 0, {}, false}, role);
+    label->setFixedStyle(style.withHeight(1.3), role);
     return label;
 }
 
@@ -83,11 +83,11 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->setContentsMargins(0, 5, 0, 0);
-        m_name = todoText(QString(), 14, 600, &TlColors::text);
+        m_name = todoText(QString(), tlTextRoles().heading, &TlColors::text);
         m_name->setWrapping(true, 2);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(m_name);
-        m_dates = todoText(QString(), 12, 400, &TlColors::text3);
+        m_dates = todoText(QString(), tlTextRoles().caption, &TlColors::text3);
         texts->addWidget(m_dates);
         row->addLayout(texts, 1);
 
@@ -105,7 +105,7 @@ public:
         m_box->setToolTip(m_box->accessibleName());
         m_box->setIconColorRole(todo->done ? &TlColors::primary : &TlColors::text3);
         m_box->setAccessibleDescription(todo->name);
-        m_name->setFixedStyle(TlTextStyle{14, todo->done ? 400 : 600, 1.3, 0, {}, false},
+        m_name->setFixedStyle((todo->done ? tlTextRoles().lead.withHeight(1.3) : tlTextRoles().heading),
                               todo->done ? &TlColors::text3 : &TlColors::text);
         QFont font = m_name->font();
         font.setStrikeOut(todo->done);
@@ -142,7 +142,7 @@ public:
     explicit TodoWeekHeader(QDate monday) : m_monday(monday) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 14, 12, 6);
-        m_label = todoText(QString(), 12, 600, &TlColors::text3);
+        m_label = todoText(QString(), tlTextRoles().captionStrong, &TlColors::text3);
         column->addWidget(m_label);
     }
     void setTexts(const AppLocalizations& l10n, const QLocale& locale) {
@@ -171,11 +171,11 @@ public:
         setMinimumHeight(44);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(40, 6, 14, 6);
-        m_title = todoText(QString(), 14, 700, &TlColors::text);
+        m_title = todoText(QString(), tlTextRoles().heading, &TlColors::text);
         m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(m_title);
         row->addStretch(1);
-        m_count = todoText(QString(), 12.5, 500, &TlColors::text3);
+        m_count = todoText(QString(), tlTextRoles().captionEmphasis, &TlColors::text3);
         m_count->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(m_count);
         tlSetAccessibleRole(this, QAccessible::Button);
@@ -263,9 +263,9 @@ DeskTodoPage::DeskTodoPage(Container& container, QWidget* parent) : QWidget(pare
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    m_title = todoText(QString(), 22, 800, &TlColors::text);
+    m_title = todoText(QString(), tlTextRoles().headline, &TlColors::text);
     tlSetAccessibleRole(m_title, QAccessible::Heading);
-    m_subtitle = todoText(QString(), 13, 400, &TlColors::text3);
+    m_subtitle = todoText(QString(), tlTextRoles().body, &TlColors::text3);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_title, 0, Qt::AlignVCenter);
     header->addWidget(m_subtitle, 1, Qt::AlignVCenter);
@@ -280,7 +280,7 @@ DeskTodoPage::DeskTodoPage(Container& container, QWidget* parent) : QWidget(pare
     m_field->lineEdit()->setMaxLength(100);
     addRow->addWidget(m_field, 1);
     column->addLayout(addRow);
-    m_note = todoText(QString(), 11.5, 400, &TlColors::text3);
+    m_note = todoText(QString(), tlTextRoles().micro, &TlColors::text3);
     m_note->setContentsMargins(28, 0, 0, 0);
     m_note->hide();
     column->addWidget(m_note);

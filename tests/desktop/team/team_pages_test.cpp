@@ -50,7 +50,7 @@ TEST(TeamPagesRules, OwnersAndAdministratorsManageEveryRowButTheOwners) {
 
 TEST(TeamPagesRules, InlineTextCommitsOnlyAChangedText) {
     QStringList commits;
-    InlineText text(QStringLiteral("Ada"), QStringLiteral("Member"), TlTextStyle{13, 400, 1.3, 0, {}, false},
+    InlineText text(QStringLiteral("Ada"), QStringLiteral("Member"), tlTextRoles().body,
                     [&](const QString& typed) { commits << typed; });
     text.resize(200, 30);
     text.show();
@@ -71,7 +71,7 @@ TEST(TeamPagesRules, InlineTextCommitsOnlyAChangedText) {
     EXPECT_EQ(text.text()->text(), QStringLiteral("Ada B"));
     EXPECT_EQ(text.accessibleName(), QStringLiteral("Member: Ada B"));
 
-    InlineText plain(QStringLiteral("Ben"), QStringLiteral("Member"), TlTextStyle{13, 400, 1.3, 0, {}, false}, {});
+    InlineText plain(QStringLiteral("Ben"), QStringLiteral("Member"), tlTextRoles().body, {});
     EXPECT_FALSE(plain.isEditable());
     plain.startEditing();
     EXPECT_FALSE(plain.isEditing());
