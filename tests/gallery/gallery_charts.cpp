@@ -83,12 +83,12 @@ QWidget* horizontalBars(QWidget* page) {
             const TlColors& c = TlTheme::of(this).colors();
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
-            tlDrawTextLine(p, QRectF(0, 0, 150, height()), TlTextStyle{.size = 12.5, .weight = 500, .color = c.text},
+            tlDrawTextLine(p, QRectF(0, 0, 150, height()), tlTextRoles().captionEmphasis.withColor(c.text).withHeight(0.0),
                            m_name);
             const qreal plot = width() - 160 - 60;
             p.fillRect(QRectF(160, 5, plot * m_hours / 40, 12), m_color);
             tlDrawTextLine(p, QRectF(width() - 56, 0, 56, height()),
-                           TlTextStyle{.size = 12, .weight = 600, .color = c.text2}, QString::number(m_hours) + "h",
+                           tlTextRoles().captionStrong.withColor(c.text2).withHeight(0.0), QString::number(m_hours) + "h",
                            Qt::AlignRight);
         }
 

@@ -219,9 +219,9 @@ void buildCards(QWidget* page) {
     cards->addWidget(tappable);
     auto* hero = new TlHeroCard;
     auto* heroTitle = new TlLabel(QStringLiteral("Running timer"));
-    heroTitle->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, QColor(255, 255, 255, 170), false});
+    heroTitle->setFixedStyle(tlTextRoles().bodyStrong.withColor(QColor(255, 255, 255, 170)));
     auto* heroTime = new TlCountUp(QStringLiteral("01:24:09"));
-    heroTime->setFixedStyle(TlTextStyle{30, 700, 1.1, -0.5, Qt::white, false});
+    heroTime->setFixedStyle(tlTextRoles().figureLarge.withColor(Qt::white));
     auto* heroActions = new QWidget;
     auto* heroRow = new QHBoxLayout(heroActions);
     heroRow->setContentsMargins(0, 8, 0, 0);
@@ -298,7 +298,7 @@ void buildFields(QWidget* page) {
     auto* password = new TlTextField(QStringLiteral("Password"));
     password->setObscure(true);
     password->setText(QStringLiteral("secret"));
-    auto* forgot = new TlTextButton(QStringLiteral("Forgot?"), 13);
+    auto* forgot = new TlTextButton(QStringLiteral("Forgot?"), &TlTextTheme::body);
     password->setLabelTrailing(forgot);
     for (TlTextField* f : {idle, focused, error, password}) {
         f->setFixedWidth(250);

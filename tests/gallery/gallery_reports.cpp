@@ -149,7 +149,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(tlRoundedPath(QRectF(rect()), 6), m_color);
-        tlDrawTextLine(p, QRectF(rect()).adjusted(8, 0, -8, 0), TlTextStyle{.size = 12, .weight = 600, .color = Qt::white},
+        tlDrawTextLine(p, QRectF(rect()).adjusted(8, 0, -8, 0), tlTextRoles().captionStrong.withColor(Qt::white).withHeight(0.0),
                        m_name);
     }
 

@@ -82,7 +82,7 @@ QList<TlColumn<Task>> taskColumns(const AppLocalizations& l10n) {
 
 TlLabel* sectionHeader(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text);
     return label;
 }
 
@@ -120,7 +120,7 @@ void buildTables(QWidget* page) {
     empty->setColumns(taskColumns(l10n));
     empty->setSelection(QSet<QString>{});
     auto* nothing = new TlLabel("Nothing matches these filters");
-    nothing->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+    nothing->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
     empty->setEmptyView(nothing);
     empty->setRows({});
     empty->setFixedSize(520, 220);

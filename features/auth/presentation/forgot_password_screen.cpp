@@ -65,7 +65,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(Container& container, QWidget* parent
       m_email(new TlTextField(QString())),
       m_formError(new AuthErrorSlot(16)),
       m_send(new TlButton(QString(), TlButtonVariant::primary)),
-      m_formBack(new TlTextButton(QString(), 14)) {
+      m_formBack(new TlTextButton(QString(), &TlTextTheme::lead)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_form);

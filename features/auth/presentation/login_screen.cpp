@@ -24,7 +24,7 @@ LoginScreen::LoginScreen(Container& container, QWidget* parent)
       m_social(new SocialButtons(container, false)),
       m_email(new TlTextField(QString())),
       m_password(new TlTextField(QString())),
-      m_forgot(new TlTextButton(QString(), 13)),
+      m_forgot(new TlTextButton(QString(), &TlTextTheme::body)),
       m_error(new AuthErrorSlot(16)),
       m_logIn(new TlButton(QString(), TlButtonVariant::primary)),
       m_prompt(new AuthPrompt(QString(), QString(), [this] { emit createAccountRequested(); })) {

@@ -35,7 +35,7 @@ constexpr qreal kCircle = 22, kConnector = 28, kStepGap = 8;
 constexpr int kCardWidth = 270;
 
 TlTextStyle stepLabelStyle(bool current) {
-    return TlTextStyle{13, current ? 700 : 500, 1.3, 0, {}, false};
+    return (current ? tlTextRoles().bodyStrong : tlTextRoles().bodyEmphasis);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ void SetupStepper::paintEvent(QPaintEvent*) {
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(reached ? colors.primary : colors.border, 1.5));
             painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
-            tlDrawTextLine(painter, circle, TlTextStyle{12, reached ? 700 : 500, 1.0, 0, {}, true},
+            tlDrawTextLine(painter, circle, (reached ? tlTextRoles().captionStrong : tlTextRoles().captionEmphasis).withTabular().withHeight(1.0),
                            QString::number(i + 1), Qt::AlignHCenter, reached ? colors.primary : colors.text3);
         }
         x += kCircle + 6;
@@ -150,9 +150,9 @@ void SetupTemplateCard::paintEvent(QPaintEvent*) {
     tlPaintInk(painter, this, shape, inkState());
     const QRectF text = QRectF(rect()).adjusted(14, 10, -14, -10);
     tlDrawTextLine(painter, QRectF(text.left(), text.top(), text.width(), 24),
-                   TlTextStyle{14.5, 700, 1.3, 0, {}, false}, m_entry->name, Qt::AlignLeft, colors.text);
+                   tlTextRoles().heading, m_entry->name, Qt::AlignLeft, colors.text);
     tlDrawTextLine(painter, QRectF(text.left(), text.top() + 24, text.width(), 20),
-                   TlTextStyle{12.5, 400, 1.3, 0, {}, false},
+                   tlTextRoles().caption,
                    tlCatalogue(this).deskSetupTemplateMeta(m_entry->phaseCount, m_entry->taskCount),
                    Qt::AlignLeft, colors.text3);
 }
@@ -183,7 +183,7 @@ SetupTemplateBrowser::SetupTemplateBrowser(QList<ProjectTemplate> all, std::opti
     column->setContentsMargins(22, 20, 22, 18);
     column->setSpacing(12);
     auto* title = new TlLabel(l10n.deskSetupBrowseTemplates());
-    title->setFixedStyle(TlTextStyle{18, 800, 1.3, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::title, &TlColors::text);
     title->setAccessibleName(l10n.deskSetupBrowseTemplates());
     column->addWidget(title);
     m_search = new TlSearchField(l10n.search());

@@ -199,7 +199,7 @@ QWidget* SetupScreen::buildTopBar() {
     logo->setAccessibleName(QStringLiteral("Tallowen"));
     row->addWidget(logo, 0, Qt::AlignVCenter);
     auto* title = new TlLabel;
-    title->setFixedStyle(TlTextStyle{14, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    title->setStyleRole(&TlTextTheme::heading, &TlColors::text2);
     authBindTexts(title, [title](const AppLocalizations& l10n) {
         title->setText(QStringLiteral("· ") + l10n.deskSetupTitle());
     });
@@ -275,7 +275,7 @@ QWidget* SetupScreen::buildProjectStep() {
     column->addWidget(m_project);
     column->addSpacing(4);
     m_popular = new TlLabel;
-    m_popular->setFixedStyle(TlTextStyle{13, 700, 1.3, 0, {}, false}, &TlColors::text2);
+    m_popular->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     column->addWidget(m_popular);
     auto* chips = new QWidget;
     auto* chipRow = new TlWrapLayout(chips, 8, 8);
@@ -299,12 +299,11 @@ QWidget* SetupScreen::buildProjectStep() {
         auto* rule = new QFrame;
         rule->setFrameShape(QFrame::HLine);
         rule->setFixedHeight(1);
-        rule->setStyleSheet(QString());
         rule->setForegroundRole(QPalette::Mid);
         return rule;
     };
     m_or = new TlLabel;
-    m_or->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    m_or->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
     divider->addWidget(line(), 1);
     divider->addWidget(m_or);
     divider->addWidget(line(), 1);
@@ -312,13 +311,13 @@ QWidget* SetupScreen::buildProjectStep() {
     column->addSpacing(6);
 
     m_fromTemplate = new TlLabel;
-    m_fromTemplate->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    m_fromTemplate->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     column->addWidget(m_fromTemplate);
     m_templateArea = new QWidget;
     new QVBoxLayout(m_templateArea);
     m_templateArea->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_templateArea);
-    m_browse = new TlTextButton(QString(), 13);
+    m_browse = new TlTextButton(QString(), &TlTextTheme::body);
     connect(m_browse, &TlTextButton::clicked, this, &SetupScreen::browseTemplates);
     column->addWidget(m_browse, 0, Qt::AlignLeft);
     column->addStretch();
@@ -357,7 +356,7 @@ void SetupScreen::rebuildTemplates() {
         auto* line = new QHBoxLayout(failure);
         line->setContentsMargins(0, 0, 0, 0);
         auto* message = new TlLabel(errorMessage(tlCatalogue(this), value.error()));
-        message->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+        message->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
         message->setWrapping(true);
         line->addWidget(message, 1);
         auto* retry = new TlButton(tlCatalogue(this).tryAgain(), TlButtonVariant::secondary);
@@ -406,7 +405,7 @@ QWidget* SetupScreen::buildMembersStep() {
     m_memberRows = new QVBoxLayout;
     m_memberRows->setSpacing(8);
     column->addLayout(m_memberRows);
-    m_addAnother = new TlTextButton(QString(), 13);
+    m_addAnother = new TlTextButton(QString(), &TlTextTheme::body);
     connect(m_addAnother, &TlTextButton::clicked, this, &SetupScreen::addEmail);
     column->addWidget(m_addAnother, 0, Qt::AlignLeft);
     column->addStretch();

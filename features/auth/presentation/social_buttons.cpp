@@ -29,7 +29,7 @@ SocialButtons::SocialButtons(Container& container, bool signUp, QWidget* parent)
       m_buttons(new QBoxLayout(QBoxLayout::LeftToRight)),
       m_google(new TlButton(QString(), TlButtonVariant::outline)),
       m_apple(new TlButton(QString(), TlButtonVariant::primary)),
-      m_cancel(new TlTextButton(QString(), 14)) {
+      m_cancel(new TlTextButton(QString(), &TlTextTheme::lead)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

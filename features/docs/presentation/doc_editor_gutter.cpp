@@ -391,7 +391,7 @@ QWidget* DocEditorGutter::insertMenu(int line) {
         if (!first) menu->addDivider(kMenuSeparator);
         first = false;
         auto* caption = new TlLabel(group.caption);
-        caption->setFixedStyle(TlTextStyle{11.5, 700, 1.3, 0, {}, false}, &TlColors::text3);
+        caption->setStyleRole(&TlTextTheme::microStrong, &TlColors::text3);
         caption->setContentsMargins(10, 4, 10, 2);
         menu->addWidget(caption);
         for (DocBlockKind kind : group.kinds) {

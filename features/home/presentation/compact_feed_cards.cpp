@@ -35,12 +35,12 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kFeedName{15, 600, 1.3, 0, {}, false};
-const TlTextStyle kFeedAuthor{14, 700, 1.3, 0, {}, false};
-const TlTextStyle kFeedBody{13, 400, 1.4, 0, {}, false};
-const TlTextStyle kFeedMeta{12.5, 400, 1.3, 0, {}, false};
-const TlTextStyle kFeedDue{12.5, 700, 1.3, 0, {}, false};
-const TlTextStyle kFeedTrail{13, 700, 1.3, 0, {}, false};
+const TlTextStyle kFeedName = tlTextRoles().section;
+const TlTextStyle kFeedAuthor = tlTextRoles().heading;
+const TlTextStyle kFeedBody = tlTextRoles().body.withHeight(1.4);
+const TlTextStyle kFeedMeta = tlTextRoles().caption;
+const TlTextStyle kFeedDue = tlTextRoles().captionStrong;
+const TlTextStyle kFeedTrail = tlTextRoles().bodyStrong;
 
 TlLabel* feedLabel(const QString& text, const TlTextStyle& style, TlColorRole color, int lines = 1) {
     auto* label = new TlLabel(text);

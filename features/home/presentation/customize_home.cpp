@@ -87,7 +87,7 @@ private:
 
 QWidget* sectionHint(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     label->setWrapping(true);
     return label;
 }

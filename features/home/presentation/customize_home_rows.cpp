@@ -30,7 +30,7 @@ constexpr TlIcon kAssignIcon{0xe85e};    // assignment_ind
 constexpr TlIcon kMentionIcon{0xe0e6};   // alternate_email
 constexpr TlIcon kRowSwapIcon{0xe8d4};   // swap_horiz
 
-const TlTextStyle kRowTitle{15, 600, 1.3, 0, {}, false};
+const TlTextStyle kRowTitle = tlTextRoles().section;
 
 // The grip at a row's start: dragging it with the pointer starts moving the row; with the keyboard, Up and
 // Down move the row one place.
@@ -108,7 +108,7 @@ HomeColumnLabel::HomeColumnLabel(const QString& caption, QWidget* parent)
     : QWidget(parent), m_label(new TlLabel(caption.toUpper())) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 8, 4, 6);
-    m_label->setFixedStyle(TlTextStyle{11.5, 700, 1.3, 0.6, {}, false}, &TlColors::text3);
+    m_label->setStyleRole(&TlTextTheme::overline, &TlColors::text3);
     column->addWidget(m_label);
     tlSetAccessibleRole(m_label, QAccessible::Heading);
 }
@@ -253,7 +253,7 @@ HomeAddRow::HomeAddRow(HomeWidgetId id, std::function<void()> onAdd, QWidget* pa
     title->setMinimumWidth(0);
     texts->addWidget(title);
     auto* hint = new TlLabel;
-    hint->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3);
+    hint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     hint->setWrapping(true);
     hint->setMinimumWidth(0);
     texts->addWidget(hint);

@@ -41,9 +41,9 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kSideName{13, 500, 1.3, 0, {}, false};
-const TlTextStyle kSideProject{12, 400, 1.3, 0, {}, false};
-const TlTextStyle kSideDate{12, 600, 1.3, 0, {}, false};
+const TlTextStyle kSideName = tlTextRoles().bodyEmphasis;
+const TlTextStyle kSideProject = tlTextRoles().caption;
+const TlTextStyle kSideDate = tlTextRoles().captionStrong;
 
 // The table's sort key of a query's sort, and back.
 QString assignedSortKey(std::optional<MyTasksSort> sort) {
@@ -66,7 +66,7 @@ QWidget* assigneeCell(const HomeTask& task) {
     row->setSpacing(6);
     if (task->assignees.isEmpty()) {
         auto* dash = new TlLabel(QStringLiteral("\u2014"));
-        dash->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        dash->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         row->addWidget(dash);
     } else {
         auto* stack = new TlAvatarStack(24, 3);
@@ -76,7 +76,7 @@ QWidget* assigneeCell(const HomeTask& task) {
         row->addWidget(stack);
         if (task->assignees.size() == 1) {
             auto* name = new TlLabel(task->assignees.first()->name);
-            name->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text2);
+            name->setStyleRole(&TlTextTheme::caption, &TlColors::text2);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             row->addWidget(name, 1);
         }
@@ -299,7 +299,7 @@ QWidget* DeskAssignedByMeWidget::buildTable(const HomeTaskPage& page) {
         if (self && self->m_actions.openTask) self->m_actions.openTask(t->id, t->projectId);
     });
     auto* empty = new TlLabel(l10n.deskHwNoTasks());
-    empty->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    empty->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     empty->setAlignment(Qt::AlignCenter);
     m_table->setEmptyView(empty);
     m_table->setRows(page.tasks);

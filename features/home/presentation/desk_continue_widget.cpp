@@ -28,11 +28,11 @@ namespace tallowen {
 namespace {
 
 constexpr int kRowLimit = 12;
-const TlTextStyle kEntryText{13, 500, 1.3, 0, {}, false};
-const TlTextStyle kName{13, 500, 1.3, 0, {}, false};
-const TlTextStyle kTaskName{13, 400, 1.3, 0, {}, false};
-const TlTextStyle kContinueSmall{11.5, 400, 1.3, 0, {}, false};
-const TlTextStyle kSmallBold{11.5, 700, 1.3, 0, {}, false};
+const TlTextStyle kEntryText = tlTextRoles().bodyEmphasis;
+const TlTextStyle kName = tlTextRoles().bodyEmphasis;
+const TlTextStyle kTaskName = tlTextRoles().body;
+const TlTextStyle kContinueSmall = tlTextRoles().micro;
+const TlTextStyle kSmallBold = tlTextRoles().microStrong;
 
 }  // namespace
 

@@ -30,14 +30,14 @@ DeskHomeMessage::DeskHomeMessage(const QString& title, const std::optional<QStri
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 16, 12, 16);
     column->setSpacing(0);
-    m_title->setFixedStyle(TlTextStyle{13, body ? 600 : 400, 1.35, 0, {}, false}, &TlColors::text2);
+    m_title->setFixedStyle((body ? tlTextRoles().bodyStrong : tlTextRoles().body), &TlColors::text2);
     m_title->setWrapping(true);
     m_title->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_title);
     if (body) {
         column->addSpacing(4);
         m_body = new TlLabel(*body);
-        m_body->setFixedStyle(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3);
+        m_body->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         m_body->setWrapping(true);
         m_body->setAlignment(Qt::AlignHCenter);
         column->addWidget(m_body);
@@ -175,7 +175,7 @@ DeskHomeCard::DeskHomeCard(HomeWidgetId id, HomeColumn column, const QString& ti
     layout->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
-    m_title->setFixedStyle(TlTextStyle{14.5, 700, 1.3, 0, {}, false}, &TlColors::text);
+    m_title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     tlSetAccessibleRole(m_title, QAccessible::Heading);

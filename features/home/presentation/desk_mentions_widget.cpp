@@ -29,10 +29,10 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kAuthor{13, 500, 1.3, 0, {}, false};
-const TlTextStyle kWhen{11, 400, 1.3, 0, {}, false};
-const TlTextStyle kExcerpt{12.5, 400, 1.4, 0, {}, false};
-const TlTextStyle kWhere{11, 400, 1.3, 0, {}, false};
+const TlTextStyle kAuthor = tlTextRoles().bodyEmphasis;
+const TlTextStyle kWhen = tlTextRoles().micro;
+const TlTextStyle kExcerpt = tlTextRoles().caption.withHeight(1.4);
+const TlTextStyle kWhere = tlTextRoles().micro;
 constexpr int kAvatar = 28;
 constexpr int kIndent = kAvatar + 10;
 
@@ -130,7 +130,7 @@ DeskMentionReplyForm::DeskMentionReplyForm(Container& container, HomeMention men
       m_done(std::move(done)),
       m_field(new TlTextArea(QString(), 2, 6)),
       m_note(new TlLabel),
-      m_cancel(new TlTextButton(QString(), 12.5)),
+      m_cancel(new TlTextButton(QString(), &TlTextTheme::caption)),
       m_reply(new TlButton(QString(), TlButtonVariant::primary)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 6);
@@ -344,7 +344,7 @@ QWidget* DeskMentionsWidget::buildList(const QList<HomeMention>& mentions, QWidg
             row->addWidget(m_form, 1);
             m_form->show();
         } else {
-            auto* link = new TlTextButton(l10n.iccReply(), 12);
+            auto* link = new TlTextButton(l10n.iccReply(), &TlTextTheme::caption);
             link->setAccessibleName(l10n.deskHwReplyTo(mention->authorName));
             link->setContentsMargins(0, 4, 0, 4);
             // Queued: the rows (this link among them) are rebuilt.

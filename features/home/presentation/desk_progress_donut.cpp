@@ -22,8 +22,8 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kLegend{12, 400, 1.3, 0, {}, false};
-const TlTextStyle kLegendValue{12, 700, 1.3, 0, {}, true};
+const TlTextStyle kLegend = tlTextRoles().caption;
+const TlTextStyle kLegendValue = tlTextRoles().captionStrong.withTabular();
 
 // A legend row: an optional dot, the label and the number at the end.
 QWidget* legendRow(const std::optional<QColor>& dot, const QString& label, qint64 value) {
@@ -136,11 +136,11 @@ QWidget* DeskProgressDonut::build(const MyProgress& progress, QWidget*) {
     centreColumn->setSpacing(0);
     centreColumn->addStretch(1);
     auto* figure = new TlCountUp(deskProgressCentre(counts.done, counts.total));
-    figure->setFixedStyle(TlTextStyle{20, 800, 1.2, 0, {}, true}, &TlColors::text);
+    figure->setStyleRole(&TlTextTheme::figureSmall, &TlColors::text);
     figure->setAlignment(Qt::AlignHCenter);
     centreColumn->addWidget(figure, 0, Qt::AlignHCenter);
     auto* word = new TlLabel(counts.total < 1 ? l10n.deskHwTasksShort() : l10n.deskHwDoneShort());
-    word->setFixedStyle(TlTextStyle{10, 400, 1.2, 0, {}, false}, &TlColors::text3);
+    word->setFixedStyle(tlTextRoles().micro.withHeight(1.2), &TlColors::text3);
     centreColumn->addWidget(word, 0, Qt::AlignHCenter);
     centreColumn->addStretch(1);
     stack->addWidget(centre, 0, 0);

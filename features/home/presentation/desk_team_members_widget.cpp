@@ -75,10 +75,10 @@ QWidget* DeskTeamMembersWidget::build(const TeamPage& page) {
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto* name = new TlLabel(shown);
-        name->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text);
+        name->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
         texts->addWidget(name);
         auto* second = new TlLabel(deskTeamPersonLine(l10n, person));
-        second->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        second->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         texts->addWidget(second);
         line->addLayout(texts, 1);
         row->setAccessibleName(shown + QStringLiteral(", ") + second->text());

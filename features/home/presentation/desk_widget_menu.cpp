@@ -97,7 +97,7 @@ void DeskWidgetMenu::toggleMenu() {
 DeskMenuHeading::DeskMenuHeading(const QString& text, QWidget* parent) : QWidget(parent), m_label(new TlLabel(text)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 4);
-    m_label->setFixedStyle(TlTextStyle{11.5, 700, 1.3, 0, {}, false}, &TlColors::text3);
+    m_label->setStyleRole(&TlTextTheme::microStrong, &TlColors::text3);
     column->addWidget(m_label);
     setFocusPolicy(Qt::NoFocus);
 }

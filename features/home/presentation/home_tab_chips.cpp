@@ -15,7 +15,7 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kChipLabel{12.5, 600, 1.2, 0, {}, false};
+const TlTextStyle kChipLabel = tlTextRoles().captionStrong.withHeight(1.2);
 constexpr int kColourMs = 200;
 
 void announceSelection(QWidget* widget) {

@@ -21,10 +21,10 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kCellName{13.5, 600, 1.3, 0, {}, false};
-const TlTextStyle kCellSmall{12, 400, 1.3, 0, {}, false};
-const TlTextStyle kCellText{13.5, 400, 1.3, 0, {}, false};
-const TlTextStyle kStatusEntry{13, 500, 1.3, 0, {}, false};
+const TlTextStyle kCellName = tlTextRoles().bodyStrong;
+const TlTextStyle kCellSmall = tlTextRoles().caption;
+const TlTextStyle kCellText = tlTextRoles().body;
+const TlTextStyle kStatusEntry = tlTextRoles().bodyEmphasis;
 constexpr qreal kCellGap = 8;
 constexpr qreal kTreeIcon = 13;
 constexpr qreal kProjectIcon = 18;

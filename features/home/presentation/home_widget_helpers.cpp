@@ -98,7 +98,7 @@ HomeGroupHeader::HomeGroupHeader(const QString& title, TlTone tone, int count, b
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
     row->addSpacing(22);  // the chevron, painted
-    m_title->setFixedStyle(TlTheme::of(this).text().titleSmall.withSize(16), &TlColors::text);
+    m_title->setFixedStyle(TlTheme::of(this).text().section, &TlColors::text);
     m_title->setMinimumWidth(0);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_title, 1);
@@ -164,7 +164,7 @@ HomeGroupBody::HomeGroupBody(const QList<QWidget*>& rows, QWidget* parent) : QWi
 }
 
 TlTextButton* homeLink(const QString& label, std::function<void()> onPress) {
-    auto* link = new TlTextButton(label, 13);
+    auto* link = new TlTextButton(label, &TlTextTheme::body);
     link->setMinimumHeight(30);
     QObject::connect(link, &QAbstractButton::clicked, link, [onPress = std::move(onPress)] {
         if (onPress) onPress();

@@ -33,10 +33,10 @@ namespace tallowen {
 namespace {
 
 constexpr int kProgressCompleteDelayMs = 280;
-const TlTextStyle kHeadline{17, 800, 1.25, 0, {}, false};
-const TlTextStyle kVerdict{13, 400, 1.35, 0, {}, false};
-const TlTextStyle kUpNext{13, 700, 1.3, 0, {}, false};
-const TlTextStyle kProgressSmall{12.5, 500, 1.3, 0, {}, false};
+const TlTextStyle kHeadline = tlTextRoles().title;
+const TlTextStyle kVerdict = tlTextRoles().body;
+const TlTextStyle kUpNext = tlTextRoles().bodyStrong;
+const TlTextStyle kProgressSmall = tlTextRoles().captionEmphasis;
 
 TlLabel* progressLabel(const QString& text, const TlTextStyle& style, TlColorRole color) {
     auto* label = new TlLabel(text);

@@ -43,9 +43,9 @@ namespace {
 constexpr int kTaskCompleteDelayMs = 280;
 constexpr int kGroupMs = 240;
 constexpr int kSwitchMaxWidth = 380;
-const TlTextStyle kRowName{15, 600, 1.3, 0, {}, false};
-const TlTextStyle kRowProject{12.5, 400, 1.3, 0, {}, false};
-const TlTextStyle kRowDue{12.5, 700, 1.3, 0, {}, false};
+const TlTextStyle kRowName = tlTextRoles().section;
+const TlTextStyle kRowProject = tlTextRoles().caption;
+const TlTextStyle kRowDue = tlTextRoles().captionStrong;
 
 TlColorRole toneText(TlTone tone) {
     switch (tone) {

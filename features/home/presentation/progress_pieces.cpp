@@ -98,7 +98,7 @@ ProgressDayCell::ProgressDayCell(const QDateTime& day, const WorkCount& count, b
     column->setContentsMargins(2, 8, 2, 8);
     column->setSpacing(6);
     column->addWidget(new ProgressDayBar(count.done, count.total()), 0, Qt::AlignHCenter);
-    m_count->setFixedStyle(TlTextStyle{11, 400, 1.2, 0, {}, true}, &TlColors::text3);
+    m_count->setFixedStyle(tlTextRoles().micro.withTabular().withHeight(1.2), &TlColors::text3);
     for (TlLabel* l : {m_letter, m_count}) {
         l->setAlignment(Qt::AlignHCenter);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -114,7 +114,7 @@ void ProgressDayCell::setSelectedDay(bool selected) {
     const bool changed = selected != m_selected;
     m_selected = selected;
     const bool strong = m_today || selected;
-    m_letter->setFixedStyle(TlTextStyle{13, strong ? 800 : 600, 1.2, 0, {}, false},
+    m_letter->setFixedStyle(tlTextRoles().bodyStrong.withWeight(strong ? 800 : 600).withHeight(1.2),
                             selected ? &TlColors::primaryText : m_today ? &TlColors::text : &TlColors::text3);
     m_background->animateTo(selected ? 1 : 0, TlMotion::of(this, kSelectMs));
     if (changed) tlNotifyStateChanged(this, [] {
@@ -248,8 +248,8 @@ ProgressDonut::ProgressDonut(int todo, int doing, int done, int percent, QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    m_percent->setFixedStyle(TlTextStyle{24, 800, 1.1, 0, {}, true}, &TlColors::text);
-    m_label->setFixedStyle(TlTheme::of(this).text().bodySmall.withSize(11), &TlColors::text3);
+    m_percent->setFixedStyle(tlTextRoles().figure.withHeight(1.1), &TlColors::text);
+    m_label->setFixedStyle(TlTheme::of(this).text().micro, &TlColors::text3);
     tlBindTexts(m_label, [this](const AppLocalizations& l10n) { m_label->setText(l10n.progressDone()); });
     for (TlLabel* l : {m_percent, m_label}) column->addWidget(l, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -294,7 +294,7 @@ ProgressUpNextRow::ProgressUpNextRow(const WorkItem& task, bool done, std::funct
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    TlTextStyle nameStyle{14.5, 600, 1.3, 0, {}, false};
+    TlTextStyle nameStyle = tlTextRoles().heading;
     m_name->setFixedStyle(nameStyle, done ? &TlColors::text3 : &TlColors::text);
     if (done) {
         QFont f = m_name->font();

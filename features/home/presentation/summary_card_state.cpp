@@ -419,7 +419,7 @@ QString SummaryCountUp::displayText() const {
 SummaryOrbitStat::SummaryOrbitStat(int position, int value, const QString& label, const QColor& dotColor,
                                    bool outlined, std::optional<QColor> numberColor, QWidget* parent)
     : QWidget(parent),
-      m_number(new SummaryCountUp(value, TlTextStyle{24, 800, 1.1, -0.5, {}, true})),
+      m_number(new SummaryCountUp(value, tlTextRoles().figure.withHeight(1.1))),
       m_label(new TlLabel(label)),
       m_numberColor(numberColor) {
     installSummaryAccessibility();
@@ -456,7 +456,7 @@ SummaryOrbitStat::SummaryOrbitStat(int position, int value, const QString& label
     row->addWidget(m_number, 0, Qt::AlignVCenter);
     row->addStretch(1);
     column->addLayout(row);
-    m_label->setFixedStyle(TlTextStyle{11.5, 400, 1.25, 0, {}, false});
+    m_label->setStyleRole(&TlTextTheme::micro);
     m_label->setWrapping(true, 2);
     m_label->setWholeWords(true);
     column->addWidget(m_label);
@@ -525,7 +525,7 @@ SummaryFocusKey::SummaryFocusKey(const QColor& color, const QString& text, QWidg
     };
     dot->installEventFilter(new Dot(dot, color));
     row->addWidget(dot, 0, Qt::AlignVCenter);
-    m_label->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false});
+    m_label->setStyleRole(&TlTextTheme::micro);
     m_label->setMinimumWidth(0);
     m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(m_label, 1, Qt::AlignVCenter);
@@ -560,7 +560,7 @@ SummaryTile::SummaryTile(const QString& label, const std::optional<QString>& val
     };
     if (!pairs) {
         auto* v = new TlLabel(value.value_or(QString()));
-        v->setFixedStyle(TlTextStyle{26, 800, 1.0, 0, {}, true}, &TlColors::text);
+        v->setFixedStyle(tlTextRoles().figure.withHeight(1.0), &TlColors::text);
         colored(v);
         m_values << v;
         column->addWidget(v);
@@ -573,10 +573,10 @@ SummaryTile::SummaryTile(const QString& label, const std::optional<QString>& val
             itemColumn->setContentsMargins(0, 0, 0, 0);
             itemColumn->setSpacing(0);
             auto* v = new TlLabel(pair.second);
-            v->setFixedStyle(TlTextStyle{17, 800, 1.15, 0, {}, true}, &TlColors::text);
+            v->setStyleRole(&TlTextTheme::figureSmall, &TlColors::text);
             colored(v);
             auto* l = new TlLabel(pair.first);
-            l->setFixedStyle(TlTextStyle{12, 400, 1.35, 0, {}, false}, &TlColors::text3);
+            l->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
             itemColumn->addWidget(v);
             itemColumn->addWidget(l);
             m_values << v;

@@ -602,7 +602,7 @@ void paintSun(QPainter& p, const QPointF& c, qreal r, const QColor& fill, const 
 }  // namespace
 
 SummaryOrbitView::SummaryOrbitView(int completed, QWidget* parent)
-    : SummaryHeroView(parent), m_count(new SummaryCountUp(completed, TlTextStyle{30, 800, 1.0, 0, {}, true}, this)) {
+    : SummaryHeroView(parent), m_count(new SummaryCountUp(completed, tlTextRoles().figureLarge.withHeight(1.0), this)) {
     setFixedHeight(176);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // The count is painted here, over the sun; the label only counts.

@@ -75,7 +75,7 @@ DeskStatTile::DeskStatTile(bool split, QWidget* parent) : QWidget(parent), m_tit
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(4);
-    m_title->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_title->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     header->addWidget(m_title, 1, Qt::AlignVCenter);
@@ -89,10 +89,9 @@ DeskStatTile::DeskStatTile(bool split, QWidget* parent) : QWidget(parent), m_tit
             auto* half = new QVBoxLayout;
             half->setSpacing(0);
             m_halfValue[i] = new TlLabel;
-            m_halfValue[i]->setFixedStyle(TlTextStyle{18, 700, 1.2, 0, {}, true},
-                                          i == 0 ? &TlColors::primary : &TlColors::text);
+            m_halfValue[i]->setStyleRole(&TlTextTheme::figureSmall, i == 0 ? &TlColors::primary : &TlColors::text);
             m_halfLabel[i] = new TlLabel;
-            m_halfLabel[i]->setFixedStyle(TlTextStyle{11, 400, 1.3, 0, {}, false}, &TlColors::text3);
+            m_halfLabel[i]->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             m_halfLabel[i]->setMinimumWidth(0);
             const Qt::Alignment align = i == 0 ? Qt::AlignLeft : Qt::AlignRight;
             half->addWidget(m_halfValue[i], 0, align);
@@ -109,7 +108,7 @@ DeskStatTile::DeskStatTile(bool split, QWidget* parent) : QWidget(parent), m_tit
         column->addLayout(line);
     } else {
         m_value = new TlCountUp;
-        m_value->setFixedStyle(TlTextStyle{22, 700, 1.2, 0, {}, true}, &TlColors::text);
+        m_value->setStyleRole(&TlTextTheme::figure, &TlColors::text);
         column->addWidget(m_value);
     }
 }
@@ -126,7 +125,7 @@ void DeskStatTile::setValue(const QString& title, const QString& tip, const std:
                             TlColorRole valueColor) {
     setHeader(title, tip);
     if (!m_value) return;
-    m_value->setFixedStyle(TlTextStyle{22, 700, 1.2, 0, {}, true}, valueColor ? valueColor : &TlColors::text);
+    m_value->setStyleRole(&TlTextTheme::figure, valueColor ? valueColor : &TlColors::text);
     m_value->setCountText(value.value_or(QString()));
 }
 

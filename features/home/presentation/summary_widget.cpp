@@ -87,10 +87,7 @@ public:
 
 protected:
     QFont labelFont() const {
-        QFont f = font();
-        f.setPixelSize(13);
-        f.setWeight(QFont::Bold);
-        return f;
+        return tlTextRoles().bodyStrong.withWeight(700).font();
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -400,7 +397,7 @@ void SummaryFace::buildDialHead(QVBoxLayout* headColumn, const SummaryFigures& f
     percent->insertStretch(0, 1);
     centreColumn->addLayout(percent);
     m_ofTotal = new TlLabel(QStringLiteral("%1 / %2").arg(m_in.completed).arg(figures.total));
-    m_ofTotal->setFixedStyle(TlTextStyle{13, 600, 1.2, 0, {}, true});
+    m_ofTotal->setFixedStyle(tlTextRoles().bodyStrong.withTabular().withHeight(1.2));
     m_ofTotal->setColorOverride(m_palette.ink2);
     m_ofTotal->setAlignment(Qt::AlignHCenter);
     centreColumn->addWidget(m_ofTotal);
@@ -458,13 +455,13 @@ void SummaryFace::buildFocusFooter() {
     bolt->setFixedSize(16, 16);
     top->addWidget(bolt, 0, Qt::AlignVCenter);
     auto* focusLabel = new TlLabel(m_in.focusLabel);
-    focusLabel->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false});
+    focusLabel->setStyleRole(&TlTextTheme::captionEmphasis);
     focusLabel->setColorOverride(m_palette.ink2);
     focusLabel->setMinimumWidth(0);
     focusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(focusLabel, 1, Qt::AlignVCenter);
     m_focusTotal = new TlLabel(focus.hasData ? durationText(focus.total) : kDash);
-    m_focusTotal->setFixedStyle(TlTextStyle{15, 800, 1.2, 0, {}, true});
+    m_focusTotal->setFixedStyle(tlTextRoles().section.withTabular().withHeight(1.2));
     m_focusTotal->setColorOverride(m_palette.ink);
     top->addWidget(m_focusTotal, 0, Qt::AlignVCenter);
     footerColumn->addLayout(top);

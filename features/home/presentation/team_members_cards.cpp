@@ -85,9 +85,7 @@ protected:
         const QPainterPath shape = tlRoundedPath(QRectF(rect()), 8);
         if (underMouse()) p.fillPath(shape, tlWithAlpha(colors.muted, 0.5));
         if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
-        QFont f = font();
-        f.setPixelSize(qRound(14 * tlTextScale()));
-        f.setWeight(QFont::DemiBold);
+        const QFont f = tlTextRoles().heading.withWeight(600).font();
         p.setFont(f);
         const QFontMetricsF metrics(f);
         const qreal textWidth = metrics.horizontalAdvance(text());

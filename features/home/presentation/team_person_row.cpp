@@ -44,7 +44,7 @@ TeamPersonRow::TeamPersonRow(const HomePerson& person, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_name->setFixedStyle(TlTextStyle{15, 600, 1.3, 0, {}, false}, &TlColors::text);
+    m_name->setStyleRole(&TlTextTheme::section, &TlColors::text);
     m_name->setMinimumWidth(0);
     texts->addWidget(m_name);
     m_subtitle->setStyleRole(&TlTextTheme::bodySmall);

@@ -77,9 +77,9 @@ private:
     QColor m_color;
 };
 
-TlLabel* countLabel(int count, qreal size) {
+TlLabel* countLabel(int count, const TlTextStyle& style) {
     auto* label = new TlLabel(QString::number(count));
-    label->setFixedStyle(TlTextStyle{size, 700, 1.2, 0, {}, false}, &TlColors::text);
+    label->setFixedStyle(style.withHeight(1.2), &TlColors::text);
     label->setTabular(true);
     return label;
 }
@@ -105,11 +105,11 @@ QWidget* stackedContent(const QList<BreakdownItem>& items) {
         head->setSpacing(6);
         head->addWidget(new Dot(colorFromHex(item.color.value_or(QString()))));
         auto* name = new TlLabel(item.name);
-        name->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text2);
+        name->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text2);
         name->setMinimumWidth(name->sizeHint().width());
         head->addWidget(name, 1);
         lines->addLayout(head);
-        lines->addWidget(countLabel(item.count, 22));
+        lines->addWidget(countLabel(item.count, tlTextRoles().headline));
         legend->addWidget(entry, i / kPerRow, i % kPerRow, Qt::AlignLeft | Qt::AlignTop);
     }
     for (int c = 0; c < kPerRow; ++c) legend->setColumnStretch(c, 1);
@@ -139,7 +139,7 @@ QWidget* priorityContent(const QList<BreakdownItem>& items) {
         auto* bar = new TlProgressBar(maximum > 0 ? double(item.count) / maximum : 0.0, 6);
         bar->setColor(colorFromHex(item.color.value_or(QString())));
         line->addWidget(bar, 1);
-        auto* count = countLabel(item.count, 14);
+        auto* count = countLabel(item.count, tlTextRoles().heading);
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         count->setFixedWidth(40);
         line->addWidget(count);
@@ -181,7 +181,7 @@ BreakdownCard::BreakdownCard(const QString& title, const AsyncValue<QList<Breakd
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     auto* heading = new TlLabel(title);
-    heading->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+    heading->setStyleRole(&TlTextTheme::section, &TlColors::text);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     column->addWidget(heading);
     if (items.isEmpty()) {

@@ -121,7 +121,7 @@ QSize DeskCpRowMenu::sizeHint() const {
 
 DeskCpFormRow::DeskCpFormRow(const QString& label, QWidget* field, QWidget* parent)
     : QWidget(parent), m_label(new TlLabel(label)), m_field(field) {
-    m_label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    m_label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 14);
     column->setSpacing(6);

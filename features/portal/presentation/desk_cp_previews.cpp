@@ -25,8 +25,8 @@ QColor withOpacity(QColor color, qreal opacity) {
     return color;
 }
 
-QFont fontOf(qreal size, int weight) {
-    return TlTextStyle{size, weight, 0, 0, {}, false}.font();
+QFont fontOf(const TlTextStyle& style) {
+    return style.font();
 }
 
 void drawLine(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
@@ -116,8 +116,8 @@ void DeskCpPortalPreview::paintEvent(QPaintEvent*) {
         textLeft = tile.right() + 10;
     }
     const qreal textWidth = band.right() - kPad - textLeft;
-    drawLine(p, QRectF(textLeft, band.top() + 11, textWidth, 20), shownTitle(), fontOf(15, 700), Qt::white);
-    drawLine(p, QRectF(textLeft, band.top() + 32, textWidth, 16), l10n.deskCpvWelcome(), fontOf(12, 400),
+    drawLine(p, QRectF(textLeft, band.top() + 11, textWidth, 20), shownTitle(), fontOf(tlTextRoles().section), Qt::white);
+    drawLine(p, QRectF(textLeft, band.top() + 32, textWidth, 16), l10n.deskCpvWelcome(), fontOf(tlTextRoles().caption),
              withOpacity(Qt::white, 0.7));
 
     // The body: a sample invoice card, a button chip, the powered-by note.
@@ -126,11 +126,11 @@ void DeskCpPortalPreview::paintEvent(QPaintEvent*) {
     const QRectF card(body.left() + kPad, body.top() + kPad, body.width() - 2 * kPad, 58);
     p.fillPath(tlRoundedPath(card, 10), dark ? QColor(0x1F, 0x1F, 0x1F) : QColor(0xF5, 0xF5, 0xF5));
     drawLine(p, QRectF(card.left() + 12, card.top() + 10, card.width() - 24, 18), l10n.deskCpvLatestInvoice(),
-             fontOf(12, 600), ink);
+             fontOf(tlTextRoles().captionStrong), ink);
     drawLine(p, QRectF(card.left() + 12, card.top() + 31, card.width() - 24, 16), l10n.deskCpvInvoiceSample(),
-             fontOf(11, 400), withOpacity(ink, 0.55));
+             fontOf(tlTextRoles().micro), withOpacity(ink, 0.55));
 
-    const QFont chipFont = fontOf(12, 600);
+    const QFont chipFont = fontOf(tlTextRoles().captionStrong);
     const QString chipText = l10n.deskCpvViewTasks();
     const qreal chipWidth = std::min(card.width(), QFontMetricsF(chipFont).horizontalAdvance(chipText) + 28);
     const QRectF chip(card.left(), card.bottom() + 14, chipWidth, 32);
@@ -139,7 +139,7 @@ void DeskCpPortalPreview::paintEvent(QPaintEvent*) {
 
     if (m_params.poweredBy) {
         drawLine(p, QRectF(body.left() + kPad, body.bottom() - 10 - 16, body.width() - 2 * kPad, 16),
-                 l10n.deskCpvPoweredBy(), fontOf(11, 400), withOpacity(ink, 0.45), Qt::AlignRight | Qt::AlignVCenter);
+                 l10n.deskCpvPoweredBy(), fontOf(tlTextRoles().micro), withOpacity(ink, 0.45), Qt::AlignRight | Qt::AlignVCenter);
     }
     p.restore();
 
@@ -159,7 +159,7 @@ constexpr qreal kRowHeight = 28;
 
 qreal footerHeight(const QString& footer, qreal width) {
     if (footer.isEmpty()) return 0;
-    const QRectF bound = QFontMetricsF(fontOf(11, 400))
+    const QRectF bound = QFontMetricsF(fontOf(tlTextRoles().micro))
                              .boundingRect(QRectF(0, 0, width, 10000), int(Qt::AlignHCenter | Qt::TextWordWrap), footer);
     return 12 + 1 + 10 + std::ceil(bound.height());
 }
@@ -216,11 +216,11 @@ void DeskCpInvoicePreview::paintEvent(QPaintEvent*) {
         p.fillPath(tlRoundedPath(QRectF(x, y + 2, 24, 24), 4), m_params.accent);
         x += 24 + 10;
     }
-    const QFont titleFont = fontOf(16, 300);
+    const QFont titleFont = fontOf(tlTextRoles().bodyLarge.withWeight(300));
     const QString invoice = l10n.deskCpvInvoice();
     const qreal invoiceWidth = QFontMetricsF(titleFont).horizontalAdvance(invoice);
     drawLine(p, QRectF(x, y, left + width - invoiceWidth - 8 - x, kHeaderHeight), l10n.deskCpvYourCompany(),
-             fontOf(12, 600), c.text);
+             fontOf(tlTextRoles().captionStrong), c.text);
     drawLine(p, QRectF(left + width - invoiceWidth, y, invoiceWidth, kHeaderHeight), invoice, titleFont, c.text,
              Qt::AlignRight | Qt::AlignVCenter);
     y += kHeaderHeight + 8;
@@ -237,7 +237,7 @@ void DeskCpInvoicePreview::paintEvent(QPaintEvent*) {
                         {l10n.deskCpvRowDesign(), QStringLiteral("$1,200.00"), false},
                         {l10n.deskCpvRowDev(), QStringLiteral("$800.00"), false}};
     for (const Row& row : rows) {
-        const QFont font = fontOf(11, row.head ? 600 : 400);
+        const QFont font = fontOf((row.head ? tlTextRoles().microStrong : tlTextRoles().micro));
         const QColor ink = row.head ? c.text2 : c.text;
         const qreal amountWidth = QFontMetricsF(font).horizontalAdvance(row.amount);
         drawLine(p, QRectF(left, y, width - amountWidth - 8, kRowHeight - 1), row.description, font, ink);
@@ -247,7 +247,7 @@ void DeskCpInvoicePreview::paintEvent(QPaintEvent*) {
         y += kRowHeight;
     }
     y += 12;
-    drawLine(p, QRectF(left, y, width, 20), l10n.deskCpvTotal(), fontOf(13, 700), m_params.accent,
+    drawLine(p, QRectF(left, y, width, 20), l10n.deskCpvTotal(), fontOf(tlTextRoles().bodyStrong), m_params.accent,
              Qt::AlignRight | Qt::AlignVCenter);
     y += 20;
 
@@ -255,7 +255,7 @@ void DeskCpInvoicePreview::paintEvent(QPaintEvent*) {
         y += 12;
         p.fillRect(QRectF(left, y, width, 1), c.border);
         y += 1 + 10;
-        p.setFont(fontOf(11, 400));
+        p.setFont(fontOf(tlTextRoles().micro));
         p.setPen(c.text2);
         p.drawText(QRectF(left, y, width, box.bottom() - y), int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap),
                    m_params.footer);

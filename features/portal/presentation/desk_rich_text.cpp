@@ -77,7 +77,7 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
     // The hint over the empty text, at the text's own start; it takes no pointer input.
     if (!m_options.placeholder.isEmpty()) {
         m_placeholder = new TlLabel(m_options.placeholder, text->viewport());
-        m_placeholder->setFixedStyle(TlTheme::of(this).text().bodyMedium.withSize(13.5), &TlColors::text3);
+        m_placeholder->setFixedStyle(TlTheme::of(this).text().body, &TlColors::text3);
         m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_placeholder->move(12, 10);
     }
@@ -97,12 +97,12 @@ DeskRichField::DeskRichField(Options options, QWidget* parent) : QWidget(parent)
         auto* line = new QHBoxLayout(m_line);
         line->setContentsMargins(4, 0, 0, 0);
         m_error = new TlLabel;
-        m_error->setFixedStyle(TlTheme::of(this).text().bodySmall.withSize(12), &TlColors::redText);
+        m_error->setFixedStyle(TlTheme::of(this).text().caption, &TlColors::redText);
         m_error->setWrapping(true);
         line->addWidget(m_error, 1);
         if (m_options.maxLength) {
             m_counter = new TlLabel;
-            m_counter->setFixedStyle(TlTheme::of(this).text().bodySmall.withSize(12), &TlColors::text3);
+            m_counter->setFixedStyle(TlTheme::of(this).text().caption, &TlColors::text3);
             m_counter->setTabular(true);
             line->addWidget(m_counter, 0, Qt::AlignTop);
         }
@@ -187,7 +187,7 @@ void DeskRichField::syncLine() {
     if (m_error) m_error->setText(m_options.errorText.value_or(QString()));
     if (m_counter) {
         m_counter->setText(counterText());
-        m_counter->setFixedStyle(TlTheme::of(this).text().bodySmall.withSize(12),
+        m_counter->setFixedStyle(TlTheme::of(this).text().caption,
                                  isOverLimit() ? &TlColors::redText : &TlColors::text3);
     }
     update();

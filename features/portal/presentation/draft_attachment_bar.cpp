@@ -85,7 +85,7 @@ public:
         row->setContentsMargins(10, 3, 4, 3);
         row->setSpacing(4);
         label = new TlLabel(text);
-        label->setFixedStyle(TlTheme::of(this).text().labelMedium.withSize(12), failed ? &TlColors::redText : &TlColors::text);
+        label->setFixedStyle(TlTheme::of(this).text().captionEmphasis, failed ? &TlColors::redText : &TlColors::text);
         row->addWidget(label);
         remove = new TlIconButton(TlIcons::close, removeTip, 22);
         remove->setIconSize(14);
@@ -140,7 +140,7 @@ DraftAttachmentBar::DraftAttachmentBar(Container& container, DraftAttachments* f
     new WrapLayout(m_chips, 6);
     column->addWidget(m_chips);
     m_note = new TlLabel(l10n.cpdComposerAttachSharedNote());
-    m_note->setFixedStyle(TlTheme::of(this).text().bodySmall.withSize(12), &TlColors::text3);
+    m_note->setFixedStyle(TlTheme::of(this).text().caption, &TlColors::text3);
     m_note->setWrapping(true);
     m_note->setContentsMargins(0, 4, 0, 0);
     column->addWidget(m_note);

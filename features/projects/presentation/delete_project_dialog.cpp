@@ -36,7 +36,7 @@ public:
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(10);
         auto* text = new TlLabel(label);
-        text->setFixedStyle(TlTextStyle{14.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+        text->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         text->setWrapping(true);
         box->setAccessibleName(label);
         row->addWidget(box, 0, Qt::AlignTop);

@@ -79,7 +79,7 @@ TlLabel* styledLabel(const QString& text, const TlTextStyle& style, TlColorRole 
 
 // A title and a body line, centred, with 18 below.
 void addHeading(QVBoxLayout* column, const TlTextTheme& text, const QString& title, const QString& body) {
-    TlLabel* heading = styledLabel(title, text.titleLarge.withSize(18).withWeight(700), &TlColors::text);
+    TlLabel* heading = styledLabel(title, text.title, &TlColors::text);
     heading->setAlignment(Qt::AlignHCenter);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     column->addWidget(heading);
@@ -91,7 +91,7 @@ void addHeading(QVBoxLayout* column, const TlTextTheme& text, const QString& tit
 }
 
 void addQuestion(QVBoxLayout* column, const TlTextTheme& text, const QString& question) {
-    column->addWidget(styledLabel(question, text.titleSmall.withSize(14).withWeight(600), &TlColors::text));
+    column->addWidget(styledLabel(question, text.heading, &TlColors::text));
     column->addSpacing(8);
 }
 
@@ -199,7 +199,7 @@ public:
         box->setFocusPolicy(Qt::NoFocus);
         row->addWidget(box);
         auto* text = new TlLabel(label);
-        text->setFixedStyle(TlTheme::of(this).text().bodyMedium.withSize(13), &TlColors::text3);
+        text->setFixedStyle(TlTheme::of(this).text().body, &TlColors::text3);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(text);
         row->addStretch(1);
@@ -255,8 +255,8 @@ DeskSurveyDialog::DeskSurveyDialog(Container& container, const QWidget* context,
     askColumn->setContentsMargins(0, 0, 0, 0);
     askColumn->setSpacing(0);
     auto* progressLine = new QHBoxLayout;
-    m_stepLine = styledLabel(QString(), text.labelMedium.withSize(12.5).withWeight(600), &TlColors::text3, false);
-    m_percent = styledLabel(QString(), text.labelMedium.withSize(12.5).withWeight(400), &TlColors::text3, false);
+    m_stepLine = styledLabel(QString(), text.captionStrong, &TlColors::text3, false);
+    m_percent = styledLabel(QString(), text.caption, &TlColors::text3, false);
     progressLine->addWidget(m_stepLine, 1);
     progressLine->addWidget(m_percent);
     askColumn->addLayout(progressLine);
@@ -298,7 +298,7 @@ DeskSurveyDialog::DeskSurveyDialog(Container& container, const QWidget* context,
     check->setObjectName(QStringLiteral("doneIcon"));
     doneColumn->addWidget(check, 0, Qt::AlignHCenter);
     doneColumn->addSpacing(14);
-    TlLabel* doneTitle = styledLabel(l10n.svyDoneTitle(), text.titleLarge.withSize(20).withWeight(700), &TlColors::text);
+    TlLabel* doneTitle = styledLabel(l10n.svyDoneTitle(), text.headline, &TlColors::text);
     doneTitle->setAlignment(Qt::AlignHCenter);
     doneColumn->addWidget(doneTitle);
     doneColumn->addSpacing(6);
@@ -428,11 +428,11 @@ QWidget* DeskSurveyDialog::buildStep(int step) {
             m_options.append(button);
         }
         column->addWidget(list);
-        m_selectedCount = styledLabel(QString(), text.bodyMedium.withSize(13), &TlColors::text3, false);
+        m_selectedCount = styledLabel(QString(), text.body, &TlColors::text3, false);
         column->addSpacing(6);
         column->addWidget(m_selectedCount);
         column->addSpacing(18);
-        column->addWidget(styledLabel(l10n.svyToolsLabel(), text.titleSmall.withSize(14).withWeight(600), &TlColors::text));
+        column->addWidget(styledLabel(l10n.svyToolsLabel(), text.heading, &TlColors::text));
         column->addSpacing(8);
         m_tools = new QPlainTextEdit;
         m_tools->setPlaceholderText(l10n.svyToolsHint());
@@ -455,7 +455,7 @@ QWidget* DeskSurveyDialog::buildStep(int step) {
         auto* thanksColumn = new QVBoxLayout(thanks);
         thanksColumn->setContentsMargins(14, 14, 14, 14);
         thanksColumn->setSpacing(4);
-        TlLabel* thanksTitle = styledLabel(l10n.svyThanksTitle(), text.titleMedium.withSize(15).withWeight(700), &TlColors::text);
+        TlLabel* thanksTitle = styledLabel(l10n.svyThanksTitle(), text.section, &TlColors::text);
         thanksTitle->setAlignment(Qt::AlignHCenter);
         TlLabel* thanksBody = styledLabel(l10n.svyThanksBody(), text.bodyMedium, &TlColors::text2);
         thanksBody->setAlignment(Qt::AlignHCenter);

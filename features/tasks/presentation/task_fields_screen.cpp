@@ -67,9 +67,9 @@ TaskFieldsRow::TaskFieldsRow(const TlIcon& icon, TlTone tone, const QString& lab
     m_badge->setFixedSize(32, 32);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
     m_title = new TlLabel(label);
-    m_title->setFixedStyle(TlTextStyle{15, 500, 1.3, 0, {}, false}, &TlColors::text);
+    m_title->setFixedStyle(tlTextRoles().bodyMedium.withWeight(500).withHeight(1.3), &TlColors::text);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
-    m_value->setFixedStyle(TlTextStyle{14, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    m_value->setStyleRole(&TlTextTheme::leadEmphasis, &TlColors::text3);
     row->addWidget(m_value, 0, Qt::AlignVCenter);
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tappable = !tappable;
@@ -139,11 +139,11 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         m_name = new TlLabel;
-        m_name->setFixedStyle(TlTextStyle{15, 500, 1.3, 0, {}, false}, &TlColors::text);
+        m_name->setFixedStyle(tlTextRoles().bodyMedium.withWeight(500).withHeight(1.3), &TlColors::text);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(m_name);
         m_key = new TlLabel;
-        m_key->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        m_key->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         texts->addWidget(m_key);
         line->addLayout(texts, 1);
         if (editable) {
@@ -279,7 +279,7 @@ TaskFieldsScreen::TaskFieldsScreen(Container& container, QString projectId, QStr
     m_blockersState = new TlStatePart;
     content->addWidget(m_blockersState);
     m_none = new TlLabel;
-    m_none->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_none->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     content->addWidget(m_none);
     m_blockersCard = new TlListCard;
     content->addWidget(m_blockersCard);
@@ -298,7 +298,7 @@ TaskFieldsScreen::TaskFieldsScreen(Container& container, QString projectId, QStr
     // Who created it.
     content->addSpacing(20);
     m_footer = new TlLabel;
-    m_footer->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3);
+    m_footer->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_footer->setWrapping(true);
     content->addWidget(m_footer, 0, Qt::AlignHCenter);
 

@@ -27,11 +27,11 @@ InviteRow::InviteRow(Container& container, const TeamInvite& invite, QWidget* pa
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* name = new TlLabel(invite->teamName);
-    name->setFixedStyle(TlTextStyle{14.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+    name->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     texts->addWidget(name);
     if (owner) {
         auto* by = new TlLabel(l10n.invitedBy(*owner));
-        by->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        by->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         texts->addWidget(by);
     }
     row->addLayout(texts, 1);

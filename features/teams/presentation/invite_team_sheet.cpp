@@ -46,7 +46,7 @@ public:
         row->setContentsMargins(12, 0, 2, 0);
         row->setSpacing(2);
         auto* text = new TlLabel(address);
-        text->setFixedStyle(TlTextStyle{14, 600, 1.2, 0, {}, false},
+        text->setFixedStyle(tlTextRoles().heading.withHeight(1.2),
                             valid ? &TlColors::text : &TlColors::redText);
         text->setMaximumWidth(260);
         row->addWidget(text);
@@ -120,7 +120,7 @@ private:
         palette.setColor(QPalette::PlaceholderText, colors.text3);
         palette.setColor(QPalette::Base, Qt::transparent);
         setPalette(palette);
-        setFont(TlTextStyle{15, 400, 1.3, 0, {}, false}.font());
+        setFont(tlTextRoles().bodyMedium.font());
     }
 };
 
@@ -153,7 +153,7 @@ QString roleHint(const AppLocalizations& l10n, TeamRole role) {
 
 TlLabel* caption(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     return label;
 }
 
@@ -229,7 +229,10 @@ InviteTeamForm::InviteTeamForm(Container& container, bool asDialog, QWidget* par
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
                                  Qt::ImhNoPredictiveText);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    m_field->setFrame(false);
+    QPalette clear = m_field->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(clear);
     m_field->installEventFilter(new FocusRepaint(m_box));
     box->field = m_field;
     m_box->layout()->addWidget(m_field);
@@ -257,7 +260,7 @@ InviteTeamForm::InviteTeamForm(Container& container, bool asDialog, QWidget* par
             [this](const QVariant& value) { setRole(TeamRole(value.toInt())); });
     column->addWidget(m_roles);
     m_roleHint = new TlLabel;
-    m_roleHint->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3);
+    m_roleHint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_roleHint->setWrapping(true);
     column->addWidget(m_roleHint);
     column->addSpacing(10);
@@ -343,10 +346,10 @@ void InviteTeamForm::refresh() {
         if (!isInviteAddress(address)) ++invalid;
     if (invalid == 0) {
         m_hint->setText(l10n.inviteEmailsHint(kLimit));
-        m_hint->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3);
+        m_hint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     } else {
         m_hint->setText(l10n.inviteEmailsInvalid(invalid));
-        m_hint->setFixedStyle(TlTextStyle{12.5, 500, 1.35, 0, {}, false}, &TlColors::redText);
+        m_hint->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
     }
     m_roleHint->setText(roleHint(l10n, m_role));
     const int count = pendingCount();
@@ -417,12 +420,12 @@ public:
         column->setContentsMargins(24, 22, 24, 18);
         column->setSpacing(4);
         auto* title = new TlLabel(l10n.inviteToTeam(activeTeamName(container)));
-        title->setFixedStyle(TlTextStyle{18, 800, 1.3, 0, {}, false}, &TlColors::text);
+        title->setStyleRole(&TlTextTheme::title, &TlColors::text);
         tlSetAccessibleRole(title, QAccessible::Heading);
         title->setWrapping(true);
         column->addWidget(title);
         auto* body = new TlLabel(l10n.inviteTeamBody());
-        body->setFixedStyle(TlTextStyle{13, 400, 1.35, 0, {}, false}, &TlColors::text3);
+        body->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         body->setWrapping(true);
         column->addWidget(body);
         column->addSpacing(14);

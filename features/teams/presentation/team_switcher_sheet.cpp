@@ -38,7 +38,7 @@ std::optional<AuthUser> signedInUser(const AsyncValue<std::optional<AuthUser>>& 
 // A caption over a block of the sheet: 13 semi-bold secondary text, 4 in, 8 above what follows.
 TlLabel* sheetCaption(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     label->setContentsMargins(4, 0, 0, 8);
     return label;
 }
@@ -171,7 +171,7 @@ TeamSwitcherSheet::TeamSwitcherSheet(Container& container, QWidget* parent)
     list->setAutoFillBackground(false);
 
     m_count = new TlLabel;
-    m_count->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    m_count->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
     m_count->hide();
     TlSheet::Options options;
     options.trailing = m_count;

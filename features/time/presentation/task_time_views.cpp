@@ -79,7 +79,7 @@ TlLabel* plainLabel(const QString& text, const TlTextStyle& style, TlColorRole r
 class DurationPill : public TlLabel {
 public:
     DurationPill() {
-        setFixedStyle(TlTextStyle{13, 700, 1.2, 0, {}, true}, &TlColors::primaryText);
+        setFixedStyle(tlTextRoles().bodyStrong.withTabular().withHeight(1.2), &TlColors::primaryText);
         setContentsMargins(10, 4, 10, 4);
         setAccessibleName(QString());
     }
@@ -139,7 +139,7 @@ LogTimeSheet::LogTimeSheet(Container& container, TaskKey key, std::optional<Time
       m_span(m_existing ? logSheetFor(*m_existing) : logSheetStart(container.read(clockProvider)->now())),
       m_pill(new DurationPill),
       m_day(new TlButton(QString(), TlButtonVariant::outline)),
-      m_nextDay(plainLabel(QString(), TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::amberText)),
+      m_nextDay(plainLabel(QString(), tlTextRoles().captionEmphasis, &TlColors::amberText)),
       m_note(new TlTextArea(QString(), 1, 3)),
       m_save(new TlButton(QString(), TlButtonVariant::primary)) {
     const AppLocalizations& l10n = tlCatalogue(this);
@@ -147,7 +147,7 @@ LogTimeSheet::LogTimeSheet(Container& container, TaskKey key, std::optional<Time
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(plainLabel(l10n.logDate(), TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2));
+    column->addWidget(plainLabel(l10n.logDate(), tlTextRoles().bodyStrong, &TlColors::text2));
     m_day->setLeadingIcon(kCalendar);
     m_day->setExpand(true);
     column->addWidget(m_day);
@@ -159,7 +159,7 @@ LogTimeSheet::LogTimeSheet(Container& container, TaskKey key, std::optional<Time
     column->addLayout(steppers);
     column->addWidget(m_nextDay);
     column->addSpacing(4);
-    column->addWidget(plainLabel(l10n.deskColDescription(), TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2));
+    column->addWidget(plainLabel(l10n.deskColDescription(), tlTextRoles().bodyStrong, &TlColors::text2));
     m_note->setHint(l10n.logDescriptionHint());
     m_note->setAccessibleName(l10n.deskColDescription());
     if (m_existing) m_note->setText((*m_existing)->description.value_or(QString()));
@@ -197,7 +197,7 @@ QWidget* LogTimeSheet::stepper(bool start) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     const QString label = start ? l10n.logStart() : l10n.logEnd();
-    column->addWidget(plainLabel(label, TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2));
+    column->addWidget(plainLabel(label, tlTextRoles().bodyStrong, &TlColors::text2));
     auto* box = new StepperBox;
     box->setFixedHeight(56);
     auto* row = new QHBoxLayout(box);
@@ -329,14 +329,14 @@ public:
         top->addWidget(m_ring, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        m_caption = plainLabel(QString(), TlTextStyle{13, 600, 1.3, 0, {}, false});
+        m_caption = plainLabel(QString(), tlTextRoles().bodyStrong);
         m_caption->setColorOverride(tlWithAlpha(kHeroWhite, 0.7));
-        m_total = plainLabel(QString(), TlTextStyle{32, 800, 1.1, 0, {}, true});
+        m_total = plainLabel(QString(), tlTextRoles().figureLarge);
         m_total->setColorOverride(kHeroWhite);
-        m_estimate = plainLabel(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false});
+        m_estimate = plainLabel(QString(), tlTextRoles().body);
         m_estimate->setColorOverride(tlWithAlpha(kHeroWhite, 0.7));
         m_estimate->setWrapping(true);
-        m_subtasks = plainLabel(QString(), TlTextStyle{13, 400, 1.3, 0, {}, false});
+        m_subtasks = plainLabel(QString(), tlTextRoles().body);
         m_subtasks->setColorOverride(tlWithAlpha(kHeroWhite, 0.7));
         texts->addWidget(m_caption);
         texts->addWidget(m_total);
@@ -455,7 +455,7 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         const QString note = log->description.value_or(QString()).trimmed();
-        auto* title = plainLabel(note.isEmpty() ? l10n.noDescription() : note, TlTextStyle{14.5, 600, 1.3, 0, {}, false},
+        auto* title = plainLabel(note.isEmpty() ? l10n.noDescription() : note, tlTextRoles().heading,
                                  note.isEmpty() ? &TlColors::text3 : &TlColors::text);
         title->setWrapping(true, 2);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -463,7 +463,7 @@ public:
         auto* meta = new QHBoxLayout;
         meta->setSpacing(8);
         auto* when = plainLabel(log->userName + QStringLiteral(" · ") + dayAndTime(l10n, log->createdAt, now, localeOf(owner)),
-                                TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text2);
+                                tlTextRoles().caption, &TlColors::text2);
         when->setAttribute(Qt::WA_TransparentForMouseEvents);
         when->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         meta->addWidget(when);
@@ -472,7 +472,7 @@ public:
         meta->addStretch(1);
         texts->addLayout(meta);
         row->addLayout(texts, 1);
-        auto* duration = plainLabel(TimeMath::shortText(log.duration()), TlTextStyle{15, 800, 1.3, 0, {}, true});
+        auto* duration = plainLabel(TimeMath::shortText(log.duration()), tlTextRoles().section.withTabular());
         duration->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(duration, 0, Qt::AlignVCenter);
         setText((note.isEmpty() ? l10n.noDescription() : note) + QStringLiteral(", ") + duration->text());

@@ -333,8 +333,8 @@ TimerChip::TimerChip(Container& container, RunningTimer prototype, QWidget* pare
     : TlButtonBase(0.97, parent),
       m_container(container),
       m_prototype(std::move(prototype)),
-      m_clock(new TimerClock(container, m_prototype, TlTextStyle{14, 700, 1.2, 0, kWhite, true})),
-      m_label(timerLabel(TlTextStyle{14, 700, 1.2, 0, {}, false})),
+      m_clock(new TimerClock(container, m_prototype, tlTextRoles().heading.withColor(kWhite).withTabular().withHeight(1.2))),
+      m_label(timerLabel(tlTextRoles().heading.withHeight(1.2))),
       m_dot(new PulseDot),
       m_play(new TlGlyph(kPlay, 18, &TlColors::text, 0)),
       m_fill(new QVariantAnimation(this)) {
@@ -460,7 +460,7 @@ protected:
 class HeroPill : public TlLabel {
 public:
     HeroPill() {
-        setFixedStyle(TlTextStyle{12, 700, 1.2, 0, {}, false});
+        setFixedStyle(tlTextRoles().captionStrong.withHeight(1.2));
         setColorOverride(kWhite);
         setContentsMargins(10, 3, 10, 3);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -498,17 +498,17 @@ RunningTimerHero::RunningTimerHero(Container& container, TimerGo go, QWidget* pa
     auto* dot = new TlLiveDot(8);
     card->dot = dot;
     header->addWidget(dot, 0, Qt::AlignVCenter);
-    m_header = timerLabel(TlTextStyle{13, 600, 1.3, 0, {}, false}, tlWithAlpha(kWhite, 0.7));
+    m_header = timerLabel(tlTextRoles().bodyStrong, tlWithAlpha(kWhite, 0.7));
     header->addWidget(m_header, 0, Qt::AlignVCenter);
     header->addStretch(1);
     m_project = new HeroPill;
     m_project->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     header->addWidget(m_project, 0, Qt::AlignVCenter);
     column->addLayout(header);
-    m_clock = new TimerClock(container, RunningTimer(), TlTextStyle{40, 800, 1.0, 0, kWhite, true});
+    m_clock = new TimerClock(container, RunningTimer(), tlTextRoles().display.withColor(kWhite).withHeight(1.0));
     card->clock = m_clock;
     column->addWidget(m_clock);
-    m_title = timerLabel(TlTextStyle{15, 600, 1.3, 0, {}, false}, tlWithAlpha(kWhite, 0.7));
+    m_title = timerLabel(tlTextRoles().section, tlWithAlpha(kWhite, 0.7));
     column->addWidget(m_title);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -578,15 +578,15 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 12, 10, 12);
         row->setSpacing(14);
-        m_clock = new TimerClock(container, timer, TlTextStyle{15, 800, 1.3, 0, {}, true});
+        m_clock = new TimerClock(container, timer, tlTextRoles().section.withTabular());
         row->addWidget(m_clock, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* title = timerLabel(TlTextStyle{15, 600, 1.3, 0, {}, false});
+        auto* title = timerLabel(tlTextRoles().section);
         title->setText(timer->taskName);
         texts->addWidget(title);
-        auto* subtitle = timerLabel(TlTextStyle{13, 400, 1.3, 0, {}, false});
-        subtitle->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text2);
+        auto* subtitle = timerLabel(tlTextRoles().body);
+        subtitle->setStyleRole(&TlTextTheme::body, &TlColors::text2);
         subtitle->setText(timer->projectName);
         subtitle->setVisible(!timer->projectName.isEmpty());
         texts->addWidget(subtitle);

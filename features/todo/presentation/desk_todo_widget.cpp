@@ -43,7 +43,7 @@ public:
         connect(box, &TlCheck::clicked, this, [this] { m_complete(); });
         row->addWidget(box, 0, Qt::AlignTop);
         auto* name = new TlLabel(todo->name);
-        name->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text);
+        name->setStyleRole(&TlTextTheme::body, &TlColors::text);
         name->setWrapping(true);
         name->setContentsMargins(0, 5, 0, 0);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -46,7 +46,7 @@ public:
         });
     }
     QSize sizeHint() const override {
-        const QFontMetricsF metrics(TlTextStyle{11.5, 700}.font());
+        const QFontMetricsF metrics(tlTextRoles().microStrong.font());
         return QSize(qCeil(metrics.horizontalAdvance(m_text)) + 16, qCeil(metrics.height()) + 6);
     }
 
@@ -58,7 +58,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(colors.greenSoft);
         p.drawRoundedRect(QRectF(rect()), 6, 6);
-        p.setFont(TlTextStyle{11.5, 700}.font());
+        p.setFont(tlTextRoles().microStrong.font());
         p.setPen(colors.greenText);
         p.drawText(rect(), Qt::AlignCenter, m_text);
     }
@@ -81,7 +81,7 @@ DeskWhatsNewDialog::DeskWhatsNewDialog(Container& container, Release release, bo
     headingRow->setSpacing(10);
     auto* heading = new TlLabel;
     heading->setObjectName(QStringLiteral("whatsNewHeading"));
-    heading->setFixedStyle(TlTextStyle{18, 800, 1.3}, &TlColors::text);
+    heading->setStyleRole(&TlTextTheme::title, &TlColors::text);
     heading->setWrapping(true);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     headingRow->addWidget(heading, 1);
@@ -95,7 +95,7 @@ DeskWhatsNewDialog::DeskWhatsNewDialog(Container& container, Release release, bo
     if (m_release->publishedAt) {
         date = new TlLabel;
         date->setObjectName(QStringLiteral("whatsNewDate"));
-        date->setFixedStyle(TlTextStyle{12.5, 400}, &TlColors::text3);
+        date->setFixedStyle(tlTextRoles().caption.withHeight(0.0), &TlColors::text3);
         column->addSpacing(4);
         column->addWidget(date);
     }
@@ -238,7 +238,7 @@ void DeskWhatsNewTag::open() {
 
 QSize DeskWhatsNewTag::sizeHint() const {
     if (!m_release) return QSize(0, 0);
-    const QFontMetricsF metrics(TlTextStyle{12.5, 700}.font());
+    const QFontMetricsF metrics(tlTextRoles().captionStrong.font());
     return QSize(qCeil(metrics.horizontalAdvance(text())) + 24 + 10, 28);
 }
 
@@ -250,7 +250,7 @@ void DeskWhatsNewTag::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(colors.primarySoft);
     p.drawRoundedRect(pill, 14, 14);
-    p.setFont(TlTextStyle{12.5, 700}.font());
+    p.setFont(tlTextRoles().captionStrong.font());
     p.setPen(colors.primaryText);
     p.drawText(pill, Qt::AlignCenter, text());
     QPainterPath shape;

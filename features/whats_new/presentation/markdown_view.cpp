@@ -67,7 +67,7 @@ void MarkdownView::restyle() {
     pal.setColor(QPalette::Link, colors.primaryText);
     setPalette(pal);
     QTextDocument* doc = document();
-    doc->setDefaultFont(TlTextStyle{14.5, 400}.font());
+    doc->setDefaultFont(tlTextRoles().lead.font());
     doc->setMarkdown(markdownWithHardBreaks(m_markdown), QTextDocument::MarkdownDialectGitHub);
 
     QTextCursor cursor(doc);
@@ -94,7 +94,7 @@ void MarkdownView::restyle() {
                 format.setFont(heading->font());
                 format.setForeground(heading->color.isValid() ? heading->color : colors.text);
             } else if (code || format.fontFixedPitch()) {
-                QFont mono = TlTextStyle{13.5, 400}.font();
+                QFont mono = tlTextRoles().body.font();
                 mono.setFamilies({QStringLiteral("monospace")});
                 format.setFont(mono);
                 format.setForeground(colors.text);

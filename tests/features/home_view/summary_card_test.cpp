@@ -224,7 +224,7 @@ TEST_F(SummaryMotionTest, SwipeThresholdsDirectionAndWrap) {
 
 TEST_F(SummaryMotionTest, CountUpPassesEveryNumberAndEndsExactly) {
     auto* layout = new QVBoxLayout(&card);
-    auto* number = new SummaryCountUp(3, TlTextStyle{24, 800, 1.1, 0, {}, true});
+    auto* number = new SummaryCountUp(3, tlTextRoles().figure.withHeight(1.1));
     layout->addWidget(number);
     QApplication::processEvents();
     EXPECT_EQ(number->shownValue(), 3);  // the first value shows at once

@@ -190,7 +190,7 @@ TEST_F(TimerViewsTest, StoppingReportsTheElapsedTimeInWholeMinutes) {
 
 TEST_F(TimerViewsTest, AClockTicksOnlyWhileShownAndAFutureStartReadsZero) {
     RunningTimer future = timerProto("t1", "Write the brief").startedAt(kTimerNow.addSecs(30));
-    auto* clockView = new TimerClock(*container, future, TlTextStyle{15, 800, 1.3, 0, {}, true});
+    auto* clockView = new TimerClock(*container, future, tlTextRoles().section.withTabular());
     content->layout()->addWidget(clockView);
     settle();
     EXPECT_EQ(clockView->text(), "00:00:00");
@@ -220,7 +220,7 @@ TEST_F(TimerViewsTest, ThePulseAndTheClocksOfATimerChangeInOneFrame) {
     startAndWait(timerProto("t1", "Write the brief"));
     const RunningTimer timer = container->read(runningTimersProvider).valueOrNull()->first();
     auto* chip = new TimerChip(*container, timerProto("t1", "Write the brief"));
-    auto* other = new TimerClock(*container, timer, TlTextStyle{15, 800, 1.3, 0, {}, true});
+    auto* other = new TimerClock(*container, timer, tlTextRoles().section.withTabular());
     content->layout()->addWidget(chip);
     content->layout()->addWidget(other);
     settle();

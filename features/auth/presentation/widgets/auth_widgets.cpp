@@ -56,7 +56,7 @@ void authBindTexts(QObject* receiver, std::function<void(const AppLocalizations&
 
 TlLabel* makeAuthTitle() {
     auto* title = new TlLabel;
-    title->setFixedStyle(TlTextTheme::from(TlColors::light()).displaySmall.withSize(28), &TlColors::text);
+    title->setFixedStyle(TlTextTheme::from(TlColors::light()).figureLarge, &TlColors::text);
     title->setWrapping(true);
     tlSetAccessibleRole(title, QAccessible::Heading);
     return title;
@@ -282,7 +282,7 @@ protected:
 
 private:
     void apply() {
-        m_label->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, m_met ? &TlColors::greenText : &TlColors::text3);
+        m_label->setStyleRole(&TlTextTheme::captionEmphasis, m_met ? &TlColors::greenText : &TlColors::text3);
         update();
     }
 
@@ -384,7 +384,7 @@ QColor PasswordChecklist::segmentColor(int index) const {
 // Prompt, divider
 
 AuthPrompt::AuthPrompt(const QString& text, const QString& actionLabel, std::function<void()> action, QWidget* parent)
-    : QWidget(parent), m_text(new TlLabel(text, this)), m_button(new TlTextButton(actionLabel, 14, this)) {
+    : QWidget(parent), m_text(new TlLabel(text, this)), m_button(new TlTextButton(actionLabel, &TlTextTheme::lead, this)) {
     m_text->setStyleRole(&TlTextTheme::bodyMedium, &TlColors::text3);
     m_text->setWrapping(true);
     m_text->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -149,7 +149,7 @@ protected:
         tlPaintInk(p, this, shape, inkState());
         reactionIcon(m_type).paint(p, square, 22, tone.foreground);
         tlDrawTextLine(p, QRectF(0, 58, width(), 18),
-                       TlTextStyle{.size = 11.5, .weight = 600, .color = m_selected ? colors.text : colors.text2},
+                       tlTextRoles().microStrong.withColor(m_selected ? colors.text : colors.text2).withHeight(0.0),
                        text(), Qt::AlignHCenter);
         if (hasFocus()) tlPaintFocusMark(p, this, shape);
     }

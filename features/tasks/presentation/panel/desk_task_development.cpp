@@ -133,12 +133,12 @@ DevelopmentRow::DevelopmentRow(const TlIcon& icon, const std::optional<QColor>& 
         texts->addWidget(m_link);
     } else {
         auto* label = new TlLabel(title);
-        label->setFixedStyle(TlTextStyle{14, 600, 1.3, 0, {}, false}, &TlColors::text);
+        label->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         texts->addWidget(label);
     }
     if (!subtitle.isEmpty()) {
         auto* sub = new TlLabel(subtitle);
-        sub->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        sub->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         texts->addWidget(sub);
     }
     row->addLayout(texts, 1);
@@ -237,7 +237,7 @@ void DeskTaskDevelopment::rebuild() {
     if (value.hasError()) {
         const AppLocalizations& l10n = tlCatalogue(this);
         auto* icon = new TlLabel;
-        icon->setFixedStyle(TlTextStyle{18, 400, 1, 0, {}, false}, &TlColors::red);
+        icon->setFixedStyle(tlTextRoles().title.withWeight(400).withHeight(1.0), &TlColors::red);
         icon->setFont(QFont(tlIconFontFamily(), 18));
         icon->setText(QString(QChar(char16_t(TlIcons::errorOutline.codepoint))));
         m_message = new TlLabel(l10n.ghDevelopmentLoadFailed());
@@ -257,7 +257,7 @@ void DeskTaskDevelopment::rebuild() {
 
 void DeskTaskDevelopment::addGroup(const QString& caption) {
     auto* label = new TlLabel(caption);
-    label->setFixedStyle(TlTextStyle{12, 600, 1.3, 0.2, {}, false}, &TlColors::text3);
+    label->setStyleRole(&TlTextTheme::overline, &TlColors::text3);
     m_body->layout()->addWidget(label);
 }
 
@@ -281,12 +281,12 @@ void DeskTaskDevelopment::showReply(const GithubTaskDevelopment& reply) {
         auto* icon = new TlLabel;
         icon->setFont(QFont(tlIconFontFamily(), 28));
         icon->setText(QString(QChar(char16_t(kCodeIcon.codepoint))));
-        icon->setFixedStyle(TlTextStyle{28, 400, 1, 0, {}, false}, &TlColors::text3);
+        icon->setFixedStyle(tlTextRoles().figureLarge.withWeight(400).withHeight(1.0), &TlColors::text3);
         icon->setAlignment(Qt::AlignCenter);
         const QString key = m_taskKeyText.isEmpty() ? reply.taskKey : m_taskKeyText;
         m_message = new TlLabel(reply.hasLinkedRepositories ? l10n.ghDevelopmentEmpty(key)
                                                             : l10n.ghDevelopmentNoRepositories());
-        m_message->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+        m_message->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
         m_message->setWrapping(true);
         m_message->setAlignment(Qt::AlignCenter);
         body->addWidget(icon);

@@ -94,7 +94,7 @@ protected:
         const QPainterPath shape = tlRoundedPath(QRectF(rect()), 8);
         if (underMouse()) p.fillPath(shape, c.surface2);
         kDocument.paint(p, QRectF(6, 0, 22, height()), 18, c.text3);
-        tlDrawTextLine(p, QRectF(34, 0, width() - 40, height()), TlTextStyle{13.5, 500, 1.3, 0, {}, false}, text(),
+        tlDrawTextLine(p, QRectF(34, 0, width() - 40, height()), tlTextRoles().bodyEmphasis, text(),
                        Qt::AlignLeft, c.text);
         if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
@@ -135,7 +135,7 @@ private:
         if (shown.isEmpty()) return;
         const AppLocalizations& l10n = tlCatalogue(this);
         auto* heading = new TlLabel(l10n.docsMentionedIn());
-        heading->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+        heading->setStyleRole(&TlTextTheme::section, &TlColors::text);
         tlSetAccessibleRole(heading, QAccessible::Heading);
         m_column->addWidget(heading);
         for (const DocBacklink& link : shown) {
@@ -233,8 +233,8 @@ void TaskPanelTabButton::accessibleState(QAccessible::State& state) const {
 
 namespace {
 
-const TlTextStyle kTabStyle{13.5, 600, 1.3, 0, {}, false};
-const TlTextStyle kBadgeStyle{11, 700, 1.2, 0, {}, true};
+const TlTextStyle kTabStyle = tlTextRoles().bodyStrong;
+const TlTextStyle kBadgeStyle = tlTextRoles().microStrong.withTabular().withHeight(1.2);
 
 }  // namespace
 

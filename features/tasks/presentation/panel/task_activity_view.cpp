@@ -163,13 +163,13 @@ QWidget* TaskActivityView::buildLines(const TaskActivity& activity, QWidget*) {
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* sentence = new TlLabel(line.sentence);
-        sentence->setFixedStyle(TlTextStyle{13, 400, 1.35, 0, {}, false}, &TlColors::text);
+        sentence->setStyleRole(&TlTextTheme::body, &TlColors::text);
         sentence->setWrapping(true);
         texts->addWidget(sentence);
         if (line.time) {
             const QDateTime local = line.time->toLocalTime();
             auto* time = new TlLabel(formatSkeleton(local, "yMMMd", locale) + u' ' + formatSkeleton(local, "jm", locale));
-            time->setFixedStyle(TlTextStyle{11.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+            time->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             texts->addWidget(time);
         }
         row->addLayout(texts, 1);

@@ -296,12 +296,12 @@ PanelCustomFields::PanelCustomFields(Container& container, TaskKey key, const Ta
                                      RowBuilder rows, AddColumn addColumn, QWidget* parent)
     : QWidget(parent), m_container(container), m_key(std::move(key)), m_task(task), m_canEdit(canEdit),
       m_rowBuilder(std::move(rows)), m_addColumn(std::move(addColumn)), m_layout(new QVBoxLayout(this)),
-      m_rows(new QVBoxLayout), m_title(new TlLabel), m_hint(new TlLabel), m_add(new TlTextButton(QString(), 13)),
-      m_more(new TlTextButton(QString(), 13)) {
+      m_rows(new QVBoxLayout), m_title(new TlLabel), m_hint(new TlLabel), m_add(new TlTextButton(QString(), &TlTextTheme::body)),
+      m_more(new TlTextButton(QString(), &TlTextTheme::body)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(4);
-    m_title->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, false}, &TlColors::text);
-    m_hint->setFixedStyle(TlTextStyle{12.5, 400, 1.35, 0, {}, false}, &TlColors::text3);
+    m_title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
+    m_hint->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
     m_hint->setWrapping(true);
     m_layout->addWidget(m_title);
     m_layout->addWidget(m_hint);

@@ -59,7 +59,7 @@ TlIcon checkIf(bool on) {
 
 TlLabel* panelValueText(const QString& text, bool faint) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13.5, faint ? 400 : 500, 1.3, 0, {}, false}, faint ? &TlColors::text3 : &TlColors::text);
+    label->setFixedStyle((faint ? tlTextRoles().body : tlTextRoles().bodyEmphasis), faint ? &TlColors::text3 : &TlColors::text);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
@@ -98,7 +98,7 @@ PanelFieldRow::PanelFieldRow(const QString& label, QWidget* value, std::function
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_label->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    m_label->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
     m_label->setFixedWidth(labelWidth);
     m_label->setWrapping(true, 2);
     row->addWidget(m_label, 0, Qt::AlignVCenter);
@@ -154,7 +154,7 @@ PanelFieldLink::PanelFieldLink(const QString& text, std::function<void()> action
 }
 
 QSize PanelFieldLink::sizeHint() const {
-    const TlTextStyle style{13.5, m_action ? 700 : 400, 1.3, 0, {}, false};
+    const TlTextStyle style = (m_action ? tlTextRoles().heading : tlTextRoles().body);
     const QFontMetrics metrics(style.font());
     return QSize(int(std::ceil(tlTextWidth(style, text()))) + 12, qMax(24, metrics.height() + 6));
 }
@@ -167,7 +167,7 @@ void PanelFieldLink::paintEvent(QPaintEvent*) {
     const TlColors& c = TlTheme::of(this).colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const TlTextStyle style{13.5, m_action ? 700 : 400, 1.3, 0, {}, false};
+    const TlTextStyle style = (m_action ? tlTextRoles().heading : tlTextRoles().body);
     p.setFont(style.font());
     QColor color = m_muted ? c.text3 : (m_action ? c.primaryText : c.text);
     p.setPen(color);
@@ -429,7 +429,7 @@ BlockedValue::BlockedValue(Container& container, TaskKey key, const TaskDetail& 
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_box->setFocusPolicy(Qt::NoFocus);
     row->addWidget(m_box, 0, Qt::AlignVCenter);
-    m_text->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, &TlColors::text);
+    m_text->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
@@ -508,7 +508,7 @@ PercentField::PercentField(const QString& label, const QString& hint, std::optio
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { this->commit(); });
     auto* suffix = new TlLabel(QStringLiteral("%"));
-    suffix->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    suffix->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text3);
     m_help->setToolTip(hint);
     m_help->setAccessibleName(hint);
     row->addWidget(m_edit);
@@ -528,7 +528,7 @@ void PercentField::refreshReadOnly() {
     m_readOnly->setVisible(!m_editable);
     if (!m_editable) {
         const AppLocalizations& l10n = tlCatalogue(parentWidget() ? parentWidget() : this);
-        m_readOnly->setFixedStyle(TlTextStyle{13.5, 500, 1.3, 0, {}, false}, m_value ? &TlColors::text : &TlColors::text3);
+        m_readOnly->setStyleRole(&TlTextTheme::bodyEmphasis, m_value ? &TlColors::text : &TlColors::text3);
         m_readOnly->setText(m_value ? QString::number(*m_value) + QStringLiteral("%") : l10n.deskEmptyValue());
     }
 }

@@ -169,7 +169,7 @@ FileRow::FileRow(const QString& name, const QString& subtitle, std::function<voi
 namespace {
 
 TlTextStyle fileNameStyle(const QColor& color) {
-    return TlTextStyle{.size = 14.5, .weight = 600, .color = color};
+    return tlTextRoles().heading.withColor(color).withHeight(0.0);
 }
 
 // Name over subtitle, with room around them; never lower than the badge with its margin.

@@ -121,7 +121,7 @@ protected:
     }
 
 private:
-    static TlTextStyle style() { return TlTextStyle{13.5, 500, 1.3, 0, {}, false}; }
+    static TlTextStyle style() { return tlTextRoles().bodyEmphasis; }
     QColor m_color;
     bool m_selected;
 };
@@ -223,7 +223,7 @@ TaskPanelHeader::TaskPanelHeader(Container& container, TaskKey task, const TaskD
     row->setContentsMargins(20, 0, 12, 0);
     row->setSpacing(2);
     m_breadcrumb = new TlLabel;
-    m_breadcrumb->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text3);
+    m_breadcrumb->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text3);
     m_breadcrumb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_breadcrumb, 1);
     if (m_stepper) row->addWidget(m_stepper);
@@ -352,7 +352,7 @@ TaskTitleBlock::TaskTitleBlock(Container& container, TaskKey task, const TaskDet
     linkRow->setSpacing(6);
     linkRow->addWidget(new TlGlyph(kReturn, 16, &TlColors::primaryText, 2, link));
     m_parentText = new TlLabel(QString(), link);
-    m_parentText->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::primaryText);
+    m_parentText->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::primaryText);
     m_parentText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     linkRow->addWidget(m_parentText, 1);
     connect(link, &TlButtonBase::clicked, this, [this] {

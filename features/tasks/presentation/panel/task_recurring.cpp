@@ -52,7 +52,7 @@ QString shortWeekday(const AppLocalizations& l10n, int day) {
 
 TlLabel* smallCaption(const QString& text) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{12.5, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text2);
     label->setWrapping(true);
     return label;
 }
@@ -133,7 +133,7 @@ public:
 
 RecurringValue::RecurringValue(Container& container, TaskKey key, const TaskDetail& task, bool canEdit, QWidget* parent)
     : QWidget(parent), m_container(container), m_key(std::move(key)), m_task(task), m_canEdit(canEdit),
-      m_switch(new TlSwitch), m_type(new TlTextButton(QString(), 13)) {
+      m_switch(new TlSwitch), m_type(new TlTextButton(QString(), &TlTextTheme::body)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -227,7 +227,7 @@ RecurringDialog::RecurringDialog(Container& container, TaskKey key, const Recurr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(scroll, 1);
-    m_errorLabel->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_errorLabel->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
     m_errorLabel->setWrapping(true);
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);

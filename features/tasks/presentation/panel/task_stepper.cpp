@@ -46,7 +46,7 @@ TaskStepper::TaskStepper(QList<TaskKey> tasks, int index, Navigate navigate, QWi
     m_previous->setStyle(TlIconButtonStyle::ghost);
     m_next->setStyle(TlIconButtonStyle::ghost);
     m_count = new TlLabel({}, this);
-    m_count->setFixedStyle(TlTextStyle{12, 500, 1.2, 0, {}, true}, &TlColors::text3);
+    m_count->setFixedStyle(tlTextRoles().captionEmphasis.withTabular().withHeight(1.2), &TlColors::text3);
     m_count->setAlignment(Qt::AlignCenter);
     m_count->setMinimumWidth(40);
     row->addWidget(m_previous);

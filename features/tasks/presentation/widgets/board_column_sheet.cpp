@@ -63,7 +63,7 @@ private:
 
 TlLabel* columnSectionLabel() {
     auto* label = new TlLabel;
-    label->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     return label;
 }
 
@@ -129,7 +129,7 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     tlSetAccessibleRole(m_heading, QAccessible::Heading);
     column1->addWidget(m_heading);
     m_count = new TlLabel;
-    m_count->setFixedStyle(TlTextStyle{13, 400, 1.3, 0, {}, false}, &TlColors::text3);
+    m_count->setStyleRole(&TlTextTheme::body, &TlColors::text3);
     m_count->setVisible(bool(m_column));
     column1->addWidget(m_count);
     column1->addSpacing(16);
@@ -182,7 +182,7 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     m_left->setLeadingIcon(TlIcons::chevronLeft);
     connect(m_left, &TlButton::clicked, this, [this] { moveLeft(); });
     m_positionText = new TlLabel;
-    m_positionText->setFixedStyle(TlTextStyle{14, 700, 1.3, 0, {}, true}, &TlColors::text3);
+    m_positionText->setFixedStyle(tlTextRoles().heading.withTabular(), &TlColors::text3);
     m_positionText->setAlignment(Qt::AlignCenter);
     m_positionText->setFixedWidth(64);
     m_right = new TlButton(QString(), TlButtonVariant::secondary);
@@ -227,7 +227,7 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
         column2->addWidget(m_confirmHeading);
         column2->addSpacing(8);
         m_body = new TlLabel;
-        m_body->setFixedStyle(TlTextStyle{14, 400, 1.5, 0, {}, false}, &TlColors::text2);
+        m_body->setFixedStyle(tlTextRoles().lead.withHeight(1.5), &TlColors::text2);
         m_body->setWrapping(true);
         column2->addWidget(m_body);
         if (taskCount() > 0) {

@@ -60,12 +60,12 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         auto* name = new TlLabel(task->name);
-        name->setFixedStyle(TlTextStyle{14.5, 600, 1.3, 0, {}, false}, &TlColors::text);
+        name->setStyleRole(&TlTextTheme::heading, &TlColors::text);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(name);
         if (task->taskKey && !task->taskKey->isEmpty()) {
             auto* key = new TlLabel(*task->taskKey);
-            key->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text3);
+            key->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
             texts->addWidget(key);
         }
         row->addLayout(texts, 1);

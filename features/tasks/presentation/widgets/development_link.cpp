@@ -15,7 +15,7 @@ namespace tallowen {
 namespace {
 
 TlTextStyle linkStyle(bool monospace) {
-    return TlTextStyle{monospace ? 12.0 : 14.0, monospace ? 500 : 600, 1.3, 0, {}, false};
+    return monospace ? tlTextRoles().captionEmphasis : tlTextRoles().heading;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace tallowen {
 
 namespace {
 
-const TlTextStyle kTitleStyle{25, 700, 1.25, 0, {}, false};
+const TlTextStyle kTitleStyle = tlTextRoles().headline;
 
 // A name is one line: text pasted or dropped into the field comes in with its line breaks as spaces.
 class NameEdit final : public QTextEdit {

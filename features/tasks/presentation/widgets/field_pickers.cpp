@@ -70,7 +70,7 @@ StatusSheet::StatusSheet(const QList<StatusOption>& statuses, const std::optiona
     for (const StatusGroup& group : groups) {
         if (!group.category.isEmpty() && groups.size() >= 2) {
             auto* caption = new TlLabel(group.category.toUpper());
-            caption->setFixedStyle(TlTextStyle{12, 600, 1.3, 0.7, {}, false}, &TlColors::text3);
+            caption->setStyleRole(&TlTextTheme::overline, &TlColors::text3);
             caption->setContentsMargins(4, 6, 0, 0);
             m_captions.append(caption);
             column->addWidget(caption);

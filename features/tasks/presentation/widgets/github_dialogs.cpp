@@ -119,7 +119,7 @@ void paintDialogSurface(QWidget* dialog) {
 
 TlLabel* dialogLabel(const QString& text = {}) {
     auto* label = new TlLabel(text);
-    label->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     return label;
 }
 
@@ -158,7 +158,7 @@ CreateBranchDialog::CreateBranchDialog(Container& container, QString taskId, QSt
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(8);
     m_failureLabel = new TlLabel;
-    m_failureLabel->setFixedStyle(TlTextStyle{13, 500, 1.4, 0, {}, false}, &TlColors::redText);
+    m_failureLabel->setFixedStyle(tlTextRoles().bodyEmphasis.withHeight(1.4), &TlColors::redText);
     m_failureLabel->setWrapping(true);
     m_failureLabel->hide();
     form->addWidget(m_failureLabel);
@@ -200,7 +200,7 @@ CreateBranchDialog::CreateBranchDialog(Container& container, QString taskId, QSt
     });
     form->addWidget(m_base);
     m_note = new TlLabel;
-    m_note->setFixedStyle(TlTextStyle{12.5, 400, 1.4, 0, {}, false}, &TlColors::text3);
+    m_note->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     m_note->setWrapping(true, 2);
     m_note->hide();
     form->addWidget(m_note);
@@ -353,16 +353,16 @@ void CreateBranchDialog::showCreated() {
     done->setSpacing(8);
     auto* check = new TlLabel(QString(QChar(char16_t(TlIcons::checkCircle.codepoint))));
     check->setFont(QFont(tlIconFontFamily(), 20));
-    check->setFixedStyle(TlTextStyle{20, 400, 1, 0, {}, false}, &TlColors::green);
+    check->setFixedStyle(tlTextRoles().headline.withWeight(400).withHeight(1.0), &TlColors::green);
     check->setFont(QFont(tlIconFontFamily(), 20));
     auto* doneText = new TlLabel(l10n.ghDevelopmentCreateBranchCreated());
-    doneText->setFixedStyle(TlTextStyle{14, 600, 1.3, 0, {}, false}, &TlColors::text);
+    doneText->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     done->addWidget(check);
     done->addWidget(doneText, 1);
     column->addLayout(done);
     column->addWidget(new DevelopmentLink(m_created->name, m_created->url));
     auto* hint = new TlLabel(l10n.ghDevelopmentCreateBranchCheckoutHint());
-    hint->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text2);
+    hint->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
     hint->setWrapping(true);
     column->addWidget(hint);
     auto* commandBox = new QWidget;
@@ -374,9 +374,9 @@ void CreateBranchDialog::showCreated() {
     commandRow->setContentsMargins(10, 6, 6, 6);
     // A plain label: the command is selectable and wraps whole, in the theme's text colour.
     auto* command = new QLabel(m_created->checkoutCommand);
-    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    QFont mono = tlTextRoles().body.font();
+    mono.setFamilies({QStringLiteral("DejaVu Sans Mono")});
     mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(13);
     command->setFont(mono);
     command->setWordWrap(true);
     QPalette ink = command->palette();
@@ -500,7 +500,7 @@ void GithubSyncStatusDialog::rebuild() {
     body->setContentsMargins(0, 12, 0, 12);
     if (value.hasError()) {
         m_state = new TlLabel(tlCatalogue(this).ghSyncLoadFailed());
-        m_state->setFixedStyle(TlTextStyle{14, 500, 1.4, 0, {}, false}, &TlColors::redText);
+        m_state->setFixedStyle(tlTextRoles().leadEmphasis.withHeight(1.4), &TlColors::redText);
         body->addWidget(m_state);
     } else {
         body->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
@@ -527,7 +527,7 @@ void GithubSyncStatusDialog::showStatus(const GithubSyncStatus& status) {
     m_column->addWidget(m_body);
     if (!status.connected) {
         m_state = new TlLabel(l10n.ghSyncNotConnected());
-        m_state->setFixedStyle(TlTextStyle{14, 400, 1.4, 0, {}, false}, &TlColors::text3);
+        m_state->setStyleRole(&TlTextTheme::lead, &TlColors::text3);
         m_state->setAlignment(Qt::AlignCenter);
         body->addWidget(m_state);
         return;
@@ -536,7 +536,7 @@ void GithubSyncStatusDialog::showStatus(const GithubSyncStatus& status) {
     const QLocale locale = tlLocale(this);
     m_state = new TlLabel(status.lastEventAt ? l10n.ghSyncLastEvent(relativeTime(l10n, *status.lastEventAt, now, locale))
                                              : l10n.ghSyncNever());
-    m_state->setFixedStyle(TlTextStyle{13, 400, 1.4, 0, {}, false}, &TlColors::text3);
+    m_state->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
     m_state->setWrapping(true);
     body->addWidget(m_state);
 
@@ -553,10 +553,10 @@ void GithubSyncStatusDialog::showStatus(const GithubSyncStatus& status) {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
         auto* label = new TlLabel(stats.at(i).first);
-        label->setFixedStyle(TlTextStyle{12, 500, 1.3, 0, {}, false}, &TlColors::text3);
+        label->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
         auto* number = new TlLabel(locale.toString(stats.at(i).second));
         const bool alarming = i == 3 && stats.at(i).second > 0;
-        number->setFixedStyle(TlTextStyle{24, 700, 1.2, 0, {}, true}, alarming ? &TlColors::redText : &TlColors::text);
+        number->setStyleRole(&TlTextTheme::figure, alarming ? &TlColors::redText : &TlColors::text);
         column->addWidget(label);
         column->addWidget(number);
         wrap->addWidget(stat);
@@ -579,10 +579,10 @@ void GithubSyncStatusDialog::showStatus(const GithubSyncStatus& status) {
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(8);
         auto* check = new TlLabel(QString(QChar(char16_t(TlIcons::checkCircle.codepoint))));
-        check->setFixedStyle(TlTextStyle{18, 400, 1, 0, {}, false}, &TlColors::greenText);
+        check->setFixedStyle(tlTextRoles().title.withWeight(400).withHeight(1.0), &TlColors::greenText);
         check->setFont(QFont(tlIconFontFamily(), 18));
         auto* text = new TlLabel(l10n.ghSyncNoFailures());
-        text->setFixedStyle(TlTextStyle{13, 500, 1.4, 0, {}, false}, &TlColors::greenText);
+        text->setFixedStyle(tlTextRoles().bodyEmphasis.withHeight(1.4), &TlColors::greenText);
         text->setWrapping(true);
         row->addWidget(check);
         row->addWidget(text, 1);
@@ -601,12 +601,12 @@ void GithubSyncStatusDialog::showStatus(const GithubSyncStatus& status) {
     int r = 1;
     for (const GithubFailedEvent& event : status.failed) {
         auto* type = new TlLabel(event.eventType);
-        type->setFixedStyle(TlTextStyle{13, 500, 1.3, 0, {}, false}, &TlColors::text);
+        type->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
         auto* error = new TlLabel(event.error.value_or(QStringLiteral("-")));
-        error->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        error->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         error->setWrapping(true, 3);
         auto* received = new TlLabel(event.receivedAt ? relativeTime(l10n, *event.receivedAt, now, locale) : QString());
-        received->setFixedStyle(TlTextStyle{12, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        received->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         auto* retryButton = new TlButton(l10n.ghSyncRetry(), TlButtonVariant::secondary);
         retryButton->setCompact(true);
         retryButton->setObjectName(event.id);

@@ -140,12 +140,12 @@ TaskPickRow::TaskPickRow(QWidget* leading, const QString& title, const QString& 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* name = new TlLabel(title);
-    name->setFixedStyle(TlTextStyle{15, 600, 1.3, 0, {}, false}, &TlColors::text);
+    name->setStyleRole(&TlTextTheme::section, &TlColors::text);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(name);
     if (!subtitle.isEmpty()) {
         auto* sub = new TlLabel(subtitle);
-        sub->setFixedStyle(TlTextStyle{12.5, 400, 1.3, 0, {}, false}, &TlColors::text3);
+        sub->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
         sub->setAttribute(Qt::WA_TransparentForMouseEvents);
         sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(sub);
@@ -200,9 +200,9 @@ TaskCreateLabelRow::TaskCreateLabelRow(QWidget* parent)
     row->addWidget(m_mark, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_text->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::primaryText);
+    m_text->setStyleRole(&TlTextTheme::section, &TlColors::primaryText);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_limit->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_limit->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
     m_limit->setWrapping(true);
     m_limit->hide();
     for (TlLabel* l : {m_text, m_limit}) {

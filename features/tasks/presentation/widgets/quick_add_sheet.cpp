@@ -101,7 +101,7 @@ private:
 
 TlLabel* quickAddLegend() {
     auto* legend = new TlLabel;
-    legend->setFixedStyle(TlTextStyle{13, 600, 1.3, 0, {}, false}, &TlColors::text2);
+    legend->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     tlSetAccessibleRole(legend, QAccessible::Heading);
     return legend;
 }
@@ -157,7 +157,7 @@ void QuickAddPriorityButton::setSelected(bool selected) {
 }
 
 QSize QuickAddPriorityButton::sizeHint() const {
-    const TlTextStyle style{13, 600, 1.3, 0, {}, false};
+    const TlTextStyle style = tlTextRoles().bodyStrong;
     return QSize(int(8 + 8 + 6 + tlTextWidth(style, text()) + 10), 38);
 }
 
@@ -181,7 +181,7 @@ void QuickAddPriorityButton::paintEvent(QPaintEvent*) {
     p.fillPath(shape, m_selected ? c.primarySoft : c.surface);
     p.setPen(QPen(m_selected ? c.primarySoft : c.border, 1));
     p.drawPath(shape);
-    const TlTextStyle style{13, m_selected ? 700 : 500, 1.3, 0, m_selected ? c.primaryText : c.text2, false};
+    const TlTextStyle style = (m_selected ? tlTextRoles().bodyStrong : tlTextRoles().bodyEmphasis).withColor(m_selected ? c.primaryText : c.text2);
     const qreal textWidth = std::min<qreal>(tlTextWidth(style, text()), width() - 8 - 6 - 16);
     const qreal left = std::max<qreal>(8, (width() - 8 - 6 - textWidth) / 2);
     p.setPen(Qt::NoPen);
@@ -242,7 +242,7 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     connect(m_title, &QLineEdit::returnPressed, this, [this] { submit(false); });
     column->addWidget(m_title);
     m_titleError = new TlLabel;
-    m_titleError->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, false}, &TlColors::redText);
+    m_titleError->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
     m_titleError->hide();
     column->addWidget(m_titleError);
 

@@ -60,7 +60,7 @@ public:
         check->setChecked(done);
         check->setIdleColor(colorFromHex(value->statusColor.value_or(QString())));
         m_name->setText(value->name);
-        m_name->setFixedStyle(TlTextStyle{14, 500, 1.3, 0, {}, false}, done ? &TlColors::text3 : &TlColors::text);
+        m_name->setStyleRole(&TlTextTheme::leadEmphasis, done ? &TlColors::text3 : &TlColors::text);
         QFont font = m_name->font();
         font.setStrikeOut(done);
         m_name->setFont(font);
@@ -111,12 +111,12 @@ SubtasksCard::SubtasksCard(Container& container, TaskKey task, bool canEdit, std
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* title = new TlLabel(l10n.subtasks());
-    title->setFixedStyle(TlTextStyle{15, 700, 1.3, 0, {}, false}, &TlColors::text);
+    title->setStyleRole(&TlTextTheme::section, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title);
     header->addStretch(1);
     m_progressText = new TlLabel;
-    m_progressText->setFixedStyle(TlTextStyle{12.5, 500, 1.3, 0, {}, true}, &TlColors::text3);
+    m_progressText->setFixedStyle(tlTextRoles().captionEmphasis.withTabular(), &TlColors::text3);
     header->addWidget(m_progressText);
     m_bar = new TlProgressBar(0, 6);
     m_bar->setColor(QColor::fromRgba(0xFF75C997));
@@ -174,7 +174,7 @@ SubtasksCard::SubtasksCard(Container& container, TaskKey task, bool canEdit, std
         m_field->setPlaceholderText(l10n.addSubtask());
         m_field->setAccessibleName(l10n.addSubtask());
         m_field->setMinimumHeight(36);
-        m_field->setFont(TlTextStyle{14, 400, 1.3, 0, {}, false}.font());
+        m_field->setFont(tlTextRoles().lead.font());
         addRow->addWidget(m_field, 1);
         m_spinner = new TlSpinner(16);
         m_spinner->hide();
