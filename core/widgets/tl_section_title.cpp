@@ -16,11 +16,6 @@ TlTextButton::TlTextButton(const QString& label, StyleRole role, QWidget* parent
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-TlTextButton::TlTextButton(const QString& label, qreal textSize, QWidget* parent)
-    : TlTextButton(label,
-                   textSize <= 12.5 ? &TlTextTheme::caption : textSize <= 13.5 ? &TlTextTheme::body : &TlTextTheme::lead,
-                   parent) {}
-
 TlTextStyle TlTextButton::labelStyle() const {
     return (TlTheme::of(this).text().*m_role).withWeight(600).withHeight(1.3);
 }

@@ -17,8 +17,6 @@ class TlTextButton : public TlButtonBase {
 public:
     using StyleRole = TlTextStyle TlTextTheme::*;
     explicit TlTextButton(const QString& label, StyleRole role = &TlTextTheme::lead, QWidget* parent = nullptr);
-    // Until every screen names a role: the role of a text size.
-    TlTextButton(const QString& label, qreal textSize, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
