@@ -14,6 +14,9 @@ namespace tallowen::json_detail {
 
 enum Segment : std::uint8_t { kRoot = 0, kKey = 1, kIndex = 2 };
 
+// What a value knows of its object's keys: nothing yet, each written once, or one written twice.
+enum KeysSeen : std::uint8_t { kKeysUnknown = 0, kKeysOnce = 1, kKeysRepeated = 2 };
+
 // One step of a path, made only for values that have children looked up (objects and arrays), so that
 // each child can name its place without building text.
 struct PathNode {
@@ -36,6 +39,8 @@ struct DocState {
                          std::uint8_t segment);
     // A stable copy of a key the document does not hold (a key that was looked up and found missing).
     const char* copyKey(std::string_view key);
+    // Room for `count` flags, all false, as long as the document lives.
+    bool* flags(std::size_t count);
 
 private:
     void* allocate(std::size_t size);

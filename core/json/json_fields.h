@@ -10,6 +10,9 @@
 //       else other(field.value());
 //   }
 //
+// The cursor meets a key written twice twice, in document order: a reader keeps the last value it met, as
+// JsonValue's lookups and fields() read such an object.
+//
 // The cursor is a view into the document of the object it walks: keep it no longer than that document.
 #include <QtGlobal>
 #include <cstddef>

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "core/json/json_detail.h"
 #include "core/json/json_fields.h"
@@ -72,6 +74,51 @@ std::uint32_t exactSize(const Container& container) {
     return count;
 }
 
+// Whether a key of the object is written twice; with `replaced` (room for a flag per field, all false), also
+// marks every field that a later one of the same key replaces. Each key goes once into a table of twice as
+// many slots by its hash, and only keys of equal hashes are compared: time linear in the number of keys.
+bool repeatedKeys(const dom::object& object, std::uint32_t count, bool* replaced) {
+    if (count < 2) return false;
+    if (count <= 8 && !replaced) {
+        std::string_view keys[8];
+        std::uint32_t n = 0;
+        for (auto it = object.begin(), end = object.end(); it != end; ++it) {
+            const std::string_view key = it.key();
+            for (std::uint32_t i = 0; i < n; ++i) {
+                if (sameBytes(keys[i], key)) return true;
+            }
+            keys[n++] = key;
+        }
+        return false;
+    }
+    std::size_t width = 16;
+    while (width < 2 * std::size_t(count)) width *= 2;
+    struct Slot {
+        std::string_view key;
+        std::uint32_t place = 0;
+        bool used = false;
+    };
+    // A row's few dozen keys take no allocation.
+    constexpr std::size_t kInPlace = 64;
+    Slot inPlace[kInPlace];
+    std::vector<Slot> onHeap(width > kInPlace ? width : 0);
+    Slot* const table = width > kInPlace ? onHeap.data() : inPlace;
+    bool repeated = false;
+    std::uint32_t place = 0;
+    for (auto it = object.begin(), end = object.end(); it != end; ++it, ++place) {
+        const std::string_view key = it.key();
+        std::size_t at = std::hash<std::string_view>{}(key) & (width - 1);
+        while (table[at].used && !sameBytes(table[at].key, key)) at = (at + 1) & (width - 1);
+        if (table[at].used) {
+            if (!replaced) return true;
+            repeated = true;
+            replaced[table[at].place] = true;
+        }
+        table[at] = {key, place, true};
+    }
+    return repeated;
+}
+
 }  // namespace
 
 // ---- DocState ----
@@ -95,6 +142,12 @@ void* DocState::allocate(std::size_t size) {
 const PathNode* DocState::node(const PathNode* parent, const char* key, std::uint32_t lengthOrIndex,
                                std::uint8_t segment) {
     return new (allocate(sizeof(PathNode))) PathNode{parent, key, lengthOrIndex, segment};
+}
+
+bool* DocState::flags(std::size_t count) {
+    auto* room = static_cast<bool*>(allocate(count));
+    std::memset(room, 0, count);
+    return room;
 }
 
 const char* DocState::copyKey(std::string_view key) {
@@ -140,7 +193,29 @@ JsonRange<Item> Access::range(const JsonValue& value, const Container& container
     }
     json_detail::store(range.begin_.position_, container.begin());
     json_detail::store(range.end_.position_, container.end());
-    range.end_.index_ = exactSize(container);
+    const std::uint32_t count = exactSize(container);
+    range.end_.index_ = count;
+    if constexpr (std::is_same_v<Container, dom::object>) {
+        if (value.keys_ == json_detail::kKeysUnknown) {
+            value.keys_ = repeatedKeys(container, count, nullptr) ? json_detail::kKeysRepeated : json_detail::kKeysOnce;
+        }
+        if (value.keys_ == json_detail::kKeysRepeated) {
+            // One flag more, never set: the place past the last field (which no later one replaces).
+            bool* replaced = value.doc_->flags(std::size_t(count) + 1);
+            repeatedKeys(container, count, replaced);
+            std::uint32_t skipped = 0;
+            for (std::uint32_t i = 0; i < count; ++i) skipped += replaced[i] ? 1 : 0;
+            range.begin_.replaced_ = replaced;
+            range.end_.index_ = count - skipped;
+            // The first field shown.
+            auto position = container.begin();
+            while (replaced[range.begin_.place_]) {
+                ++position;
+                ++range.begin_.place_;
+            }
+            json_detail::store(range.begin_.position_, position);
+        }
+    }
     return range;
 }
 
@@ -148,6 +223,13 @@ template <class Position, class Item>
 void Access::advance(typename JsonRange<Item>::iterator& it) {
     auto position = json_detail::load<Position>(it.position_);
     ++position;
+    ++it.place_;
+    if (it.replaced_) {
+        while (it.replaced_[it.place_]) {
+            ++position;
+            ++it.place_;
+        }
+    }
     json_detail::store(it.position_, position);
     ++it.index_;
 }
@@ -186,6 +268,20 @@ JsonValue JsonValue::field(std::string_view key) const {
     const dom::object object = Access::element(*this).get_object().value_unsafe();
     const auto begin = object.begin();
     const auto end = object.end();
+    if (keys_ == json_detail::kKeysUnknown) {
+        keys_ = repeatedKeys(object, exactSize(object), nullptr) ? json_detail::kKeysRepeated : json_detail::kKeysOnce;
+    }
+    if (keys_ == json_detail::kKeysRepeated) {
+        // The last of the keys written twice; no cursor (a key found further on may be found again).
+        auto last = end;
+        for (auto it = begin; it != end; ++it) {
+            if (it.key_equals(key)) last = it;
+        }
+        if (last == end) return Access::absent(doc_, selfNode(), key);
+        const std::string_view name = last.key();
+        return Access::make(doc_, last.value(), selfNode(), name.data(), static_cast<std::uint32_t>(name.size()),
+                            json_detail::kKey);
+    }
     const auto start = hasCursor_ ? json_detail::load<dom::object::iterator>(cursor_) : begin;
     auto found = end;
     for (auto it = start; it != end; ++it) {
@@ -243,7 +339,7 @@ JsonArrayRange JsonValue::itemsOrEmpty() const {
 
 std::size_t JsonValue::size() const {
     if (type_ == Type::Array) return exactSize(Access::element(*this).get_array().value_unsafe());
-    if (type_ == Type::Object) return exactSize(Access::element(*this).get_object().value_unsafe());
+    if (type_ == Type::Object) return fields().size();
     failExpected("an array or an object");
 }
 

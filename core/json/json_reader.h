@@ -64,8 +64,10 @@ public:
 
     // Objects. A missing key gives an absent value that still knows its path. These throw unless this is an
     // object. A lookup starts where the previous one on this value matched, so reading keys in the order the
-    // document has them costs one comparison each. With a key written twice (which the service never does),
-    // which of the two is found is not defined; fields() shows both.
+    // document has them costs one comparison each. A key written twice (which the service never does) reads
+    // as its last value, as the service's own JSON reader takes it, in every reader: field() finds the last,
+    // fields() leaves out the earlier ones. The first lookup on a value looks once over its keys for one
+    // written twice (time linear in their number).
     JsonValue field(std::string_view key) const;
     JsonValue operator[](std::string_view key) const { return field(key); }
     bool contains(std::string_view key) const;
@@ -135,6 +137,7 @@ private:
     mutable const json_detail::PathNode* self_ = nullptr;  // made on first child lookup
     alignas(8) mutable unsigned char cursor_[16] = {};     // where the next key lookup starts
     mutable bool hasCursor_ = false;
+    mutable std::uint8_t keys_ = 0;  // json_detail::KeysSeen: whether a key is written twice, once looked at
 };
 
 struct JsonField {
@@ -169,7 +172,11 @@ public:
         alignas(8) unsigned char position_[16] = {};
         json_detail::DocState* doc_ = nullptr;
         const json_detail::PathNode* parent_ = nullptr;
-        std::uint32_t index_ = 0;
+        // Fields of an object that a later one of the same key replaces (none when every key is written
+        // once), by their place among all fields; skipped.
+        const bool* replaced_ = nullptr;
+        std::uint32_t index_ = 0;  // among the items shown
+        std::uint32_t place_ = 0;  // among all fields
     };
 
     iterator begin() const { return begin_; }

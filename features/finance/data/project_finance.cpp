@@ -108,14 +108,11 @@ QString repeatedText(std::string_view utf8) {
 FinanceTaskMember memberOf(const JsonValue& member) {
     if (!member.isObject()) return {financeText(member["name"]), financeOptionalText(member["avatar_url"])};
     FinanceTaskMember out;
-    bool named = false, pictured = false;
     JsonFieldCursor field(member);
     while (field.next()) {
-        if (!named && field.key() == "name") {
-            named = true;
+        if (field.key() == "name") {
             out.name = field.type() == JsonValue::Type::String ? repeatedText(field.string()) : financeText(field.value());
-        } else if (!pictured && field.key() == "avatar_url") {
-            pictured = true;
+        } else if (field.key() == "avatar_url") {
             if (field.type() == JsonValue::Type::String) out.avatarUrl = repeatedText(field.string());
             else out.avatarUrl = financeOptionalText(field.value());
         }
@@ -128,12 +125,11 @@ FinanceTaskMember memberOf(const JsonValue& member) {
 FinanceTaskRow FinanceTaskRow::fromJson(const JsonValue& json) {
     record_json::requireMap(json);
     FinanceTaskRow row;
-    unsigned seen = 0;
     JsonFieldCursor field(json);
     while (field.next()) {
+        // A key written twice reads as its last value, as every reader takes it.
         const RowField which = rowFieldOf(field.key());
-        if (which == RowField::none || (seen & (1u << int(which)))) continue;
-        seen |= 1u << int(which);
+        if (which == RowField::none) continue;
         switch (which) {
             case RowField::id:
                 row.id = field.type() == JsonValue::Type::String
@@ -152,6 +148,7 @@ FinanceTaskRow FinanceTaskRow::fromJson(const JsonValue& json) {
             case RowField::billable: row.billable = field.type() == JsonValue::Type::Bool && field.boolean(); break;
             case RowField::subTaskCount: row.subTaskCount = financeRounded(numberOf(field)); break;
             case RowField::members:
+                row.members.clear();
                 for (const JsonValue& member : asJsonList(field.value())) row.members.append(memberOf(member));
                 break;
             case RowField::none: break;

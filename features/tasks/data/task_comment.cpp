@@ -106,15 +106,10 @@ TaskComment TaskComment::fromJson(const JsonValue& json) {
     f.createdAt = json["created_at"].toOptionalDateTime();
     f.isEdited = json["is_edited"].toBoolOr(false);
     f.isDeleted = json["is_deleted"].toBoolOr(false);
+    // Each key once (a key written twice reads as its last value).
     for (const JsonField field : json["reactions"].fieldsOrEmpty()) {
         const QString key = QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
-        // A key written twice (which the service never does) counts once: the first.
-        const bool seen = std::any_of(f.reactions.cbegin(), f.reactions.cend(),
-                                      [&](const CommentReactionEntry& entry) { return entry->key == key; });
-        if (!seen) {
-            f.reactions.push_back(
-                CommentReactionEntry({.key = key, .reaction = CommentReaction::fromJson(field.value)}));
-        }
+        f.reactions.push_back(CommentReactionEntry({.key = key, .reaction = CommentReaction::fromJson(field.value)}));
     }
     f.attachments = record_json::readList<CommentAttachment>(json["attachments"]);
     return TaskComment(std::move(f));

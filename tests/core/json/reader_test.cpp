@@ -251,7 +251,7 @@ TEST(JsonValue, NumberConversions) {
     EXPECT_EQ(errorOf([&] { v[11].toDouble(); }), "[11]: expected a number, got string");
 }
 
-TEST(JsonValue, ObjectsKeepDocumentOrderAndFirstDuplicateWins) {
+TEST(JsonValue, ObjectsKeepDocumentOrderAndAKeyWrittenTwiceReadsAsItsLastValue) {
     const JsonDocument doc = parse(R"({"zeta":1,"alpha":2,"mid":3,"alpha":4})");
     std::vector<std::string> keys;
     std::vector<qint64> values;
@@ -259,11 +259,42 @@ TEST(JsonValue, ObjectsKeepDocumentOrderAndFirstDuplicateWins) {
         keys.emplace_back(key);
         values.push_back(value.toInt64());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid", "alpha"}));
-    EXPECT_EQ(values, (std::vector<qint64>{1, 2, 3, 4}));
-    EXPECT_EQ(doc.root()["alpha"].toInt64(), 2);
-    EXPECT_EQ(doc.root().size(), 4u);
+    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "mid", "alpha"}));
+    EXPECT_EQ(values, (std::vector<qint64>{1, 3, 4}));
+    EXPECT_EQ(doc.root().size(), 3u);
+    EXPECT_EQ(doc.root().fields().size(), 3u);
     EXPECT_EQ(doc.root()["mid"].key(), "mid");
+    // Whatever was looked up before (the lookups of a reader start where the last one matched).
+    for (const std::vector<std::string>& before :
+         {std::vector<std::string>{}, {"zeta"}, {"zeta", "alpha"}, {"mid"}, {"alpha", "alpha"}, {"none"}}) {
+        const JsonValue root = doc.root();
+        for (const std::string& key : before) (void)root[key];
+        EXPECT_EQ(root["alpha"].toInt64(), 4);
+        EXPECT_EQ(root["zeta"].toInt64(), 1);
+    }
+    // An object of many keys, one of them written three times, and one without any written twice.
+    std::string many = "{";
+    std::string once = "{";
+    for (int i = 0; i < 200; ++i) {
+        many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        once += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":" + std::to_string(i));
+        if (i == 50 || i == 120) many += "\"k7\":" + std::to_string(1000 + i) + ",";
+    }
+    many += "\"last\":0}";
+    once += "}";
+    const JsonDocument manyDoc = parse(many);
+    EXPECT_EQ(manyDoc.root()["k7"].toInt64(), 1120);
+    EXPECT_EQ(manyDoc.root()["k199"].toInt64(), 199);
+    qint64 seven = -1;
+    std::size_t count = 0;
+    for (const auto& [key, value] : manyDoc.root().fields()) {
+        ++count;
+        if (key == "k7") seven = value.toInt64();
+    }
+    EXPECT_EQ(seven, 1120);
+    EXPECT_EQ(count, 201u);
+    EXPECT_EQ(parse(once).root().fields().size(), 200u);
+    EXPECT_EQ(parse(once).root()["k150"].toInt64(), 150);
 }
 
 TEST(JsonValue, LookupsFindTheRightKeyInAnyOrder) {

@@ -396,7 +396,7 @@ TEST(TaskGroupReading, RowsKeepTheirOwnPeopleLabelsAndCounts) {
         const QList<TaskItem>& t = group->tasks;
         EXPECT_EQ(names(t[0]), "m1/Ada Bug/#e11d48");
         EXPECT_EQ(names(t[2]), "m2/Grace m1/Ada Bug/#222 Bug/-");
-        EXPECT_EQ(names(t[3]), "m1/Ada m1/Ada Bug/#333");  // a field named twice: its first value
+        EXPECT_EQ(names(t[3]), "m1/Ada m1/Other Feature/#333");  // a field named twice: its last value
         EXPECT_EQ(t[2]->assignees[0]->userId, std::nullopt);
         EXPECT_EQ(t[2]->assignees[1]->email, std::nullopt);
         const QList<int> counts = {17, 17, 7, 100, -3, t[5]->commentsCount, 0};
