@@ -90,7 +90,9 @@ DocRichText readNodes(const JsonValue& nodes, bool& unknown) {
             QString run = textValue.toString();
             run.remove(kObjectChar);
             text += run;
-            styles.insert(styles.size(), run.size(), style);
+            // A line break is written back as a hard break, which carries no marks: one inside a text of
+            // marks reads in the plain style, as it will read once written.
+            for (const QChar c : std::as_const(run)) styles.append(c == u'\n' ? DocCharStyle() : style);
         } else if (type == "hardBreak") {
             text += u'\n';
             styles.append(DocCharStyle());

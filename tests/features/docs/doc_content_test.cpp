@@ -232,9 +232,12 @@ TEST(DocContentTest, TextsReadAndWriteTheirEdgeCases) {
     EXPECT_TRUE(nodesText(R"([{"type":"text","text":"\uFFFC\uFFFC"},{"type":"taskMention","attrs":{"id":7}},
                               {"type":"memberMention"},{"type":"text","text":""},{"text":"x"},5])")
                     .isEmpty());
-    // A line break inside a text node keeps the node's style and is written as a hard break.
+    // A line break inside a text node reads in the plain style, as the hard break it is written as (which
+    // carries no marks), so that it reads the same once written; the letters keep the node's style.
     const DocRichText broken = nodesText(R"([{"type":"text","text":"a\nb","marks":[{"type":"bold"}]}])");
-    EXPECT_EQ(broken.styles()[1], styleWith(markBit(DocMark::bold)));
+    EXPECT_EQ(broken.styles()[0], styleWith(markBit(DocMark::bold)));
+    EXPECT_EQ(broken.styles()[1], DocCharStyle());
+    EXPECT_EQ(DocRichText::fromNodes(JsonDocument::parse(broken.toNodes()).root()), broken);
     EXPECT_EQ(broken.toNodes(), QByteArray(R"([{"type":"text","text":"a","marks":[{"type":"bold"}]},{"type":"hardBreak"},)"
                                            R"({"type":"text","text":"b","marks":[{"type":"bold"}]}])"));
     // A character outside the first plane is two units with two styles and stays whole in its run.
