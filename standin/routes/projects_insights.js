@@ -69,12 +69,11 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get('/api/v1/project-insights/priority-overview/:projectId', guard((req, res) => {
+        // Every priority of the store, named as everywhere else; a task without one counts under none.
         const tasks = scoped(req);
-        const order = ['Low', 'Medium', 'High'];
-        ok(res, order.map((name) => store.collection('task_priorities').find((p) => p.name === name))
-            .filter(Boolean)
-            .map((p) => ({ name: p.name.toLowerCase(), color: p.color_code,
-                           data: [tasks.filter((t) => t.priority_id === p.id).length] })));
+        const priorities = store.collection('task_priorities').slice().sort((a, b) => (a.value || 0) - (b.value || 0));
+        ok(res, priorities.map((p) => ({ name: p.name, color: p.color_code,
+                                         data: [tasks.filter((t) => t.priority_id === p.id).length] })));
     }));
 
     app.get('/api/v1/project-insights/last-updated/:projectId', guard((req, res) => {

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "tests/support/standin_client.h"
@@ -171,6 +172,41 @@ TEST_F(StandinConsistencyTest, EveryProjectHasOneBudgetSpentAndOneEstimateAndLog
     }
     EXPECT_GE(withBudget, 6);
     EXPECT_GE(withLogs, 1);
+}
+
+// A project's Insights overview: its status and priority cards count every task of its total, the priorities
+// by the names and in the order (low to high) every other screen uses.
+TEST_F(StandinConsistencyTest, InsightsCardsCountEveryTaskOfTheOverview) {
+    QStringList priorities;
+    QList<QPair<double, QString>> byValue;
+    for (const QJsonValue& p : get("/api/v1/task-priorities").toArray())
+        byValue.append({p.toObject().value("value").toDouble(), p.toObject().value("name").toString()});
+    std::sort(byValue.begin(), byValue.end());
+    for (const auto& [value, name] : byValue) priorities << name;
+    ASSERT_GE(priorities.size(), 4);
+    const auto projects = byKey(list(get("/api/v1/finance-overview/portfolio"), "projects"), "id");
+    int withTasks = 0;
+    for (auto it = projects.cbegin(); it != projects.cend(); ++it) {
+        const QString id = it.key();
+        SCOPED_TRACE(it.value().value("name").toString().toStdString());
+        const int total = object(get("/api/v1/project-insights/" + id + "?archived=false")).value("total_tasks_count")
+                              .toString().toInt();
+        if (total > 0) ++withTasks;
+        int byPriority = 0;
+        QStringList names;
+        for (const QJsonValue& item : get("/api/v1/project-insights/priority-overview/" + id + "?archived=false").toArray()) {
+            names << item.toObject().value("name").toString();
+            byPriority += item.toObject().value("data").toArray().at(0).toInt();
+        }
+        EXPECT_EQ(names, priorities);
+        int byStatus = 0;
+        for (const QJsonValue& item : get("/api/v1/project-insights/status-overview/" + id + "?archived=false").toArray())
+            byStatus += item.toObject().value("y").toInt();
+        EXPECT_EQ(byStatus, total);
+        // Each task has a priority in the demo data.
+        EXPECT_EQ(byPriority, total);
+    }
+    EXPECT_GE(withTasks, 3);
 }
 
 TEST_F(StandinConsistencyTest, TheTeamIsTheSamePeopleOnEveryRouteThatListsThem) {

@@ -8,7 +8,11 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/insights/desk_project_insights.h"
+#include "features/insights/presentation/breakdown_card.h"
+#include "l10n/gen/app_localizations.h"
 #include "features/insights/application/insights_providers.h"
 #include "tests/render/standin_screen_test.h"
 
@@ -46,6 +50,14 @@ TEST_F(InsightsStandinTest, SegmentsInBothThemesAndLanguages) {
             ASSERT_NE(tab, nullptr);
             session->settle();
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("insights-overview-%1-%2.png").arg(theme, locale))));
+            // The priority overview has every priority, by the names the task screens give them.
+            auto* priorities = tab->findChildren<BreakdownCard*>().value(1);
+            ASSERT_NE(priorities, nullptr);
+            QStringList names;
+            for (const TlPill* pill : priorities->findChildren<TlPill*>()) names << pill->label();
+            const AppLocalizations& l10n = tlCatalogue(tab);
+            EXPECT_EQ(names, (QStringList{l10n.deskRpdCritical(), l10n.deskRpdHigh(), l10n.deskRpdMedium(),
+                                          l10n.deskRpdLow()}));
             tab->setSegment(DeskProjectInsights::Segment::members);
             session->settle();
             const QList<QWidget*> rows = openableRows(tab);

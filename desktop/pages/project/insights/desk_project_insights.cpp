@@ -42,6 +42,7 @@
 #include "features/insights/application/insights_providers.h"
 #include "features/insights/presentation/breakdown_card.h"
 #include "features/projects/application/project_actions.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -372,9 +373,19 @@ QWidget* DeskProjectInsights::overviewStats() {
 QWidget* DeskProjectInsights::overviewBreakdowns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const InsightsScope s = scope();
+    // The priorities by the names every other screen gives them (the service writes them in English).
+    AsyncValue<QList<BreakdownItem>> priorities = m_watcher->watch(insPriorityProvider(s));
+    if (priorities.hasValue()) {
+        QList<BreakdownItem> named = priorities.value();
+        for (BreakdownItem& item : named) item.name = priorityLabel(l10n, item.name);
+        priorities = (priorities.hasError() ? AsyncValue<QList<BreakdownItem>>::error(priorities.error())
+                      : priorities.isLoading() ? AsyncValue<QList<BreakdownItem>>::loading()
+                                               : AsyncValue<QList<BreakdownItem>>::data(named))
+                         .withPreviousValue(AsyncValue<QList<BreakdownItem>>::data(named));
+    }
     return new InsightsCards({
         new BreakdownCard(l10n.deskInsStatusOverview(), m_watcher->watch(insStatusProvider(s)), true),
-        new BreakdownCard(l10n.deskInsPriorityOverview(), m_watcher->watch(insPriorityProvider(s)), false),
+        new BreakdownCard(l10n.deskInsPriorityOverview(), priorities, false),
     });
 }
 
