@@ -20,9 +20,25 @@ void DeskHistory::visit(const QString& location) {
         return;
     }
     entries_.erase(entries_.begin() + (cursor_ + 1), entries_.end());
+    states_.erase(states_.begin() + (cursor_ + 1), states_.end());
     entries_.push_back(location);
-    if (entries_.size() > kMaxEntries) entries_.removeFirst();
+    states_.emplace_back();
+    if (entries_.size() > kMaxEntries) {
+        entries_.removeFirst();
+        states_.erase(states_.begin());
+    }
     cursor_ = int(entries_.size()) - 1;
+}
+
+void DeskHistory::keep(const QString& path, std::any state) {
+    if (cursor_ < 0 || pathPart(entries_.at(cursor_)) != path) return;
+    states_[std::size_t(cursor_)] = std::move(state);
+}
+
+const std::any* DeskHistory::keptAt(const QString& path) const {
+    if (cursor_ < 0 || pathPart(entries_.at(cursor_)) != path) return nullptr;
+    const std::any& state = states_[std::size_t(cursor_)];
+    return state.has_value() ? &state : nullptr;
 }
 
 std::optional<QString> DeskHistory::back() {

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "core/utils/routes.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_data_table.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_table_parts.h"
+#include "desktop/navigation/desk_history.h"
 #include "desktop/pages/reporting/reports/paged_report_parts.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
 #include "desktop/pages/reporting/reports/progress_page.h"
@@ -137,6 +139,54 @@ TEST_F(PagedReportsStandin, AllTasksFiltersPagesAndPhases) {
     setDeskSaveDialog({});
     ASSERT_EQ(offered.size(), 1);
     EXPECT_TRUE(offered[0].startsWith("all-tasks-report-") && offered[0].endsWith(".csv")) << offered[0].toStdString();
+}
+
+// Filtered and sorted, a task opened from the report and Back: the report shows the query and the columns it
+// was left with. Reached by a new navigation, it starts from the defaults.
+TEST_F(PagedReportsStandin, AllTasksReachedByBackShowsTheQueryItWasLeftWith) {
+    std::unique_ptr<ScreenSession> session;
+    auto* page = open<DeskRepTasksPage>(session, "/reporting/all-tasks");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(settleFor(*session, [page] { return !page->table()->rows().isEmpty(); }, 10000));
+    emit page->statusFilter()->changed({QStringLiteral("doing")});
+    emit page->table()->sortRequested(TlSort{QStringLiteral("priority"), false});
+    emit page->search()->changed(QStringLiteral("a"));
+    emit page->columnChooser()->changed({QStringLiteral("phase"), QStringLiteral("labels")});
+    ASSERT_TRUE(settleFor(*session, [page] { return !page->table()->rows().isEmpty(); }, 10000));
+    const AllTasksQuery left = page->query();
+    EXPECT_EQ(left->statuses, TextSet{QStringLiteral("doing")});
+    EXPECT_EQ(left->sortField, QStringLiteral("priority_name"));
+    const QStringList leftColumns = columnKeys(page->table());
+    const AllTasksRow opened = page->table()->rows().first();
+
+    session->go(Routes::task(opened->projectId, opened->id));
+    session->settle();
+    ASSERT_EQ(session->window()->findChild<DeskRepTasksPage*>(), nullptr);
+    const std::optional<QString> back = session->container().read(deskHistoryProvider)->back();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, QStringLiteral("/reporting/all-tasks"));
+    session->go(*back);
+    auto* again = shownWidget<DeskRepTasksPage>(*session);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(settleFor(*session, [again] { return !again->table()->rows().isEmpty(); }, 10000));
+    EXPECT_EQ(again->query(), left);
+    EXPECT_EQ(again->search()->text(), QStringLiteral("a"));
+    ASSERT_TRUE(again->table()->sort());
+    EXPECT_EQ(again->table()->sort()->key, QStringLiteral("priority"));
+    EXPECT_FALSE(again->table()->sort()->ascending);
+    EXPECT_EQ(columnKeys(again->table()), leftColumns);
+    const QList<QJsonObject> asked = bodies("/api/v1/reporting/all-tasks", since);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last()["sortField"].toString(), QStringLiteral("priority_name"));
+
+    // Elsewhere and back to the report by a new navigation: the defaults.
+    session->go(QStringLiteral("/reporting/projects"));
+    session->settle();
+    session->go(QStringLiteral("/reporting/all-tasks"));
+    auto* fresh = shownWidget<DeskRepTasksPage>(*session);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->query(), AllTasksQuery().copyWith({.archived = fresh->query()->archived}));
+    EXPECT_TRUE(fresh->search()->text().isEmpty());
 }
 
 TEST_F(PagedReportsStandin, AllTasksRenders) {

@@ -24,6 +24,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/reporting/reports/paged_report_parts.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
@@ -276,6 +277,11 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
     for (const ColumnDef& c : kTasksReportColumns) {
         if (c.hiddenAtStart) hidden.insert(QString::fromLatin1(c.key));
     }
+    // Reached by Back or Forward: the query and columns it was left with.
+    if (const auto* kept = container.read(deskHistoryProvider)->kept<KeptState>(kPath)) {
+        m_query = kept->query;
+        hidden = kept->hidden;
+    }
     m_columns = DeskColumnSet({}, hidden);
 
     QVBoxLayout* column = reportPageColumn(this);
@@ -298,7 +304,7 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
     filterRow->setSpacing(8);
     auto* filterHolder = new QWidget;
     auto* filters = new TlWrapLayout(filterHolder, 8, 8);
-    m_search = new DeskSearchField(QString(), QString(), 220);
+    m_search = new DeskSearchField(QString(), m_query->search, 220);
     m_projects = new DeskMultiFilter(QString(), {}, {});
     m_statuses = new DeskMultiFilter(QString(), {}, {});
     m_priorities = new DeskMultiFilter(QString(), {}, {});
@@ -367,6 +373,7 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
         m_columns.setHidden(hidden);
         m_chooser->setColumnSet(m_columns);
         updateColumns();
+        keep();
     });
     connect(m_table, &TlDataTableBase::sortRequested, this, [this](const TlSort& sort) {
         for (const ColumnDef& c : kTasksReportColumns) {
@@ -395,7 +402,12 @@ QWidget* DeskRepTasksPage::stateView() const {
 void DeskRepTasksPage::setQuery(const AllTasksQuery& query) {
     if (query == m_query) return;
     m_query = query;
+    keep();
     m_watcher->rebuild();
+}
+
+void DeskRepTasksPage::keep() {
+    m_container.read(deskHistoryProvider)->keep(kPath, KeptState{m_query, m_columns.hidden()});
 }
 
 TlDateRangePicker* DeskRepTasksPage::pickRange() {
@@ -562,7 +574,10 @@ void DeskRepTasksPage::updateFilters() {
 void DeskRepTasksPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const bool archived = m_watcher->watch(includeArchivedProvider);
-    if (archived != m_query->archived) m_query = m_query.copyWith({.archived = archived});
+    if (archived != m_query->archived) {
+        m_query = m_query.copyWith({.archived = archived});
+        keep();
+    }
     m_archived->setChecked(archived);
     m_export->setLabel(l10n.deskExport());
     m_export->setChildren({DeskChoice{l10n.deskExportCsv(), false, [this] { exportTasks(false); }},

@@ -3,6 +3,7 @@
 // server-sorted table under six headline counts, with a row of filters, the column chooser and the CSV
 // and spreadsheet exports; a row opens its task in its project.
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -71,10 +72,19 @@ public:
     DeskPager* pager() const { return m_pager; }
     QWidget* stateView() const;
 
+    static inline const QString kPath = QStringLiteral("/reporting/all-tasks");
+
 private:
+    // What the page keeps with its entry of the window's history, for Back and Forward.
+    struct KeptState {
+        AllTasksQuery query;
+        QSet<QString> hidden;
+    };
+
     void rebuild();
     void updateFilters();
     void updateColumns();
+    void keep();
 
     Container& m_container;
     AllTasksQuery m_query;
