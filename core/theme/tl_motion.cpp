@@ -29,7 +29,9 @@ QEvent::Type frameDrawnEvent() {
     return type;
 }
 
-// Waits for the first paint of a widget, then starts the animation on the next event-loop turn.
+// Waits for the first paint of a widget, then starts the animation on the next event-loop turn. It stays
+// until the animation has started, marked "tlFired" once the paint came, so that whoever waits for the window
+// to come to rest (TlMotion::settle, the screen tests' settling) sees a start that is still to come.
 class FirstFrameStarter : public QObject {
 public:
     static constexpr const char* kName = "tlFirstFrameStarter";
@@ -46,10 +48,13 @@ protected:
         if (watched == m_context && (event->type() == QEvent::Paint || event->type() == frameDrawnEvent()) &&
             !m_fired) {
             m_fired = true;
+            setProperty("tlFired", true);
             m_context->removeEventFilter(this);
             QPointer<QVariantAnimation> animation = m_animation;
             QPointer<QWidget> context = m_context;
-            QTimer::singleShot(0, animation, [animation, context] {
+            QPointer<FirstFrameStarter> self = this;
+            QTimer::singleShot(0, animation, [animation, context, self] {
+                if (self) self->deleteLater();
                 if (!animation) return;
                 if (animation->state() == QAbstractAnimation::Running || animation->currentTime() != 0)
                     return;
@@ -59,7 +64,6 @@ protected:
                 else
                     animation->start();
             });
-            deleteLater();
         }
         return false;
     }

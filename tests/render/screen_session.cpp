@@ -149,6 +149,27 @@ bool anAnimationEnds() {
     return std::any_of(windows.cbegin(), windows.cend(), ends);
 }
 
+// Whether an animation waits for its start: released by a frame (an entrance that starts after the first paint
+// of its widget, core/theme/tl_motion.cpp) and started on the next turn, or started and not yet driven. The
+// frame settle() draws when all is quiet releases such entrances (a table's rows fading in): a screen counted
+// as settled then showed the rows before their entrance, not there at all.
+bool anAnimationWaits() {
+    const auto waits = [](const QObject* root) {
+        for (const QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
+            if (animation->loopCount() < 0) continue;
+            if (animation->state() == QAbstractAnimation::Running && !(settleDriver && settleDriver->isRunning()))
+                return true;
+            const QObject* starter =
+                animation->findChild<QObject*>(QStringLiteral("tlFirstFrameStarter"), Qt::FindDirectChildrenOnly);
+            if (starter && starter->property("tlFired").toBool()) return true;
+        }
+        return false;
+    };
+    if (waits(QCoreApplication::instance())) return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), waits);
+}
+
 }  // namespace
 
 // The transport of both HTTP clients, counting what is under way.
@@ -323,6 +344,9 @@ void ScreenSession::playIntro(qint64 ms) {
 
 void ScreenSession::settle() {
     constexpr qint64 kMotionLimitMs = 3000;
+    // Turns an animation may wait for its start before the screen counts as settled without it.
+    constexpr int kWaitingTurnsLimit = 200;
+    int waitingTurns = 0;
     QElapsedTimer real;
     real.start();
     QElapsedTimer quiet;
@@ -342,7 +366,11 @@ void ScreenSession::settle() {
             anAnimationEnds()) {
             settleDriver->step();
             moving = true;
+        } else if (settleDriver && waitingTurns < kWaitingTurnsLimit && anAnimationWaits()) {
+            ++waitingTurns;
+            moving = true;  // it starts on one of the next turns, and is driven from there
         }
+        if (moving && settleDriver && settleDriver->isRunning()) waitingTurns = 0;
         if (requests || moving) {
             quiet.invalidate();
         } else if (!quiet.isValid()) {
