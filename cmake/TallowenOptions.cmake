@@ -151,9 +151,10 @@ if(TALLOWEN_SANITIZE)
   # difference across sections"), so it stays off.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-fno-sanitize=function)
-    # The tests run with the check of stack use after return off (detect_stack_use_after_return=0 in
-    # scripts/test). Clang would still compile, into each function with a local, a test of that option and
-    # the fake stack's path: code no run executes, about 3 % of a unit's compile time.
-    add_compile_options(-fsanitize-address-use-after-return=never)
+    # Every function with a local can put its frame on the sanitizer's fake stack, so that a use of a local
+    # after its function returned (a closure made in a page's rebuild and run when a row is bound later) is
+    # reported. It is the run's option (detect_stack_use_after_return in ASAN_OPTIONS) that turns the check
+    # on; scripts/test turns it on.
+    add_compile_options(-fsanitize-address-use-after-return=runtime)
   endif()
 endif()

@@ -5,12 +5,18 @@
 // language changes while something bound to that change before the page scrolls every table again.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QScrollBar>
+#include <QSet>
 
 #include "core/state/team_data_reset.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_table_parts.h"
+#include "desktop/pages/reporting/analytics/pages/velocity_page.h"
 #include "desktop/utils/desk_project_tab.h"
 #include "desktop/pages/reporting/reports/projects_report_page.h"
+#include "features/reporting/application/analytics_report_filters.h"
 #include "features/reporting/application/report_providers.h"
 #include "features/reporting/data/projects_report.h"
 #include "l10n/localization_scope.h"
@@ -31,12 +37,13 @@ QList<TlDataTableBase*> filledTables(QWidget* window) {
     return tables;
 }
 
-// Binds every row of every shown table in turn, as a person scrolling down and back, to the right, and
-// moving the keyboard cursor would.
+// Binds every row of every shown table in turn, as a person moving the keyboard cursor down, scrolling down
+// and back with the wheel, and to the right would.
 void bindEveryRow(QWidget* window) {
     for (TlDataTableBase* table : filledTables(window)) {
         for (int row = 0; row < table->rowCount(); ++row) table->reveal(row);
-        table->verticalScrollBar()->setValue(0);
+        QScrollBar* bar = table->verticalScrollBar();
+        for (int step = 10; step >= 0; --step) bar->setValue(bar->maximum() * step / 10);
         table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
         table->horizontalScrollBar()->setValue(0);
     }
@@ -44,6 +51,16 @@ void bindEveryRow(QWidget* window) {
 
 class ReportTablesStandin : public render::StandinScreenTest {
 protected:
+    // The velocity report opens with the default template's last 14 days, in which the demo project completed
+    // no sprint (its last one ended on the 31st of December): the last 90 days hold its sprints.
+    static void widenVelocity(ScreenSession& session) {
+        auto* page = shownWidget<DeskAnVelocityPage>(session);
+        ASSERT_NE(page, nullptr);
+        AnalyticsReportFilters* state = page->filterState();
+        settleFor(session, [state] { return !state->filters().projectIds.isEmpty(); }, 10000);
+        state->setFilters(state->filters().copyWith({.period = AnalyticsPeriod::last90}));
+    }
+
     // Shows each location, loads everything again and binds every row; then changes the language (to German and
     // back, one location after the other) while the tables are bound again before the page makes its columns
     // anew.
@@ -58,6 +75,7 @@ protected:
         for (const QString& location : locations) {
             SCOPED_TRACE(location.toStdString());
             session->go(location);
+            if (location.endsWith(QLatin1String("/velocity"))) widenVelocity(*session);
             ASSERT_TRUE(settleFor(*session, [&] { return !filledTables(session->window()).isEmpty(); }, 10000));
             if (reload) {
                 TeamDataReset::instance().invalidateAll(session->container());
@@ -97,6 +115,42 @@ TEST_F(ReportTablesStandin, ProjectsReportScrollsFiftyRowsAfterAReload) {
     QScrollBar* bar = page->table()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     for (int step = 0; step <= 20; ++step) bar->setValue(bar->maximum() * step / 20);
+}
+
+// Once the screen is settled, the rows of the time entries table are there to be seen, whatever order the
+// page's replies came in: the header over no rows under "1–3 of 3" was rows whose entrance had not played.
+TEST_F(ReportTablesStandin, TimeEntriesRowsAreSeenOnceTheScreenSettles) {
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        // No quiet time at all: the screen counts as settled at the first turn with nothing under way, as a
+        // busy machine makes it when a turn of the event loop outlasts the quiet time.
+        render::SessionOptions options;
+        options.standin = standin->baseUrl();
+        options.user = ScreenSession::emailOf(QStringLiteral("owner"));
+        options.size = QSize(1280, 800);
+        options.settleMs = 0;
+        auto session = ScreenSession::start(options);
+        session->go(QStringLiteral("/projects/time-entries"));
+        ASSERT_FALSE(filledTables(session->window()).isEmpty());
+        const QImage picture = session->render();
+        for (TlDataTableBase* table : filledTables(session->window())) {
+            // What the picture shows where the first row stands: its text, not the table's bare surface.
+            const QRect first = table->viewport()->rect().intersected(
+                QRect(0, 0, table->viewport()->width(), int(table->rowHeight())));
+            const QPoint origin = table->viewport()->mapTo(session->window(), QPoint());
+            QSet<QRgb> colours;
+            for (int y = first.top(); y <= first.bottom(); y += 2)
+                for (int x = first.left(); x <= first.right(); x += 2) colours.insert(picture.pixel(origin + QPoint(x, y)));
+            EXPECT_GT(colours.size(), 3) << "the first row shows nothing";
+            EXPECT_EQ(table->arrival(), 1.0);
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const TlTableRow* shown = table->rowWidget(row);
+                if (!shown) continue;
+                const TlLayer* layer = TlLayer::find(shown);
+                EXPECT_TRUE(!layer || layer->opacity() == 1.0) << "row " << row << " at " << layer->opacity();
+            }
+        }
+    }
 }
 
 TEST_F(ReportTablesStandin, OtherTablesMadeFromTheCatalogueBindRowsAfterAChangeOfLanguage) {
