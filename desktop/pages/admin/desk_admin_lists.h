@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/widgets/tl_table_logic.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/admin_center_api.h"
 
 namespace tallowen {

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "core/utils/picked_file.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/admin_center_api.h"
 
 class QLabel;

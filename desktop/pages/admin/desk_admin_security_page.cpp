@@ -28,7 +28,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "desktop/utils/desk_export.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"

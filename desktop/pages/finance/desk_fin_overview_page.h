@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/finance/data/finance_records.h"
 
 class QVBoxLayout;

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/widgets/desk_list_paging.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/catalog_api.h"
 
 namespace tallowen {

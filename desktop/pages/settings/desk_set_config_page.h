@@ -3,7 +3,7 @@
 // each saved as it changes, and the entry points of the task import.
 #include <QString>
 
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/org_config_api.h"
 
 namespace tallowen {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/org_config_api.h"
 
 namespace tallowen {

@@ -5,7 +5,7 @@
 
 #include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_table_logic.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/guests_api.h"
 
 namespace tallowen {

@@ -4,7 +4,7 @@
 // the members who report to nobody.
 #include <QString>
 
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/teams_settings_api.h"
 
 class QVBoxLayout;

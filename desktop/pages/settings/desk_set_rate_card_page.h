@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/rate_cards_api.h"
 
 namespace tallowen {

@@ -3,7 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/teams_settings_api.h"
 
 namespace tallowen {

@@ -32,7 +32,7 @@
 #include "desktop/pages/admin/desk_admin_security_page.h"
 #include "desktop/pages/admin/desk_admin_settings_page.h"
 #include "desktop/pages/admin/desk_admin_team_dialogs.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"

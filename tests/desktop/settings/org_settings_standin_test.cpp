@@ -14,7 +14,7 @@
 #include "l10n/gen/app_localizations.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "desktop/pages/settings/desk_set_catalog_page.h"
 #include "desktop/pages/settings/desk_set_hierarchy_page.h"
 #include "desktop/pages/settings/desk_set_integrations_page.h"

@@ -35,7 +35,7 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/shared/glyphs.h"
 #include "desktop/pages/client_portal/shared/parts.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "desktop/utils/desk_export.h"
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_requests.h"

@@ -35,7 +35,7 @@
 #include "desktop/pages/client_portal/clients/link_dialog.h"
 #include "desktop/pages/client_portal/shared/parts.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/portal/application/portal_clients.h"
 #include "l10n/gen/app_localizations.h"
 

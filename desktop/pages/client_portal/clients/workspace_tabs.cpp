@@ -33,7 +33,7 @@
 #include "desktop/pages/client_portal/documents/invoice_list_page.h"
 #include "desktop/pages/client_portal/shared/parts.h"
 #include "desktop/pages/client_portal/projects/projects_page.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/data/portal_paths.h"

@@ -28,7 +28,7 @@
 #include "desktop/pages/client_portal/shared/list_frame.h"
 #include "desktop/pages/client_portal/shared/parts.h"
 #include "desktop/pages/client_portal/documents/payment_form.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "desktop/utils/desk_export.h"
 #include "features/portal/application/portal_quotes.h"
 #include "features/portal/data/portal_paths.h"

@@ -36,7 +36,7 @@
 #include "desktop/pages/client_portal/shared/glyphs.h"
 #include "desktop/pages/client_portal/shared/parts.h"
 #include "desktop/pages/client_portal/projects/tasks_tab.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_workspace.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"

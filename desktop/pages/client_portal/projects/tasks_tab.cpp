@@ -39,7 +39,7 @@
 #include "desktop/pages/client_portal/documents/document_parts.h"
 #include "desktop/pages/client_portal/shared/glyphs.h"
 #include "desktop/pages/client_portal/shared/parts.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/portal/application/portal_workspace.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "l10n/gen/app_localizations.h"

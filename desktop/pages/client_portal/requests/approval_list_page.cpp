@@ -26,7 +26,7 @@
 #include "desktop/pages/client_portal/requests/approval_form.h"
 #include "desktop/pages/client_portal/shared/list_frame.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/data/portal_paths.h"
 #include "features/portal/presentation/portal_status_pills.h"

@@ -9,7 +9,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -38,7 +38,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_swatch.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "desktop/pages/project/finance/desk_project_rate_card.h"
 #include "desktop/utils/desk_export.h"
 #include "desktop/utils/desk_refresh_on.h"

@@ -32,7 +32,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/finance/application/project_finance_figures.h"
 #include "features/finance/data/finance_api.h"
 #include "features/project_members/application/project_members_controller.h"

@@ -1,4 +1,4 @@
-#include "desktop/pages/finance/desk_fin_parts.h"
+#include "desktop/widgets/desk_page_frame.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -388,4 +388,4 @@ void deskFinOpenProject(Container& container, const QString& projectId) {
 
 }  // namespace tallowen
 
-#include "moc_desk_fin_parts.cpp"
+#include "moc_desk_page_frame.cpp"
