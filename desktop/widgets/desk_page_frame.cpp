@@ -3,19 +3,13 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
-#include "core/utils/date_texts.h"
-#include "core/utils/money_texts.h"
-#include "core/utils/number_texts.h"
-#include "core/utils/routes.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -25,11 +19,6 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/navigation/desk_router.h"
-#include "desktop/utils/desk_project_tab.h"
-#include "features/finance/data/finance_api.h"
-#include "features/portal/presentation/desk_cp_list_controls.h"
-#include "features/settings/data/org_config_api.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -134,11 +123,11 @@ protected:
 
 }  // namespace
 
-QWidget* deskFinNote(const QString& text) {
+QWidget* deskNoteBar(const QString& text) {
     return new NoteBar(text);
 }
 
-DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows, QWidget* parent)
+DeskPageFrame::DeskPageFrame(Container& container, bool scrolls, int skeletonRows, QWidget* parent)
     : QWidget(parent), m_container(container), m_skeletonRows(skeletonRows), m_scrolls(scrolls) {
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -174,7 +163,7 @@ DeskFinFrame::DeskFinFrame(Container& container, bool scrolls, int skeletonRows,
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
 }
 
-void DeskFinFrame::start() {
+void DeskPageFrame::start() {
     tlBindTexts(this, [this](const AppLocalizations&) {
         delete m_content;
         m_content = nullptr;
@@ -182,17 +171,17 @@ void DeskFinFrame::start() {
     });
 }
 
-void DeskFinFrame::setHeader(DeskFinHeader* header) {
+void DeskPageFrame::setHeader(DeskFinHeader* header) {
     m_column->insertWidget(0, header);
 }
 
-bool DeskFinFrame::event(QEvent* event) {
+bool DeskPageFrame::event(QEvent* event) {
     // Colours given as values (figure tones, pills) follow a change of theme.
     if (event->type() == TlThemeChangeEvent::eventType()) m_watcher->rebuild();
     return QWidget::event(event);
 }
 
-DeskPager* DeskFinFrame::makePager(DeskFinPaging& paging) {
+DeskPager* DeskPageFrame::makePager(DeskPaging& paging) {
     auto* pager = new DeskPager(paging.page, paging.pageSize, 0, {10, 20, 50, 100});
     connect(pager, &DeskPager::pageRequested, this, [this, &paging](int page) {
         paging.page = page;
@@ -205,13 +194,13 @@ DeskPager* DeskFinFrame::makePager(DeskFinPaging& paging) {
     return pager;
 }
 
-void DeskFinFrame::blankFigures(const QList<DeskKpiCard*>& figures) const {
+void DeskPageFrame::blankFigures(const QList<DeskKpiCard*>& figures) const {
     // The content (and so the cards) is made at the first data, and again after a change of language.
     if (!m_content) return;
     for (DeskKpiCard* card : figures) card->setValue(QStringLiteral("—"));
 }
 
-void DeskFinFrame::showContent() {
+void DeskPageFrame::showContent() {
     if (!m_content) {
         m_content = buildContent();
         m_contentHolder->layout()->addWidget(m_content);
@@ -220,19 +209,19 @@ void DeskFinFrame::showContent() {
     m_form = QStringLiteral("content");
 }
 
-void DeskFinFrame::showError(const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
+void DeskPageFrame::showError(const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
     // The same failure again keeps its view and the focus on "Try again".
     m_error->showError(error, std::move(retry), asked);
     m_stack->setCurrentIndex(1);
     m_form = QStringLiteral("error");
 }
 
-void DeskFinFrame::showLoading() {
+void DeskPageFrame::showLoading() {
     m_stack->setCurrentIndex(0);
     m_form = QStringLiteral("loading");
 }
 
-DeskFinHeader* deskFinPageHeader(const QWidget* context, DeskFinText title, DeskFinText subtitle,
+DeskFinHeader* deskPageHeader(const QWidget* context, DeskPageText title, DeskPageText subtitle,
                                  const QList<QWidget*>& actions) {
     const AppLocalizations& l10n = tlCatalogue(context);
     auto* header = new DeskFinHeader((l10n.*title)(), (l10n.*subtitle)(), actions);
@@ -244,42 +233,7 @@ DeskFinHeader* deskFinPageHeader(const QWidget* context, DeskFinText title, Desk
     return header;
 }
 
-std::optional<QString> deskFinKnownBase(StateWatcher* watcher) {
-    const AsyncValue<QString> base = watcher->watch(financeBaseCurrencyProvider);
-    if (const QString* code = base.valueOrNull()) return *code;
-    return std::nullopt;
-}
 
-QString deskFinRatesBase(const std::optional<QString>& known) {
-    return known.value_or(QStringLiteral("USD"));
-}
-
-QString deskFinBaseMoney(const std::optional<QString>& base, const QString& localeTag, double amount) {
-    if (base) return deskMoney(*base, localeTag, amount);
-    return patternNumber(amount, QStringLiteral("#,##0"), QLocale(localeTag));
-}
-
-QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QString& localeTag, double amount) {
-    if (base) return deskMoneyCompact(*base, localeTag, amount);
-    return compactNumber(amount, QLocale(localeTag));
-}
-
-QString deskFinMonthLabel(const QString& label, const QLocale& locale) {
-    const QDate month = QLocale::c().toDate(label.trimmed(), QStringLiteral("MMM yyyy"));
-    return month.isValid() ? formatDateSkeleton(month, "yMMM", locale) : label;
-}
-
-QString deskFinPercentText(double percent, const QString& localeTag) {
-    const QLocale locale(localeTag);
-    if (percent == std::floor(percent)) return patternNumber(percent, QStringLiteral("0"), locale);
-    return patternNumber(percent, QStringLiteral("0.0"), locale);
-}
-
-QColor deskFinBarColor(const TlColors& colors, int percent) {
-    if (percent > 85) return colors.red;
-    if (percent > 65) return colors.amber;
-    return colors.green;
-}
 
 namespace {
 
@@ -321,26 +275,19 @@ private:
 
 }  // namespace
 
-QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards) {
+QWidget* deskKpiRow(const QList<DeskKpiCard*>& cards) {
     return new KpiRow(cards);
 }
 
-QVBoxLayout* deskFinColumn(QWidget* content) {
+QVBoxLayout* deskPageColumn(QWidget* content) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 16);
     column->setSpacing(14);
     return column;
 }
 
-QWidget* deskFinTableContent(const QList<DeskKpiCard*>& figures, QWidget* table, DeskPager* pager) {
-    auto* content = new QWidget;
-    QVBoxLayout* column = deskFinColumn(content);
-    if (!figures.isEmpty()) column->addWidget(deskFinKpiRow(figures));
-    column->addWidget(new DeskCpCard(table, pager), 1);
-    return content;
-}
 
-QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot,
+QWidget* deskNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot,
                          bool semiBold) {
     auto* cell = dynamic_cast<NameCell*>(reuse);
     if (!cell) cell = new NameCell(dot, semiBold);
@@ -349,7 +296,7 @@ QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, co
     return cell;
 }
 
-TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, const TlTextStyle& style, TlColorRole color, bool right) {
+TlLabel* deskTextCell(QWidget* reuse, const QString& text, const TlTextStyle& style, TlColorRole color, bool right) {
     auto* label = dynamic_cast<TlLabel*>(reuse);
     if (!label) {
         label = new TlLabel;
@@ -361,7 +308,7 @@ TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, const TlTextStyle&
     return label;
 }
 
-QWidget* deskFinBarCell(QWidget* reuse, int percent, const QColor& color, int textWidth) {
+QWidget* deskBarCell(QWidget* reuse, int percent, const QColor& color, int textWidth) {
     auto* cell = dynamic_cast<BarCell*>(reuse);
     if (!cell) cell = new BarCell(textWidth);
     cell->m_bar->setValue(std::clamp(percent / 100.0, 0.0, 1.0));
@@ -370,21 +317,13 @@ QWidget* deskFinBarCell(QWidget* reuse, int percent, const QColor& color, int te
     return cell;
 }
 
-QWidget* deskFinPillCell(QWidget* reuse, const QString& text, const QColor& color, const QColor& background) {
+QWidget* deskPillCell(QWidget* reuse, const QString& text, const QColor& color, const QColor& background) {
     auto* cell = dynamic_cast<PillCell*>(reuse);
     if (!cell) cell = new PillCell;
     cell->setPill(text, color, background);
     return cell;
 }
 
-QString deskFinProjectLocation(const QString& projectId) {
-    return deskProjectLocation(projectId, DeskProjectTab::finance);
-}
-
-void deskFinOpenProject(Container& container, const QString& projectId) {
-    if (!Routes::isSafeId(projectId)) return;
-    container.read(deskRouterProvider)->go(deskFinProjectLocation(projectId));
-}
 
 }  // namespace tallowen
 

@@ -1,7 +1,8 @@
 #pragma once
-// The pieces the team finance pages share: the page frame (header over a body that shows the loading
-// rows, the error with its retry, or the content, and keeps the value of the query in use on screen while it
-// is read again or after that failed), the money texts in the team's currency, and the table cells.
+// The frame of a list or settings page (a header over a body that shows the loading rows, the error with its
+// retry, or the content, and keeps the value of the query in use on screen while it is read again or after that
+// failed), its column and row of figure cards, and the table cells its tables reuse. The finance, settings,
+// administration and portal pages and a project's finance tab build on it.
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -19,8 +20,6 @@
 class QVBoxLayout;
 class QStackedWidget;
 
-class QLocale;
-
 namespace tallowen {
 
 class AppLocalizations;
@@ -32,19 +31,19 @@ class StateWatcher;
 class TlStatePart;
 class TlLabel;
 
-// The page and page size of a paged finance table.
-struct DeskFinPaging {
+// The page and page size of a paged table.
+struct DeskPaging {
     int page = 1;
     int pageSize = 10;
 };
 
-// The frame of a finance page. The page builds its content once and updates it in place on every
+// The frame of a page. The page builds its content once and updates it in place on every
 // rebuild; `showValue` picks the form.
-class DeskFinFrame : public QWidget {
+class DeskPageFrame : public QWidget {
     Q_OBJECT
 public:
     // `scrolls`: the content scrolls under the header; else it fills the height (a table page).
-    DeskFinFrame(Container& container, bool scrolls, int skeletonRows, QWidget* parent = nullptr);
+    DeskPageFrame(Container& container, bool scrolls, int skeletonRows, QWidget* parent = nullptr);
 
     Container& container() const { return m_container; }
     StateWatcher* watcher() const { return m_watcher; }
@@ -83,7 +82,7 @@ protected:
     bool event(QEvent* event) override;
     // A pager (10, 20, 50 or 100 rows a page) that moves `paging`, a member of the page, and reads again; a
     // new page size starts at page 1.
-    DeskPager* makePager(DeskFinPaging& paging);
+    DeskPager* makePager(DeskPaging& paging);
     // While there is no data the figure cards, once made, show "—".
     void blankFigures(const QList<DeskKpiCard*>& figures) const;
 
@@ -108,54 +107,29 @@ private:
 };
 
 // A page header whose title and subtitle follow the language.
-using DeskFinText = QString (AppLocalizations::*)() const;
-DeskFinHeader* deskFinPageHeader(const QWidget* context, DeskFinText title, DeskFinText subtitle,
+using DeskPageText = QString (AppLocalizations::*)() const;
+DeskFinHeader* deskPageHeader(const QWidget* context, DeskPageText title, DeskPageText subtitle,
                                  const QList<QWidget*>& actions = {});
 
-// The team's base currency once it is known: none while it loads or when its read failed, so totals are
-// never labelled with a code that is not the team's.
-std::optional<QString> deskFinKnownBase(StateWatcher* watcher);
-// The base currency the rates are read against: the known one, else "USD".
-QString deskFinRatesBase(const std::optional<QString>& known);
-// Money in the base currency: its code, a space and the amount ("#,##0"); without a known code the amount
-// alone.
-QString deskFinBaseMoney(const std::optional<QString>& base, const QString& localeTag, double amount);
-QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QString& localeTag, double amount);
-
-// A percent as a whole number when it is one, else rounded to one decimal ("12", "12.3", "-4.5").
-QString deskFinPercentText(double percent, const QString& localeTag);
-// A month the service names in English ("Nov 2025") in the interface language ("Nov. 2025"); another text
-// stays as written.
-QString deskFinMonthLabel(const QString& label, const QLocale& locale);
-// Green up to 65, amber from 66 to 85, red above.
-QColor deskFinBarColor(const TlColors& colors, int percent);
 
 // The information line above a report: an icon and the text in the primary text colour on its soft fill.
-QWidget* deskFinNote(const QString& text);
+QWidget* deskNoteBar(const QString& text);
 
 // A row of key-figure cards of equal width, 12 apart.
-QWidget* deskFinKpiRow(const QList<DeskKpiCard*>& cards);
+QWidget* deskKpiRow(const QList<DeskKpiCard*>& cards);
 
-// The column a finance page's content stands in, with the pages' margins and spacing.
-QVBoxLayout* deskFinColumn(QWidget* content);
-// A table page's content in that column: its figure cards (when it has any) over the table's card with the
-// pager at its foot, which takes the height left.
-QWidget* deskFinTableContent(const QList<DeskKpiCard*>& figures, QWidget* table, DeskPager* pager);
+// The column a page's content stands in, with the pages' margins and spacing.
+QVBoxLayout* deskPageColumn(QWidget* content);
 
 // Cells. Each takes the widget it built before for another row, or null.
-QWidget* deskFinNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot = 10,
+QWidget* deskNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot = 10,
                          bool semiBold = true);
 // A text cell: one line with an ellipsis, in the given style; right-aligned for numbers.
-TlLabel* deskFinTextCell(QWidget* reuse, const QString& text, const TlTextStyle& style, TlColorRole color,
+TlLabel* deskTextCell(QWidget* reuse, const QString& text, const TlTextStyle& style, TlColorRole color,
                          bool right = false);
 // A 6-px progress bar filled to percent / 100 (clamped), then "n%" in a box of `textWidth`.
-QWidget* deskFinBarCell(QWidget* reuse, int percent, const QColor& color, int textWidth = 40);
+QWidget* deskBarCell(QWidget* reuse, int percent, const QColor& color, int textWidth = 40);
 // A pill at the start of the cell.
-QWidget* deskFinPillCell(QWidget* reuse, const QString& text, const QColor& color, const QColor& background);
-
-// The location of a project's Finance tab.
-QString deskFinProjectLocation(const QString& projectId);
-// Goes there through the router, for ids that are safe in a path.
-void deskFinOpenProject(Container& container, const QString& projectId);
+QWidget* deskPillCell(QWidget* reuse, const QString& text, const QColor& color, const QColor& background);
 
 }  // namespace tallowen

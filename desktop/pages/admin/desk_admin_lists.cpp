@@ -92,11 +92,11 @@ QWidget* cellOf(QWidget* reuse, const Row& row) {
 }
 
 QWidget* dayCell(QWidget* reuse, const std::optional<QDateTime>& at, const QLocale& locale) {
-    return deskFinTextCell(reuse, formatTableDay(at, locale), tlTextRoles().body, &TlColors::text3);
+    return deskTextCell(reuse, formatTableDay(at, locale), tlTextRoles().body, &TlColors::text3);
 }
 
 QWidget* nameCell(QWidget* reuse, const QString& name) {
-    return deskFinTextCell(reuse, name, tlTextRoles().bodyStrong, &TlColors::text);
+    return deskTextCell(reuse, name, tlTextRoles().bodyStrong, &TlColors::text);
 }
 
 // Asks with the destructive confirmation, then runs `remove`: true once it went through, false when the
@@ -122,9 +122,9 @@ QCoro::Task<> deleteProjectCall(std::shared_ptr<AdminCenterApi> api, QString id)
 
 }  // namespace
 
-DeskAdminListPage::DeskAdminListPage(Container& container, QString defaultField, DeskFinText searchHint,
+DeskAdminListPage::DeskAdminListPage(Container& container, QString defaultField, DeskPageText searchHint,
                                      QWidget* parent)
-    : DeskFinFrame(container, false, 8, parent), m_defaultField(std::move(defaultField)), m_searchHint(searchHint) {}
+    : DeskPageFrame(container, false, 8, parent), m_defaultField(std::move(defaultField)), m_searchHint(searchHint) {}
 
 AdminListQuery DeskAdminListPage::query() const {
     return AdminListQuery{m_page, m_size, m_searchText, m_sort ? m_sort->key : m_defaultField,
@@ -157,7 +157,7 @@ void DeskAdminListPage::setPageSize(int size) {
 QWidget* DeskAdminListPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
-    QVBoxLayout* column = deskFinColumn(content);
+    QVBoxLayout* column = deskPageColumn(content);
     auto* searchRow = new QHBoxLayout;
     searchRow->addStretch(1);
     m_search = new DeskSearchField((l10n.*m_searchHint)(), m_searchText, 320);
@@ -189,7 +189,7 @@ void DeskAdminListPage::showTotal(int total) {
 
 DeskAdminUsersPage::DeskAdminUsersPage(Container& container, QWidget* parent)
     : DeskAdminListPage(container, QStringLiteral("email"), &AppLocalizations::deskAcSearchUsers, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskUsers, &AppLocalizations::deskAcUsersSubtitle));
+    setHeader(deskPageHeader(this, &AppLocalizations::deskUsers, &AppLocalizations::deskAcUsersSubtitle));
     start();
 }
 
@@ -216,7 +216,7 @@ void DeskAdminUsersPage::rebuild() {
                     .width = 300, .sortable = true, .resizable = true});
     columns.append({.key = "email", .label = l10n.deskCpsColEmail(),
                     .cell = [](const OrgUserRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r.email, tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, r.email, tlTextRoles().body, &TlColors::text);
                     },
                     .width = 300, .sortable = true, .resizable = true});
     columns.append({.key = "last_logged", .label = l10n.deskRqColLastActivity(),
@@ -234,7 +234,7 @@ DeskAdminTeamsPage::DeskAdminTeamsPage(Container& container, QWidget* parent)
     add->setCompact(true);
     add->setLeadingIcon(TlIcons::add);
     connect(add, &TlButton::clicked, this, [this] { openDialog(std::nullopt); });
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskTeams, &AppLocalizations::deskAcTeamsSubtitle, {add}));
+    setHeader(deskPageHeader(this, &AppLocalizations::deskTeams, &AppLocalizations::deskAcTeamsSubtitle, {add}));
     start();
 }
 
@@ -308,7 +308,7 @@ void DeskAdminTeamsPage::rebuild() {
 
 DeskAdminProjectsPage::DeskAdminProjectsPage(Container& container, QWidget* parent)
     : DeskAdminListPage(container, QStringLiteral("name"), &AppLocalizations::deskAcSearchProjects, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskProjects, &AppLocalizations::deskAcProjectsSubtitle));
+    setHeader(deskPageHeader(this, &AppLocalizations::deskProjects, &AppLocalizations::deskAcProjectsSubtitle));
     start();
 }
 
@@ -347,7 +347,7 @@ void DeskAdminProjectsPage::rebuild() {
                     .width = 300, .resizable = true});
     columns.append({.key = "team", .label = l10n.deskRqColTeam(),
                     .cell = [](const OrgProjectRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r.teamName, tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, r.teamName, tlTextRoles().body, &TlColors::text);
                     },
                     .width = 220, .resizable = true});
     columns.append({.key = "members", .label = l10n.deskPfColMembers(),

@@ -20,7 +20,7 @@ class TlDataTable;
 
 // What the three lists share: the search row, the card with the table and its pager, and the paging
 // state (page 1, 10 rows, no search, no sort when the page opens).
-class DeskAdminListPage : public DeskFinFrame {
+class DeskAdminListPage : public DeskPageFrame {
     Q_OBJECT
 public:
     // The page the list shows: the sort's column, else the page's own field; descending only for a sort
@@ -36,7 +36,7 @@ public:
     DeskPager* pager() const { return m_pager; }
 
 protected:
-    DeskAdminListPage(Container& container, QString defaultField, DeskFinText searchHint, QWidget* parent);
+    DeskAdminListPage(Container& container, QString defaultField, DeskPageText searchHint, QWidget* parent);
     QWidget* buildContent() override;
     // The page's table, made with the content.
     virtual TlDataTableBase* makeTable() = 0;
@@ -48,7 +48,7 @@ protected:
 
 private:
     QString m_defaultField;
-    DeskFinText m_searchHint;
+    DeskPageText m_searchHint;
     int m_page = 1;
     int m_size = 10;
     QString m_searchText;

@@ -116,15 +116,15 @@ std::variant<QString, AdminLogoRefusal> adminLogoCheck(const PickedFile& file) {
 }
 
 DeskAdminOverviewPage::DeskAdminOverviewPage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, true, 5, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskOverview, &AppLocalizations::deskAcOverviewSubtitle));
+    : DeskPageFrame(container, true, 5, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskOverview, &AppLocalizations::deskAcOverviewSubtitle));
     start();
 }
 
 QWidget* DeskAdminOverviewPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
-    QVBoxLayout* page = deskFinColumn(content);
+    QVBoxLayout* page = deskPageColumn(content);
     auto* column = new QVBoxLayout;
     column->setSpacing(16);
     auto* limit = new QWidget;
@@ -250,7 +250,7 @@ bool DeskAdminOverviewPage::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return DeskFinFrame::eventFilter(watched, event);
+    return DeskPageFrame::eventFilter(watched, event);
 }
 
 void DeskAdminOverviewPage::rebuild() {

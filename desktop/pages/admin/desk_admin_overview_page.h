@@ -34,7 +34,7 @@ enum class AdminLogoRefusal { badType, tooBig, tooSmall, tooLarge };
 // header (200 to 800 by 60 to 240 pixels). The data address to upload, or why it is refused.
 std::variant<QString, AdminLogoRefusal> adminLogoCheck(const PickedFile& file);
 
-class DeskAdminOverviewPage : public DeskFinFrame {
+class DeskAdminOverviewPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskAdminOverviewPage(Container& container, QWidget* parent = nullptr);

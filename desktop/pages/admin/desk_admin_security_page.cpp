@@ -135,12 +135,12 @@ DeskAdminSecurityPage::DeskAdminSecurityPage(Container& container, QWidget* pare
     layout->setSpacing(0);
     layout->addWidget(new DeskFinHeader(l10n.deskSecurity(), l10n.deskAxSubtitle(), {}));
     auto* body = new QWidget;
-    QVBoxLayout* column = deskFinColumn(body);
+    QVBoxLayout* column = deskPageColumn(body);
     m_cards = {new DeskKpiCard(l10n.deskAxStatEvents(), QStringLiteral("—"), &TlColors::text),
                new DeskKpiCard(l10n.deskAxStatFailed(), QStringLiteral("—"), &TlColors::redText),
                new DeskKpiCard(l10n.deskAxStatPermission(), QStringLiteral("—"), &TlColors::amberText),
                new DeskKpiCard(l10n.deskAxStatRetention(), QStringLiteral("—"), &TlColors::primaryText)};
-    column->addWidget(deskFinKpiRow(m_cards));
+    column->addWidget(deskKpiRow(m_cards));
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(8);
@@ -361,7 +361,7 @@ void DeskAdminSecurityPage::rebuild() {
     const QString left = l10n.deskAxLeft();
     columns.append({.key = "actor", .label = l10n.deskCplColActor(),
                     .cell = [left](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
-                        TlLabel* label = deskFinTextCell(reuse, e.actor.isEmpty() ? QStringLiteral("—") : e.actor, tlTextRoles().bodyStrong, e.actorInWorkspace ? &TlColors::text : &TlColors::text3);
+                        TlLabel* label = deskTextCell(reuse, e.actor.isEmpty() ? QStringLiteral("—") : e.actor, tlTextRoles().bodyStrong, e.actorInWorkspace ? &TlColors::text : &TlColors::text3);
                         label->setToolTip(e.actorInWorkspace ? e.actor : left);
                         return label;
                     },
@@ -387,7 +387,7 @@ void DeskAdminSecurityPage::rebuild() {
     columns.append({.key = "details", .label = l10n.details(),
                     .cell = [change](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
                         const QString text = change(e);
-                        TlLabel* label = deskFinTextCell(reuse, text, tlTextRoles().body, &TlColors::text2);
+                        TlLabel* label = deskTextCell(reuse, text, tlTextRoles().body, &TlColors::text2);
                         label->setWrapping(true, 2);
                         label->setToolTip(text);
                         return label;

@@ -24,8 +24,8 @@ constexpr TlIcon kPieChart{0xe6c4};
 }  // namespace
 
 DeskFinBudgetsPage::DeskFinBudgetsPage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, false, 8, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskBudgets, &AppLocalizations::deskFbSubtitle));
+    : DeskPageFrame(container, false, 8, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskBudgets, &AppLocalizations::deskFbSubtitle));
     start();
 }
 
@@ -56,39 +56,39 @@ void DeskFinBudgetsPage::rebuild() {
     const auto money = [tag](const FinanceBudgetRow& r, double amount) { return deskMoney(r->currency, tag, amount); };
     QList<TlColumn<FinanceBudgetRow>> columns;
     columns.append({.key = "name", .label = l10n.project(),
-                    .cell = [](const FinanceBudgetRow& r, QWidget* reuse) { return deskFinNameCell(reuse, r->color, r->name); },
+                    .cell = [](const FinanceBudgetRow& r, QWidget* reuse) { return deskNameCell(reuse, r->color, r->name); },
                     .width = 250, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "budget", .label = l10n.deskFbColBudget(),
                     .cell = [money, none = l10n.deskFoNoBudget()](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), tlTextRoles().body, &TlColors::text, true);
-                        return deskFinTextCell(reuse, none, tlTextRoles().caption, &TlColors::text3, true);
+                        if (r->budget > 0) return deskTextCell(reuse, money(r, r->budget), tlTextRoles().body, &TlColors::text, true);
+                        return deskTextCell(reuse, none, tlTextRoles().caption, &TlColors::text3, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "spent", .label = l10n.deskFbColSpent(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, money(r, r->spent), tlTextRoles().bodyStrong, r->burn >= 86 ? &TlColors::redText : &TlColors::text, true);
+                        return deskTextCell(reuse, money(r, r->spent), tlTextRoles().bodyStrong, r->burn >= 86 ? &TlColors::redText : &TlColors::text, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "remaining", .label = l10n.deskFbColRemaining(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, money(r, r->remaining), tlTextRoles().bodyStrong, r->remaining >= 0 ? &TlColors::greenText : &TlColors::redText, true);
+                        return deskTextCell(reuse, money(r, r->remaining), tlTextRoles().bodyStrong, r->remaining >= 0 ? &TlColors::greenText : &TlColors::redText, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "burn", .label = l10n.deskFbColBurn(),
                     .cell = [c](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        if (!(r->budget > 0)) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
-                        return deskFinBarCell(reuse, r->burn, deskFinBarColor(c, r->burn), 38);
+                        if (!(r->budget > 0)) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
+                        return deskBarCell(reuse, r->burn, deskFinBarColor(c, r->burn), 38);
                     },
                     .width = 190, .resizable = true});
     columns.append({.key = "etc", .label = l10n.deskFbColEtc(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, money(r, r->etc), tlTextRoles().body, &TlColors::text3, true);
+                        return deskTextCell(reuse, money(r, r->etc), tlTextRoles().body, &TlColors::text3, true);
                     },
                     .width = 130, .numeric = true, .resizable = true, .tooltip = l10n.deskFbEtcTip()});
     columns.append({.key = "alert", .label = l10n.deskFbColAlert(),
                     .cell = [context](const FinanceBudgetRow& r, QWidget* reuse) {
                         const DeskAlertStyle style = deskAlertStyle(context, r->alert);
-                        return deskFinPillCell(reuse, style.label, style.color, style.background);
+                        return deskPillCell(reuse, style.label, style.color, style.background);
                     },
                     .width = 120, .resizable = true});
     m_table->setColumns(columns);

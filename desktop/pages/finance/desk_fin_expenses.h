@@ -17,7 +17,7 @@ class TlComboField;
 class TlLabel;
 class TlTextField;
 
-class DeskFinExpensesPage : public DeskFinFrame {
+class DeskFinExpensesPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskFinExpensesPage(Container& container, QWidget* parent = nullptr);
@@ -25,14 +25,14 @@ public:
     void addExpense();
     TlDataTable<FinanceFixedCostRow>* table() const { return m_table; }
     DeskPager* pager() const { return m_pager; }
-    DeskFinPaging paging() const { return m_paging; }
+    DeskPaging paging() const { return m_paging; }
 
 protected:
     QWidget* buildContent() override;
     void rebuild() override;
 
 private:
-    DeskFinPaging m_paging;
+    DeskPaging m_paging;
     TlDataTable<FinanceFixedCostRow>* m_table = nullptr;
     DeskPager* m_pager = nullptr;
 };

@@ -187,12 +187,12 @@ QCoro::Task<bool> showAddExpenseDialog(QWidget* context, Container& container, s
     co_return done.value_or(false);
 }
 
-DeskFinExpensesPage::DeskFinExpensesPage(Container& container, QWidget* parent) : DeskFinFrame(container, false, 8, parent) {
+DeskFinExpensesPage::DeskFinExpensesPage(Container& container, QWidget* parent) : DeskPageFrame(container, false, 8, parent) {
     auto* add = new TlButton(tlCatalogue(this).deskFinAddExpense(), TlButtonVariant::primary);
     add->setCompact(true);
     add->setLeadingIcon(TlIcons::add);
     connect(add, &TlButton::clicked, this, [this] { addExpense(); });
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskExpenses, &AppLocalizations::deskFeSubtitle, {add}));
+    setHeader(deskPageHeader(this, &AppLocalizations::deskExpenses, &AppLocalizations::deskFeSubtitle, {add}));
     start();
 }
 
@@ -234,7 +234,7 @@ void DeskFinExpensesPage::rebuild() {
     QList<TlColumn<FinanceFixedCostRow>> columns;
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = [](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinNameCell(reuse, r.projectColor, r.projectName, 8, false);
+                        return deskNameCell(reuse, r.projectColor, r.projectName, 8, false);
                     },
                     .width = 220, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "task", .label = l10n.deskFinTask(),
@@ -242,12 +242,12 @@ void DeskFinExpensesPage::rebuild() {
                     .width = 280, .resizable = true, .tooltip = l10n.deskFeOpenTask(), .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFinAmount(),
                     .cell = [locale](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, financeAmountText(r.amount, locale) + u' ' + r.currency, tlTextRoles().bodyStrong, &TlColors::text, true);
+                        return deskTextCell(reuse, financeAmountText(r.amount, locale) + u' ' + r.currency, tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 160, .numeric = true, .resizable = true});
     columns.append({.key = "assignee", .label = l10n.deskFeColAssignee(),
                     .cell = [](const FinanceFixedCostRow& r, QWidget*) -> QWidget* {
-                        if (r.assignees.isEmpty()) return deskFinTextCell(nullptr, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
+                        if (r.assignees.isEmpty()) return deskTextCell(nullptr, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
                         auto* stack = new TlAvatarStack(24, 3);
                         QList<TlPerson> people;
                         for (const FinanceAssignee& a : r.assignees) people.append({a.name, a.avatarUrl.value_or(QString())});
@@ -258,7 +258,7 @@ void DeskFinExpensesPage::rebuild() {
     columns.append({.key = "date", .label = l10n.deskFinDate(),
                     .cell = [locale](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
                         const QString text = r.updatedAt ? formatDateSkeleton(r.updatedAt->date(), "MMMd", locale) : QStringLiteral("—");
-                        return deskFinTextCell(reuse, text, tlTextRoles().caption, &TlColors::text2);
+                        return deskTextCell(reuse, text, tlTextRoles().caption, &TlColors::text2);
                     },
                     .width = 110, .resizable = true});
     m_table->setColumns(columns);

@@ -56,8 +56,8 @@ QString deskFinChangeText(double change, const QString& localeTag) {
 }
 
 DeskFinForecastPage::DeskFinForecastPage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, true, 6, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskForecasts, &AppLocalizations::deskFfSubtitle));
+    : DeskPageFrame(container, true, 6, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskForecasts, &AppLocalizations::deskFfSubtitle));
     start();
 }
 
@@ -67,7 +67,7 @@ QWidget* DeskFinForecastPage::buildContent() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 24);
     column->setSpacing(14);
-    column->addWidget(deskFinNote(l10n.deskFfMethod()));
+    column->addWidget(deskNoteBar(l10n.deskFfMethod()));
     auto* cards = new QHBoxLayout;
     cards->setSpacing(16);
     m_values = {new TlLabel, new TlLabel};

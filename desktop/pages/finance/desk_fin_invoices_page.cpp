@@ -56,8 +56,8 @@ QString dayText(const std::optional<QDate>& day, const QLocale& locale) {
 }  // namespace
 
 DeskFinInvoicesPage::DeskFinInvoicesPage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, false, 8, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskInvoices, &AppLocalizations::deskFiSubtitle));
+    : DeskPageFrame(container, false, 8, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskInvoices, &AppLocalizations::deskFiSubtitle));
     start();
 }
 
@@ -100,28 +100,28 @@ void DeskFinInvoicesPage::rebuild() {
 
     const auto pill = [labels = statusLabels(l10n), c](const QString& wire, bool neutral, QWidget* reuse) {
         const PillLook look = statusPill(labels, c, wire, neutral);
-        return deskFinPillCell(reuse, look.label, look.color, look.background);
+        return deskPillCell(reuse, look.label, look.color, look.background);
     };
     QList<TlColumn<FinanceInvoiceRow>> columns;
     columns.append({.key = "number", .label = l10n.deskFiColInvoice(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->number, tlTextRoles().bodyStrong, &TlColors::primaryText);
+                        return deskTextCell(reuse, r->number, tlTextRoles().bodyStrong, &TlColors::primaryText);
                     },
                     .width = 130, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), tlTextRoles().body, &TlColors::text);
                     },
                     .width = 150, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        if (!r->projectName) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
-                        return deskFinNameCell(reuse, r->projectColor, *r->projectName, 8, false);
+                        if (!r->projectName) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
+                        return deskNameCell(reuse, r->projectColor, *r->projectName, 8, false);
                     },
                     .width = 180, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFiColAmount(),
                     .cell = [tag](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->amount), tlTextRoles().bodyStrong, &TlColors::text, true);
+                        return deskTextCell(reuse, deskMoney(r->currency, tag, r->amount), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "payment", .label = l10n.deskFiColPayment(),
@@ -129,8 +129,8 @@ void DeskFinInvoicesPage::rebuild() {
                     .width = 150, .resizable = true});
     columns.append({.key = "paid", .label = l10n.deskFiColPaid(),
                     .cell = [tag](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
-                        if (!(r->paidAmount > 0)) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
-                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->paidAmount), tlTextRoles().bodyStrong, &TlColors::greenText, true);
+                        if (!(r->paidAmount > 0)) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
+                        return deskTextCell(reuse, deskMoney(r->currency, tag, r->paidAmount), tlTextRoles().bodyStrong, &TlColors::greenText, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
@@ -139,7 +139,7 @@ void DeskFinInvoicesPage::rebuild() {
     columns.append({.key = "issued", .label = l10n.deskFiColIssued(),
                     .cell = [locale](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         const std::optional<QDate> day = r->issuedAt ? std::optional<QDate>(r->issuedAt->date()) : std::nullopt;
-                        return deskFinTextCell(reuse, dayText(day, locale), tlTextRoles().caption, &TlColors::text3);
+                        return deskTextCell(reuse, dayText(day, locale), tlTextRoles().caption, &TlColors::text3);
                     },
                     .width = 120, .resizable = true});
     columns.append({.key = "due", .label = l10n.deskFiColDue(),
@@ -147,7 +147,7 @@ void DeskFinInvoicesPage::rebuild() {
                         const TlColorRole tone = r->paymentStatus == u"overdue" ? &TlColors::redText
                                                  : !r->dueDate                 ? &TlColors::text3
                                                                                : &TlColors::text;
-                        return deskFinTextCell(reuse, dayText(r->dueDate, locale), tlTextRoles().caption, tone);
+                        return deskTextCell(reuse, dayText(r->dueDate, locale), tlTextRoles().caption, tone);
                     },
                     .width = 120, .resizable = true});
     m_table->setColumns(columns);

@@ -70,7 +70,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(8, 6, 8, 6);
         column->setSpacing(4);
-        column->addWidget(deskFinNameCell(nullptr, row->color, row->name, 8, true));
+        column->addWidget(deskNameCell(nullptr, row->color, row->name, 8, true));
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         line->addWidget(label(l10n.deskFoOfBudgetSpent(used), tlTextRoles().caption, &TlColors::text3), 1);
@@ -115,10 +115,10 @@ private:
 }  // namespace
 
 DeskFinOverviewPage::DeskFinOverviewPage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, true, 8, parent) {
+    : DeskPageFrame(container, true, 8, parent) {
     m_export = new DeskFinExportButton(false);
     connect(m_export, &QAbstractButton::clicked, this, [this] { exportPortfolio(); });
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskOverview, &AppLocalizations::deskFoSubtitle, {m_export}));
+    setHeader(deskPageHeader(this, &AppLocalizations::deskOverview, &AppLocalizations::deskFoSubtitle, {m_export}));
     start();
 }
 
@@ -166,7 +166,7 @@ QWidget* DeskFinOverviewPage::buildContent() {
                  new DeskKpiCard(l10n.deskFoKpiVariance(), QStringLiteral("—"), &TlColors::text),
                  new DeskKpiCard(l10n.deskFoKpiUtilization(), QStringLiteral("—"), &TlColors::text),
                  new DeskKpiCard(l10n.deskFoKpiHours(), QStringLiteral("—"), &TlColors::text)};
-    column->addWidget(deskFinKpiRow(m_figures));
+    column->addWidget(deskKpiRow(m_figures));
     m_rates = label(QString(), tlTextRoles().caption, &TlColors::text3);
     m_rates->setWrapping(true, 2);
     column->addWidget(m_rates);
@@ -335,44 +335,44 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
     QList<TlColumn<FinancePortfolioRow>> columns;
     columns.append({.key = "name", .label = l10n.project(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) {
-                        return deskFinNameCell(reuse, r->color, r->name);
+                        return deskNameCell(reuse, r->color, r->name);
                     },
                     .width = 210, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), tlTextRoles().body, &TlColors::text2);
+                        return deskTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), tlTextRoles().body, &TlColors::text2);
                     },
                     .width = 130, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "budget", .label = l10n.deskFoColBudget(),
                     .cell = [money, none = l10n.deskFoNoBudget()](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        if (r->budget > 0) return deskFinTextCell(reuse, money(r, r->budget), tlTextRoles().body, &TlColors::text, true);
-                        return deskFinTextCell(reuse, none, tlTextRoles().caption, &TlColors::text3, true);
+                        if (r->budget > 0) return deskTextCell(reuse, money(r, r->budget), tlTextRoles().body, &TlColors::text, true);
+                        return deskTextCell(reuse, none, tlTextRoles().caption, &TlColors::text3, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "actual", .label = l10n.deskFoColActual(),
                     .cell = [money](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, money(r, r->actualCost), tlTextRoles().bodyStrong, &TlColors::text, true);
+                        return deskTextCell(reuse, money(r, r->actualCost), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "variance", .label = l10n.deskFoColVariance(),
                     .cell = [money](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        if (r->budget == 0) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
+                        if (r->budget == 0) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
                         const double v = r->budget - r->actualCost;
                         const TlColorRole tone = v > 0 ? &TlColors::greenText : v < 0 ? &TlColors::redText : &TlColors::text2;
-                        return deskFinTextCell(reuse, signedText(v, [&](double a) { return money(r, a); }), tlTextRoles().bodyStrong, tone, true);
+                        return deskTextCell(reuse, signedText(v, [&](double a) { return money(r, a); }), tlTextRoles().bodyStrong, tone, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "used", .label = l10n.deskFoKpiUtilization(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        if (r->budget == 0) return deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
+                        if (r->budget == 0) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
                         const int used = financeUtilization(r->actualCost, r->budget);
                         const TlColorRole tone = used > 100 ? &TlColors::redText : used > 80 ? &TlColors::amberText : &TlColors::greenText;
-                        return deskFinTextCell(reuse, QString::number(used) + u'%', tlTextRoles().bodyStrong, tone, true);
+                        return deskTextCell(reuse, QString::number(used) + u'%', tlTextRoles().bodyStrong, tone, true);
                     },
                     .width = 120, .numeric = true, .resizable = true});
     columns.append({.key = "hours", .label = l10n.deskFoColHours(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, QString::number(qint64(std::round(r->estimatedHours))) + u'h', tlTextRoles().body, &TlColors::text, true);
+                        return deskTextCell(reuse, QString::number(qint64(std::round(r->estimatedHours))) + u'h', tlTextRoles().body, &TlColors::text, true);
                     },
                     .width = 100, .numeric = true, .resizable = true});
     m_table->setColumns(columns);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/widgets/desk_page_frame.h"
 #include "features/finance/data/finance_records.h"
 
@@ -23,7 +24,7 @@ class TlLabel;
 template <class Row>
 class TlDataTable;
 
-class DeskFinOverviewPage : public DeskFinFrame {
+class DeskFinOverviewPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskFinOverviewPage(Container& container, QWidget* parent = nullptr);

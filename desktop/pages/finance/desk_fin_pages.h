@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "desktop/pages/finance/desk_fin_parts.h"
 #include "desktop/widgets/desk_page_frame.h"
 #include "features/finance/data/finance_levels.h"
 #include "features/finance/data/finance_records.h"
@@ -23,7 +24,7 @@ class TlDataTable;
 
 // "/finance/profitability": revenue, tracked cost, profit and margin, the monthly trend, the cost split
 // and the projects' cost, utilization and health.
-class DeskFinProfitPage : public DeskFinFrame {
+class DeskFinProfitPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskFinProfitPage(Container& container, QWidget* parent = nullptr);
@@ -37,7 +38,7 @@ protected:
     void rebuild() override;
 
 private:
-    DeskFinPaging m_paging;
+    DeskPaging m_paging;
     QList<DeskKpiCard*> m_figures;
     QVBoxLayout* m_noteHolder = nullptr;
     QString m_note;
@@ -51,7 +52,7 @@ private:
 };
 
 // "/finance/budgets": each project's budget, spent, remaining, burn rate, cost to complete and alert.
-class DeskFinBudgetsPage : public DeskFinFrame {
+class DeskFinBudgetsPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskFinBudgetsPage(Container& container, QWidget* parent = nullptr);
@@ -63,14 +64,14 @@ protected:
     void rebuild() override;
 
 private:
-    DeskFinPaging m_paging;
+    DeskPaging m_paging;
     TlDataTable<FinanceBudgetRow>* m_table = nullptr;
     DeskPager* m_pager = nullptr;
 };
 
 // "/finance/forecasts": next month's projected revenue and profit with their changes, and the chart of
 // recent and projected months.
-class DeskFinForecastPage : public DeskFinFrame {
+class DeskFinForecastPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskFinForecastPage(Container& container, QWidget* parent = nullptr);
@@ -94,43 +95,43 @@ private:
 QString deskFinChangeText(double change, const QString& localeTag);
 
 // "/finance/invoices": the client-portal invoices of the team with three totals, paged by the service.
-class DeskFinInvoicesPage : public DeskFinFrame {
+class DeskFinInvoicesPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskFinInvoicesPage(Container& container, QWidget* parent = nullptr);
     QList<DeskKpiCard*> figures() const { return m_figures; }
     TlDataTable<FinanceInvoiceRow>* table() const { return m_table; }
     DeskPager* pager() const { return m_pager; }
-    DeskFinPaging paging() const { return m_paging; }
+    DeskPaging paging() const { return m_paging; }
 
 protected:
     QWidget* buildContent() override;
     void rebuild() override;
 
 private:
-    DeskFinPaging m_paging;
+    DeskPaging m_paging;
     QList<DeskKpiCard*> m_figures;
     TlDataTable<FinanceInvoiceRow>* m_table = nullptr;
     DeskPager* m_pager = nullptr;
 };
 
 // A finance table page of a period: the period's menu in the header, the figures over the table, paged.
-class DeskFinPeriodPage : public DeskFinFrame {
+class DeskFinPeriodPage : public DeskPageFrame {
     Q_OBJECT
 public:
     void setRange(FinanceRange range);
     QList<DeskKpiCard*> figures() const { return m_figures; }
     DeskPager* pager() const { return m_pager; }
     DeskFinRangeMenu* rangeMenu() const { return m_range; }
-    DeskFinPaging paging() const { return m_paging; }
+    DeskPaging paging() const { return m_paging; }
 
 protected:
     // The page calls start() at the end of its own constructor.
-    DeskFinPeriodPage(Container& container, FinanceRange range, DeskFinText title, DeskFinText subtitle,
+    DeskFinPeriodPage(Container& container, FinanceRange range, DeskPageText title, DeskPageText subtitle,
                       QWidget* parent);
 
     FinanceRange m_rangeValue;
-    DeskFinPaging m_paging;
+    DeskPaging m_paging;
     DeskFinRangeMenu* m_range;
     QList<DeskKpiCard*> m_figures;
     DeskPager* m_pager = nullptr;

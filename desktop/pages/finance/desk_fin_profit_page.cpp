@@ -38,8 +38,8 @@ TlLabel* mutedText(const QString& text) {
 
 }  // namespace
 
-DeskFinProfitPage::DeskFinProfitPage(Container& container, QWidget* parent) : DeskFinFrame(container, true, 8, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskProfitability, &AppLocalizations::deskFpSubtitle));
+DeskFinProfitPage::DeskFinProfitPage(Container& container, QWidget* parent) : DeskPageFrame(container, true, 8, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskProfitability, &AppLocalizations::deskFpSubtitle));
     start();
 }
 
@@ -58,7 +58,7 @@ QWidget* DeskFinProfitPage::buildContent() {
                  new DeskKpiCard(l10n.deskFpKpiProfit(), QStringLiteral("—"), &TlColors::text),
                  new DeskKpiCard(l10n.deskFpKpiMargin(), QStringLiteral("—"), &TlColors::text),
                  new DeskKpiCard(l10n.deskFpKpiBillable(), QStringLiteral("—"), &TlColors::text)};
-    column->addWidget(deskFinKpiRow(m_figures));
+    column->addWidget(deskKpiRow(m_figures));
 
     auto* cards = new QHBoxLayout;
     cards->setSpacing(16);
@@ -132,7 +132,7 @@ void DeskFinProfitPage::rebuild() {
             delete item->widget();
             delete item;
         }
-        m_noteHolder->addWidget(deskFinNote(note));
+        m_noteHolder->addWidget(deskNoteBar(note));
     }
 
     m_figures[0]->setValue(money(data->revenue));
@@ -191,22 +191,22 @@ void DeskFinProfitPage::rebuild() {
     const QPointer<QWidget> context(this);
     QList<TlColumn<FinanceProfitProject>> columns;
     columns.append({.key = "name", .label = l10n.project(),
-                    .cell = [](const FinanceProfitProject& r, QWidget* reuse) { return deskFinNameCell(reuse, r->color, r->name); },
+                    .cell = [](const FinanceProfitProject& r, QWidget* reuse) { return deskNameCell(reuse, r->color, r->name); },
                     .width = 260, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "cost", .label = l10n.deskFpColCost(),
                     .cell = [tag](const FinanceProfitProject& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->cost), tlTextRoles().bodyStrong, &TlColors::text, true);
+                        return deskTextCell(reuse, deskMoney(r->currency, tag, r->cost), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 150, .numeric = true, .resizable = true});
     columns.append({.key = "util", .label = l10n.deskFpColUtil(),
                     .cell = [c](const FinanceProfitProject& r, QWidget* reuse) {
-                        return deskFinBarCell(reuse, r->utilization, deskFinBarColor(c, r->utilization));
+                        return deskBarCell(reuse, r->utilization, deskFinBarColor(c, r->utilization));
                     },
                     .width = 200, .resizable = true});
     columns.append({.key = "health", .label = l10n.deskFpColHealth(),
                     .cell = [context](const FinanceProfitProject& r, QWidget* reuse) {
                         const DeskAlertStyle style = deskAlertStyle(context, r->health, true);
-                        return deskFinPillCell(reuse, style.label, style.color, style.background);
+                        return deskPillCell(reuse, style.label, style.color, style.background);
                     },
                     .width = 130, .resizable = true});
     m_table->setColumns(columns);

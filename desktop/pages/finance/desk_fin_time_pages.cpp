@@ -62,12 +62,12 @@ QWidget* memberCell(QWidget* reuse, qreal side, bool bold, const QString& name, 
 
 }  // namespace
 
-DeskFinPeriodPage::DeskFinPeriodPage(Container& container, FinanceRange range, DeskFinText title, DeskFinText subtitle,
+DeskFinPeriodPage::DeskFinPeriodPage(Container& container, FinanceRange range, DeskPageText title, DeskPageText subtitle,
                                      QWidget* parent)
-    : DeskFinFrame(container, false, 8, parent), m_rangeValue(range) {
+    : DeskPageFrame(container, false, 8, parent), m_rangeValue(range) {
     m_range = new DeskFinRangeMenu(m_rangeValue);
     connect(m_range, &DeskFinRangeMenu::changed, this, [this](FinanceRange picked) { setRange(picked); });
-    setHeader(deskFinPageHeader(this, title, subtitle, {m_range}));
+    setHeader(deskPageHeader(this, title, subtitle, {m_range}));
 }
 
 void DeskFinPeriodPage::setRange(FinanceRange range) {
@@ -132,41 +132,41 @@ void DeskFinBillablePage::rebuild() {
                     .width = 190, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = [](const FinanceBillableEntry& r, QWidget* reuse) {
-                        return deskFinNameCell(reuse, r->projectColor, r->projectName, 8, false);
+                        return deskNameCell(reuse, r->projectColor, r->projectName, 8, false);
                     },
                     .width = 190, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "task", .label = l10n.deskColTask(),
                     .cell = [](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->taskName, tlTextRoles().bodyEmphasis, &TlColors::primaryText);
+                        return deskTextCell(reuse, r->taskName, tlTextRoles().bodyEmphasis, &TlColors::primaryText);
                     },
                     .width = 220, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "date", .label = l10n.deskFinDate(),
                     .cell = [locale](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
                         const QString day = r->loggedAt ? formatDateSkeleton(r->loggedAt->date(), "yMMMd", locale)
                                                         : QStringLiteral("—");
-                        return deskFinTextCell(reuse, day, tlTextRoles().caption, &TlColors::text3);
+                        return deskTextCell(reuse, day, tlTextRoles().caption, &TlColors::text3);
                     },
                     .width = 120, .resizable = true});
     columns.append({.key = "time", .label = l10n.deskFbtColTime(),
                     .cell = [tag, c](const FinanceBillableEntry& r, QWidget* reuse) {
-                        return deskFinPillCell(reuse, deskHours(tag, r->hours), c.primaryText, c.primarySoft);
+                        return deskPillCell(reuse, deskHours(tag, r->hours), c.primaryText, c.primarySoft);
                     },
                     .width = 90, .resizable = true});
     columns.append({.key = "billable", .label = l10n.billable(),
                     .cell = [c, yes = l10n.billable(), no = l10n.deskFbtInternal()](const FinanceBillableEntry& r, QWidget* reuse) {
-                        return r->billable ? deskFinPillCell(reuse, yes, c.greenText, c.greenSoft)
-                                           : deskFinPillCell(reuse, no, c.text3, c.muted);
+                        return r->billable ? deskPillCell(reuse, yes, c.greenText, c.greenSoft)
+                                           : deskPillCell(reuse, no, c.text3, c.muted);
                     },
                     .width = 110, .resizable = true});
     columns.append({.key = "rate", .label = l10n.deskFbtColRate(),
                     .cell = [tag, perHour = l10n.deskFbtPerHour(QStringLiteral("%1"))](const FinanceBillableEntry& r,
                                                                                        QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, QString(perHour).replace(QStringLiteral("%1"), deskMoney(r->currency, tag, r->rate)), tlTextRoles().caption, &TlColors::text, true);
+                        return deskTextCell(reuse, QString(perHour).replace(QStringLiteral("%1"), deskMoney(r->currency, tag, r->rate)), tlTextRoles().caption, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "value", .label = l10n.deskFbtColValue(),
                     .cell = [tag](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskMoney(r->currency, tag, r->value), tlTextRoles().bodyStrong, &TlColors::greenText, true);
+                        return deskTextCell(reuse, deskMoney(r->currency, tag, r->value), tlTextRoles().bodyStrong, &TlColors::greenText, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     m_table->setColumns(columns);
@@ -224,30 +224,30 @@ void DeskFinUtilPage::rebuild() {
                     .cell = [texts = tlCatalogueHandle(this)](const FinanceMemberUtilization& r,
                                                               QWidget* reuse) -> QWidget* {
                         const QString role = r->role ? teamRoleName(*texts, *r->role) : QStringLiteral("—");
-                        return deskFinTextCell(reuse, role, tlTextRoles().caption, &TlColors::text3);
+                        return deskTextCell(reuse, role, tlTextRoles().caption, &TlColors::text3);
                     },
                     .width = 160, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "billable", .label = l10n.deskFinBillableHours(),
                     .cell = [tag](const FinanceMemberUtilization& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskHours(tag, r->billableHours), tlTextRoles().bodyStrong, &TlColors::greenText, true);
+                        return deskTextCell(reuse, deskHours(tag, r->billableHours), tlTextRoles().bodyStrong, &TlColors::greenText, true);
                     },
                     .width = 140, .numeric = true, .resizable = true});
     columns.append({.key = "total", .label = l10n.deskFuColTotal(),
                     .cell = [tag](const FinanceMemberUtilization& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, deskHours(tag, r->totalHours), tlTextRoles().body, &TlColors::text, true);
+                        return deskTextCell(reuse, deskHours(tag, r->totalHours), tlTextRoles().body, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .resizable = true});
     columns.append({.key = "util", .label = l10n.deskFinUtilization(),
                     .cell = [c](const FinanceMemberUtilization& r, QWidget* reuse) {
-                        return deskFinBarCell(reuse, r->utilization, deskFinBarColor(c, r->utilization));
+                        return deskBarCell(reuse, r->utilization, deskFinBarColor(c, r->utilization));
                     },
                     .width = 210, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
                     .cell = [c, high = l10n.deskFuStatusHigh(), watch = l10n.deskFinWatch()](const FinanceMemberUtilization& r,
                                                                                                 QWidget* reuse) {
-                        if (r->status == FinanceAlert::high) return deskFinPillCell(reuse, high, c.redText, c.redSoft);
-                        if (r->status == FinanceAlert::watch) return deskFinPillCell(reuse, watch, c.amberText, c.amberSoft);
-                        return deskFinPillCell(reuse, QStringLiteral("OK"), c.greenText, c.greenSoft);
+                        if (r->status == FinanceAlert::high) return deskPillCell(reuse, high, c.redText, c.redSoft);
+                        if (r->status == FinanceAlert::watch) return deskPillCell(reuse, watch, c.amberText, c.amberSoft);
+                        return deskPillCell(reuse, QStringLiteral("OK"), c.greenText, c.greenSoft);
                     },
                     .width = 140, .resizable = true});
     m_table->setColumns(columns);

@@ -275,7 +275,7 @@ QCoro::Task<bool> showCatalogDialog(QWidget* context, Container& container, Cata
 }
 
 DeskSetCatalogPage::DeskSetCatalogPage(Container& container, CatalogKind kind, QWidget* parent)
-    : DeskFinFrame(container, false, 8, parent), m_kind(kind) {
+    : DeskPageFrame(container, false, 8, parent), m_kind(kind) {
     const KindTexts& texts = textsOf(kind);
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* create = new TlButton((l10n.*texts.create)(), TlButtonVariant::primary);
@@ -354,7 +354,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
     QList<TlColumn<CatalogItem>> columns;
     columns.append({.key = "name", .label = l10n.deskScColName(),
                     .cell = [colored](const CatalogItem& item, QWidget* reuse) -> QWidget* {
-                        if (!colored) return deskFinTextCell(reuse, item.name, tlTextRoles().bodyStrong, &TlColors::text);
+                        if (!colored) return deskTextCell(reuse, item.name, tlTextRoles().bodyStrong, &TlColors::text);
                         auto* cell = reuse;
                         if (!cell || !cell->property("swatchCell").toBool()) {
                             cell = new QWidget;
@@ -380,7 +380,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
     if (showsCount(m_kind)) {
         columns.append({.key = "count", .label = countLabel(l10n, m_kind),
                         .cell = [](const CatalogItem& item, QWidget* reuse) -> QWidget* {
-                            return deskFinTextCell(reuse, QString::number(item.count), tlTextRoles().body, &TlColors::text2);
+                            return deskTextCell(reuse, QString::number(item.count), tlTextRoles().body, &TlColors::text2);
                         },
                         .width = 180, .resizable = true});
     }

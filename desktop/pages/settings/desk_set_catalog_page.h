@@ -29,7 +29,7 @@ struct CatalogDeleteResult {
     int count = 0;  // the uses of a refused item
 };
 
-class DeskSetCatalogPage : public DeskFinFrame {
+class DeskSetCatalogPage : public DeskPageFrame {
     Q_OBJECT
 public:
     DeskSetCatalogPage(Container& container, CatalogKind kind, QWidget* parent = nullptr);

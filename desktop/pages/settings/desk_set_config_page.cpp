@@ -43,8 +43,8 @@ QWidget* cardBody(QVBoxLayout*& column) {
 
 }  // namespace
 
-DeskSetConfigPage::DeskSetConfigPage(Container& container, QWidget* parent) : DeskFinFrame(container, true, 4, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskConfiguration, &AppLocalizations::deskSoConfigSubtitle));
+DeskSetConfigPage::DeskSetConfigPage(Container& container, QWidget* parent) : DeskPageFrame(container, true, 4, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskConfiguration, &AppLocalizations::deskSoConfigSubtitle));
     start();
 }
 

@@ -13,7 +13,7 @@ class TlLabel;
 class TlSwitchRow;
 class TlTextField;
 
-class DeskSetConfigPage : public DeskFinFrame {
+class DeskSetConfigPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskSetConfigPage(Container& container, QWidget* parent = nullptr);

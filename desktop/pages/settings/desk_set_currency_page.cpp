@@ -75,8 +75,8 @@ QList<TlComboOption> currencyOptions() {
 }  // namespace
 
 DeskSetCurrencyPage::DeskSetCurrencyPage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, true, 4, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::lptCurrency, &AppLocalizations::deskSoCurrencySubtitle));
+    : DeskPageFrame(container, true, 4, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::lptCurrency, &AppLocalizations::deskSoCurrencySubtitle));
     start();
 }
 

@@ -16,7 +16,7 @@ class TlIconButton;
 class TlLabel;
 class TlWrapLayout;
 
-class DeskSetCurrencyPage : public DeskFinFrame {
+class DeskSetCurrencyPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskSetCurrencyPage(Container& container, QWidget* parent = nullptr);

@@ -101,8 +101,8 @@ QCoro::Task<> removeCall(std::shared_ptr<GuestsApi> api, QString id) {
 
 }  // namespace
 
-DeskSetGuestsPage::DeskSetGuestsPage(Container& container, QWidget* parent) : DeskFinFrame(container, false, 8, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskGuestMembers, &AppLocalizations::deskSgSubtitle));
+DeskSetGuestsPage::DeskSetGuestsPage(Container& container, QWidget* parent) : DeskPageFrame(container, false, 8, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskGuestMembers, &AppLocalizations::deskSgSubtitle));
     start();
 }
 
@@ -203,7 +203,7 @@ void DeskSetGuestsPage::setColumns(bool actions) {
                     .width = 260, .sortable = true, .resizable = true});
     columns.append({.key = "projects", .label = l10n.deskProjects(),
                     .cell = [none = l10n.none()](const GuestMember& guest, QWidget* reuse) -> QWidget* {
-                        TlLabel* cell = deskFinTextCell(reuse, guest.projects >= 1 ? QString::number(guest.projects) : none, tlTextRoles().body, &TlColors::text);
+                        TlLabel* cell = deskTextCell(reuse, guest.projects >= 1 ? QString::number(guest.projects) : none, tlTextRoles().body, &TlColors::text);
                         cell->setToolTip(guest.projectNames.isEmpty() ? none : guest.projectNames);
                         return cell;
                     },
@@ -212,7 +212,7 @@ void DeskSetGuestsPage::setColumns(bool actions) {
                     .cell = [guestAccess = l10n.deskSgGuestAccess(), self](const GuestMember& guest, QWidget* reuse) -> QWidget* {
                         const QString text = guest.access && self ? tlCatalogue(self).deskSgAccessValue(*guest.access)
                                                                   : guestAccess;
-                        return deskFinTextCell(reuse, text, tlTextRoles().body, &TlColors::text3);
+                        return deskTextCell(reuse, text, tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 180, .sortable = true, .resizable = true});
     if (actions) {

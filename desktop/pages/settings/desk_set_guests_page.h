@@ -15,7 +15,7 @@ class DeskSearchField;
 template <class Row>
 class TlDataTable;
 
-class DeskSetGuestsPage : public DeskFinFrame {
+class DeskSetGuestsPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskSetGuestsPage(Container& container, QWidget* parent = nullptr);

@@ -99,8 +99,8 @@ QString deskHierarchyRole(const AppLocalizations& l10n, const QString& role) {
 }
 
 DeskSetHierarchyPage::DeskSetHierarchyPage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, true, 6, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskTeamHierarchy, &AppLocalizations::deskStHierSubtitle));
+    : DeskPageFrame(container, true, 6, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskTeamHierarchy, &AppLocalizations::deskStHierSubtitle));
     start();
 }
 

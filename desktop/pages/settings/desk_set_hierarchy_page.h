@@ -19,7 +19,7 @@ QString deskHierarchyTitle(const AppLocalizations& l10n, const HierarchyGroup& g
 // A role's label: the catalogue's for the four roles, any other name as it came.
 QString deskHierarchyRole(const AppLocalizations& l10n, const QString& role);
 
-class DeskSetHierarchyPage : public DeskFinFrame {
+class DeskSetHierarchyPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskSetHierarchyPage(Container& container, QWidget* parent = nullptr);

@@ -370,12 +370,12 @@ QCoro::Task<bool> showRateCardDialog(QWidget* context, Container& container, std
 }
 
 DeskSetRateCardPage::DeskSetRateCardPage(Container& container, QWidget* parent)
-    : DeskFinFrame(container, false, 8, parent) {
+    : DeskPageFrame(container, false, 8, parent) {
     auto* create = new TlButton(tlCatalogue(this).deskSrCreate(), TlButtonVariant::primary);
     create->setCompact(true);
     create->setLeadingIcon(TlIcons::add);
     connect(create, &TlButton::clicked, this, [this] { open(std::nullopt); });
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskRateCard, &AppLocalizations::deskRcSubtitle, {create}));
+    setHeader(deskPageHeader(this, &AppLocalizations::deskRateCard, &AppLocalizations::deskRcSubtitle, {create}));
     start();
 }
 
@@ -455,7 +455,7 @@ void DeskSetRateCardPage::rebuild() {
     QList<TlColumn<RateCardRow>> columns;
     columns.append({.key = "name", .label = l10n.deskInsColName(),
                     .cell = [](const RateCardRow& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r->name, tlTextRoles().bodyStrong, &TlColors::text);
+                        return deskTextCell(reuse, r->name, tlTextRoles().bodyStrong, &TlColors::text);
                     },
                     .width = 360, .resizable = true});
     columns.append({.key = "currency", .label = l10n.lptCurrency(),
@@ -464,7 +464,7 @@ void DeskSetRateCardPage::rebuild() {
                     .cell = [locale](const RateCardRow& r, QWidget* reuse) -> QWidget* {
                         const QString day = r->createdAt ? formatDateSkeleton(r->createdAt->date(), "yMMMd", locale)
                                                          : QStringLiteral("—");
-                        return deskFinTextCell(reuse, day, tlTextRoles().body, &TlColors::text3);
+                        return deskTextCell(reuse, day, tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 160, .resizable = true});
     const QPointer<DeskSetRateCardPage> self(this);

@@ -17,7 +17,7 @@ class DeskSearchField;
 template <class Row>
 class TlDataTable;
 
-class DeskSetRateCardPage : public DeskFinFrame {
+class DeskSetRateCardPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskSetRateCardPage(Container& container, QWidget* parent = nullptr);

@@ -75,8 +75,8 @@ QCoro::Task<bool> showTeamRenameDialog(QWidget* context, Container& container, T
     co_return saved.value_or(false);
 }
 
-DeskSetTeamsPage::DeskSetTeamsPage(Container& container, QWidget* parent) : DeskFinFrame(container, false, 6, parent) {
-    setHeader(deskFinPageHeader(this, &AppLocalizations::deskTeams, &AppLocalizations::deskStTeamsSubtitle));
+DeskSetTeamsPage::DeskSetTeamsPage(Container& container, QWidget* parent) : DeskPageFrame(container, false, 6, parent) {
+    setHeader(deskPageHeader(this, &AppLocalizations::deskTeams, &AppLocalizations::deskStTeamsSubtitle));
     start();
 }
 
@@ -110,18 +110,18 @@ QWidget* DeskSetTeamsPage::buildContent() {
     QList<TlColumn<Team>> columns;
     columns.append({.key = "name", .label = l10n.deskScColName(),
                     .cell = [](const Team& team, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, team->name, tlTextRoles().bodyStrong, &TlColors::text);
+                        return deskTextCell(reuse, team->name, tlTextRoles().bodyStrong, &TlColors::text);
                     },
                     .width = 320, .resizable = true});
     columns.append({.key = "created", .label = l10n.deskAcColCreated(),
                     .cell = [locale](const Team& team, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(team->createdAt, locale), tlTextRoles().body, &TlColors::text3);
+                        return deskTextCell(reuse, formatTableDay(team->createdAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 160, .resizable = true});
     columns.append({.key = "owner", .label = l10n.deskStColOwner(),
                     .cell = [](const Team& team, QWidget* reuse) -> QWidget* {
                         const QString owner = team->ownsBy.value_or(QString());
-                        return deskFinTextCell(reuse, owner.isEmpty() ? QStringLiteral("—") : owner, tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, owner.isEmpty() ? QStringLiteral("—") : owner, tlTextRoles().body, &TlColors::text);
                     },
                     .width = 240, .resizable = true});
     columns.append({.key = "actions", .label = QString(),

@@ -12,7 +12,7 @@ class DeskPager;
 template <class Row>
 class TlDataTable;
 
-class DeskSetTeamsPage : public DeskFinFrame {
+class DeskSetTeamsPage : public DeskPageFrame {
     Q_OBJECT
 public:
     explicit DeskSetTeamsPage(Container& container, QWidget* parent = nullptr);

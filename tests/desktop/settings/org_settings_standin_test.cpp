@@ -65,7 +65,7 @@ TEST_F(OrgSettingsStandinTest, EveryPlaceRendersWithItsContent) {
                                         .theme = theme, .locale = locale});
             QWidget* screen = session->app()->routerView()->screen();
             ASSERT_NE(screen, nullptr);
-            if (auto* frame = qobject_cast<DeskFinFrame*>(screen)) {
+            if (auto* frame = qobject_cast<DeskPageFrame*>(screen)) {
                 ASSERT_TRUE(settleFor(*session, [frame] { return frame->form() == "content"; }, 10000));
             } else {
                 auto* page = qobject_cast<DeskSetIntegrationsPage*>(screen);

@@ -205,9 +205,9 @@ DeskCpAuditPage::DeskCpAuditPage(Container& container, QWidget* parent) : QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(deskFinPageHeader(this, &AppLocalizations::deskAuditLog, &AppLocalizations::deskCplSubtitle));
+    layout->addWidget(deskPageHeader(this, &AppLocalizations::deskAuditLog, &AppLocalizations::deskCplSubtitle));
     auto* body = new QWidget;
-    QVBoxLayout* column = deskFinColumn(body);
+    QVBoxLayout* column = deskPageColumn(body);
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(8);
@@ -492,7 +492,7 @@ void DeskCpAuditPage::updateColumns() {
             };
         } else {
             column.cell = [](const AuditEntry& e, QWidget* reuse) -> QWidget* {
-                return deskFinTextCell(reuse, e.organizationName.value_or(kCpDash), tlTextRoles().body, e.organizationName ? &TlColors::text : &TlColors::text3);
+                return deskTextCell(reuse, e.organizationName.value_or(kCpDash), tlTextRoles().body, e.organizationName ? &TlColors::text : &TlColors::text3);
             };
         }
         columns.append(column);

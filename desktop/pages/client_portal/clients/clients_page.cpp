@@ -107,14 +107,14 @@ DeskCpClientsPage::DeskCpClientsPage(Container& container, QWidget* parent) : QW
     add->setCompact(true);
     add->setLeadingIcon(TlIcons::add);
     connect(add, &TlButton::clicked, this, [this] { addClient(); });
-    layout->addWidget(deskFinPageHeader(this, &AppLocalizations::deskClients, &AppLocalizations::deskCpcSubtitle, {add}));
+    layout->addWidget(deskPageHeader(this, &AppLocalizations::deskClients, &AppLocalizations::deskCpcSubtitle, {add}));
     auto* body = new QWidget;
-    QVBoxLayout* column = deskFinColumn(body);
+    QVBoxLayout* column = deskPageColumn(body);
     m_cards = {deskCpKpiCard(l10n.deskCpcStatOrgs(), kCpDash, &TlColors::text),
                deskCpKpiCard(l10n.deskCpcStatActive(), kCpDash, &TlColors::greenText),
                deskCpKpiCard(l10n.deskCpcStatInvited(), kCpDash, &TlColors::amberText),
                deskCpKpiCard(l10n.deskCpcStatAwaiting(), kCpDash, &TlColors::amberText)};
-    column->addWidget(deskFinKpiRow(m_cards));
+    column->addWidget(deskKpiRow(m_cards));
 
     m_toolbar = new QHBoxLayout;
     m_toolbar->setSpacing(8);
@@ -282,10 +282,10 @@ void DeskCpClientsPage::updateColumns() {
         return deskCpAvatarNameCell(reuse, o.name, 28, 10, 600);
     });
     add("contact_name", l10n.deskCpcColContact(), 170, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, o.contactName.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, o.contactName.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
     });
     add("contact_email", l10n.deskCpcColContactEmail(), 220, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, o.contactEmail.value_or(kCpDash), tlTextRoles().body, &TlColors::text3);
+        return deskTextCell(reuse, o.contactEmail.value_or(kCpDash), tlTextRoles().body, &TlColors::text3);
     });
     add("access", l10n.deskCpcColAccess(), 140, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         QWidget* cell = deskCpPillCell(reuse, QString(), TlTone::gray);
@@ -293,10 +293,10 @@ void DeskCpClientsPage::updateColumns() {
         return cell;
     });
     add("users", l10n.deskCpcColUsers(), 160, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, texts->deskCpcUsersSummary(o.activeUsers, o.totalUsers), tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, texts->deskCpcUsersSummary(o.activeUsers, o.totalUsers), tlTextRoles().body, &TlColors::text);
     });
     add("projects", l10n.deskCpvStatProjects(), 130, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, QString::number(o.portalProjects), tlTextRoles().bodyStrong, &TlColors::text, true);
+        return deskTextCell(reuse, QString::number(o.portalProjects), tlTextRoles().bodyStrong, &TlColors::text, true);
     });
     add("awaiting", l10n.deskCpcColAwaiting(), 190, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<AwaitingCell*>(reuse);

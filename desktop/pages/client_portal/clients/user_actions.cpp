@@ -283,19 +283,19 @@ void DeskCpUsersTable::updateColumns() {
         return deskCpAvatarNameCell(reuse, u.organizationName, 26, 8, 400);
     });
     add("name", l10n.deskInsColName(), 180, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, u.name, tlTextRoles().bodyStrong, &TlColors::text);
+        return deskTextCell(reuse, u.name, tlTextRoles().bodyStrong, &TlColors::text);
     });
     add("email", l10n.deskColEmail(), 230, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, u.email, tlTextRoles().body, &TlColors::text3);
+        return deskTextCell(reuse, u.email, tlTextRoles().body, &TlColors::text3);
     });
     add("job_title", l10n.deskColJobTitle(), 150, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, u.jobTitle.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, u.jobTitle.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
     });
     add("phone", l10n.deskCpcColPhone(), 140, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, u.phone.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, u.phone.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
     });
     add("role", l10n.deskPmColRole(), 110, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, deskCpRoleLabel(*texts, u.role), tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, deskCpRoleLabel(*texts, u.role), tlTextRoles().body, &TlColors::text);
     });
     add("status", l10n.deskColStatus(), 170, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
         const auto [label, tone] = deskCpUserStatus(*texts, u);
@@ -303,11 +303,11 @@ void DeskCpUsersTable::updateColumns() {
     });
     add("projects", l10n.deskProjects(), 130, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
         if (u.projects.isEmpty()) {
-            TlLabel* label = deskFinTextCell(reuse, texts->deskCpcNoProjects(), tlTextRoles().body, &TlColors::text3);
+            TlLabel* label = deskTextCell(reuse, texts->deskCpcNoProjects(), tlTextRoles().body, &TlColors::text3);
             label->setToolTip(QString());
             return label;
         }
-        TlLabel* label = deskFinTextCell(reuse, texts->deskCpcProjectCount(int(u.projects.size())), tlTextRoles().body, &TlColors::text);
+        TlLabel* label = deskTextCell(reuse, texts->deskCpcProjectCount(int(u.projects.size())), tlTextRoles().body, &TlColors::text);
         QStringList names;
         for (const PortalRef& project : u.projects) names.append(project.name);
         label->setToolTip(names.join(u'\n'));
@@ -316,7 +316,7 @@ void DeskCpUsersTable::updateColumns() {
     add("last_access", l10n.deskCpcColLastAccess(), 130,
         [texts = tlCatalogueHandle(this), now, locale](const ClientUser& u, QWidget* reuse) -> QWidget* {
             const QString value = u.lastAccessAt ? relativeTime(*texts, *u.lastAccessAt, now, locale) : texts->deskCpcNever();
-            return deskFinTextCell(reuse, value, tlTextRoles().body, &TlColors::text3);
+            return deskTextCell(reuse, value, tlTextRoles().body, &TlColors::text3);
         });
     const QPointer<DeskCpUsersTable> self(this);
     columns.append({.key = "actions", .label = QString(),

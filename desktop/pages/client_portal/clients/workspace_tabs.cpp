@@ -270,7 +270,7 @@ TlColumn<Row> col(const char* key, const QString& label, double width, std::func
 
 template <class Row>
 std::function<QWidget*(const Row&, QWidget*)> text(std::function<QString(const Row&)> of) {
-    return [of](const Row& row, QWidget* reuse) -> QWidget* { return deskFinTextCell(reuse, of(row), tlTextRoles().body, &TlColors::text); };
+    return [of](const Row& row, QWidget* reuse) -> QWidget* { return deskTextCell(reuse, of(row), tlTextRoles().body, &TlColors::text); };
 }
 
 // The portal mark of a project: a green check while the portal is on, a muted minus while off.
@@ -427,7 +427,7 @@ DeskCpWorkspaceOverview::DeskCpWorkspaceOverview(Container& container, const Cli
 void DeskCpWorkspaceOverview::setWorkspace(const ClientWorkspace& workspace) {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_figures->setParts({tlShownPart(QStringLiteral("figures"), [workspace, &l10n] {
-        return deskFinKpiRow(
+        return deskKpiRow(
             {deskCpKpiCard(l10n.deskCpvStatProjects(), QString::number(workspace.portalProjects), &TlColors::text),
              deskCpKpiCard(l10n.deskCpcStatAwaiting(), QString::number(workspace.awaitingClientAction),
                            workspace.awaitingClientAction > 0 ? &TlColors::amberText : &TlColors::text),
@@ -466,7 +466,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                                            const QString value = !r.nextMilestone ? kCpDash
                                                                  : r.nextMilestone->name + QStringLiteral(" \u00B7 ") +
                                                                        formatTableDay(r.nextMilestone->date, locale);
-                                           return deskFinTextCell(reuse, value, tlTextRoles().body, &TlColors::text);
+                                           return deskTextCell(reuse, value, tlTextRoles().body, &TlColors::text);
                                        }, TlColumnFit::narrow),
                     col<PortalProject>("portal", l10n.deskCppColPortal(), 90, [](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         auto* mark = dynamic_cast<PortalMark*>(reuse);
@@ -493,7 +493,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                     col<PortalApproval>("approver", l10n.deskCpaColApprover(), 160,
                                         text<PortalApproval>([](const PortalApproval& r) { return r.approverName; }), TlColumnFit::narrow),
                     col<PortalApproval>("due", l10n.anPhColDue(), 120, [locale = QLocale(l10n.localeName())](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, formatTableDay(r.dueDate, locale), tlTextRoles().body, &TlColors::text);
                     }),
                     col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts](const PortalApproval& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
@@ -521,7 +521,7 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                         return deskCpPillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
                     }),
                     col<R>("submitted", l10n.deskCprStSubmitted(), 120, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text);
                     }),
                     col<R>("status", l10n.deskColStatus(), 170, [texts](const R& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
@@ -552,12 +552,12 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                 using R = AuditEntry;
                 return QList<TlColumn<R>>{
                     col<R>("when", l10n.deskCplColWhen(), 150, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.at, locale), tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, formatTableDay(r.at, locale), tlTextRoles().body, &TlColors::text);
                     }),
                     col<R>("actor", l10n.deskCplColActor(), 200, text<R>([](const R& r) { return r.actor; }), TlColumnFit::narrow),
                     col<R>("event", l10n.deskCplColEvent(), 320, text<R>([](const R& r) { return r.event; }), TlColumnFit::narrow),
                     col<R>("target", l10n.deskCplColTarget(), 300, [texts = &l10n](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, portalStateChangeText(*texts, r.target), tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, portalStateChangeText(*texts, r.target), tlTextRoles().body, &TlColors::text);
                     }, TlColumnFit::narrow)};
             },
             [](const AuditEntry& r) { return r.id; }, cp_icon::history, [store] { store->invalidateFamily(&portalAuditProvider); },

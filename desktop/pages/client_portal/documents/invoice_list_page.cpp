@@ -236,7 +236,7 @@ void DeskCpInvoicesPage::setColumns() {
     QList<TlColumn<PortalInvoice>> columns;
     columns.append({.key = "invoice", .label = l10n.deskFiColInvoice(),
                     .cell = [](const PortalInvoice& row, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, row.number, tlTextRoles().bodyStrong, &TlColors::primaryText);
+                        return deskTextCell(reuse, row.number, tlTextRoles().bodyStrong, &TlColors::primaryText);
                     },
                     .width = 130, .sortable = true, .resizable = true});
     if (!m_embedded)
@@ -250,7 +250,7 @@ void DeskCpInvoicesPage::setColumns() {
                     .width = 190, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFiColAmount(),
                     .cell = [](const PortalInvoice& row, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatMoney(row.amount, row.currency), tlTextRoles().bodyStrong, &TlColors::text, true);
+                        return deskTextCell(reuse, formatMoney(row.amount, row.currency), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .sortable = true, .resizable = true});
     columns.append({.key = "payment", .label = l10n.deskCpiColPayment(),
@@ -284,8 +284,8 @@ void DeskCpInvoicesPage::setColumns() {
                         }
                         if (dynamic_cast<DeskCpPaidInput*>(reuse)) reuse = nullptr;
                         return row.paidAmount > 0
-                                   ? deskFinTextCell(reuse, formatMoney(row.paidAmount, row.currency), tlTextRoles().bodyStrong, &TlColors::greenText, true)
-                                   : deskFinTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
+                                   ? deskTextCell(reuse, formatMoney(row.paidAmount, row.currency), tlTextRoles().bodyStrong, &TlColors::greenText, true)
+                                   : deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
                     },
                     .width = 120, .numeric = true, .resizable = true});
     columns.append({.key = "status", .label = l10n.status(),
@@ -307,12 +307,12 @@ void DeskCpInvoicesPage::setColumns() {
                     .width = 130, .resizable = true});
     columns.append({.key = "issued", .label = l10n.deskFiColIssued(),
                     .cell = [locale](const PortalInvoice& row, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(row.createdAt, locale), tlTextRoles().body, &TlColors::text3);
+                        return deskTextCell(reuse, formatTableDay(row.createdAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "due", .label = l10n.deskFiColDue(),
                     .cell = [locale](const PortalInvoice& row, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(row.dueDate, locale), tlTextRoles().body, row.isOverdue ? &TlColors::redText : &TlColors::text2);
+                        return deskTextCell(reuse, formatTableDay(row.dueDate, locale), tlTextRoles().body, row.isOverdue ? &TlColors::redText : &TlColors::text2);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),

@@ -198,7 +198,7 @@ void DeskCpQuotesPage::setColumns() {
     QList<TlColumn<PortalQuote>> columns;
     columns.append({.key = "quote", .label = l10n.deskCptColQuote(),
                     .cell = [](const PortalQuote& row, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, row.number, tlTextRoles().bodyStrong, &TlColors::primaryText);
+                        return deskTextCell(reuse, row.number, tlTextRoles().bodyStrong, &TlColors::primaryText);
                     },
                     .width = 130, .sortable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
@@ -211,7 +211,7 @@ void DeskCpQuotesPage::setColumns() {
                     .width = 200, .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFiColAmount(),
                     .cell = [](const PortalQuote& row, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatMoney(row.amount, row.currency), tlTextRoles().bodyStrong, &TlColors::text, true);
+                        return deskTextCell(reuse, formatMoney(row.amount, row.currency), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 130, .numeric = true, .sortable = true});
     columns.append({.key = "status", .label = l10n.status(),
@@ -234,12 +234,12 @@ void DeskCpQuotesPage::setColumns() {
                     .width = 140});
     columns.append({.key = "issued", .label = l10n.deskFiColIssued(),
                     .cell = [locale](const PortalQuote& row, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(row.createdAt, locale), tlTextRoles().body, &TlColors::text3);
+                        return deskTextCell(reuse, formatTableDay(row.createdAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 120, .sortable = true});
     columns.append({.key = "validUntil", .label = l10n.deskCptColValidUntil(),
                     .cell = [locale](const PortalQuote& row, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(row.validUntil, locale), tlTextRoles().body, row.status == QuoteStatus::expired ? &TlColors::redText : &TlColors::text2);
+                        return deskTextCell(reuse, formatTableDay(row.validUntil, locale), tlTextRoles().body, row.status == QuoteStatus::expired ? &TlColors::redText : &TlColors::text2);
                     },
                     .width = 130, .sortable = true});
     columns.append({.key = "actions", .label = QString(),

@@ -420,11 +420,11 @@ void DeskCpProjectMilestones::updateColumns() {
         return cell;
     });
     add("target", l10n.deskCpmColTarget(), 130, [texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, deskCpMilestoneTarget(m.targetDate, texts->localeName()), tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, deskCpMilestoneTarget(m.targetDate, texts->localeName()), tlTextRoles().body, &TlColors::text);
     });
     add("completed", l10n.deskCppStatusCompleted(), 130, [texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
         const QString at = m.completedAt ? formatSkeleton(m.completedAt->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kCpDash;
-        return deskFinTextCell(reuse, at, tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, at, tlTextRoles().body, &TlColors::text);
     });
     add("visible", l10n.deskCpmColVisible(), 130, [self, texts](const PortalMilestone& m, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<MilestoneVisibleCell*>(reuse);

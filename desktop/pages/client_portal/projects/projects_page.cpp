@@ -217,7 +217,7 @@ DeskCpProjectsPage::DeskCpProjectsPage(Container& container, QWidget* parent) : 
                   deskCpKpiCard(l10n.deskCppStatApproval(), kCpDash, &TlColors::amberText),
                   deskCpKpiCard(l10n.deskCpvStatOpenCr(), kCpDash, &TlColors::text),
                   deskCpKpiCard(l10n.deskCpoWDelayed(), kCpDash, &TlColors::amberText)};
-    top->addWidget(deskFinKpiRow(m_counters));
+    top->addWidget(deskKpiRow(m_counters));
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(8);
@@ -443,13 +443,13 @@ void DeskCpProjectsPage::rebuild() {
 
     QList<TlColumn<PortalProject>> columns;
     columns.append({.key = "project", .label = l10n.project(),
-                    .cell = [](const PortalProject& r, QWidget* reuse) { return deskFinNameCell(reuse, r.color, r.name); },
+                    .cell = [](const PortalProject& r, QWidget* reuse) { return deskNameCell(reuse, r.color, r.name); },
                     .width = 240, .sortable = true, .resizable = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         if (r.organizationName)
-                            return deskFinTextCell(reuse, *r.organizationName, tlTextRoles().body, &TlColors::text);
-                        return deskFinTextCell(reuse, tlCatalogue(self).deskNoClient(), tlTextRoles().body, &TlColors::text3);
+                            return deskTextCell(reuse, *r.organizationName, tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, tlCatalogue(self).deskNoClient(), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "status", .label = statusHeader,
@@ -485,7 +485,7 @@ void DeskCpProjectsPage::rebuild() {
     columns.append({.key = "progress", .label = l10n.deskCpjProgress(),
                     .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
                         const QColor color = colorFromHex(r.color.value_or(QString()), TlContext::tl(self).primary);
-                        return deskFinBarCell(reuse, r.progress, color);
+                        return deskBarCell(reuse, r.progress, color);
                     },
                     .width = 170, .sortable = true, .resizable = true});
     columns.append({.key = "next_milestone", .label = l10n.deskCppColMilestone(),
@@ -498,7 +498,7 @@ void DeskCpProjectsPage::rebuild() {
                     .width = 190, .sortable = true, .resizable = true});
     columns.append({.key = "users", .label = l10n.deskCppColUsers(),
                     .cell = [self](const PortalProject& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, tlCatalogue(self).deskCppActiveUsers(r.activeClientUsers), tlTextRoles().body, &TlColors::text);
+                        return deskTextCell(reuse, tlCatalogue(self).deskCppActiveUsers(r.activeClientUsers), tlTextRoles().body, &TlColors::text);
                     },
                     .width = 130, .sortable = true, .resizable = true});
     columns.append({.key = "portal", .label = l10n.deskCppColPortal(),

@@ -457,11 +457,11 @@ void DeskCpProjectTasks::updateColumns() {
         return deskCpTwoLineCell(reuse, t.title, t.key, &TlColors::text3);
     });
     add("status", l10n.deskColStatus(), 130, [texts](const PortalTask& t, QWidget* reuse) -> QWidget* {
-        return deskFinTextCell(reuse, deskCpTaskStatus(*texts, t.status), tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, deskCpTaskStatus(*texts, t.status), tlTextRoles().body, &TlColors::text);
     });
     add("due", l10n.deskFiColDue(), 130, [texts](const PortalTask& t, QWidget* reuse) -> QWidget* {
         const QString due = t.dueDate ? formatSkeleton(t.dueDate->toLocalTime(), "yMMMd", QLocale(texts->localeName())) : kCpDash;
-        return deskFinTextCell(reuse, due, tlTextRoles().body, &TlColors::text);
+        return deskTextCell(reuse, due, tlTextRoles().body, &TlColors::text);
     });
     add("assignee", l10n.deskCptkColAssignee(), 160, [](const PortalTask& t, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<AssigneeCell*>(reuse);

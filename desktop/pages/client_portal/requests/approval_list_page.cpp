@@ -170,7 +170,7 @@ void DeskCpApprovalsPage::rebuild() {
     const QPointer<DeskCpApprovalsPage> self(this);
     const auto text = [](QString (*of)(const PortalApproval&), const TlTextStyle& style, TlColorRole color) {
         return [of, style, color](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-            return deskFinTextCell(reuse, of(r), style, color);
+            return deskTextCell(reuse, of(r), style, color);
         };
     };
     QList<TlColumn<PortalApproval>> columns;
@@ -208,13 +208,13 @@ void DeskCpApprovalsPage::rebuild() {
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "requested", .label = l10n.deskCpaColRequested(),
                     .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.requestedAt, locale), tlTextRoles().body, &TlColors::text3);
+                        return deskTextCell(reuse, formatTableDay(r.requestedAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "due", .label = l10n.anPhColDue(),
                     .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         const bool late = r.isOverdue && r.dueDate;
-                        return deskFinTextCell(reuse, formatTableDay(r.dueDate, locale), (late ? tlTextRoles().bodyStrong : tlTextRoles().body), late ? &TlColors::redText : &TlColors::text);
+                        return deskTextCell(reuse, formatTableDay(r.dueDate, locale), (late ? tlTextRoles().bodyStrong : tlTextRoles().body), late ? &TlColors::redText : &TlColors::text);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "actions", .label = QString(),

@@ -114,7 +114,7 @@ void DeskCpChangeRequestsPage::rebuild() {
     QList<TlColumn<PortalChangeRequest>> columns;
     const auto text = [](QString (*of)(const PortalChangeRequest&), const TlTextStyle& style, TlColorRole color, bool right = false) {
         return [of, style, color, right](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-            return deskFinTextCell(reuse, of(r), style, color, right);
+            return deskTextCell(reuse, of(r), style, color, right);
         };
     };
     columns.append({.key = "ref", .label = l10n.deskCpaColId(),
@@ -144,12 +144,12 @@ void DeskCpChangeRequestsPage::rebuild() {
                     .width = 110, .sortable = true, .resizable = true});
     columns.append({.key = "submitted", .label = l10n.deskCprStSubmitted(),
                     .cell = [locale](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text3);
+                        return deskTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "updated", .label = l10n.deskCprColUpdated(),
                     .cell = [locale](const PortalChangeRequest& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, formatTableDay(r.updatedAt, locale), tlTextRoles().body, &TlColors::text3);
+                        return deskTextCell(reuse, formatTableDay(r.updatedAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
                     .width = 120, .sortable = true, .resizable = true});
     columns.append({.key = "attachments", .label = l10n.deskCpsSharedFiles(),

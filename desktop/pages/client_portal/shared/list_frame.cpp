@@ -27,7 +27,7 @@ DeskCpListFrame::DeskCpListFrame(Parts parts, DeskCpListPaging paging, std::func
     auto* top = new QVBoxLayout;
     top->setContentsMargins(side, parts.inset ? 4 : 0, side, 12);
     top->setSpacing(14);
-    top->addWidget(deskFinKpiRow(m_counters));
+    top->addWidget(deskKpiRow(m_counters));
     auto* filters = new QHBoxLayout;
     filters->setSpacing(8);
     for (QWidget* filter : parts.filters) filters->addWidget(filter);

@@ -299,7 +299,7 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(12);
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_limited = deskFinNote(l10n.deskPfLimited());
+    m_limited = deskNoteBar(l10n.deskPfLimited());
     m_limited->hide();
     content->addWidget(m_limited);
 
@@ -659,14 +659,14 @@ QWidget* DeskProjectFinance::fixedCell(const FinanceTableEntry& entry, bool edit
         return field;
     }
     if (task.subTaskCount >= 1) {
-        auto* label = deskFinTextCell(nullptr, text, tlTextRoles().body, &TlColors::text3, true);
+        auto* label = deskTextCell(nullptr, text, tlTextRoles().body, &TlColors::text3, true);
         QFont font = label->font();
         font.setItalic(true);
         label->setFont(font);
         label->setToolTip(l10n.deskPfParentFixed());
         return label;
     }
-    if (!edit) return deskFinTextCell(nullptr, text, tlTextRoles().body, &TlColors::text, true);
+    if (!edit) return deskTextCell(nullptr, text, tlTextRoles().body, &TlColors::text, true);
     auto* button = new CellButton(text, true, false);
     button->setAccessibleName(l10n.deskPfColFixed() + u' ' + task.name + u' ' + text);
     const QString id = task.id;
@@ -741,7 +741,7 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
     columns.append({.key = "variance", .label = l10n.deskFoColVariance() + suffix,
                     .cell = [locale, this](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
                         const double v = (e.task.estimatedCost + e.task.fixedCost) - (e.task.actualCost + e.task.fixedCost);
-                        auto* label = deskFinTextCell(reuse, financeAmountText(v, locale), tlTextRoles().bodyStrong, &TlColors::text, true);
+                        auto* label = deskTextCell(reuse, financeAmountText(v, locale), tlTextRoles().bodyStrong, &TlColors::text, true);
                         label->setColorOverride(varianceTone(TlTheme::of(this).colors(), v));
                         return label;
                     },

@@ -314,10 +314,10 @@ public:
         m_bodyLayout->setSpacing(16);
         m_body->setMinimumHeight(220);
         column->addWidget(m_body, 1);
-        m_warning = deskFinNote(QString());
+        m_warning = deskNoteBar(QString());
         column->addWidget(m_warning);
         m_warning->hide();
-        if (hasRoles) column->addWidget(deskFinNote(l10n.deskPrcAlready()));
+        if (hasRoles) column->addWidget(deskNoteBar(l10n.deskPrcAlready()));
         m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
         m_cancel->setCompact(true);
         QObject::connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
@@ -538,7 +538,7 @@ DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(12);
-    m_limited = deskFinNote(l10n.deskPrcLimited());
+    m_limited = deskNoteBar(l10n.deskPrcLimited());
     contentColumn->addWidget(m_limited);
     m_table = new TlDataTable<RateCardRole>;
     m_table->setRowHeight(52);
@@ -634,7 +634,7 @@ void DeskProjectRateCard::rebuild() {
 QWidget* DeskProjectRateCard::rateCell(const RateCardRole& role, QWidget* reuse) {
     const QLocale locale(tlCatalogue(this).localeName());
     if (!m_canEdit)
-        return deskFinTextCell(nullptr, patternNumber(rateOf(role), QStringLiteral("#,##0.00"), locale), tlTextRoles().bodyEmphasis, &TlColors::text, true);
+        return deskTextCell(nullptr, patternNumber(rateOf(role), QStringLiteral("#,##0.00"), locale), tlTextRoles().bodyEmphasis, &TlColors::text, true);
     QLineEdit* field = m_fields.value(role.id);
     if (!field) {
         field = new QLineEdit(this);
@@ -687,7 +687,7 @@ void DeskProjectRateCard::updateTable(const QList<RateCardRole>& roles) {
     QList<TlColumn<RateCardRole>> columns;
     columns.append({.key = "title", .label = l10n.deskColJobTitle(),
                     .cell = [](const RateCardRole& r, QWidget* reuse) -> QWidget* {
-                        return deskFinTextCell(reuse, r.jobTitle, tlTextRoles().bodyStrong, &TlColors::text);
+                        return deskTextCell(reuse, r.jobTitle, tlTextRoles().bodyStrong, &TlColors::text);
                     },
                     .width = 260, .resizable = true});
     columns.append({.key = "rate",
