@@ -22,6 +22,7 @@
 #include "core/utils/date_texts.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
@@ -68,13 +69,6 @@ QString discussionJoined(const QString& a, const QString& b) {
     if (a.isEmpty()) return b;
     if (b.isEmpty()) return a;
     return a + QStringLiteral(" · ") + b;
-}
-
-void clearDiscussionLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
 }
 
 }  // namespace
@@ -413,7 +407,7 @@ void DeskCpDiscussionsPage::rebuild() {
         m_pager->setVisible(false);
         if (m_answer.hasFailed()) {
             m_form = QStringLiteral("error");
-            clearDiscussionLayout(m_errorHolder->layout());
+            tlClearLayout(m_errorHolder->layout());
             auto* view = new TlErrorState(m_answer.error(), true);
             view->setAsked(tlAsked({tlAskedSearch(l10n, query.search), tlAskedPage(l10n, query.page)}));
             connect(view, &TlErrorState::retry, this, [this, query] { m_container.invalidate(*portalThreadsProvider(query)); });
@@ -502,7 +496,7 @@ void DeskCpDiscussionsPage::syncTabStop() {
 void DeskCpDiscussionsPage::showThread() {
     if (m_view && m_shownThread == m_selected) return;
     m_shownThread = m_selected;
-    clearDiscussionLayout(m_threadHolder);
+    tlClearLayout(m_threadHolder);
     if (!m_selected) {
         m_view = new TlEmptyState(tlCatalogue(this).deskCpdPick(), {.icon = TlIcons::forum, .compact = true});
     } else {

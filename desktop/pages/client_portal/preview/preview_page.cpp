@@ -17,6 +17,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_label.h"
@@ -70,13 +71,6 @@ QString previewRoleName(const AppLocalizations& l10n, ClientRole role) {
 
 QString userLabel(const AppLocalizations& l10n, const PreviewUser& user) {
     return user.name + QStringLiteral(" · ") + previewRoleName(l10n, user.role);
-}
-
-void clearPreviewLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
 }
 
 }  // namespace
@@ -362,7 +356,7 @@ void DeskCpPreviewPage::rebuild() {
     const auto showState = [this](const QString& form, QWidget* view) {
         if (form == m_form && m_stateView) return void(delete view);
         m_form = form;
-        clearPreviewLayout(m_stateHolder);
+        tlClearLayout(m_stateHolder);
         m_stateView = view;
         m_stateHolder->addWidget(view, 1);
         m_stack->setCurrentIndex(0);
@@ -547,7 +541,7 @@ void DeskCpPreviewPage::showPanels(const ClientPreview* preview) {
     m_panelPreview = shown;
     const AppLocalizations& l10n = tlCatalogue(this);
     QLayout* panels = m_panels->layout();
-    clearPreviewLayout(panels);
+    tlClearLayout(panels);
 
     auto* hidden = new QWidget;
     auto* hiddenColumn = new QVBoxLayout(hidden);

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_dialog_write.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -683,7 +684,7 @@ QString DeskCpHistoryDialog::subtitle(const AppLocalizations& l10n, const Portal
 
 void DeskCpHistoryDialog::fill(QWidget* list, const QList<PortalFileVersion>& versions) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    cpClearLayout(list->layout());
+    tlClearLayout(list->layout());
     m_downloads.clear();
     for (const PortalFileVersion& version : versions) {
         auto* entry = new QWidget;

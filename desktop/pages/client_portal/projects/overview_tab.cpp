@@ -23,6 +23,7 @@
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_pill.h"
@@ -468,7 +469,7 @@ QList<QWidget*> DeskCpSideCards::updateRows() const {
 
 void DeskCpSideCards::setUpdates(const QList<PortalProjectUpdate>& updates) {
     m_updates = updates;
-    cpClearLayout(m_list);
+    tlClearLayout(m_list);
     const AppLocalizations& l10n = tlCatalogue(this);
     if (updates.isEmpty()) {
         m_list->addWidget(deskCpLabel(l10n.deskCpjNoUpdates(), tlTextRoles().body, &TlColors::text3));

@@ -20,6 +20,7 @@
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -163,7 +164,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     const QDateTime now = m_container.read(clockProvider)->now();
     const QString zone = deskCpAccountZone(m_container);
 
-    cpClearLayout(m_header);
+    tlClearLayout(m_header);
     m_actions.clear();
     m_editButton = m_cancelButton = m_primary = nullptr;
     auto* row = new QHBoxLayout;
@@ -228,7 +229,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     row->setAlignment(actions, Qt::AlignTop);
     m_header->addLayout(row);
 
-    cpClearLayout(m_left);
+    tlClearLayout(m_left);
     QVBoxLayout* linked = nullptr;
     QWidget* linkedBody = approvalStack(&linked, 4);
     linked->addWidget(text(cpLinkedName(r.linked), tlTextRoles().heading, &TlColors::text));
@@ -285,7 +286,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     }
     m_left->addStretch(1);
 
-    cpClearLayout(m_right);
+    tlClearLayout(m_right);
     QVBoxLayout* approver = nullptr;
     QWidget* approverBody = approvalStack(&approver, 0);
     approver->addWidget(approvalLine(l10n.deskCpaColApprover(), r.approverName, false));

@@ -23,6 +23,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -505,7 +506,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     const QDateTime now = m_container.read(clockProvider)->now();
     const QString zone = deskCpAccountZone(m_container);
     m_number->setText(r.crNo);
-    cpClearLayout(m_pills->layout());
+    tlClearLayout(m_pills->layout());
     m_pills->layout()->addWidget(crStatusPill(l10n, r.status));
     m_pills->layout()->addWidget(priorityPill(l10n, r.priority));
     m_title->setText(r.title);
@@ -515,7 +516,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     const bool cancelled = r.status == ChangeRequestStatus::cancelled;
     static_cast<Banner*>(m_bannerBox)->set(cancelled ? l10n.deskCprCancelledBanner() : l10n.deskCprNoAutoTask(), cancelled);
 
-    cpClearLayout(m_clientRequest);
+    tlClearLayout(m_clientRequest);
     m_clientRequest->addWidget(new DeskRichText(r.description));
     if (!r.notes.trimmed().isEmpty()) {
         auto* notes = new TlLabel(l10n.deskCprNotes() + u' ');
@@ -531,7 +532,7 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
 
     m_waiting->setText(l10n.deskCprWaitingOn(r.requesterName));
 
-    cpClearLayout(m_messages);
+    tlClearLayout(m_messages);
     if (r.messages.isEmpty()) {
         auto* none = requestMutedText(l10n.deskCprNoMessages(), tlTextRoles().caption);
         none->setContentsMargins(0, 12, 0, 12);
@@ -558,13 +559,13 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
         m_messages->addLayout(entry);
     }
 
-    cpClearLayout(m_history);
+    tlClearLayout(m_history);
     m_history->addWidget(cpHistoryCard(l10n, r.history, now, zone));
 }
 
 void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    cpClearLayout(m_actionRow);
+    tlClearLayout(m_actionRow);
     m_actions.clear();
     const auto add = [this](TlButton* b, std::function<void(const PortalChangeRequest&)> run) {
         connect(b, &TlButton::clicked, this, [this, run] {
@@ -617,7 +618,7 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
 
 void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    cpClearLayout(m_work);
+    tlClearLayout(m_work);
     m_workButtons.clear();
     QVBoxLayout* body = nullptr;
     QWidget* card = requestColumn(&body, 12);

@@ -154,14 +154,6 @@ bool cpRequestClosed(ChangeRequestStatus status) {
            status == ChangeRequestStatus::cancelled;
 }
 
-void cpClearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) delete widget;
-        else if (QLayout* inner = item->layout()) cpClearLayout(inner);
-        delete item;
-    }
-}
-
 TlButton* cpButton(const QString& label, TlButtonVariant variant, const TlIcon& icon) {
     auto* b = new TlButton(label, variant);
     b->setCompact(true);

@@ -93,9 +93,6 @@ QCoro::Task<bool> cpConfirmThen(QWidget* context, QString confirm, QString title
 // Whether a change request is over: completed, rejected or cancelled.
 bool cpRequestClosed(ChangeRequestStatus status);
 
-// Deletes what a layout holds, nested layouts included.
-void cpClearLayout(QLayout* layout);
-
 // A compact button, with an icon when one is given.
 TlButton* cpButton(const QString& label, TlButtonVariant variant, const TlIcon& icon = {});
 
