@@ -49,22 +49,6 @@ TlLabel* oneLine(const QString& text, const TlTextStyle& style, TlColorRole role
     return label;
 }
 
-// The bordered, rounded box round the table and its pager; it takes the page's height.
-class TableBox : public QWidget {
-public:
-    TableBox() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(c.border, 1));
-        painter.setBrush(c.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
 QWidget* memberCell(const MembersReportRow& row) {
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
@@ -110,7 +94,7 @@ DeskRepMembersPage::DeskRepMembersPage(Container& container, QWidget* parent)
     column->addLayout(filters);
 
     m_area = new QWidget;
-    auto* box = new TableBox;
+    auto* box = new ReportTableBox(8);
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(1, 1, 1, 8);
     boxColumn->setSpacing(4);

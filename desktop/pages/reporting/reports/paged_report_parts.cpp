@@ -84,17 +84,8 @@ TextSet reportChosenSet(const TextSet& old, const QSet<QString>& chosen, const Q
     return next;
 }
 
-ReportTableBox::ReportTableBox(QWidget* parent) : QWidget(parent) {
+ReportTableBox::ReportTableBox(qreal radius, QWidget* parent) : TlOutlineBox(radius, parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-}
-
-void ReportTableBox::paintEvent(QPaintEvent*) {
-    const TlColors& c = TlTheme::of(this).colors();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(c.border, 1));
-    painter.setBrush(c.surface);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
 ReportFigureCard::ReportFigureCard(TlColorRole color, bool filters, QWidget* parent)

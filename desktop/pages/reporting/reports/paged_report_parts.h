@@ -12,6 +12,7 @@
 #include "core/theme/tl_text_theme.h"
 #include "core/utils/ordered_set.h"
 #include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_outline_box.h"
 
 namespace tallowen {
 
@@ -51,13 +52,10 @@ ReportShortDay reportShortDay(const QObject* context);
 // in the filter's option order.
 TextSet reportChosenSet(const TextSet& old, const QSet<QString>& chosen, const QStringList& optionOrder);
 
-// The bordered, rounded box round a table and its pager; it takes the page's height.
-class ReportTableBox : public QWidget {
+// The bordered, rounded box round a report's table and its pager; it takes the page's height.
+class ReportTableBox : public TlOutlineBox {
 public:
-    explicit ReportTableBox(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    explicit ReportTableBox(qreal radius = 14, QWidget* parent = nullptr);
 };
 
 // A figure card: a small label over a large number that counts up, "—" while there is none. A card that

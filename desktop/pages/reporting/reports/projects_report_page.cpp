@@ -35,6 +35,7 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/reporting/panels/project_panel.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
+#include "desktop/pages/reporting/reports/paged_report_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "desktop/utils/desk_refresh_on.h"
 #include "features/auth/application/auth_controller.h"
@@ -147,12 +148,6 @@ protected:
         shape.addRoundedRect(QRectF(rect()), 4, 4);
         tlPaintInk(painter, this, shape, inkState());
     }
-};
-
-// The rounded card round the table and its pager; it takes the page's height.
-class TableCard : public TlOutlineBox {
-public:
-    TableCard() : TlOutlineBox(14) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
 };
 
 // The dates cell: its two dates, and the cell's own press (the table's keyboard) offering both.
@@ -562,7 +557,7 @@ DeskRepProjectsPage::DeskRepProjectsPage(Container& container, QWidget* parent)
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     m_listArea = new QWidget;
-    auto* box = new TableCard;
+    auto* box = new ReportTableBox;
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(1, 1, 1, 8);
     boxColumn->setSpacing(4);

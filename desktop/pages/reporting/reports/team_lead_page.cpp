@@ -21,6 +21,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_outline_box.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
@@ -45,33 +46,14 @@ constexpr TlIcon eye{0xe8f4};
 
 const QString kTeamLeadDashes = QStringLiteral("--");
 
-// A rounded box on the surface colour with the border colour.
-class SectionBox : public QWidget {
-public:
-    explicit SectionBox(qreal radius) : m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(c.border, 1));
-        painter.setBrush(c.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    }
-
-private:
-    qreal m_radius;
-};
-
 // A section: 20 px, the title (16, bold), 10 px, the box of a fixed height holding `content`.
-SectionBox* addSection(QVBoxLayout* column, TlLabel*& title, int height) {
+TlOutlineBox* addSection(QVBoxLayout* column, TlLabel*& title, int height) {
     column->addSpacing(20);
     title = timeText(QString(), tlTextRoles().section, &TlColors::text);
     tlSetAccessibleRole(title, QAccessible::Heading);
     column->addWidget(title);
     column->addSpacing(10);
-    auto* box = new SectionBox(14);
+    auto* box = new TlOutlineBox(14);
     box->setFixedHeight(height);
     column->addWidget(box);
     return box;
@@ -287,7 +269,7 @@ DeskTeamLeadPage::DeskTeamLeadPage(Container& container, QWidget* parent)
         timeColumn->addLayout(line);
     }
     m_sectionTitles = {nullptr, nullptr, nullptr};
-    SectionBox* chartBox = addSection(timeColumn, m_sectionTitles[0], 280);
+    TlOutlineBox* chartBox = addSection(timeColumn, m_sectionTitles[0], 280);
     auto* chartMain = new QScrollArea;
     chartMain->setFrameShape(QFrame::NoFrame);
     chartMain->setWidgetResizable(true);
@@ -303,7 +285,7 @@ DeskTeamLeadPage::DeskTeamLeadPage(Container& container, QWidget* parent)
     chartInner->addWidget(chartArea);
     m_chartStack = new TlStateLayout(chartArea, chartMain);
 
-    SectionBox* tableBox = addSection(timeColumn, m_sectionTitles[1], 360);
+    TlOutlineBox* tableBox = addSection(timeColumn, m_sectionTitles[1], 360);
     auto* tableInner = new QVBoxLayout(tableBox);
     tableInner->setContentsMargins(1, 1, 1, 1);
     auto* tableArea = new QWidget;
@@ -316,7 +298,7 @@ DeskTeamLeadPage::DeskTeamLeadPage(Container& container, QWidget* parent)
     m_timeStack = new TlStateLayout(timeArea, timeMain);
     column->addWidget(timeArea);
 
-    SectionBox* perfBox = addSection(column, m_sectionTitles[2], 360);
+    TlOutlineBox* perfBox = addSection(column, m_sectionTitles[2], 360);
     auto* perfInner = new QVBoxLayout(perfBox);
     perfInner->setContentsMargins(1, 1, 1, 1);
     auto* perfArea = new QWidget;
