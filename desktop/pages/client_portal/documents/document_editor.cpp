@@ -164,7 +164,6 @@ QString DeskCpDocEditor::organizationName(const std::optional<QString>& id) cons
 
 void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale(l10n.localeName());
     const bool invoice = m_args.invoice;
     QList<DocumentLine> initial;
     if (stored) {
@@ -187,7 +186,48 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     const QString title = !invoice ? l10n.deskCptCreate() : isEdit() ? l10n.deskCpiEditTitle() : l10n.deskCpiCreate();
     m_formHolder->layout()->addWidget(new DeskFinHeader(title, invoice ? l10n.deskCpiSubtitle() : l10n.deskCptSubtitle(), {previewButton}));
 
-    // The client card.
+    auto* clientCard = makeClientCard(stored);
+
+    m_lines = new DeskCpLineItems(m_currency, initial);
+    m_lineValues = m_lines->lines();
+    connect(m_lines, &DeskCpLineItems::changed, this, [this](const QList<DocumentLine>& lines) {
+        m_lineValues = lines;
+        refreshTotals();
+    });
+    auto* linesCard = new DeskFinCard(l10n.deskCptItems(), m_lines, m_lines->addButton());
+    m_notes = new DeskCpNotesEditor(m_notesHtml, false);  // one field among the page's, near its end
+    connect(m_notes, &DeskCpNotesEditor::changed, this, [this](const QString& html) { m_notesHtml = html; });
+    auto* notesCard = new DeskFinCard(l10n.deskCptNotes(), m_notes);
+    QWidget* left = vertical({clientCard, linesCard, notesCard}, 16);
+
+    QWidget* settingsCard = makeSettingsCard();
+    QWidget* taxCard = makeTaxCard(stored);
+    m_totalsBox = new DeskCpTotalsBox({}, m_currency, 0);
+    QWidget* right = vertical({settingsCard, taxCard, m_totalsBox}, 16);
+    right->setFixedWidth(320);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(24, 0, 24, 16);
+    columns->setSpacing(16);
+    columns->addWidget(left, 1, Qt::AlignTop);
+    columns->addWidget(right, 0, Qt::AlignTop);
+    tlSetScrollContent(scroll, content);
+    m_formHolder->layout()->addWidget(scroll);
+
+    QWidget* footer = makeFooter();
+    m_formHolder->layout()->addWidget(footer);
+    m_stack->setCurrentIndex(1);
+    refresh();
+}
+
+// The client card: the request it starts from and the client (a new document), the client's name, the project.
+QWidget* DeskCpDocEditor::makeClientCard(const std::optional<InvoiceDetail>& stored) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool invoice = m_args.invoice;
     QList<QWidget*> clientRows;
     if (!isEdit()) {
         m_requestMenu = new TlComboField(QString(), {{QString(), l10n.deskCptNoRequest()}}, m_requestId.value_or(QString()),
@@ -212,21 +252,13 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     m_project->lineEdit()->setAccessibleName(l10n.deskCptProject());
     if (stored) m_project->setText(stored->invoice.projectName.value_or(QString()));
     clientRows.append(new DeskCpFormRow(l10n.deskCptProject(), m_project));
-    auto* clientCard = new DeskFinCard(l10n.deskColClient(), vertical(clientRows, 0));
+    return new DeskFinCard(l10n.deskColClient(), vertical(clientRows, 0));
+}
 
-    m_lines = new DeskCpLineItems(m_currency, initial);
-    m_lineValues = m_lines->lines();
-    connect(m_lines, &DeskCpLineItems::changed, this, [this](const QList<DocumentLine>& lines) {
-        m_lineValues = lines;
-        refreshTotals();
-    });
-    auto* linesCard = new DeskFinCard(l10n.deskCptItems(), m_lines, m_lines->addButton());
-    m_notes = new DeskCpNotesEditor(m_notesHtml, false);  // one field among the page's, near its end
-    connect(m_notes, &DeskCpNotesEditor::changed, this, [this](const QString& html) { m_notesHtml = html; });
-    auto* notesCard = new DeskFinCard(l10n.deskCptNotes(), m_notes);
-    QWidget* left = vertical({clientCard, linesCard, notesCard}, 16);
-
-    // The settings.
+// The settings card: the currency and the due date (an invoice) or the date it is valid until (a quote).
+QWidget* DeskCpDocEditor::makeSettingsCard() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool invoice = m_args.invoice;
     QList<TlComboOption> currencies;
     for (const PortalCurrency& currency : portalCurrencies())
         currencies.append({currency.code, currency.code.toUpper() + QStringLiteral(" - ") + currency.name});
@@ -247,29 +279,38 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     dateLine->addWidget(m_dateButton, 1);
     dateLine->addWidget(m_clearDate);
     const QString dateLabel = invoice ? l10n.deskCpiDueOptional() : l10n.deskCptValidUntilOptional();
-    auto* settingsCard = new DeskFinCard(invoice ? l10n.deskCpiSettings() : l10n.deskCptSettings(),
-                                         vertical({new DeskCpFormRow(l10n.lptCurrency(), m_currencyMenu),
-                                                   new DeskCpFormRow(dateLabel, dateRow)}, 0));
+    return new DeskFinCard(invoice ? l10n.deskCpiSettings() : l10n.deskCptSettings(),
+                           vertical({new DeskCpFormRow(l10n.lptCurrency(), m_currencyMenu),
+                                     new DeskCpFormRow(dateLabel, dateRow)}, 0));
+}
 
-    const auto numberField = [&](const QString& name, const QString& text, int decimals) {
-        auto* field = new TlTextField(QString());
-        field->lineEdit()->setAccessibleName(name);
-        tlNumberFilter(field->lineEdit(), locale, decimals);
-        field->setValidator([locale, message = l10n.deskNumberInvalid()](const QString& value) -> std::optional<QString> {
-            if (readsAsNumber(value, locale)) return std::nullopt;
-            return message;
-        });
-        field->setText(text);
-        connect(field, &TlTextField::edited, this, [this, field] {
-            if (!field->errorText().isEmpty()) field->validate();
-            refreshTotals();
-        });
-        return field;
-    };
-    m_discount = numberField(l10n.deskCptDiscount(),
+// A field of a number with `decimals` digits after the mark, checked as it is typed; an edit updates the totals.
+TlTextField* DeskCpDocEditor::makeNumberField(const QString& name, const QString& text, int decimals) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    auto* field = new TlTextField(QString());
+    field->lineEdit()->setAccessibleName(name);
+    tlNumberFilter(field->lineEdit(), locale, decimals);
+    field->setValidator([locale, message = l10n.deskNumberInvalid()](const QString& value) -> std::optional<QString> {
+        if (readsAsNumber(value, locale)) return std::nullopt;
+        return message;
+    });
+    field->setText(text);
+    connect(field, &TlTextField::edited, this, [this, field] {
+        if (!field->errorText().isEmpty()) field->validate();
+        refreshTotals();
+    });
+    return field;
+}
+
+// The tax and discount card: the discount with its kind, and the tax rate.
+QWidget* DeskCpDocEditor::makeTaxCard(const std::optional<InvoiceDetail>& stored) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    m_discount = makeNumberField(l10n.deskCptDiscount(),
                              stored ? docStoredNumberText(stored->discountValue, discountDecimals(), locale) : QStringLiteral("0"),
                              discountDecimals());
-    m_tax = numberField(l10n.deskCptTax(),
+    m_tax = makeNumberField(l10n.deskCptTax(),
                         stored ? docStoredNumberText(stored->taxRate, fieldDecimals(NumberKind::percent), locale) : QStringLiteral("0"),
                         fieldDecimals(NumberKind::percent));
     m_discountType = new DeskMenuChip(QString(), TlIcon{}, false, {});
@@ -279,24 +320,13 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
     discountLine->setSpacing(8);
     discountLine->addWidget(m_discount, 1);
     discountLine->addWidget(m_discountType);
-    m_totalsBox = new DeskCpTotalsBox({}, m_currency, 0);
-    auto* taxCard = new DeskFinCard(l10n.deskCptTaxAndDiscount(), vertical({new DeskCpFormRow(l10n.deskCptDiscount(), discountRow),
-                                                                            new DeskCpFormRow(l10n.deskCptTax(), m_tax)}, 0));
-    QWidget* right = vertical({settingsCard, taxCard, m_totalsBox}, 16);
-    right->setFixedWidth(320);
+    return new DeskFinCard(l10n.deskCptTaxAndDiscount(), vertical({new DeskCpFormRow(l10n.deskCptDiscount(), discountRow),
+                                                                 new DeskCpFormRow(l10n.deskCptTax(), m_tax)}, 0));
+}
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget;
-    auto* columns = new QHBoxLayout(content);
-    columns->setContentsMargins(24, 0, 24, 16);
-    columns->setSpacing(16);
-    columns->addWidget(left, 1, Qt::AlignTop);
-    columns->addWidget(right, 0, Qt::AlignTop);
-    tlSetScrollContent(scroll, content);
-    m_formHolder->layout()->addWidget(scroll);
-
+// The footer: Cancel, then Save (an edited document) or Save as draft and Create and download.
+QWidget* DeskCpDocEditor::makeFooter() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* footer = new FooterBar;
     auto* footerLine = new QHBoxLayout(footer);
     footerLine->setContentsMargins(24, 12, 24, 12);
@@ -317,9 +347,7 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
         m_footer.append({draftButton, sentButton});
     }
     for (TlButton* button : std::as_const(m_footer)) footerLine->addWidget(button);
-    m_formHolder->layout()->addWidget(footer);
-    m_stack->setCurrentIndex(1);
-    refresh();
+    return footer;
 }
 
 void DeskCpDocEditor::refresh() {

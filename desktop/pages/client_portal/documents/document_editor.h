@@ -86,6 +86,12 @@ public:
 private:
     void rebuild();
     void buildForm(const std::optional<InvoiceDetail>& stored);
+    // The form's parts, each made once by buildForm.
+    QWidget* makeClientCard(const std::optional<InvoiceDetail>& stored);
+    QWidget* makeSettingsCard();
+    TlTextField* makeNumberField(const QString& name, const QString& text, int decimals);
+    QWidget* makeTaxCard(const std::optional<InvoiceDetail>& stored);
+    QWidget* makeFooter();
     void refresh();
     void refreshTotals();
     // Decimals the discount field takes: a percent's, or an amount's for a fixed discount.
