@@ -67,17 +67,6 @@ void DeskCpBody::showError(const std::exception_ptr& error, std::function<void()
     setCurrentWidget(m_problem);
 }
 
-bool cpIsNotFound(const std::exception_ptr& error) {
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotFoundException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 QString cpNum(const QString& localeTag, double value) {
     return patternNumber(value, QStringLiteral("#,##0.##"), QLocale(localeTag));
 }

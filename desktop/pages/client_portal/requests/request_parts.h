@@ -57,9 +57,6 @@ private:
     QString m_form;
 };
 
-// Whether a load failed because the item does not exist.
-bool cpIsNotFound(const std::exception_ptr& error);
-
 // An estimate as the lists show it: grouping marks, at most two decimals, none for a whole number.
 QString cpNum(const QString& localeTag, double value);
 

@@ -7,6 +7,7 @@
 
 #include "core/state/container.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/errors.h"
 #include "core/utils/routes.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_avatar.h"
@@ -15,7 +16,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/client_portal/requests/request_parts.h"
+#include "desktop/pages/client_portal/shared/glyphs.h"
 #include "features/auth/application/signed_in_user.h"
 #include "features/portal/data/portal_paths.h"
 
@@ -87,6 +88,17 @@ void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::func
     view->setAsked(asked);
     QObject::connect(view, &TlErrorState::retry, holder, std::move(retry));
     layout->addWidget(view);
+}
+
+bool cpIsNotFound(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const NotFoundException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool deskCpShowFailure(QWidget* holder, const std::exception_ptr& error, DeskCpMissing missing,

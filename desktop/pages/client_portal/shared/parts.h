@@ -32,6 +32,8 @@ QWidget* deskCpAvatarNameCell(QWidget* reuse, const QString& name, int size, int
 // Puts the error view of `error` into `holder` (in place of what it held); its retry runs `retry`.
 void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry,
                      const QString& asked = {});
+// Whether a load failed because the item does not exist.
+bool cpIsNotFound(const std::exception_ptr& error);
 // What an item's page shows when the service does not know the item: a title, a message and the way back.
 struct DeskCpMissing {
     QString title;
