@@ -435,6 +435,12 @@ void DeskFilesPage::showBody(QWidget* view) {
 }
 
 void DeskFilesPage::buildColumns() {
+    buildFileColumns();
+    buildLinkColumns();
+}
+
+// The files table: name, project (team mode), task (task attachments), size, who uploaded it, when, actions.
+void DeskFilesPage::buildFileColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const bool teamMode = !m_projectId;
     const bool sortable = isProjectList();
@@ -516,6 +522,17 @@ void DeskFilesPage::buildColumns() {
     m_files->setColumnMoveEnabled(true);
     m_files->setSortEnabled(sortable);
     m_files->setSort(sortable ? std::optional<TlSort>(m_sort) : std::nullopt);
+}
+
+// The links table: name and address, project (team mode), who added it, when, actions.
+void DeskFilesPage::buildLinkColumns() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool teamMode = !m_projectId;
+    const QLocale locale(l10n.localeName());
+    const QDateTime now = m_container.read(clockProvider)->now();
+    const auto when = [l10n = tlCatalogueHandle(this), locale, now](const std::optional<QDateTime>& at) {
+        return at ? relativeTime(*l10n, *at, now, locale) : QString();
+    };
 
     QList<TlColumn<TeamLink>> links;
     links.append({.key = QStringLiteral("name"), .label = l10n.deskInsColName(),

@@ -82,6 +82,8 @@ private:
     void rebuild();
     void filter(const std::function<void()>& change);
     void buildColumns();
+    void buildFileColumns();
+    void buildLinkColumns();
     void showBody(QWidget* view);
     void openFile(const TeamFile& file);
     void preview(const TeamFile& file);
