@@ -322,10 +322,15 @@ void RecurringDialog::save() {
 void RecurringDialog::rebuild() {
     if (!m_watcher) return;
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale(l10n.localeName());
     QList<TlKeyedPart> parts;
+    addModeParts(parts, l10n);
+    addRepeatParts(parts, l10n);
+    m_parts->setParts(parts);
+    takeParts();
+}
 
-    // When it repeats.
+// When it repeats: the mode, and the status a task changes to.
+void RecurringDialog::addModeParts(QList<TlKeyedPart>& parts, const AppLocalizations& l10n) {
     const QList<RecurringMode> modes{RecurringMode::createTask, RecurringMode::changeStatus};
     parts.append({QStringLiteral("mode"),
                   [this, modes] {
@@ -360,8 +365,10 @@ void RecurringDialog::rebuild() {
                           box->setCurrent(shown);
                       }});
     }
+}
 
-    // Repeats.
+// How it repeats: the kind, then its days, its day of the month or its interval.
+void RecurringDialog::addRepeatParts(QList<TlKeyedPart>& parts, const AppLocalizations& l10n) {
     const QList<RepeatType> types = allRepeatTypes();
     QStringList typeLabels;
     for (RepeatType type : types) typeLabels.append(repeatTypeLabel(l10n, type));
@@ -397,72 +404,7 @@ void RecurringDialog::rebuild() {
                                                                 [&](int day) { return m_working->daysOfWeek.contains(day); });
                       }});
     } else if (type == RepeatType::monthly) {
-        const bool onWeekday = m_working.onWeekday();
-        parts.append({QStringLiteral("monthly"),
-                      [this] {
-                          return new ChipGroup(2, 8, false, [this](int i) { setWorking(withMonthlyOnWeekday(m_working, i == 1)); });
-                      },
-                      [&l10n, onWeekday](QWidget* w) {
-                          static_cast<ChipGroup*>(w)->showChips(QString(), {l10n.deskRepeatOnDate(), l10n.deskRepeatOnWeekday()},
-                                                                [&](int i) { return (i == 1) == onWeekday; });
-                      }});
-        if (!onWeekday) {
-            QStringList dates;
-            for (int d = 1; d <= 28; ++d) dates.append(QString::number(d));
-            // A stored date past the 28th has no entry: it shows the 28th until another is picked.
-            const int date = std::clamp(m_working->dateOfMonth.value_or(1), 1, 28);
-            parts.append({QStringLiteral("date"),
-                          [this, &l10n] {
-                              auto* box = dropDown(l10n.deskRepeatDateOfMonth(), {}, QString());
-                              connect(box, &TlComboField::changed, this, [this](const QString& value) {
-                                  setWorking(m_working.copyWith([&](auto& f) { f.dateOfMonth = value.toInt(); }));
-                              });
-                              return box;
-                          },
-                          [&l10n, dates, date](QWidget* w) {
-                              auto* box = static_cast<TlComboField*>(w);
-                              box->setLabel(l10n.deskRepeatDateOfMonth());
-                              box->setOptions(numbered(dates, 1));
-                              box->setCurrent(QString::number(date));
-                          }});
-        } else {
-            const QStringList weeks{l10n.deskRepeatWeekFirst(), l10n.deskRepeatWeekSecond(), l10n.deskRepeatWeekThird(),
-                                    l10n.deskRepeatWeekFourth(), l10n.deskRepeatWeekLast()};
-            QStringList weekdays;
-            for (int d = 0; d < 7; ++d) weekdays.append(locale.dayName(d == 0 ? 7 : d));
-            const int week = std::clamp(m_working->weekOfMonth.value_or(1), 1, 5);
-            const int weekday = std::clamp(m_working->dayOfWeek.value_or(0), 0, 6);
-            parts.append({QStringLiteral("weekday"),
-                          [this] {
-                              auto* pair = new QWidget;
-                              auto* row = new QHBoxLayout(pair);
-                              row->setContentsMargins(0, 0, 0, 0);
-                              row->setSpacing(12);
-                              auto* weekBox = dropDown(QString(), {}, QString());
-                              weekBox->setObjectName(QStringLiteral("week"));
-                              connect(weekBox, &TlComboField::changed, this, [this](const QString& value) {
-                                  setWorking(m_working.copyWith([&](auto& f) { f.weekOfMonth = value.toInt(); }));
-                              });
-                              auto* dayBox = dropDown(QString(), {}, QString());
-                              dayBox->setObjectName(QStringLiteral("weekday"));
-                              connect(dayBox, &TlComboField::changed, this, [this](const QString& value) {
-                                  setWorking(m_working.copyWith([&](auto& f) { f.dayOfWeek = value.toInt(); }));
-                              });
-                              row->addWidget(weekBox, 1, Qt::AlignTop);
-                              row->addWidget(dayBox, 1, Qt::AlignTop);
-                              return pair;
-                          },
-                          [&l10n, weeks, weekdays, week, weekday](QWidget* w) {
-                              auto* weekBox = w->findChild<TlComboField*>(QStringLiteral("week"));
-                              weekBox->setLabel(l10n.deskRepeatWeekOfMonth());
-                              weekBox->setOptions(numbered(weeks, 1));
-                              weekBox->setCurrent(QString::number(week));
-                              auto* dayBox = w->findChild<TlComboField*>(QStringLiteral("weekday"));
-                              dayBox->setLabel(l10n.deskRepeatDayOfWeek());
-                              dayBox->setOptions(numbered(weekdays));
-                              dayBox->setCurrent(QString::number(weekday));
-                          }});
-        }
+        addMonthlyParts(parts, l10n);
     } else if (maxInterval(type) > 0) {
         const QString caption = type == RepeatType::everyXDays    ? l10n.deskRepeatIntervalDays()
                                 : type == RepeatType::everyXWeeks ? l10n.deskRepeatIntervalWeeks()
@@ -488,7 +430,82 @@ void RecurringDialog::rebuild() {
                           box->field->setAccessibleName(caption);
                       }});
     }
-    m_parts->setParts(parts);
+}
+
+// A monthly repeat: on a date, or on a weekday of a week of the month.
+void RecurringDialog::addMonthlyParts(QList<TlKeyedPart>& parts, const AppLocalizations& l10n) {
+    const QLocale locale(l10n.localeName());
+    const bool onWeekday = m_working.onWeekday();
+    parts.append({QStringLiteral("monthly"),
+                  [this] {
+                      return new ChipGroup(2, 8, false, [this](int i) { setWorking(withMonthlyOnWeekday(m_working, i == 1)); });
+                  },
+                  [&l10n, onWeekday](QWidget* w) {
+                      static_cast<ChipGroup*>(w)->showChips(QString(), {l10n.deskRepeatOnDate(), l10n.deskRepeatOnWeekday()},
+                                                            [&](int i) { return (i == 1) == onWeekday; });
+                  }});
+    if (!onWeekday) {
+        QStringList dates;
+        for (int d = 1; d <= 28; ++d) dates.append(QString::number(d));
+        // A stored date past the 28th has no entry: it shows the 28th until another is picked.
+        const int date = std::clamp(m_working->dateOfMonth.value_or(1), 1, 28);
+        parts.append({QStringLiteral("date"),
+                      [this, &l10n] {
+                          auto* box = dropDown(l10n.deskRepeatDateOfMonth(), {}, QString());
+                          connect(box, &TlComboField::changed, this, [this](const QString& value) {
+                              setWorking(m_working.copyWith([&](auto& f) { f.dateOfMonth = value.toInt(); }));
+                          });
+                          return box;
+                      },
+                      [&l10n, dates, date](QWidget* w) {
+                          auto* box = static_cast<TlComboField*>(w);
+                          box->setLabel(l10n.deskRepeatDateOfMonth());
+                          box->setOptions(numbered(dates, 1));
+                          box->setCurrent(QString::number(date));
+                      }});
+    } else {
+        const QStringList weeks{l10n.deskRepeatWeekFirst(), l10n.deskRepeatWeekSecond(), l10n.deskRepeatWeekThird(),
+                                l10n.deskRepeatWeekFourth(), l10n.deskRepeatWeekLast()};
+        QStringList weekdays;
+        for (int d = 0; d < 7; ++d) weekdays.append(locale.dayName(d == 0 ? 7 : d));
+        const int week = std::clamp(m_working->weekOfMonth.value_or(1), 1, 5);
+        const int weekday = std::clamp(m_working->dayOfWeek.value_or(0), 0, 6);
+        parts.append({QStringLiteral("weekday"),
+                      [this] {
+                          auto* pair = new QWidget;
+                          auto* row = new QHBoxLayout(pair);
+                          row->setContentsMargins(0, 0, 0, 0);
+                          row->setSpacing(12);
+                          auto* weekBox = dropDown(QString(), {}, QString());
+                          weekBox->setObjectName(QStringLiteral("week"));
+                          connect(weekBox, &TlComboField::changed, this, [this](const QString& value) {
+                              setWorking(m_working.copyWith([&](auto& f) { f.weekOfMonth = value.toInt(); }));
+                          });
+                          auto* dayBox = dropDown(QString(), {}, QString());
+                          dayBox->setObjectName(QStringLiteral("weekday"));
+                          connect(dayBox, &TlComboField::changed, this, [this](const QString& value) {
+                              setWorking(m_working.copyWith([&](auto& f) { f.dayOfWeek = value.toInt(); }));
+                          });
+                          row->addWidget(weekBox, 1, Qt::AlignTop);
+                          row->addWidget(dayBox, 1, Qt::AlignTop);
+                          return pair;
+                      },
+                      [&l10n, weeks, weekdays, week, weekday](QWidget* w) {
+                          auto* weekBox = w->findChild<TlComboField*>(QStringLiteral("week"));
+                          weekBox->setLabel(l10n.deskRepeatWeekOfMonth());
+                          weekBox->setOptions(numbered(weeks, 1));
+                          weekBox->setCurrent(QString::number(week));
+                          auto* dayBox = w->findChild<TlComboField*>(QStringLiteral("weekday"));
+                          dayBox->setLabel(l10n.deskRepeatDayOfWeek());
+                          dayBox->setOptions(numbered(weekdays));
+                          dayBox->setCurrent(QString::number(weekday));
+                      }});
+    }
+}
+
+// The parts' fields, found again after the parts were set.
+void RecurringDialog::takeParts() {
+    const RepeatType type = m_working->type;
 
     const auto chipsOf = [this](const QString& key) {
         auto* group = static_cast<ChipGroup*>(m_parts->child(key));

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class StateWatcher;
 class TlButton;
@@ -24,6 +25,7 @@ class TlChip;
 class TlComboField;
 class TlDialog;
 class TlKeyedChildren;
+struct TlKeyedPart;
 class TlLabel;
 class TlOverlayRoute;
 class TlSwitch;
@@ -91,6 +93,11 @@ public:
 
 private:
     void rebuild();
+    // The steps of rebuild: the parts of each section, then the fields found in them.
+    void addModeParts(QList<TlKeyedPart>& parts, const AppLocalizations& l10n);
+    void addRepeatParts(QList<TlKeyedPart>& parts, const AppLocalizations& l10n);
+    void addMonthlyParts(QList<TlKeyedPart>& parts, const AppLocalizations& l10n);
+    void takeParts();
     int fieldsHeight() const;
     // Writes the stored interval into the field (the maximum for a larger number, 1 for none).
     void showStoredInterval();
