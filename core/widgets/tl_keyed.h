@@ -162,6 +162,8 @@ public:
         endPass();
     }
     Child* child(const QString& key) const { return m_children.value(key).data(); }
+    // The keys of the children held, in no order.
+    QList<QString> keys() const { return m_children.keys(); }
     // Children made so far (for tests: a kept child is not made again).
     int madeCount() const { return m_made; }
 

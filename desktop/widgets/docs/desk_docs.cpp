@@ -29,7 +29,7 @@
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_dialog.h"
-#include "core/widgets/tl_discard.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_icon_button.h"
@@ -332,6 +332,11 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_list->setRowHeight(32);
     m_list->setRowFactory([this](const QString& id) { return makeRow(id); });
     m_list->setKeepRow([this](const QString& id) { return keepRow(id); });
+    m_list->setRowUpdate([this](const QString& id, QWidget* row) {
+        auto* pageRow = static_cast<DocsPageRow*>(row);
+        pageRow->setOptions(rowOptions(id));
+        pageRow->setDraggable(m_renamingId != id);
+    });
     // A drag held at an edge scrolls the list: the row under the pointer changes with it.
     m_list->setAutoScrolled([this](QPoint at) {
         if (!m_dragId.isEmpty()) dragMoved(m_dragId, at);
@@ -357,6 +362,8 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* crumbs = new QHBoxLayout(m_crumbs);
     crumbs->setContentsMargins(0, 4, 0, 0);
     crumbs->setSpacing(4);
+    crumbs->addStretch(1);
+    m_crumbLinks = new TlKeyedChildren(crumbs, 0);
     m_crumbs->hide();
     page->addWidget(m_crumbs);
 
@@ -468,6 +475,8 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     page->addWidget(m_title);
     page->addSpacing(6);  // 14 in all below the title
     page->addWidget(m_content, 1);
+    m_state = new TlStatePart;
+    main->addWidget(m_state, 1);
     main->addWidget(m_pageBox, 1);
     row->addLayout(main, 1);
 
@@ -1145,19 +1154,21 @@ QCoro::Task<> DeskDocs::runRefreshMentions() {
 
 void DeskDocs::buildSidebar() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    // The rows are replaced: a drag in progress ends without a drop.
-    endDrag();
-    QWidget* focus = focusWidget();
-    const QString focused = m_list->idOf(focus);
-    // A rename in progress: its field goes with the rows; the rebuild keeps it going in the new row.
-    const bool renameFocused = focus && focus->property("docsRename").toBool();
-    QString renameText;
-    if (renameFocused) renameText = static_cast<QLineEdit*>(focus)->text();
-    for (QLineEdit* field : m_list->widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-        if (!field->property("docsRename").toBool()) continue;
-        field->setProperty("docsDone", true);
-        field->hide();
-        field->deleteLater();
+    // The tree's rows are kept by their page's id, with the focus, an open menu and a rename being typed;
+    // a drag ends without a drop only when its page went. A rename's field goes with its page.
+    bool dragGone = !m_dragId.isEmpty();
+    for (const DocSummary& page : std::as_const(m_pages)) dragGone = dragGone && page.id != m_dragId;
+    if (dragGone) endDrag();
+    const bool renameKept = !m_renamingId.isEmpty() &&
+                            std::any_of(m_pages.cbegin(), m_pages.cend(), [&](const DocSummary& p) { return p.id == m_renamingId; });
+    if (!renameKept) {
+        for (QLineEdit* field : m_list->widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+            if (!field->property("docsRename").toBool()) continue;
+            field->setProperty("docsDone", true);
+            field->hide();
+            field->deleteLater();
+        }
+        m_renamingId.clear();
     }
     m_list->clear();
     m_rowSources.clear();
@@ -1273,29 +1284,38 @@ void DeskDocs::buildSidebar() {
     }
     m_list->finish();
     buildCrumbs();
-    if (!m_renamingId.isEmpty() && m_rowSources.contains(m_renamingId)) {
-        if (QLineEdit* field = startRename(m_renamingId); field && renameFocused) field->setText(renameText);
-    } else if (!focused.isEmpty()) {
-        m_list->focusRow(focused);
+    // A rename being typed stays as it is, over its row where the row now stands.
+    for (QLineEdit* field : m_list->widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        if (!field->property("docsRename").toBool() || field->property("docsDone").toBool()) continue;
+        QWidget* row = m_list->rowOf(m_renamingId);
+        field->setVisible(row != nullptr);
+        if (row) {
+            field->setGeometry(row->geometry());
+            field->raise();
+        }
     }
 }
 
-QWidget* DeskDocs::makeRow(const QString& id) {
-    const auto source = m_rowSources.constFind(id);
-    if (source == m_rowSources.constEnd()) return nullptr;
+DocsPageRow::Options DeskDocs::rowOptions(const QString& id) const {
+    const RowSource source = m_rowSources.value(id);
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QString title = source->page.title.trimmed().isEmpty() ? l10n.docsUntitled() : source->page.title;
     const bool favorite = m_favorites.contains(id);
     DocsPageRow::Options options;
     options.id = id;
-    options.title = title;
-    options.depth = source->depth;
+    options.title = source.page.title.trimmed().isEmpty() ? l10n.docsUntitled() : source.page.title;
+    options.depth = source.depth;
     options.selected = id == currentId();
     options.favorite = favorite;
     options.favoriteBusy = m_favoritesLoading || m_favoritesFailed || m_favoriteBusy.contains(id);
     options.starTip = favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite();
     options.menuTip = l10n.docsPageActions();
     options.handleTip = l10n.docsDragToReorder();
+    return options;
+}
+
+QWidget* DeskDocs::makeRow(const QString& id) {
+    if (!m_rowSources.contains(id)) return nullptr;
+    const DocsPageRow::Options options = rowOptions(id);
     auto* row = new DocsPageRow(options);
     row->setDraggable(m_renamingId != id);
     connect(row, &QAbstractButton::clicked, this, [this, id] { selectFromSidebar(id); });
@@ -1308,12 +1328,12 @@ QWidget* DeskDocs::makeRow(const QString& id) {
         }
     });
     connect(row, &DocsPageRow::pointerDown, this, [this](int x) { m_dragStartX = x; });
-    connect(row, &DocsPageRow::dragStarted, this, [this, id, title](QPoint at) {
+    connect(row, &DocsPageRow::dragStarted, this, [this, id, row](QPoint at) {
         endDrag();
         if (m_renamingId == id) return;
         m_dragId = id;
-        if (auto* dragged = qobject_cast<DocsPageRow*>(m_list->rowOf(id))) dragged->setDragged(true);
-        m_dragCard = new DocsDragCard(title, this);
+        row->setDragged(true);
+        m_dragCard = new DocsDragCard(row->text(), this);
         m_dragCard->show();
         m_dragCard->raise();
         dragMoved(id, at);
@@ -1574,32 +1594,36 @@ void DeskDocs::toggleFullWidth() {
 }
 
 void DeskDocs::buildCrumbs() {
-    auto* row = static_cast<QHBoxLayout*>(m_crumbs->layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
     const QList<DocSummary> ancestors = m_current ? docAncestors(m_pages, m_current->summary.id) : QList<DocSummary>();
     m_crumbs->setVisible(!ancestors.isEmpty());
-    if (ancestors.isEmpty()) return;
+    // One link and one slash per ancestor, kept by the ancestor's id: a link with the focus keeps it while
+    // the page's pages load again.
+    QStringList keys;
+    for (const DocSummary& ancestor : ancestors) keys << QStringLiteral("link:") + ancestor.id << QStringLiteral("slash:") + ancestor.id;
     const AppLocalizations& l10n = tlCatalogue(this);
-    for (const DocSummary& ancestor : ancestors) {
-        auto* link = new DocsTextRow(ancestor.title.trimmed().isEmpty() ? l10n.docsUntitled() : ancestor.title,
-                                     &TlTextTheme::body, &TlColors::text3);
-        link->setHoverColor(&TlColors::text);
-        link->setContentsMargins(4, 2, 4, 2);
-        link->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        const QString id = ancestor.id;
-        connect(link, &DocsTextRow::clicked, this, [this, id] { open(id); });
-        row->addWidget(link);
-        auto* slash = new TlLabel(QStringLiteral("/"));
-        slash->setStyleRole(&TlTextTheme::body, &TlColors::text3);
-        row->addWidget(slash);
-    }
-    row->addStretch(1);
+    m_crumbLinks->sync(
+        keys,
+        [this, &ancestors](qsizetype i) -> QWidget* {
+            if (i % 2 == 1) {
+                auto* slash = new TlLabel(QStringLiteral("/"));
+                slash->setStyleRole(&TlTextTheme::body, &TlColors::text3);
+                return slash;
+            }
+            auto* link = new DocsTextRow(QString(), &TlTextTheme::body, &TlColors::text3);
+            link->setHoverColor(&TlColors::text);
+            link->setContentsMargins(4, 2, 4, 2);
+            link->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+            const QString id = ancestors.at(i / 2).id;
+            connect(link, &DocsTextRow::clicked, this, [this, id] { open(id); });
+            return link;
+        },
+        [&](QWidget* child, qsizetype i) {
+            auto* link = dynamic_cast<DocsTextRow*>(child);
+            if (!link) return;
+            const DocSummary& ancestor = ancestors.at(i / 2);
+            link->setText(ancestor.title.trimmed().isEmpty() ? l10n.docsUntitled() : ancestor.title);
+            link->updateGeometry();
+        });
 }
 
 void DeskDocs::buildHeader() {
@@ -1640,25 +1664,30 @@ void DeskDocs::buildHeader() {
     m_fullWidthButton->setStyle(m_fullWidth ? TlIconButtonStyle::accent : TlIconButtonStyle::ghost);
 }
 
+QWidget* DeskDocs::stateView() const {
+    return m_state->view();
+}
+
 void DeskDocs::buildMain() {
     const AppLocalizations& l10n = tlCatalogue(this);
     // 0: the open page; 1: error; 2: loading; 3: empty.
     const int kind = m_error ? 1 : m_current ? 0 : m_loading ? 2 : 3;
     m_pageBox->setVisible(kind == 0);
-    if (kind != m_stateKind) {
-        m_stateKind = kind;
-        // The error view's retry (or the empty view's action) may be the caller, still reporting its click.
-        tlDiscard(m_stateView);
-        m_stateView = nullptr;
-        if (kind == 1) {
-            auto* error = new TlErrorState(m_error, true);
-            connect(error, &TlErrorState::retry, this, [this] { launch("docs", loadPages()); });
-            m_stateView = error;
-        } else if (kind == 2) {
-            m_stateView = new QWidget;
-            auto* centre = new QVBoxLayout(m_stateView);
+    // The error view's retry (or the empty view's action) may be the caller, still reporting its click: the
+    // state part deletes a view it replaces on the next turn, and keeps the one it shows again.
+    if (kind == 0) {
+        m_state->clear();
+    } else if (kind == 1) {
+        m_state->showError(m_error, [this] { launch("docs", loadPages()); });
+    } else if (kind == 2) {
+        m_state->showView(QStringLiteral("loading"), [] {
+            auto* view = new QWidget;
+            auto* centre = new QVBoxLayout(view);
             centre->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
-        } else if (kind == 3) {
+            return view;
+        });
+    } else {
+        m_state->showView(QStringLiteral("empty:%1").arg(m_projectId.has_value()), [this, &l10n] {
             TlEmptyState::Options options;
             options.icon = kDocsPageIcon;
             if (m_projectId) {
@@ -1669,9 +1698,8 @@ void DeskDocs::buildMain() {
             }
             auto* empty = new TlEmptyState(l10n.docsEmptySidebar(), options);
             connect(empty, &TlEmptyState::action, this, [this] { createPage(std::nullopt); });
-            m_stateView = empty;
-        }
-        if (m_stateView) m_main->insertWidget(0, m_stateView, 1);
+            return empty;
+        });
     }
     if (m_conflict) {
         const QString name = m_conflict->summary.updatedByName.value_or(QString()).trimmed();

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <exception>
+
+#include "desktop/widgets/docs/docs_page_row.h"
 #include <optional>
 #include "core/state/container.h"
 #include "features/docs/application/doc_autosave.h"
@@ -31,7 +33,9 @@ class DocsPageRow;
 class DocsContentEditor;
 class TlButton;
 class TlIconButton;
+class TlKeyedChildren;
 class TlLabel;
+class TlStatePart;
 
 class DeskDocs : public QWidget {
     Q_OBJECT
@@ -66,7 +70,7 @@ public:
     DeskSearchField* searchField() const { return m_search; }
     const std::optional<QList<DocSearchHit>>& results() const { return m_results; }
     // The main area's state view (error, empty or loading), null while a page is open.
-    QWidget* stateView() const { return m_stateView; }
+    QWidget* stateView() const;
     // Opens the row menu of that page (at a global position, or below its row); the open menu, or null.
     QWidget* openRowMenu(const QString& id, std::optional<QPoint> at = std::nullopt);
     QWidget* rowMenu() const { return m_rowMenu; }
@@ -144,6 +148,7 @@ private:
     QByteArray editorContent() const;
     std::optional<QString> projectOf(const QString& id) const;
     void buildSidebar();
+    DocsPageRow::Options rowOptions(const QString& id) const;
     QWidget* makeRow(const QString& id);
     bool keepRow(const QString& id) const;
     void focusRowAt(const QString& id, int key);
@@ -213,8 +218,8 @@ private:
     DocsContentEditor* m_content;
     QWidget* m_pageBox;
     QVBoxLayout* m_main;
-    QWidget* m_stateView = nullptr;
-    int m_stateKind = -1;
+    TlStatePart* m_state;
+    TlKeyedChildren* m_crumbLinks;
 };
 
 }  // namespace tallowen

@@ -113,6 +113,27 @@ DocsPageRow::DocsPageRow(const Options& options, QWidget* parent)
     updateActions();
 }
 
+void DocsPageRow::setOptions(const Options& options) {
+    setText(options.title);
+    m_title->setText(options.title);
+    m_selected = options.selected;
+    setChecked(options.selected);
+    m_favorite = options.favorite;
+    layout()->setContentsMargins((options.depth - 1) * 14 + 4, 0, 4, 0);
+    m_handle->setToolTip(options.handleTip);
+    m_handle->setAccessibleName(options.handleTip);
+    static_cast<DocsGlyph*>(m_docIcon)->setColor(options.selected ? &TlColors::primary : &TlColors::text3);
+    m_star->setIcon(options.favorite ? TlIcons::star : kPageRowStarOutline);
+    m_star->setIconColorRole(options.favorite ? &TlColors::primary : &TlColors::text3);
+    m_star->setToolTip(options.starTip);
+    m_star->setAccessibleName(options.starTip);
+    m_star->setEnabled(!options.favoriteBusy);
+    m_menu->setToolTip(options.menuTip);
+    m_menu->setAccessibleName(options.menuTip);
+    updateActions();
+    update();
+}
+
 QSize DocsPageRow::sizeHint() const { return {QAbstractButton::sizeHint().width(), 32}; }
 
 bool DocsPageRow::focusWithin() const {

@@ -27,6 +27,8 @@ public:
         QString handleTip;   // the drag handle's tooltip
     };
     explicit DocsPageRow(const Options& options, QWidget* parent = nullptr);
+    // Hands a kept row what it shows now (its id stays).
+    void setOptions(const Options& options);
 
     const QString& id() const { return m_id; }
     bool isSelected() const { return m_selected; }

@@ -41,14 +41,9 @@ void DocsRowList::clear() {
         entry.widget->hide();
         entry.widget->deleteLater();
     }
-    for (QWidget* row : std::as_const(m_made)) {
-        row->hide();
-        row->deleteLater();
-    }
     m_entries.clear();
     m_rowIds.clear();
     m_rowEntry.clear();
-    m_made.clear();
 }
 
 void DocsRowList::addWidget(QWidget* widget, Qt::Alignment alignment) {
@@ -78,13 +73,27 @@ void DocsRowList::finish() {
     layoutEntries();
     for (const Entry& entry : std::as_const(m_entries))
         if (entry.widget) entry.widget->show();
+    // Rows kept from the filling before: handed what they show now and put at their place in the Tab chain.
+    for (const QString& id : m_made.keys()) {
+        QWidget* row = m_made.child(id);
+        if (!row || !m_rowEntry.contains(id)) continue;
+        if (m_update) m_update(id, row);
+        placeRow(id, row);
+    }
     updateMadeRows();
+}
+
+QHash<QString, QWidget*> DocsRowList::madeRows() const {
+    QHash<QString, QWidget*> made;
+    for (const QString& id : m_made.keys())
+        if (QWidget* row = m_made.child(id)) made.insert(id, row);
+    return made;
 }
 
 QString DocsRowList::idOf(const QWidget* widget) const {
     if (!widget) return {};
-    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
-        if (it.value() == widget) return it.key();
+    for (const QString& id : m_made.keys())
+        if (m_made.child(id) == widget) return id;
     return {};
 }
 
@@ -112,10 +121,14 @@ QWidget* DocsRowList::revealRow(const QString& id) {
         bar->setValue(rect.bottom() + 1 - view);
     }
     updateMadeRows();
-    if (QWidget* row = m_made.value(id)) return row;
+    if (QWidget* row = m_made.child(id)) return row;
     // Out of reach of the view (a view of no height): made all the same.
-    QWidget* row = m_factory ? m_factory(id) : nullptr;
-    if (row) placeRow(id, row);
+    bool made = false;
+    QWidget* row = m_made.take(id, [&]() -> QWidget* {
+        made = true;
+        return m_factory ? m_factory(id) : nullptr;
+    });
+    if (row && made) placeRow(id, row);
     return row;
 }
 
@@ -143,19 +156,19 @@ void DocsRowList::layoutEntries() {
         y += entry.height;
     }
     m_content->resize(width, y);
-    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it) it.value()->setGeometry(rowRect(it.key()));
+    for (const QString& id : m_made.keys())
+        if (QWidget* row = m_made.child(id); row && m_rowEntry.contains(id)) row->setGeometry(rowRect(id));
 }
 
 void DocsRowList::placeRow(const QString& id, QWidget* row) {
-    row->setParent(m_content);
+    if (row->parentWidget() != m_content) row->setParent(m_content);
     row->setGeometry(rowRect(id));
-    m_made.insert(id, row);
     // Keyboard order follows the list: the row goes after the entry above it.
     const int entry = m_rowEntry.value(id);
     QWidget* before = m_content;
     for (int i = entry - 1; i >= 0; --i) {
         const Entry& above = m_entries[i];
-        QWidget* widget = above.widget ? above.widget : above.rowIndex >= 0 ? m_made.value(m_rowIds[above.rowIndex]) : nullptr;
+        QWidget* widget = above.widget ? above.widget : above.rowIndex >= 0 ? m_made.child(m_rowIds[above.rowIndex]) : nullptr;
         if (widget) {
             before = widget;
             break;
@@ -176,35 +189,29 @@ void DocsRowList::placeRow(const QString& id, QWidget* row) {
 }
 
 void DocsRowList::updateMadeRows() {
-    if (m_rowIds.isEmpty()) return;
-    const int top = verticalScrollBar()->value() - kMarginRows * (m_rowHeight + m_spacing);
-    const int bottom = verticalScrollBar()->value() + viewport()->height() + kMarginRows * (m_rowHeight + m_spacing);
-    // The first entry that ends below the band's top, by the entries' order.
-    const auto first = std::partition_point(m_entries.cbegin(), m_entries.cend(),
-                                            [&](const Entry& entry) { return entry.top + entry.height <= top; });
-    QHash<QString, QWidget*> wanted;
-    for (auto it = first; it != m_entries.cend() && it->top < bottom; ++it) {
-        if (it->rowIndex < 0) continue;
-        const QString& id = m_rowIds[it->rowIndex];
-        wanted.insert(id, m_made.value(id));
+    // One pass of the kept rows: the rows in the band (made when new), and those out of it that must stay;
+    // the others go. A row whose page is no longer listed goes whatever it holds.
+    QList<QString> wanted;
+    if (!m_rowIds.isEmpty()) {
+        const int top = verticalScrollBar()->value() - kMarginRows * (m_rowHeight + m_spacing);
+        const int bottom = verticalScrollBar()->value() + viewport()->height() + kMarginRows * (m_rowHeight + m_spacing);
+        // The first entry that ends below the band's top, by the entries' order.
+        const auto first = std::partition_point(m_entries.cbegin(), m_entries.cend(),
+                                                [&](const Entry& entry) { return entry.top + entry.height <= top; });
+        for (auto it = first; it != m_entries.cend() && it->top < bottom; ++it)
+            if (it->rowIndex >= 0) wanted.append(m_rowIds[it->rowIndex]);
     }
-    // Rows that left the band go, unless kept.
-    for (auto it = m_made.begin(); it != m_made.end();) {
-        if (wanted.contains(it.key()) || (m_keep && m_keep(it.key()))) {
-            ++it;
-            continue;
-        }
-        it.value()->hide();
-        it.value()->deleteLater();
-        it = m_made.erase(it);
+    for (const QString& id : m_made.keys())
+        if (m_made.child(id) && m_rowEntry.contains(id) && !wanted.contains(id) && m_keep && m_keep(id)) wanted.append(id);
+    for (const QString& id : std::as_const(wanted)) {
+        bool made = false;
+        QWidget* row = m_made.take(id, [&]() -> QWidget* {
+            made = true;
+            return m_factory ? m_factory(id) : nullptr;
+        });
+        if (row && made) placeRow(id, row);
     }
-    if (!m_factory) return;
-    for (auto it = first; it != m_entries.cend() && it->top < bottom; ++it) {
-        if (it->rowIndex < 0) continue;
-        const QString& id = m_rowIds[it->rowIndex];
-        if (m_made.contains(id)) continue;
-        if (QWidget* row = m_factory(id)) placeRow(id, row);
-    }
+    m_made.endPass();
 }
 
 void DocsRowList::resizeEvent(QResizeEvent* event) {

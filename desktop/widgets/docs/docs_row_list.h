@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/widgets/tl_keyed.h"
+
 namespace tallowen {
 
 class DocsRowList : public QScrollArea {
@@ -22,17 +24,22 @@ public:
     using RowFactory = std::function<QWidget*(const QString& id)>;
     // Whether a row out of view must stay (focus, drag, rename, open menu).
     using KeepRow = std::function<bool(const QString& id)>;
+    // Hands a kept row of a new filling what it shows now.
+    using RowUpdate = std::function<void(const QString& id, QWidget* row)>;
 
     explicit DocsRowList(QWidget* parent = nullptr);
 
     void setRowFactory(RowFactory factory) { m_factory = std::move(factory); }
     void setKeepRow(KeepRow keep) { m_keep = std::move(keep); }
+    void setRowUpdate(RowUpdate update) { m_update = std::move(update); }
     // Height of a tree row and the gap between any two entries.
     void setRowHeight(int height) { m_rowHeight = height; }
     void setSpacing(int spacing) { m_spacing = spacing; }
     void setSideMargins(int left, int right);
 
-    // Starts over: every entry and row goes.
+    // Starts a new filling: every widget entry goes. The tree rows made so far are kept by their page's id:
+    // finish() hands those added again what they show now, with whatever a person holds in them (the focus,
+    // an open menu), and drops the others.
     void clear();
     // A widget entry (owned by the list), placed across the width, or at its own width when aligned.
     void addWidget(QWidget* widget, Qt::Alignment alignment = {});
@@ -45,8 +52,8 @@ public:
     // The tree rows' ids in list order.
     const QList<QString>& rowIds() const { return m_rowIds; }
     // The made row of that page (in view, or kept), or null.
-    QWidget* rowOf(const QString& id) const { return m_made.value(id); }
-    const QHash<QString, QWidget*>& madeRows() const { return m_made; }
+    QWidget* rowOf(const QString& id) const { return m_made.child(id); }
+    QHash<QString, QWidget*> madeRows() const;
     QString idOf(const QWidget* widget) const;
     // Scrolls the row of that page into view (as little as needed) and returns it, made; null for no such row.
     QWidget* revealRow(const QString& id);
@@ -83,6 +90,7 @@ private:
     QWidget* m_content;
     RowFactory m_factory;
     KeepRow m_keep;
+    RowUpdate m_update;
     int m_rowHeight = 32;
     int m_spacing = 1;
     int m_left = 0;
@@ -90,7 +98,7 @@ private:
     QList<Entry> m_entries;
     QList<QString> m_rowIds;
     QHash<QString, int> m_rowEntry;  // page id -> index into m_entries
-    QHash<QString, QWidget*> m_made;
+    TlKeyedSet<QWidget> m_made;
     QTimer m_autoScroll;
     QPoint m_dragAt;
     std::function<void(QPoint)> m_autoScrolled;
