@@ -19,7 +19,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
-#include "core/widgets/tl_discard.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_scroll_row.h"
@@ -77,6 +77,11 @@ public:
         return QSize(int(tlTextWidth(style(), text())) + 24 + 1, 42);
     }
     bool isCurrent() const { return m_current; }
+    void setCurrent(bool current) {
+        if (current == m_current) return;
+        m_current = current;
+        update();
+    }
     QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
     void accessibleState(QAccessible::State& state) const override {
         state.selectable = true;
@@ -127,6 +132,32 @@ QWidget* comingSoonBody(const QString& label) {
     return view;
 }
 
+// The project's name with its status pill, and the client and due date under them; handed their texts.
+QWidget* projectHeaderTexts() {
+    auto* box = new QWidget;
+    auto* texts = new QVBoxLayout(box);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(8);
+    auto* name = new TlLabel;
+    name->setObjectName(QStringLiteral("projectName"));
+    name->setStyleRole(&TlTextTheme::headline, &TlColors::text);
+    tlSetAccessibleRole(name, QAccessible::Heading);
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    nameRow->addWidget(name, 0);
+    auto* pill = new TlPill(QString(), TlTone::blue);
+    pill->setObjectName(QStringLiteral("projectStatus"));
+    nameRow->addWidget(pill);
+    nameRow->addStretch(1);
+    texts->addLayout(nameRow);
+    auto* subtitle = new TlLabel;
+    subtitle->setObjectName(QStringLiteral("projectSubtitle"));
+    subtitle->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+    texts->addWidget(subtitle);
+    return box;
+}
+
 }  // namespace
 
 QList<std::pair<QString, QString>> deskPanelTasks(DeskProjectTab tab, const QString& projectId,
@@ -169,6 +200,7 @@ DeskProjectPage::DeskProjectPage(Container& container, DeskProjectInputs inputs,
     m_headerRow = new QHBoxLayout(m_header);
     m_headerRow->setContentsMargins(20, 14, 20, 10);
     m_headerRow->setSpacing(12);
+    m_headerParts = new TlKeyedChildren(m_headerRow);
     m_header->setMinimumHeight(66);
     m_header->installEventFilter(this);
     frame->addWidget(m_header);
@@ -180,6 +212,8 @@ DeskProjectPage::DeskProjectPage(Container& container, DeskProjectInputs inputs,
     auto* tabs = new QHBoxLayout(m_tabRow);
     tabs->setContentsMargins(20, 0, 20, 0);
     tabs->setSpacing(0);
+    tabs->addStretch(1);
+    m_tabs = new TlKeyedChildren(tabs);
     frame->addWidget(m_tabScroll);
     auto* line = new QWidget;
     line->setObjectName(QStringLiteral("projectTabsLine"));
@@ -204,8 +238,8 @@ void DeskProjectPage::setRoute(const DeskRouteMatch& match) {
 }
 
 QList<QAbstractButton*> DeskProjectPage::tabButtons() const {
-    QList<QAbstractButton*> shown = m_tabRow->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
-    shown.removeIf([](const QAbstractButton* tab) { return tlIsDiscarded(tab); });
+    QList<QAbstractButton*> shown;
+    for (QWidget* tab : m_tabs->widgets()) shown.append(static_cast<QAbstractButton*>(tab));
     return shown;
 }
 
@@ -290,58 +324,59 @@ void DeskProjectPage::buildHeader() {
                                           : QString();
     if (key == m_headerKey) return;
     m_headerKey = key;
-    while (QLayoutItem* item = m_headerRow->takeAt(0)) {
-        if (item->widget() != m_actions) delete item->widget();  // the actions keep their state across
-        delete item;
+    // The header's parts are kept and handed the new detail: the settings button (while the rights show it)
+    // and the actions keep the focus and what they hold across a change of the project.
+    if (!detail.hasValue()) {  // an empty strip while the detail loads
+        m_headerParts->clear();
+        m_settings = nullptr;
+        return;
     }
-    m_settings = nullptr;
-    if (!detail.hasValue()) return;  // an empty strip while the detail loads
     const AppLocalizations& l10n = tlCatalogue(this);
     const ProjectDetail& project = detail.value();
-    m_headerRow->addWidget(new TlProjectIcon(project->name, colorFromHex(project->colorCode.value_or(QString())), 34));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(8);
-    auto* name = new TlLabel(project->name);
-    name->setStyleRole(&TlTextTheme::headline, &TlColors::text);
-    tlSetAccessibleRole(name, QAccessible::Heading);
-    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    nameRow->addWidget(name, 0);
-    if (project->status && !project->status->isEmpty()) {
-        auto* pill = new TlPill(*project->status, TlTone::blue);
-        pill->setColor(statusColor);
-        nameRow->addWidget(pill);
-    }
-    nameRow->addStretch(1);
-    texts->addLayout(nameRow);
+    const QColor color = colorFromHex(project->colorCode.value_or(QString()));
     QStringList parts;
     if (project->clientName && !project->clientName->isEmpty()) parts.append(*project->clientName);
     if (project->endDate && project->endDate->isValid())
         parts.append(l10n.dueOnDate(formatSkeleton(project->endDate->toLocalTime(), "yMMMd", tlLocale(this))));
-    if (!parts.isEmpty()) {
-        auto* subtitle = new TlLabel(parts.join(QStringLiteral(" · ")));
-        subtitle->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-        texts->addWidget(subtitle);
-    }
-    auto* textBox = new QWidget;
-    textBox->setLayout(texts);
-    texts->setContentsMargins(0, 0, 0, 0);
-    m_headerRow->addWidget(textBox, 1);
-    if (!m_actions || m_actions->projectId() != m_nav.inputs.projectId) {
-        delete m_actions;
-        m_actions = new DeskProjectHeaderActions(m_container, m_nav.inputs.projectId,
-                                                 [this](const QString& taskId) { openTask(taskId); }, m_header);
-    }
-    m_headerRow->addWidget(m_actions);
-    if (permissions->canManageSettings) {
-        m_settings = new TlButton(l10n.deskSettings(), TlButtonVariant::secondary);
-        m_settings->setCompact(true);
-        m_settings->setMinimumButtonHeight(32);
-        m_settings->setLeadingIcon(TlIcons::settings);
-        connect(m_settings, &TlButton::clicked, this, [this] { go(Routes::projectSettings(m_nav.inputs.projectId)); });
-        m_headerRow->addWidget(m_settings);
-    }
+    const QString subtitle = parts.join(QStringLiteral(" · "));
+    const QString status = project->status.value_or(QString());
+    const QString projectId = m_nav.inputs.projectId;
+    QList<TlKeyedPart> header{
+        {QStringLiteral("icon"), [&] { return new TlProjectIcon(project->name, color, 34); },
+         [&](QWidget* icon) {
+             static_cast<TlProjectIcon*>(icon)->setName(project->name);
+             static_cast<TlProjectIcon*>(icon)->setColor(color);
+         }},
+        {QStringLiteral("texts"), [] { return projectHeaderTexts(); },
+         [&](QWidget* box) {
+             m_headerRow->setStretchFactor(box, 1);
+             box->findChild<TlLabel*>(QStringLiteral("projectName"))->setText(project->name);
+             auto* pill = box->findChild<TlPill*>(QStringLiteral("projectStatus"));
+             pill->setLabel(status);
+             pill->setColor(statusColor);
+             pill->setVisible(!status.isEmpty());
+             auto* line = box->findChild<TlLabel*>(QStringLiteral("projectSubtitle"));
+             line->setText(subtitle);
+             line->setVisible(!subtitle.isEmpty());
+         }},
+        {QStringLiteral("actions:") + projectId, [this, projectId]() -> QWidget* {
+             m_actions = new DeskProjectHeaderActions(m_container, projectId,
+                                                      [this](const QString& taskId) { openTask(taskId); });
+             return m_actions;
+         }}};
+    if (permissions->canManageSettings)
+        header.append({QStringLiteral("settings"), [this] {
+                           auto* settings = new TlButton(QString(), TlButtonVariant::secondary);
+                           settings->setCompact(true);
+                           settings->setMinimumButtonHeight(32);
+                           settings->setLeadingIcon(TlIcons::settings);
+                           connect(settings, &TlButton::clicked, this,
+                                   [this] { go(Routes::projectSettings(m_nav.inputs.projectId)); });
+                           return settings;
+                       },
+                       [&](QWidget* settings) { static_cast<TlButton*>(settings)->setText(l10n.deskSettings()); }});
+    m_headerParts->setParts(header);
+    m_settings = qobject_cast<TlButton*>(m_headerParts->child(QStringLiteral("settings")));
     fitHeader();
 }
 
@@ -368,21 +403,26 @@ void DeskProjectPage::buildTabs() {
     for (int i = 0; same && i < existing.size(); ++i)
         same = static_cast<ProjectTabButton*>(existing.at(i))->isCurrent() == (tabs.at(i) == current);
     if (same) return;
-    const bool hadFocus = m_tabRow->isAncestorOf(QApplication::focusWidget());
-    // The tab chosen is still reporting its click here: the old tabs go later.
-    for (QAbstractButton* tab : existing) tlDiscard(tab);
+    // The tabs are kept by what they open: a choice hands them which one is current, so the tab just chosen
+    // keeps the focus.
     m_shownTabs = tabs;
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* row = static_cast<QHBoxLayout*>(m_tabRow->layout());
-    while (QLayoutItem* item = row->takeAt(0)) delete item;
-    for (const DeskProjectTab tab : tabs) {
-        auto* button = new ProjectTabButton(deskProjectTabLabel(l10n, tab, m_nav.isSoftware), tab == current, m_tabRow);
-        connect(button, &QAbstractButton::clicked, this, [this, tab] { selectTab(tab); });
-        row->addWidget(button);
-        if (hadFocus && tab == current) button->setFocus(Qt::OtherFocusReason);
-        if (tab == current) m_tabScroll->reveal(button);
-    }
-    row->addStretch(1);
+    QStringList keys;
+    for (const DeskProjectTab tab : tabs) keys.append(QString::number(int(tab)));
+    m_tabs->sync(
+        keys,
+        [&](qsizetype i) -> QWidget* {
+            const DeskProjectTab tab = tabs.at(i);
+            auto* button = new ProjectTabButton(QString(), false);
+            connect(button, &QAbstractButton::clicked, this, [this, tab] { selectTab(tab); });
+            return button;
+        },
+        [&](QWidget* child, qsizetype i) {
+            auto* button = static_cast<ProjectTabButton*>(child);
+            button->setText(deskProjectTabLabel(l10n, tabs.at(i), m_nav.isSoftware));
+            button->setCurrent(tabs.at(i) == current);
+        });
+    if (QWidget* shown = m_tabs->child(QString::number(int(current)))) m_tabScroll->reveal(shown);
 }
 
 void DeskProjectPage::buildBody() {

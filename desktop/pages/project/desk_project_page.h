@@ -23,6 +23,7 @@ namespace tallowen {
 class Container;
 class DeskRouteMatch;
 class StateWatcher;
+class TlKeyedChildren;
 class TlScrollRow;
 
 // The tasks the side panel steps through with previous and next: every top-level task of every group, in
@@ -81,7 +82,9 @@ private:
     QPointer<QWidget> m_error;
     QWidget* m_header;
     QHBoxLayout* m_headerRow;
+    TlKeyedChildren* m_headerParts;
     TlScrollRow* m_tabScroll;
+    TlKeyedChildren* m_tabs;
     QWidget* m_tabRow;
     QPointer<QWidget> m_body;
     QPointer<DeskSidePanel> m_panel;
