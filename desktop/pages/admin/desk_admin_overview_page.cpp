@@ -24,6 +24,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_pill.h"
@@ -233,7 +234,16 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     m_adminRows = new QVBoxLayout(admins);
     m_adminRows->setContentsMargins(0, 0, 0, 0);
     m_adminRows->setSpacing(10);
-    m_adminsShown = false;
+    m_adminState = new TlStatePart;
+    m_adminState->setLoadingRows(2);
+    m_adminRows->addWidget(m_adminState);
+    // The rows hold no input: one per admin as shown, kept while it stays the same.
+    m_adminList = new TlKeyedList<OrgAdmin>(
+        m_adminRows,
+        [](const OrgAdmin& admin) {
+            return admin.email + u'\n' + admin.name + (admin.isOwner ? QStringLiteral("\nowner") : QString());
+        },
+        [this](const OrgAdmin& admin) { return adminRow(admin); }, {}, 1);
     column->addWidget(new DeskFinCard(l10n.deskAcAdmins(), admins));
     return content;
 }
@@ -304,37 +314,24 @@ void DeskAdminOverviewPage::showLogo() {
 
 void DeskAdminOverviewPage::showAdmins() {
     const AsyncValue<QList<OrgAdmin>> value = watcher()->watch(orgAdminsProvider);
-    const QList<OrgAdmin>* admins = value.valueOrNull();
-    if (admins && m_adminsShown && *admins == m_shownAdmins) return;
-    while (QLayoutItem* item = m_adminRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_adminsShown = admins != nullptr;
-    if (!admins) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { container().invalidate(orgAdminsProvider); });
-            m_adminRows->addWidget(error);
-        } else {
-            m_adminRows->addWidget(new TlSkeletonList(2));
-        }
-        return;
-    }
-    m_shownAdmins = *admins;
+    if (m_adminState->follow(value, [this] { container().invalidate(orgAdminsProvider); }))
+        m_adminList->setValues(value.value());
+    else
+        m_adminList->setValues({});
+}
+
+QWidget* DeskAdminOverviewPage::adminRow(const OrgAdmin& admin) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    for (const OrgAdmin& admin : *admins) {
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(10);
-        line->addWidget(new TlAvatar(admin.name, 30));
-        line->addWidget(columnOf({styled(admin.name, tlTextRoles().bodyStrong, &TlColors::text),
-                                  styled(admin.email, tlTextRoles().caption, &TlColors::text3)}),
-                        1);
-        if (admin.isOwner) line->addWidget(new TlPill(l10n.owner(), TlTone::gray));
-        m_adminRows->addWidget(row);
-    }
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(new TlAvatar(admin.name, 30));
+    line->addWidget(columnOf({styled(admin.name, tlTextRoles().bodyStrong, &TlColors::text),
+                              styled(admin.email, tlTextRoles().caption, &TlColors::text3)}),
+                    1);
+    if (admin.isOwner) line->addWidget(new TlPill(l10n.owner(), TlTone::gray));
+    return row;
 }
 
 void DeskAdminOverviewPage::updateButtons() {

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "core/utils/picked_file.h"
+#include "core/widgets/tl_keyed.h"
 #include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/admin_center_api.h"
 
@@ -24,6 +25,7 @@ class TlButton;
 class TlIconButton;
 class TlLabel;
 class TlSegmented;
+class TlStatePart;
 class TlTextField;
 
 // Why a picked logo is refused, in the order the checks run.
@@ -89,9 +91,11 @@ private:
     TlLabel* m_contact = nullptr;
     TlSegmented* m_method = nullptr;
     TlLabel* m_methodNote = nullptr;
+    QWidget* adminRow(const OrgAdmin& admin);
+
     QVBoxLayout* m_adminRows = nullptr;
-    QList<OrgAdmin> m_shownAdmins;
-    bool m_adminsShown = false;
+    TlStatePart* m_adminState = nullptr;
+    TlKeyedList<OrgAdmin>* m_adminList = nullptr;
 };
 
 }  // namespace tallowen

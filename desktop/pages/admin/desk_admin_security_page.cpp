@@ -168,7 +168,8 @@ DeskAdminSecurityPage::DeskAdminSecurityPage(Container& container, QWidget* pare
     m_area = new QStackedWidget;
     m_area->addWidget(new TlSkeletonList(8));
     m_errorHolder = new QWidget;
-    new QVBoxLayout(m_errorHolder);
+    m_errorState = new TlStatePart;
+    (new QVBoxLayout(m_errorHolder))->addWidget(m_errorState);
     m_area->addWidget(m_errorHolder);
     m_table = new TlDataTable<OrgAuditEvent>;
     m_table->setRowHeight(56);
@@ -331,14 +332,8 @@ void DeskAdminSecurityPage::rebuild() {
     const OrgAuditPage* page = events.valueOrNull();
     if (!page) {
         if (events.hasError()) {
-            QLayout* holder = m_errorHolder->layout();
-            while (QLayoutItem* item = holder->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            auto* error = new TlErrorState(events.error(), true);
-            connect(error, &TlErrorState::retry, this, [this, query] { m_container.invalidate(*orgAuditProvider(query)); });
-            holder->addWidget(error);
+            // The same failure again keeps its view, and a focused Try again the focus.
+            m_errorState->showError(events.error(), [this, query] { m_container.invalidate(*orgAuditProvider(query)); });
             m_area->setCurrentIndex(1);
         } else if (m_area->currentIndex() != 2) {
             m_area->setCurrentIndex(0);

@@ -24,6 +24,7 @@ class DeskSearchField;
 class StateWatcher;
 template <class Row>
 class TlDataTable;
+class TlStatePart;
 
 enum class AdminAuditRange { any, last7, last30, last90, custom };
 
@@ -78,6 +79,7 @@ private:
     DeskSearchField* m_search;
     QStackedWidget* m_area;
     QWidget* m_errorHolder;
+    TlStatePart* m_errorState;
     TlDataTable<OrgAuditEvent>* m_table;
     DeskPager* m_pager;
 };

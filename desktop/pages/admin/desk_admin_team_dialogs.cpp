@@ -221,7 +221,8 @@ DeskAdminTeamSettingsDialog::DeskAdminTeamSettingsDialog(Container& container, O
     m_stack = new QStackedWidget;
     m_stack->addWidget(new TlSkeletonList(4));
     m_errorHolder = new QWidget;
-    new QVBoxLayout(m_errorHolder);
+    m_errorState = new TlStatePart;
+    (new QVBoxLayout(m_errorHolder))->addWidget(m_errorState);
     m_stack->addWidget(m_errorHolder);
     m_table = new TlDataTable<TeamSettingsMember>;
     m_table->setRowHeight(60);
@@ -275,14 +276,8 @@ void DeskAdminTeamSettingsDialog::load() {
 }
 
 void DeskAdminTeamSettingsDialog::showLoadError(const std::exception_ptr& error) {
-    QLayout* holder = m_errorHolder->layout();
-    while (QLayoutItem* item = holder->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* view = new TlErrorState(error, true);
-    connect(view, &TlErrorState::retry, this, [this] { load(); });
-    holder->addWidget(view);
+    // The same failure again keeps its view, and a focused Try again the focus.
+    m_errorState->showError(error, [this] { load(); });
     m_stack->setCurrentIndex(1);
 }
 

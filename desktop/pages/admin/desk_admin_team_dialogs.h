@@ -23,6 +23,7 @@ class TlLabel;
 class TlTextField;
 template <class Row>
 class TlDataTable;
+class TlStatePart;
 
 // The label of a role: "Owner", "Admin" and "Member" in the user's language; any other role by its own
 // name, so a "Team Lead" is offered as itself rather than as a member.
@@ -83,6 +84,7 @@ private:
     TlLabel* m_count;
     QStackedWidget* m_stack;
     QWidget* m_errorHolder;
+    TlStatePart* m_errorState;
     TlDataTable<TeamSettingsMember>* m_table;
     TlButton* m_cancel;
     TlButton* m_save;

@@ -496,6 +496,8 @@ DeskInboxPage::DeskInboxPage(Container& container, QWidget* parent) : QWidget(pa
     auto* listStack = new QStackedLayout(m_listArea);
     m_list = new InboxList;
     listStack->addWidget(m_list);
+    m_listState = new TlStatePart;
+    listStack->addWidget(m_listState);
     connect(m_list, &InboxList::chosen, this, [this](const InboxRow& chosen) {
         if (chosen.isClient) {
             if (chosen.source >= 0 && chosen.source < m_chats.size()) chooseChat(m_chats.at(chosen.source));
@@ -564,19 +566,14 @@ void DeskInboxPage::chooseChat(const ClientChat& chat) {
     m_watcher->rebuild();
 }
 
-void DeskInboxPage::setListState(QWidget* view) {
+QWidget* DeskInboxPage::listState() const {
+    return m_listState->view();
+}
+
+void DeskInboxPage::showListState(bool shown) {
     auto* stack = static_cast<QStackedLayout*>(m_listArea->layout());
-    if (m_listState) {
-        m_listState->hide();
-        m_listState->deleteLater();
-    }
-    m_listState = view;
-    if (!view) {
-        stack->setCurrentWidget(m_list);
-        return;
-    }
-    stack->addWidget(view);
-    stack->setCurrentWidget(view);
+    if (!shown) m_listState->clear();
+    stack->setCurrentWidget(shown ? static_cast<QWidget*>(m_listState) : m_list);
 }
 
 void DeskInboxPage::rebuild() {
@@ -601,21 +598,24 @@ void DeskInboxPage::rebuild() {
     const bool clientsTab = m_tab == InboxTab::clients;
     const bool held = clientsTab ? chats.hasValue() : conversations.hasValue();
     const bool failed = clientsTab ? chats.hasError() : conversations.hasError();
+    // The state stands beside the list in its own part: the same failure or empty view again keeps its view
+    // (and a focused Try again the focus).
     if (!held && failed) {
-        auto* error = new TlErrorState(clientsTab ? chats.error() : conversations.error(), true);
-        connect(error, &TlErrorState::retry, this, [this] {
+        m_listState->showError(clientsTab ? chats.error() : conversations.error(), [this] {
             m_container.invalidate(inboxConversationsProvider);
             m_container.invalidate(clientChatsProvider);
         });
-        setListState(error);
+        showListState(true);
     } else if (!held) {
-        if (!qobject_cast<TlSkeletonList*>(m_listState)) setListState(new TlSkeletonList(6));
+        m_listState->showLoading(6);
+        showListState(true);
     } else {
         const QList<InboxRow> rows = inboxSearch(segmentRows, m_search);
         if (rows.isEmpty()) {
-            setListState(new TlEmptyState(l10n.deskNoConversationsTitle(), {.message = l10n.deskNoConversationsBody(),
-                                                                          .icon = TlIcons::forum,
-                                                                          .compact = true}));
+            m_listState->showEmpty(l10n.deskNoConversationsTitle(), {.message = l10n.deskNoConversationsBody(),
+                                                                     .icon = TlIcons::forum,
+                                                                     .compact = true});
+            showListState(true);
         } else {
             const QDateTime now = m_container.read(clockProvider)->now();
             const QLocale locale = tlLocale(this);
@@ -625,7 +625,7 @@ void DeskInboxPage::rebuild() {
                             [texts, now, locale, zone](const std::optional<QDateTime>& at) {
                                 return inboxRowTime(*texts, at, now, locale, zone);
                             });
-            if (m_listState) setListState(nullptr);
+            showListState(false);
         }
     }
     showRight();

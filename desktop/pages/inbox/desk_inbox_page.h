@@ -22,6 +22,7 @@ class DeskSidePanel;
 class DeskUpdatesThread;
 class StateWatcher;
 class TlIconButton;
+class TlStatePart;
 class InboxRowsModel;
 
 // The conversation rows, painted by a delegate as they scroll into view. A row is chosen by a click, or by
@@ -71,7 +72,7 @@ public:
     DeskSearchField* searchField() const { return m_searchField; }
     DeskSegmented* segments() const { return m_segments; }
     TlIconButton* newChatButton() const { return m_newChat; }
-    QWidget* listState() const { return m_listState; }
+    QWidget* listState() const;
     DeskClientChat* clientChat() const;
     DeskUpdatesThread* updatesThread() const;
     QWidget* pinnedPanel() const { return m_pinned; }
@@ -87,7 +88,7 @@ private:
     // Shows the pinned panel while a project is shown and the page is wide enough to hold it beside the list
     // and a usable conversation; a narrower page leaves it out rather than laying the panels over each other.
     void fitPinned();
-    void setListState(QWidget* view);
+    void showListState(bool shown);
     void newProjectChat();
     void newClientChat();
     void showTaskPanel();
@@ -112,7 +113,7 @@ private:
     TlIconButton* m_newChat = nullptr;
     InboxList* m_list = nullptr;
     QWidget* m_listArea = nullptr;
-    QWidget* m_listState = nullptr;
+    TlStatePart* m_listState;
     QWidget* m_right = nullptr;  // the content of the conversation panel
     QString m_rightKey;
     QPointer<QWidget> m_chatPane;  // a DeskClientChat

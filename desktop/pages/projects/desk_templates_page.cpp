@@ -405,6 +405,8 @@ DeskTemplatesPage::DeskTemplatesPage(Container& container, std::optional<DeskTem
     m_stateHolder = new QWidget;
     auto* state = new QVBoxLayout(m_stateHolder);
     state->setContentsMargins(24, 4, 24, 24);
+    m_state = new TlStatePart;
+    state->addWidget(m_state);
     m_stack->addWidget(m_grid);
     m_stack->addWidget(m_stateHolder);
     column->addWidget(m_stack, 1);
@@ -431,8 +433,7 @@ QList<DeskTemplateCard*> DeskTemplatesPage::cards() const {
 
 QWidget* DeskTemplatesPage::stateView() const {
     if (m_stack->currentWidget() != m_stateHolder) return nullptr;
-    const QLayoutItem* item = m_stateHolder->layout()->itemAt(0);
-    return item ? item->widget() : nullptr;
+    return m_state->view();
 }
 
 void DeskTemplatesPage::setTab(Tab tab) {
@@ -451,13 +452,9 @@ void DeskTemplatesPage::setSearch(const QString& text) {
     m_watcher->rebuild();
 }
 
-void DeskTemplatesPage::showState(QWidget* view) {
-    QLayout* layout = m_stateHolder->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    layout->addWidget(view);
+void DeskTemplatesPage::showState(const QString& key, const std::function<QWidget*()>& make) {
+    // The same state again keeps its view (and a focused Try again the focus).
+    m_state->showView(key, make);
     m_stack->setCurrentWidget(m_stateHolder);
 }
 
@@ -679,30 +676,35 @@ void DeskTemplatesPage::rebuild() {
     }
     Q_UNUSED(emptyList);
     if (error) {
-        auto* view = new TlErrorState(error, true);
-        connect(view, &TlErrorState::retry, this, retry);
-        showState(view);
+        m_state->showError(error, retry);
+        m_stack->setCurrentWidget(m_stateHolder);
         return;
     }
     if (loading) {
-        showState(new TlSkeletonList(4));
+        m_state->showLoading(4);
+        m_stack->setCurrentWidget(m_stateHolder);
         return;
     }
     if (m_cards.isEmpty()) {
         if (!m_search.isEmpty()) {
-            showState(emptyText(l10n.deskTemplatesNoMatch()));
+            showState(QStringLiteral("empty:") + l10n.deskTemplatesNoMatch(), [&] { return emptyText(l10n.deskTemplatesNoMatch()); });
         } else if (m_tab == Tab::builtIn) {
-            showState(emptyText(l10n.deskTemplatesNoBuiltIn()));
+            showState(QStringLiteral("empty:") + l10n.deskTemplatesNoBuiltIn(), [&] { return emptyText(l10n.deskTemplatesNoBuiltIn()); });
         } else if (m_tab == Tab::project) {
-            showState(stepsView(l10n.deskTemplatesNoProject(),
-                                {l10n.deskTemplatesNoProjectStep1(), l10n.deskTemplatesNoProjectStep2()}));
+            showState(QStringLiteral("empty:") + l10n.deskTemplatesNoProject(), [&] {
+                return stepsView(l10n.deskTemplatesNoProject(),
+                                 {l10n.deskTemplatesNoProjectStep1(), l10n.deskTemplatesNoProjectStep2()});
+            });
         } else {
-            showState(stepsView(l10n.deskTemplatesNoTask(), {l10n.deskTemplatesNoProjectStep1(),
-                                                              l10n.deskTemplatesNoTaskStep2(),
-                                                              l10n.deskTemplatesNoTaskStep3()}));
+            showState(QStringLiteral("empty:") + l10n.deskTemplatesNoTask(), [&] {
+                return stepsView(l10n.deskTemplatesNoTask(),
+                                 {l10n.deskTemplatesNoProjectStep1(), l10n.deskTemplatesNoTaskStep2(),
+                                  l10n.deskTemplatesNoTaskStep3()});
+            });
         }
         return;
     }
+    m_state->clear();
     m_grid->setCards(m_cards);
     m_stack->setCurrentWidget(m_grid);
 }

@@ -28,6 +28,7 @@ class DeskSegmented;
 class StateWatcher;
 class TlLabel;
 class TlIconButton;
+class TlStatePart;
 class ProjectTemplate;
 class TaskTemplateSummary;
 
@@ -110,7 +111,7 @@ private:
 
     void rebuild();
     void setSearch(const QString& text);
-    void showState(QWidget* view);
+    void showState(const QString& key, const std::function<QWidget*()>& make);
     QList<TemplateCardData> builtInCards(const QList<ProjectTemplate>& list);
     QList<TemplateCardData> libraryCards(const QList<ProjectTemplate>& list);
     QList<TemplateCardData> taskCards(const QList<TaskTemplateSummary>& list);
@@ -146,6 +147,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     Grid* m_grid = nullptr;
     QWidget* m_stateHolder = nullptr;
+    TlStatePart* m_state = nullptr;
     QList<TemplateCardData> m_cards;
     QSet<QString> m_running;
 };

@@ -8,6 +8,7 @@
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
@@ -135,6 +136,9 @@ QWidget* DeskSetHierarchyPage::buildContent() {
     m_cardsLayout = new QVBoxLayout(m_cards);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(16);
+    m_empty = new TlStatePart;
+    m_cardsLayout->addWidget(m_empty);
+    m_cardParts = new TlKeyedChildren(m_cardsLayout, 0);
     column->addWidget(m_cards);
     column->addStretch(1);
     return content;
@@ -155,29 +159,33 @@ void DeskSetHierarchyPage::rebuild() {
     const QList<HierarchyGroup> groups = hierarchy::_organize(*members);
     const QList<HierarchyGroup> shown = hierarchy::search(
         groups, m_search, [&l10n](const HierarchyGroup& group) { return deskHierarchyTitle(l10n, group); });
-    // The cards hold no input: they are made anew for every change of the list or the search.
-    while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // A card's place is kept by its group (a team by its lead); the card holds no input and is shown again.
+    QList<TlKeyedPart> parts;
+    for (const HierarchyGroup& group : shown) {
+        const QString key = QString::number(int(group.type)) + u':' + (group.lead ? group.lead->id : QString());
+        parts.append(tlShownPart(key, [&l10n, group] { return groupCard(l10n, group); }));
     }
-    for (const HierarchyGroup& group : shown) m_cardsLayout->addWidget(groupCard(l10n, group));
-    if (shown.isEmpty()) {
-        const QString title = groups.isEmpty() ? l10n.deskStHierEmpty() : l10n.deskStHierNoMatch();
-        m_cardsLayout->addWidget(new TlEmptyState(title, {.icon = TlIcons::accountTree, .compact = true}));
-    }
+    m_cardParts->setParts(parts);
+    if (shown.isEmpty())
+        m_empty->showEmpty(groups.isEmpty() ? l10n.deskStHierEmpty() : l10n.deskStHierNoMatch(),
+                           {.icon = TlIcons::accountTree, .compact = true});
+    else
+        m_empty->clear();
 }
 
 QStringList DeskSetHierarchyPage::cardTitles() const {
     QStringList titles;
     if (!m_cards) return titles;
-    for (const DeskFinCard* card : m_cards->findChildren<DeskFinCard*>(Qt::FindDirectChildrenOnly))
-        titles.append(card->titleLabel()->text());
+    // A part's card replaced in this pass stands hidden until it is deleted.
+    for (const QWidget* holder : m_cardParts->widgets())
+        for (const DeskFinCard* card : holder->findChildren<DeskFinCard*>(Qt::FindDirectChildrenOnly))
+            if (card->isVisibleTo(holder)) titles.append(card->titleLabel()->text());
     return titles;
 }
 
 QString DeskSetHierarchyPage::emptyTitle() const {
     if (!m_cards) return QString();
-    const auto* empty = m_cards->findChild<TlEmptyState*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto* empty = qobject_cast<const TlEmptyState*>(m_empty->view());
     return empty ? empty->title() : QString();
 }
 

@@ -13,6 +13,8 @@ namespace tallowen {
 
 class DeskKpiCard;
 class DeskSearchField;
+class TlKeyedChildren;
+class TlStatePart;
 
 // A card's title as shown.
 QString deskHierarchyTitle(const AppLocalizations& l10n, const HierarchyGroup& group);
@@ -41,6 +43,8 @@ private:
     DeskSearchField* m_field = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardsLayout = nullptr;
+    TlKeyedChildren* m_cardParts = nullptr;
+    TlStatePart* m_empty = nullptr;
 };
 
 }  // namespace tallowen

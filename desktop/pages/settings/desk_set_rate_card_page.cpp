@@ -1,5 +1,6 @@
 #include "desktop/pages/settings/desk_set_rate_card_page.h"
 
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -85,18 +86,26 @@ private:
                 m_loaded = true;
                 buildForm(*detail);
             } else {
-                auto* content = new QWidget;
-                content->setFixedSize(600, 160);
-                auto* column = new QVBoxLayout(content);
-                if (value.hasError()) {
-                    auto* error = new TlErrorState(value.error(), true);
-                    QObject::connect(error, &TlErrorState::retry, this,
-                                     [this, id] { m_container.invalidate(*rateCardProvider(id)); });
-                    column->addWidget(error);
-                } else {
-                    column->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
+                // The loading dialog is made once; its state part keeps the same failure's view (and a
+                // focused Try again) across rebuilds.
+                if (!m_loadState) {
+                    auto* content = new QWidget;
+                    content->setFixedSize(600, 160);
+                    auto* column = new QVBoxLayout(content);
+                    m_loadState = new TlStatePart;
+                    column->addWidget(m_loadState);
+                    setBody(new TlDialog(l10n.deskSrEdit(), {.content = content, .width = 640}));
                 }
-                setBody(new TlDialog(l10n.deskSrEdit(), {.content = content, .width = 640}));
+                if (value.hasError()) {
+                    m_loadState->showError(value.error(), [this, id] { m_container.invalidate(*rateCardProvider(id)); });
+                } else {
+                    m_loadState->showView(QStringLiteral("loading"), [] {
+                        auto* spinner = new QWidget;
+                        auto* centre = new QVBoxLayout(spinner);
+                        centre->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
+                        return spinner;
+                    });
+                }
                 return;
             }
         } else if (!m_form) {
@@ -334,6 +343,7 @@ private:
     QList<NamedItem> m_titles;
     QVBoxLayout* m_layout;
     TlDialog* m_form = nullptr;
+    QPointer<TlStatePart> m_loadState;
     TlTextField* m_name = nullptr;
     TlComboField* m_currencyField = nullptr;
     DeskMenuChip* m_addMenu = nullptr;

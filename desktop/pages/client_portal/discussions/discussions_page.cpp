@@ -35,6 +35,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_route.h"
 #include "desktop/pages/client_portal/shared/glyphs.h"
+#include "desktop/pages/client_portal/shared/parts.h"
 #include "desktop/pages/client_portal/discussions/new_discussion_dialog.h"
 #include "desktop/pages/client_portal/discussions/thread_view.h"
 #include "desktop/utils/desk_refresh_on.h"
@@ -407,11 +408,9 @@ void DeskCpDiscussionsPage::rebuild() {
         m_pager->setVisible(false);
         if (m_answer.hasFailed()) {
             m_form = QStringLiteral("error");
-            tlClearLayout(m_errorHolder->layout());
-            auto* view = new TlErrorState(m_answer.error(), true);
-            view->setAsked(tlAsked({tlAskedSearch(l10n, query.search), tlAskedPage(l10n, query.page)}));
-            connect(view, &TlErrorState::retry, this, [this, query] { m_container.invalidate(*portalThreadsProvider(query)); });
-            m_errorHolder->layout()->addWidget(view);
+            deskCpShowError(m_errorHolder, m_answer.error(),
+                            [this, query] { m_container.invalidate(*portalThreadsProvider(query)); },
+                            tlAsked({tlAskedSearch(l10n, query.search), tlAskedPage(l10n, query.page)}));
             m_listStack->setCurrentWidget(m_errorHolder);
         } else {
             m_form = QStringLiteral("loading");

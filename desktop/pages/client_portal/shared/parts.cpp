@@ -78,16 +78,23 @@ QWidget* deskCpAvatarNameCell(QWidget* reuse, const QString& name, int size, int
     return cell;
 }
 
-void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
-    QLayout* layout = holder->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+namespace {
+
+// The state part a failure holder shows its view in, made the first time.
+TlStatePart* holderState(QWidget* holder) {
+    auto* state = holder->findChild<TlStatePart*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!state) {
+        state = new TlStatePart(holder);
+        holder->layout()->addWidget(state);
     }
-    auto* view = new TlErrorState(error, true);
-    view->setAsked(asked);
-    QObject::connect(view, &TlErrorState::retry, holder, std::move(retry));
-    layout->addWidget(view);
+    return state;
+}
+
+}  // namespace
+
+void deskCpShowError(QWidget* holder, const std::exception_ptr& error, std::function<void()> retry, const QString& asked) {
+    // The same failure again keeps its view, and a focused Try again the focus; the retry is the newest one.
+    holderState(holder)->showError(error, std::move(retry), asked);
 }
 
 bool cpIsNotFound(const std::exception_ptr& error) {
@@ -107,15 +114,13 @@ bool deskCpShowFailure(QWidget* holder, const std::exception_ptr& error, DeskCpM
         deskCpShowError(holder, error, std::move(retry));
         return false;
     }
-    QLayout* layout = holder->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto* empty = new TlEmptyState(missing.title, {.message = missing.message, .icon = cp_icon::searchOff,
-                                                   .actionLabel = missing.actionLabel});
-    QObject::connect(empty, &TlEmptyState::action, holder, std::move(missing.onAction));
-    layout->addWidget(empty);
+    const QString key = QStringLiteral("missing:") + missing.title + u'\n' + missing.message + u'\n' + missing.actionLabel;
+    holderState(holder)->showView(key, [&] {
+        auto* empty = new TlEmptyState(missing.title, {.message = missing.message, .icon = cp_icon::searchOff,
+                                                       .actionLabel = missing.actionLabel});
+        QObject::connect(empty, &TlEmptyState::action, holder, std::move(missing.onAction));
+        return empty;
+    });
     return true;
 }
 

@@ -292,8 +292,10 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
     loading->addWidget(new TlSkeletonList(8));
     loading->addStretch(1);
     auto* errorPage = new QWidget;
-    m_errorHolder = new QVBoxLayout(errorPage);
-    m_errorHolder->setContentsMargins(0, 0, 0, 0);
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->setContentsMargins(0, 0, 0, 0);
+    m_errorState = new TlStatePart;
+    errorColumn->addWidget(m_errorState);
     m_content = new QWidget;
     auto* content = new QVBoxLayout(m_content);
     content->setContentsMargins(0, 0, 0, 0);
@@ -335,6 +337,9 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
     m_rateHolder = new QWidget;
     m_rateLayout = new QVBoxLayout(m_rateHolder);
     m_rateLayout->setContentsMargins(0, 0, 0, 0);
+    m_rateState = new TlStatePart;
+    m_rateState->setLoadingRows(5);
+    m_rateLayout->addWidget(m_rateState);
     m_pages->addWidget(m_rateHolder);
     column->addWidget(m_pages, 1);
 
@@ -460,16 +465,6 @@ void DeskProjectFinance::rebuild() {
     m_pages->setCurrentIndex(onFinance ? 0 : 1);
 
     const ProjectFinanceData* data = value.valueOrNull();
-    const auto showError = [this, &value](int placeholderRows) {
-        Q_UNUSED(placeholderRows);
-        while (QLayoutItem* item = m_errorHolder->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        auto* error = new TlErrorState(value.error(), true);
-        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*projectFinanceProvider(key())); });
-        m_errorHolder->addWidget(error);
-    };
     if (data) {
         m_data = *data;
         m_financeStack->setCurrentIndex(2);
@@ -478,7 +473,8 @@ void DeskProjectFinance::rebuild() {
         updateTable(*data, edit);
     } else if (value.hasError()) {
         m_data.reset();
-        showError(8);
+        // The same failure again keeps its view, and a focused Try again the focus.
+        m_errorState->showError(value.error(), [this] { m_container.invalidate(*projectFinanceProvider(key())); });
         m_financeStack->setCurrentIndex(1);
     } else {
         m_data.reset();
@@ -491,27 +487,13 @@ void DeskProjectFinance::rebuild() {
             if (m_rateCard) {
                 m_rateCard->setProject(data->currency, data->manDays, edit, data->hoursPerDay);
             } else {
-                while (QLayoutItem* item = m_rateLayout->takeAt(0)) {
-                    delete item->widget();
-                    delete item;
-                }
+                m_rateState->clear();
                 m_rateCard = new DeskProjectRateCard(m_container, m_projectId, data->currency, data->manDays, edit,
                                                      data->hoursPerDay, [this] { reload(); });
                 m_rateLayout->addWidget(m_rateCard);
             }
         } else if (!m_rateCard) {
-            while (QLayoutItem* item = m_rateLayout->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            if (value.hasError()) {
-                auto* error = new TlErrorState(value.error(), true);
-                connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*projectFinanceProvider(key())); });
-                m_rateLayout->addWidget(error);
-            } else {
-                m_rateLayout->addWidget(new TlSkeletonList(5));
-                m_rateLayout->addStretch(1);
-            }
+            m_rateState->follow(value, [this] { m_container.invalidate(*projectFinanceProvider(key())); });
         }
     }
     updatePanels(data);

@@ -18,6 +18,7 @@
 #include "features/finance/data/project_finance.h"
 
 class QLineEdit;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -32,7 +33,9 @@ class StateWatcher;
 class TlButton;
 class TlComboField;
 class TlIconButton;
+class TlKeyedChildren;
 class TlLabel;
+class TlStatePart;
 class TlTabBar;
 class TlTextField;
 template <class Row>
@@ -132,7 +135,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     QStackedWidget* m_financeStack = nullptr;
     QWidget* m_loading = nullptr;
-    QVBoxLayout* m_errorHolder = nullptr;
+    TlStatePart* m_errorState = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_limited = nullptr;
     TlLabel* m_noBudget = nullptr;
@@ -145,6 +148,7 @@ private:
     QLineEdit* m_fixedEdit = nullptr;
     QWidget* m_rateHolder = nullptr;
     QVBoxLayout* m_rateLayout = nullptr;
+    TlStatePart* m_rateState = nullptr;
     QPointer<DeskProjectRateCard> m_rateCard;
     QPointer<DeskSidePanel> m_settingsPanel;
     QPointer<DeskSidePanel> m_breakdownPanel;
@@ -213,7 +217,13 @@ private:
     QString m_currency;
     StateWatcher* m_watcher;
     TlLabel* m_title;
+    QWidget* overviewCard(const TaskCostBreakdownData& data);
+    QWidget* membersPart(const TaskCostBreakdownData& data);
+
     QVBoxLayout* m_bodyLayout;
+    TlStatePart* m_state;
+    QScrollArea* m_scroll;
+    TlKeyedChildren* m_parts;
     QWidget* m_body = nullptr;
     QString m_form;
     std::optional<TaskCostBreakdownData> m_shown;

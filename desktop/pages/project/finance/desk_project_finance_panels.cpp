@@ -16,6 +16,7 @@
 #include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_number_filter.h"
@@ -295,13 +296,32 @@ DeskTaskCostBreakdown::DeskTaskCostBreakdown(Container& container, QString taskI
     auto* holder = new QWidget;
     m_bodyLayout = new QVBoxLayout(holder);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    // The loading and failed views stand in a state part; the figures in one scroll view, kept across
+    // reloads with its scroll position, whose read-only parts are shown again when the figures change.
+    m_state = new TlStatePart;
+    m_state->setLoadingRows(6);
+    m_bodyLayout->addWidget(m_state);
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(20, 16, 20, 20);
+    contentColumn->setSpacing(14);
+    contentColumn->addStretch(1);
+    m_parts = new TlKeyedChildren(contentColumn, 0);
+    m_scroll->setWidget(content);
+    m_scroll->hide();
+    m_bodyLayout->addWidget(m_scroll, 1);
+    m_bodyLayout->addStretch(0);
     column->addWidget(holder, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
 
 void DeskTaskCostBreakdown::rebuild() {
-    const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<TaskCostBreakdownData> value = m_watcher->watch(taskBreakdownProvider(m_taskId));
     const TaskCostBreakdownData* data = value.valueOrNull();
     const QString form = data ? QStringLiteral("content") : value.hasError() ? QStringLiteral("error") : QStringLiteral("loading");
@@ -309,30 +329,22 @@ void DeskTaskCostBreakdown::rebuild() {
     m_form = form;
     if (data) m_shown = *data;
     m_title->setText(data ? data->name : QString());
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (!data) {
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*taskBreakdownProvider(m_taskId)); });
-            m_body = error;
-        } else {
-            m_body = new TlSkeletonList(6);
-        }
-        m_bodyLayout->addWidget(m_body);
-        m_bodyLayout->addStretch(1);
+    m_scroll->setVisible(data != nullptr);
+    m_bodyLayout->setStretch(2, data ? 0 : 1);
+    if (!m_state->follow(value, [this] { m_container.invalidate(*taskBreakdownProvider(m_taskId)); })) {
+        m_body = m_state->view();
         return;
     }
-    const QLocale locale(l10n.localeName());
-    const TlColors& c = TlTheme::of(this).colors();
-    const auto number = [&locale](double v) { return financeAmountText(v, locale); };
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(14);
+    m_body = m_scroll;
+    m_parts->setParts({tlShownPart(QStringLiteral("overview"), [&] { return overviewCard(*data); }),
+                       tlShownPart(QStringLiteral("members"), [&] { return membersPart(*data); })});
+}
 
+QWidget* DeskTaskCostBreakdown::overviewCard(const TaskCostBreakdownData& shown) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TaskCostBreakdownData* data = &shown;
+    const QLocale locale(l10n.localeName());
+    const auto number = [&locale](double v) { return financeAmountText(v, locale); };
     auto* card = new TlOutlineBox(12);
     card->setFill(&TlColors::surface2);
     card->setBorder(&TlColors::surface2);
@@ -364,8 +376,19 @@ void DeskTaskCostBreakdown::rebuild() {
         grid->addWidget(box, i / 3, i % 3, Qt::AlignLeft);
     }
     cardColumn->addLayout(grid);
-    column->addWidget(card);
+    return card;
+}
 
+QWidget* DeskTaskCostBreakdown::membersPart(const TaskCostBreakdownData& shown) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const TaskCostBreakdownData* data = &shown;
+    const QLocale locale(l10n.localeName());
+    const TlColors& c = TlTheme::of(this).colors();
+    const auto number = [&locale](double v) { return financeAmountText(v, locale); };
+    auto* part = new QWidget;
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
     auto* heading = panelLabel(l10n.deskPfBdMembers(), tlTextRoles().heading, &TlColors::text);
     tlSetAccessibleRole(heading, QAccessible::Heading);
     column->addWidget(heading);
@@ -415,15 +438,7 @@ void DeskTaskCostBreakdown::rebuild() {
         }
         column->addWidget(table);
     }
-    column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    m_body = scroll;
-    m_bodyLayout->addWidget(scroll);
+    return part;
 }
 
 }  // namespace tallowen

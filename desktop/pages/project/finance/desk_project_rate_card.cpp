@@ -24,6 +24,7 @@
 #include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_number_filter.h"
@@ -138,10 +139,12 @@ QLineEdit* dialogSearch(const QString& hint, QWidget* owner) {
 struct SearchList {
     QWidget* content = nullptr;
     QLineEdit* search = nullptr;
-    QVBoxLayout* list = nullptr;
+    // The lines, kept by what they show, and the text below them that stands while none is shown.
+    TlKeyedChildren* lines = nullptr;
+    TlLabel* empty = nullptr;
 };
 
-SearchList searchList(const QString& hint, QWidget* owner, std::function<void()> fill) {
+SearchList searchList(const QString& hint, const QString& emptyText, QWidget* owner, std::function<void()> fill) {
     SearchList out;
     out.content = new QWidget;
     auto* column = new QVBoxLayout(out.content);
@@ -156,41 +159,30 @@ SearchList searchList(const QString& hint, QWidget* owner, std::function<void()>
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
-    out.list = new QVBoxLayout(list);
-    out.list->setContentsMargins(0, 0, 0, 0);
-    out.list->setSpacing(2);
+    auto* lines = new QVBoxLayout(list);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    out.empty = rateCardLabel(emptyText, tlTextRoles().body.withHeight(1.4), &TlColors::text3);
+    out.empty->setAlignment(Qt::AlignCenter);
+    out.empty->hide();
+    lines->addWidget(out.empty);
+    lines->addStretch(1);
+    out.lines = new TlKeyedChildren(lines, 0);
     scroll->setWidget(list);
     scroll->setFixedHeight(300);
     column->addWidget(scroll);
     return out;
 }
 
-// Empties the list for the next fill.
-void clearLines(QVBoxLayout* list) {
-    while (QLayoutItem* item = list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
-
-// Ends a fill: when nothing was put in, `emptyText` stands centred in the list.
-void endLines(QVBoxLayout* list, const QString& emptyText) {
-    if (list->isEmpty()) {
-        auto* empty = rateCardLabel(emptyText, tlTextRoles().body.withHeight(1.4), &TlColors::text3);
-        empty->setAlignment(Qt::AlignCenter);
-        list->addWidget(empty);
-    }
-    list->addStretch(1);
-}
-
 // Picks one job title: the titles whose name holds the search, each closing the dialog with its id.
 class PickDialog : public QWidget {
 public:
     PickDialog(const QString& title, const QString& hint, const QString& emptyText, QList<std::pair<QString, QString>> items)
-        : m_items(std::move(items)), m_emptyText(emptyText) {
-        const SearchList body = searchList(hint, this, [this] { fill(); });
+        : m_items(std::move(items)) {
+        const SearchList body = searchList(hint, emptyText, this, [this] { fill(); });
         m_search = body.search;
-        m_list = body.list;
+        m_lines = body.lines;
+        m_empty = body.empty;
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new TlDialog(title, {.content = body.content, .width = 400}));
@@ -199,21 +191,30 @@ public:
 
 private:
     void fill() {
-        clearLines(m_list);
         const QString query = m_search->text().toLower();
+        QList<std::pair<QString, QString>> shown;
+        QStringList keys;
         for (const auto& item : m_items) {
             if (!item.second.toLower().contains(query)) continue;
-            auto* line = new ListLine(item.second);
-            const QString id = item.first;
-            QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { TlOverlayRoute::of(this)->close(QVariant(id)); });
-            m_list->addWidget(line);
+            shown.append(item);
+            keys.append(item.first);
         }
-        endLines(m_list, m_emptyText);
+        m_lines->sync(
+            keys,
+            [&](qsizetype i) -> QWidget* {
+                auto* line = new ListLine(shown.at(i).second);
+                const QString id = shown.at(i).first;
+                QObject::connect(line, &QAbstractButton::clicked, this,
+                                 [this, id] { TlOverlayRoute::of(this)->close(QVariant(id)); });
+                return line;
+            },
+            [&](QWidget* line, qsizetype i) { static_cast<ListLine*>(line)->setText(shown.at(i).second); });
+        m_empty->setVisible(keys.isEmpty());
     }
     QList<std::pair<QString, QString>> m_items;
-    QString m_emptyText;
     QLineEdit* m_search;
-    QVBoxLayout* m_list;
+    TlKeyedChildren* m_lines;
+    TlLabel* m_empty;
 };
 
 // Ticks the members of one role; each tick is sent at once, one at a time.
@@ -224,9 +225,10 @@ public:
         : m_members(std::move(members)), m_selected(std::move(selected)), m_taken(std::move(taken)),
           m_onToggle(std::move(onToggle)) {
         const AppLocalizations& l10n = tlCatalogue(this);
-        const SearchList body = searchList(l10n.deskPrcSearchMembers(), this, [this] { fill(); });
+        const SearchList body = searchList(l10n.deskPrcSearchMembers(), l10n.deskPrcNoMembers(), this, [this] { fill(); });
         m_search = body.search;
-        m_list = body.list;
+        m_lines = body.lines;
+        m_empty = body.empty;
         auto* done = new TlButton(l10n.done(), TlButtonVariant::primary);
         done->setCompact(true);
         QObject::connect(done, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant(QString())); });
@@ -237,38 +239,55 @@ public:
     }
 
 private:
+    // A line is kept by its member and whether it can be ticked (a member on another role shows why it
+    // cannot): a tick keeps the line, and the focus on it, and hands it its new state.
     void fill() {
-        const AppLocalizations& l10n = tlCatalogue(this);
-        clearLines(m_list);
         const QString query = m_search->text().toLower();
+        QList<ProjectMember> shown;
+        QStringList keys;
         for (const ProjectMember& member : m_members) {
             if (!member->name.toLower().contains(query)) continue;
-            const QString id = member->id;
-            const bool ticked = m_selected.contains(id);
-            const bool enabled = !m_taken.contains(id) || ticked;
-            auto* line = new ListLine(member->name);
-            auto* row = new QHBoxLayout(line);
-            row->setContentsMargins(8, 0, 8, 0);
-            row->setSpacing(10);
-            auto* check = new TlCheck(ticked);
-            check->setFocusPolicy(Qt::NoFocus);
-            check->setAttribute(Qt::WA_TransparentForMouseEvents);
-            row->addWidget(check);
-            row->addWidget(new TlAvatar(member->name, 26));
-            auto* texts = new QVBoxLayout;
-            texts->setSpacing(0);
-            texts->addWidget(rateCardLabel(member->name, tlTextRoles().bodyEmphasis, enabled ? &TlColors::text : &TlColors::text3));
-            if (!enabled) texts->addWidget(rateCardLabel(l10n.deskPrcOnAnother(), tlTextRoles().micro, &TlColors::text3));
-            row->addLayout(texts, 1);
-            line->setFixedHeight(enabled ? 40 : 46);
-            line->setEnabled(enabled);
-            line->setCheckable(true);
-            line->setChecked(ticked);
-            for (QWidget* child : line->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-            QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { runFor(this, toggle(id), [] {}); });
-            m_list->addWidget(line);
+            shown.append(member);
+            keys.append(member->id + (lineEnabled(member->id) ? QString() : QStringLiteral(":taken")));
         }
-        endLines(m_list, l10n.deskPrcNoMembers());
+        m_lines->sync(
+            keys, [&](qsizetype i) -> QWidget* { return makeLine(shown.at(i)); },
+            [&](QWidget* line, qsizetype i) {
+                const bool ticked = m_selected.contains(shown.at(i)->id);
+                static_cast<ListLine*>(line)->setChecked(ticked);
+                if (auto* check = line->findChild<TlCheck*>()) check->setChecked(ticked);
+            });
+        m_empty->setVisible(keys.isEmpty());
+    }
+
+    bool lineEnabled(const QString& id) const { return !m_taken.contains(id) || m_selected.contains(id); }
+
+    QWidget* makeLine(const ProjectMember& member) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        const QString id = member->id;
+        const bool ticked = m_selected.contains(id);
+        const bool enabled = lineEnabled(id);
+        auto* line = new ListLine(member->name);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(8, 0, 8, 0);
+        row->setSpacing(10);
+        auto* check = new TlCheck(ticked);
+        check->setFocusPolicy(Qt::NoFocus);
+        check->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(check);
+        row->addWidget(new TlAvatar(member->name, 26));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        texts->addWidget(rateCardLabel(member->name, tlTextRoles().bodyEmphasis, enabled ? &TlColors::text : &TlColors::text3));
+        if (!enabled) texts->addWidget(rateCardLabel(l10n.deskPrcOnAnother(), tlTextRoles().micro, &TlColors::text3));
+        row->addLayout(texts, 1);
+        line->setFixedHeight(enabled ? 40 : 46);
+        line->setEnabled(enabled);
+        line->setCheckable(true);
+        line->setChecked(ticked);
+        for (QWidget* child : line->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { runFor(this, toggle(id), [] {}); });
+        return line;
     }
 
     QCoro::Task<> toggle(QString id) {
@@ -293,7 +312,8 @@ private:
     std::function<QCoro::Task<>(QString, bool)> m_onToggle;
     bool m_busy = false;
     QLineEdit* m_search;
-    QVBoxLayout* m_list;
+    TlKeyedChildren* m_lines;
+    TlLabel* m_empty;
 };
 
 // Fills an empty card from a template: the templates at the left, the chosen one's roles at the right.
@@ -313,6 +333,27 @@ public:
         m_bodyLayout->setContentsMargins(0, 0, 0, 0);
         m_bodyLayout->setSpacing(16);
         m_body->setMinimumHeight(220);
+        // The body's parts are made once: the templates' lines are kept by id (a click keeps the line and
+        // the focus on it), the read-only preview of the chosen one is shown again on every pass.
+        m_state = new TlStatePart;
+        m_bodyLayout->addWidget(m_state, 1);
+        m_noTemplates = rateCardLabel(l10n.deskPrcNoTemplates(), tlTextRoles().body.withHeight(1.4), &TlColors::text3);
+        m_noTemplates->setAlignment(Qt::AlignCenter);
+        m_noTemplates->hide();
+        m_bodyLayout->addWidget(m_noTemplates, 1);
+        m_left = new QWidget;
+        m_left->setFixedWidth(200);
+        auto* leftColumn = new QVBoxLayout(m_left);
+        leftColumn->setContentsMargins(0, 0, 0, 0);
+        leftColumn->setSpacing(2);
+        leftColumn->addStretch(1);
+        m_lines = new TlKeyedChildren(leftColumn, 0);
+        m_bodyLayout->addWidget(m_left);
+        m_previewBox = new QWidget;
+        auto* previewColumn = new QVBoxLayout(m_previewBox);
+        previewColumn->setContentsMargins(0, 0, 0, 0);
+        m_preview = new TlKeyedChildren(previewColumn, 0);
+        m_bodyLayout->addWidget(m_previewBox, 1);
         column->addWidget(m_body, 1);
         m_warning = deskNoteBar(QString());
         column->addWidget(m_warning);
@@ -334,35 +375,23 @@ public:
     std::optional<QString> chosen() const { return m_chosen; }
 
 private:
-    void clearBody() {
-        while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-    }
-
     void rebuild() {
-        const AppLocalizations& l10n = tlCatalogue(this);
         const AsyncValue<QList<RateTemplate>> list = m_watcher->watch(rateCardTemplatesProvider);
         const QList<RateTemplate>* templates = list.valueOrNull();
-        clearBody();
         m_shownRoles.reset();
         m_warning->hide();
+        const bool listed = templates && !templates->isEmpty();
+        m_left->setVisible(listed);
+        m_previewBox->setVisible(listed);
+        m_noTemplates->setVisible(templates && templates->isEmpty());
         if (!templates) {
-            if (list.hasError()) {
-                auto* error = new TlErrorState(list.error(), true);
-                QObject::connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(rateCardTemplatesProvider); });
-                m_bodyLayout->addWidget(error);
-            } else {
-                m_bodyLayout->addWidget(new TlSkeletonList(4));
-            }
+            if (list.hasError()) m_state->showError(list.error(), [this] { m_container.invalidate(rateCardTemplatesProvider); });
+            else m_state->showLoading(4);
             updateImport();
             return;
         }
-        if (templates->isEmpty()) {
-            auto* empty = rateCardLabel(l10n.deskPrcNoTemplates(), tlTextRoles().body.withHeight(1.4), &TlColors::text3);
-            empty->setAlignment(Qt::AlignCenter);
-            m_bodyLayout->addWidget(empty, 1);
+        m_state->clear();
+        if (!listed) {
             updateImport();
             return;
         }
@@ -372,24 +401,25 @@ private:
             if (m_picked && t.id == *m_picked) current = t;
         if (!current) current = templates->first();
         m_chosen = current->id;
-        auto* left = new QWidget;
-        left->setFixedWidth(200);
-        auto* leftColumn = new QVBoxLayout(left);
-        leftColumn->setContentsMargins(0, 0, 0, 0);
-        leftColumn->setSpacing(2);
-        for (const RateTemplate& t : *templates) {
-            auto* line = new ListLine(t.name);
-            line->setHighlighted(t.id == current->id);
-            const QString id = t.id;
-            QObject::connect(line, &QAbstractButton::clicked, this, [this, id] {
-                m_picked = id;
-                m_watcher->rebuild();
+        QStringList keys;
+        for (const RateTemplate& t : *templates) keys.append(t.id);
+        m_lines->sync(
+            keys,
+            [&](qsizetype i) -> QWidget* {
+                auto* line = new ListLine(templates->at(i).name);
+                const QString id = templates->at(i).id;
+                QObject::connect(line, &QAbstractButton::clicked, this, [this, id] {
+                    m_picked = id;
+                    m_watcher->rebuild();
+                });
+                return line;
+            },
+            [&](QWidget* child, qsizetype i) {
+                auto* line = static_cast<ListLine*>(child);
+                line->setText(templates->at(i).name);
+                line->setHighlighted(templates->at(i).id == current->id);
             });
-            leftColumn->addWidget(line);
-        }
-        leftColumn->addStretch(1);
-        m_bodyLayout->addWidget(left);
-        m_bodyLayout->addWidget(preview(*current), 1);
+        m_preview->setParts({tlShownPart(QStringLiteral("preview"), [&] { return preview(*current); })});
         updateImport();
     }
 
@@ -477,6 +507,12 @@ private:
     StateWatcher* m_watcher;
     QWidget* m_body;
     QHBoxLayout* m_bodyLayout;
+    TlStatePart* m_state;
+    TlLabel* m_noTemplates;
+    QWidget* m_left;
+    TlKeyedChildren* m_lines;
+    QWidget* m_previewBox;
+    TlKeyedChildren* m_preview;
     QWidget* m_warning;
     TlButton* m_cancel;
     TlButton* m_import;
@@ -532,8 +568,10 @@ DeskProjectRateCard::DeskProjectRateCard(Container& container, QString projectId
     loadingColumn->addWidget(new TlSkeletonList(5));
     loadingColumn->addStretch(1);
     auto* errorPage = new QWidget;
-    m_errorHolder = new QVBoxLayout(errorPage);
-    m_errorHolder->setContentsMargins(0, 0, 0, 0);
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->setContentsMargins(0, 0, 0, 0);
+    m_errorState = new TlStatePart;
+    errorColumn->addWidget(m_errorState);
     auto* content = new QWidget;
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
@@ -618,13 +656,7 @@ void DeskProjectRateCard::rebuild() {
         m_stack->setCurrentIndex(2);
         updateTable(*roles);
     } else if (value.hasError()) {
-        while (QLayoutItem* item = m_errorHolder->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        auto* error = new TlErrorState(value.error(), true);
-        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*projectRateCardProvider(m_projectId)); });
-        m_errorHolder->addWidget(error);
+        m_errorState->showError(value.error(), [this] { m_container.invalidate(*projectRateCardProvider(m_projectId)); });
         m_stack->setCurrentIndex(1);
     } else {
         m_stack->setCurrentIndex(0);

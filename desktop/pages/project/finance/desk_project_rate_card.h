@@ -25,6 +25,7 @@ class Container;
 class StateWatcher;
 class TlButton;
 class TlLabel;
+class TlStatePart;
 template <class Row>
 class TlDataTable;
 
@@ -85,7 +86,7 @@ private:
     // Where rate fields wait while no cell shows them.
     QPointer<QWidget> m_parking;
     QStackedWidget* m_stack;
-    QVBoxLayout* m_errorHolder;
+    TlStatePart* m_errorState;
     QWidget* m_limited = nullptr;
     TlDataTable<RateCardRole>* m_table = nullptr;
     TlLabel* m_rateHeader = nullptr;

@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/network/app_exception_text.h"
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/date_texts.h"
@@ -375,14 +377,37 @@ QString reportAsked(const AppLocalizations& l10n, const QString& search, const M
                     page > 0 ? tlAskedPage(l10n, page) : QString()});
 }
 
+namespace {
+
+// The retry of a shown error view: the newest one given, when the same failure is shown again.
+class ReportRetry : public QObject {
+public:
+    using QObject::QObject;
+    std::function<void()> retry;
+};
+
+}  // namespace
+
 void reportShowPending(TlStateLayout* stack, QObject* owner, const std::exception_ptr& error, int rows,
                        std::function<void()> retry) {
+    // The same failure or the same placeholder again keeps its view, so a focused Try again keeps the focus.
+    const QString key = error ? QStringLiteral("error:") + errorMessage(tlCatalogue(stack->parentWidget()), error)
+                              : QStringLiteral("loading:%1").arg(rows);
+    if (stack->stateKey() == key && stack->currentWidget() == stack->stateView()) {
+        if (auto* held = stack->stateView()->findChild<ReportRetry*>(QString(), Qt::FindDirectChildrenOnly))
+            held->retry = std::move(retry);
+        return;
+    }
     if (error) {
         auto* view = new TlErrorState(error, true);
-        QObject::connect(view, &TlErrorState::retry, owner, std::move(retry));
-        stack->showState(view);
+        auto* held = new ReportRetry(view);
+        held->retry = std::move(retry);
+        QObject::connect(view, &TlErrorState::retry, owner, [held = QPointer<ReportRetry>(held)] {
+            if (held && held->retry) held->retry();
+        });
+        stack->showState(view, key);
     } else {
-        stack->showState(new TlSkeletonList(rows));
+        stack->showState(new TlSkeletonList(rows), key);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/network/app_exception_text.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
@@ -553,9 +554,13 @@ void DeskRepOverviewPage::rebuild() {
 
     const AsyncValue<OverviewStats> stats = m_watcher->watch(overviewStatsProvider);
     if (stats.hasError() && !stats.hasValue() && !m_stats) {
-        auto* error = new TlErrorState(stats.error(), true);
-        connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(overviewStatsProvider); });
-        m_cardsStack->showState(error);
+        // The same failure again keeps its view, and a focused Try again the focus.
+        const QString key = QStringLiteral("error:") + errorMessage(l10n, stats.error());
+        if (m_cardsStack->stateKey() != key) {
+            auto* error = new TlErrorState(stats.error(), true);
+            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(overviewStatsProvider); });
+            m_cardsStack->showState(error, key);
+        }
     } else {
         m_cardsStack->showMain();
         const bool changed = stats.hasValue() && (!m_stats || *m_stats != stats.value());
