@@ -22,9 +22,9 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
-#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -305,14 +305,25 @@ private:
         } else {
             value = m_watcher->watch(calendarTimeOffProvider);
         }
-        // A row's edit button may be the caller, still reporting its click.
-        tlClearLayout(m_list);
-        if (!value.hasValue() || value.value().isEmpty()) return;
+        // The rows are kept by the entry as shown (and whether it is the one edited): a row's edit or delete
+        // button keeps the focus while the list loads again; a removed row goes on the next turn (its button
+        // may be the caller, still reporting its click).
+        if (!m_rows) m_rows = new TlKeyedChildren(m_list);
+        const QList<TimeOffEntry> entries = value.hasValue() ? value.value() : QList<TimeOffEntry>();
         const AppLocalizations& l10n = tlCatalogue(this);
         const QLocale locale = tlLocale(this);
-        m_list->addWidget(new TlDivider);
-        m_list->addWidget(timeOffText(l10n.deskYourTimeOff(), tlTextRoles().bodyStrong, &TlColors::text2));
-        for (const TimeOffEntry& entry : value.value()) m_list->addWidget(row(entry, l10n, locale));
+        QList<TlKeyedPart> parts;
+        if (!entries.isEmpty()) {
+            parts.append({QStringLiteral("divider"), [] { return new TlDivider; }});
+            parts.append({QStringLiteral("heading:") + l10n.deskYourTimeOff(),
+                          [&] { return timeOffText(l10n.deskYourTimeOff(), tlTextRoles().bodyStrong, &TlColors::text2); }});
+        }
+        for (const TimeOffEntry& entry : entries) {
+            const bool editing = m_editing && (*m_editing)->id == entry->id;
+            parts.append({entry.toString() + (editing ? QStringLiteral("\nediting") : QString()) + u'\n' + locale.name(),
+                          [&, entry] { return row(entry, l10n, locale); }});
+        }
+        m_rows->setParts(parts);
     }
 
     QWidget* row(const TimeOffEntry& entry, const AppLocalizations& l10n, const QLocale& locale) {
@@ -383,6 +394,7 @@ private:
     TlButton* m_save = nullptr;
     QWidget* m_listArea = nullptr;
     QVBoxLayout* m_list = nullptr;
+    TlKeyedChildren* m_rows = nullptr;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/utils/async.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
@@ -263,44 +264,53 @@ void DeskPrioritiesWidget::rebuild() {
     m_viewAll->setText(l10n.deskViewAll(int(deskPrioritiesTabCount(query.tab, page))));
     m_viewAll->setVisible(deskPrioritiesViewAll(query.tab, page));
 
-    // Chips and the switch: cheap, made anew. The control that had the keyboard focus gets it back in its
-    // new form, so that choosing a tab by keyboard leaves the focus where it was.
-    qsizetype focusedAt = -1;
-    if (QWidget* focused = QApplication::focusWidget(); focused && m_filters->isAncestorOf(focused)) {
-        QList<QWidget*> old(m_chips.begin(), m_chips.end());
-        if (m_mine) old << m_mine->toMeSegment() << m_mine->byMeSegment();
-        focusedAt = old.indexOf(focused);
-    }
-    QLayout* wrap = m_filters->layout();
-    while (QLayoutItem* item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_chips.clear();
+    // The chips and the switch are kept and handed their counts and choice: a tab chosen by the keyboard
+    // keeps its chip and the focus. The switch's labels follow the language, which is part of its key.
+    if (!m_filterParts) m_filterParts = new TlKeyedChildren(m_filters->layout());
+    const int made = m_filterParts->madeCount();
+    QList<TlKeyedPart> parts;
     for (HomeTab tab : homeTabs()) {
         const std::optional<qint64> count = page ? countOf(tab, page->counts) : std::nullopt;
-        auto* chip = new HomeTabChip(tabLabel(l10n, tab), count, tab == query.tab,
-                                     [&controller, tab] { controller.setTab(tab); });
-        m_chips.push_back(chip);
-        wrap->addWidget(chip);
+        const QString label = tabLabel(l10n, tab);
+        const bool selected = tab == query.tab;
+        parts.append({QStringLiteral("tab:%1").arg(int(tab)),
+                      [&controller, tab, label, count, selected] {
+                          return new HomeTabChip(label, count, selected, [&controller, tab] { controller.setTab(tab); });
+                      },
+                      [label, count, selected](QWidget* chip) {
+                          static_cast<HomeTabChip*>(chip)->setText(HomeTabChip::chipText(label, count));
+                          static_cast<HomeTabChip*>(chip)->setSelected(selected);
+                          chip->updateGeometry();
+                      }});
     }
-    auto* gap = new QWidget;
-    gap->setFixedSize(6, 1);
-    wrap->addWidget(gap);
-    auto* mine = new HomeToMeOrByMe(query.assignedByMe, [&controller](bool byMe) { controller.setAssignedByMe(byMe); });
-    m_mine = mine;
-    wrap->addWidget(mine);
-    // New controls join the end of the window's Tab chain: put them back in the card's reading order.
-    QList<QWidget*> filters(m_chips.begin(), m_chips.end());
-    filters << mine->toMeSegment() << mine->byMeSegment();
-    QList<QWidget*> reading{m_add};
-    if (m_card->menu()) reading << m_card->menu();
-    QWidget* previous = m_viewAll;
-    for (QWidget* control : std::as_const(reading) + filters) {
-        QWidget::setTabOrder(previous, control);
-        previous = control;
+    parts.append({QStringLiteral("gap"), [] {
+                      auto* gap = new QWidget;
+                      gap->setFixedSize(6, 1);
+                      return gap;
+                  }});
+    parts.append({QStringLiteral("mine:") + l10n.localeName(),
+                  [&controller, &query] {
+                      return new HomeToMeOrByMe(query.assignedByMe,
+                                                [&controller](bool byMe) { controller.setAssignedByMe(byMe); });
+                  },
+                  [byMe = query.assignedByMe](QWidget* mine) { static_cast<HomeToMeOrByMe*>(mine)->setAssignedByMe(byMe); }});
+    m_filterParts->setParts(parts);
+    m_chips.clear();
+    const QList<QWidget*> shown = m_filterParts->widgets();
+    for (qsizetype i = 0; i < shown.size() - 2; ++i) m_chips.push_back(static_cast<HomeTabChip*>(shown.at(i)));
+    m_mine = static_cast<HomeToMeOrByMe*>(shown.last());
+    if (m_filterParts->madeCount() != made) {
+        // New controls join the end of the window's Tab chain: put them back in the card's reading order.
+        QList<QWidget*> filters(m_chips.begin(), m_chips.end());
+        filters << m_mine->toMeSegment() << m_mine->byMeSegment();
+        QList<QWidget*> reading{m_add};
+        if (m_card->menu()) reading << m_card->menu();
+        QWidget* previous = m_viewAll;
+        for (QWidget* control : std::as_const(reading) + filters) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
     }
-    if (focusedAt >= 0 && focusedAt < filters.size()) filters[focusedAt]->setFocus(Qt::TabFocusReason);
 
     const qsizetype count = page ? page->tasks.size() : 0;
     m_body->setFixedHeight(deskPrioritiesHeight(count));
@@ -376,7 +386,7 @@ void DeskPrioritiesWidget::rebuild() {
         m_emptyFor.reset();
         m_body->layout()->addWidget(m_table);
     }
-    QWidget::setTabOrder(mine->byMeSegment(), m_table);
+    QWidget::setTabOrder(m_mine->byMeSegment(), m_table);
     if (m_emptyFor != query.tab) {
         m_emptyFor = query.tab;
         const bool pinned = query.tab == HomeTab::pinned;

@@ -18,6 +18,7 @@ class DeskHomeCard;
 class HomeTabChip;
 class HomeToMeOrByMe;
 class StateWatcher;
+class TlKeyedChildren;
 class TlTextButton;
 struct DeskWidgetMenuActions;
 template <class Row>
@@ -96,6 +97,7 @@ private:
     QWidget* m_filters;
     QList<HomeTabChip*> m_chips;
     HomeToMeOrByMe* m_mine = nullptr;
+    TlKeyedChildren* m_filterParts = nullptr;
     QWidget* m_body;
     QWidget* m_face = nullptr;
     TlDataTable<HomeTask>* m_table = nullptr;

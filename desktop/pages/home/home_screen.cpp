@@ -184,6 +184,16 @@ HomeHeader::HomeHeader(Container& container, bool showGreeting, std::function<vo
         auto* line = new QHBoxLayout(m_greeting);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
+        // The words before the name, the name, the words after it: made once, handed their texts.
+        for (int i = 0; i < 3; ++i) {
+            auto* label = new TlLabel;
+            label->setStyleRole(&TlTextTheme::headlineSmall);
+            if (i == 1) label->setColorOverride(TlBrand::blue());
+            label->hide();
+            line->addWidget(label);
+            m_greetingParts.append(label);
+        }
+        line->addStretch(1);
         column->addWidget(m_greeting);
     }
     tlBindTexts(this, [this](const AppLocalizations& l10n) { retext(l10n); });
@@ -209,23 +219,13 @@ void HomeHeader::retext(const AppLocalizations& l10n) {
     const std::optional<AuthUser>* user = auth.valueOrNull();
     const HomeGreeting greeting = homeGreeting(l10n, m_now, user && *user ? (**user)->name : QString());
     m_greeting->setAccessibleName(greeting.spoken);
-    QLayout* line = m_greeting->layout();
-    while (QLayoutItem* item = line->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const auto part = [&](const QString& text, bool name) {
-        if (text.isEmpty()) return;
-        auto* label = new TlLabel(text);
-        label->setStyleRole(&TlTextTheme::headlineSmall);
-        if (name) label->setColorOverride(TlBrand::blue());
+    const QString texts[] = {greeting.before, greeting.name, greeting.after};
+    for (int i = 0; i < 3; ++i) {
+        TlLabel* label = m_greetingParts.at(i);
+        label->setText(texts[i]);
         label->setAccessibleName(greeting.spoken);
-        line->addWidget(label);
-    };
-    part(greeting.before, false);
-    part(greeting.name, true);
-    part(greeting.after, false);
-    static_cast<QHBoxLayout*>(line)->addStretch(1);
+        label->setVisible(!texts[i].isEmpty());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

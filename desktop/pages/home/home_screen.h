@@ -81,6 +81,7 @@ private:
     TlIconButton* m_customize;
     TlLabel* m_date = nullptr;
     QWidget* m_greeting = nullptr;
+    QList<TlLabel*> m_greetingParts;
 };
 
 // A card with its drag handle: a pill centred on the card's top edge, shown while the pointer is over the

@@ -21,6 +21,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -219,9 +220,10 @@ public:
         m_empty->setObjectName(QStringLiteral("emptyText"));
         m_empty->setStyleRole(&TlTextTheme::body, &TlColors::text3);
         column->addWidget(m_empty);
-        m_rows = new QVBoxLayout;
-        m_rows->setSpacing(8);
-        column->addLayout(m_rows);
+        auto* rows = new QVBoxLayout;
+        rows->setSpacing(8);
+        column->addLayout(rows);
+        m_rows = new TlKeyedChildren(rows);
         m_add = new TlButton(add, TlButtonVariant::ghost);
         m_add->setObjectName(QStringLiteral("add"));
         m_add->setCompact(true);
@@ -233,7 +235,8 @@ public:
         m_heading->setText(m_title + QStringLiteral(" (") + QString::number(count) + u')');
         m_empty->setVisible(count == 0);
     }
-    QVBoxLayout* rows() const { return m_rows; }
+    // The section's rows, kept by their item's key.
+    TlKeyedChildren* rows() const { return m_rows; }
     TlButton* addButton() const { return m_add; }
     TlLabel* heading() const { return m_heading; }
 
@@ -241,7 +244,7 @@ private:
     QString m_title;
     TlLabel* m_heading;
     TlLabel* m_empty;
-    QVBoxLayout* m_rows;
+    TlKeyedChildren* m_rows;
     TlButton* m_add;
 };
 
@@ -647,41 +650,23 @@ void TemplateDefinitionForm::setDisabled(bool disabled) {
 
 template <class Item, class RowType>
 void TemplateDefinitionForm::syncSection(Section* section, const QList<Item>& items) {
-    QVBoxLayout* rows = section->rows();
-    QSet<QString> present;
-    for (const Item& item : items) present.insert(item.key);
-    // Rows whose item is gone.
-    for (int i = rows->count() - 1; i >= 0; --i) {
-        QWidget* widget = rows->itemAt(i)->widget();
-        const QString key = widget ? widget->property("itemKey").toString() : QString();
-        if (!present.contains(key)) {
-            delete rows->takeAt(i);
-            m_rows.remove(key);
-            if (widget) {
-                widget->hide();
-                widget->deleteLater();
-            }
-        }
-    }
-    // Rows in the items' order: existing ones stay where they are, new ones go in place.
-    for (int i = 0; i < items.size(); ++i) {
-        const Item& item = items.at(i);
-        auto* row = static_cast<RowType*>(m_rows.value(item.key));
-        if (!row) {
-            row = new RowType(this, item);
-            row->setProperty("itemKey", item.key);
-            m_rows.insert(item.key, row);
-            rows->insertWidget(i, row);
-            ++m_rowsMade;
-            m_tabOrderStale = true;
-        } else if (rows->indexOf(row) != i) {
-            rows->removeWidget(row);
-            rows->insertWidget(i, row);
-            m_tabOrderStale = true;
-        }
-        row->sync(item);
-    }
+    // Rows in the items' order: a kept row stays with what it holds and is synced, only a new key makes one.
+    TlKeyedChildren* rows = section->rows();
+    QStringList keys;
+    for (const Item& item : items) keys.append(item.key);
+    if (keys != rows->keys()) m_tabOrderStale = true;
+    const int made = rows->madeCount();
+    rows->sync(
+        keys, [&](qsizetype i) -> QWidget* { return new RowType(this, items.at(i)); },
+        [&](QWidget* row, qsizetype i) { static_cast<RowType*>(row)->sync(items.at(i)); });
+    m_rowsMade += rows->madeCount() - made;
     section->setCount(items.size());
+}
+
+QWidget* TemplateDefinitionForm::row(const QString& key) const {
+    for (Section* each : {m_phases, m_statuses, m_labels, m_tasks})
+        if (QWidget* found = each ? each->rows()->child(key) : nullptr) return found;
+    return nullptr;
 }
 
 void TemplateDefinitionForm::sync() {
@@ -706,7 +691,7 @@ QWidget* TemplateDefinitionForm::input(const QString& key) const {
 }
 
 QStringList TemplateDefinitionForm::parentChoices(const QString& taskKey) const {
-    const auto* row = dynamic_cast<const TaskRow*>(m_rows.value(taskKey));
+    const auto* row = dynamic_cast<const TaskRow*>(m_tasks->rows()->child(taskKey));
     return row ? row->parentChoices() : QStringList();
 }
 

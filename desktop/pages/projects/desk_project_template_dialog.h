@@ -110,7 +110,7 @@ public:
     // followed by "-name" or "-min"; null when there is none.
     QWidget* input(const QString& key) const;
     // The row widget of an item key.
-    QWidget* row(const QString& key) const { return m_rows.value(key); }
+    QWidget* row(const QString& key) const;
     // How many row widgets were made since the form was built.
     int rowsMade() const { return m_rowsMade; }
     // The parent choices of a task, as shown ("—" first).
@@ -145,7 +145,6 @@ private:
     QStringList m_priorities;
     QList<std::pair<QString, QString>> m_categories;
     bool m_disabled = false;
-    QHash<QString, QWidget*> m_rows;
     int m_rowsMade = 0;
     bool m_tabOrderStale = false;
     QHash<QString, QWidget*> m_fixed;

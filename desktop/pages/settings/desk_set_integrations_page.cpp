@@ -14,6 +14,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -146,10 +147,18 @@ DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* 
         channels->addWidget(heading);
         m_noChannels = small(l10n.deskSiNoChannels(), &TlColors::text3);
         channels->addWidget(m_noChannels);
-        m_channelRows = new QVBoxLayout;
-        m_channelRows->setSpacing(4);
-        channels->addLayout(m_channelRows);
-        m_rows.clear();
+        auto* channelRows = new QVBoxLayout;
+        channelRows->setSpacing(4);
+        channels->addLayout(channelRows);
+        // Rows are kept by the link's id, so a switch keeps its focus across a reload.
+        m_channelList = new TlKeyedList<SlackChannelConfig, SlackChannelRow>(
+            channelRows, [](const SlackChannelConfig& link) { return link.id; },
+            [this](const SlackChannelConfig& link) { return channelRow(link.id); },
+            [this](SlackChannelRow* row, const SlackChannelConfig& link) {
+                row->text->setText(link.projectName + QStringLiteral(" → #") + link.channelName);
+                row->active->setValue(link.active);
+                row->active->setAccessibleName(tlCatalogue(this).deskSiChannelActive(QStringLiteral("#") + link.channelName));
+            });
         slackColumn->addWidget(m_channels);
         column->addWidget(m_slack.card);
         column->addSpacing(16);
@@ -297,7 +306,6 @@ void DeskSetIntegrationsPage::rebuild() {
 }
 
 void DeskSetIntegrationsPage::updateChannels(bool shown) {
-    const AppLocalizations& l10n = tlCatalogue(this);
     if (!shown) {
         m_channels->setVisible(false);
         return;
@@ -307,52 +315,38 @@ void DeskSetIntegrationsPage::updateChannels(bool shown) {
     m_channels->setVisible(links != nullptr);
     if (!links) return;
     m_noChannels->setVisible(links->isEmpty());
-    // Rows are kept by the link's id, so a switch keeps its focus across a reload.
-    QList<std::pair<QString, ChannelRow>> kept;
-    for (const SlackChannelConfig& link : *links) {
-        ChannelRow row;
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            if (m_rows[i].first != link.id) continue;
-            row = m_rows.takeAt(i).second;
-            break;
-        }
-        if (!row.row) {
-            row.row = new QWidget;
-            auto* line = new QHBoxLayout(row.row);
-            line->setContentsMargins(0, 2, 0, 2);
-            line->setSpacing(10);
-            row.text = new TlLabel;
-            row.text->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
-            row.text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            line->addWidget(row.text, 1);
-            row.active = new TlSwitch;
-            const QString id = link.id;
-            connect(row.active, &TlSwitch::changeRequested, this, [this, id](bool active) {
-                const auto api = m_container.read(integrationsApiProvider);
-                runFor(this, setLinkActive(api, id, active), [this] { m_container.invalidate(slackChannelsProvider); },
-                       [this](const AppException& error) {
-                           TlMessenger::of(this).error(error);
-                           m_watcher->rebuild();
-                       });
-            });
-            line->addWidget(row.active);
-            auto* remove = new TlIconButton(TlIcons::deleteIcon, l10n.deskSiRemoveChannel(), 36);
-            remove->setIconColorRole(&TlColors::redText);
-            connect(remove, &QAbstractButton::clicked, this, [this, id] {
-                const auto api = m_container.read(integrationsApiProvider);
-                runFor(this, deleteLink(api, id), [this] { m_container.invalidate(slackChannelsProvider); },
-                       [this](const AppException& error) { TlMessenger::of(this).error(error); });
-            });
-            line->addWidget(remove);
-        }
-        row.text->setText(link.projectName + QStringLiteral(" → #") + link.channelName);
-        row.active->setValue(link.active);
-        row.active->setAccessibleName(l10n.deskSiChannelActive(QStringLiteral("#") + link.channelName));
-        m_channelRows->addWidget(row.row);
-        kept.append({link.id, row});
-    }
-    for (const auto& [id, row] : m_rows) delete row.row;
-    m_rows = kept;
+    m_channelList->setValues(*links);
+}
+
+SlackChannelRow* DeskSetIntegrationsPage::channelRow(const QString& id) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* row = new SlackChannelRow;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    line->setSpacing(10);
+    row->text = new TlLabel;
+    row->text->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
+    row->text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line->addWidget(row->text, 1);
+    row->active = new TlSwitch;
+    connect(row->active, &TlSwitch::changeRequested, this, [this, id](bool active) {
+        const auto api = m_container.read(integrationsApiProvider);
+        runFor(this, setLinkActive(api, id, active), [this] { m_container.invalidate(slackChannelsProvider); },
+               [this](const AppException& error) {
+                   TlMessenger::of(this).error(error);
+                   m_watcher->rebuild();
+               });
+    });
+    line->addWidget(row->active);
+    auto* remove = new TlIconButton(TlIcons::deleteIcon, l10n.deskSiRemoveChannel(), 36);
+    remove->setIconColorRole(&TlColors::redText);
+    connect(remove, &QAbstractButton::clicked, this, [this, id] {
+        const auto api = m_container.read(integrationsApiProvider);
+        runFor(this, deleteLink(api, id), [this] { m_container.invalidate(slackChannelsProvider); },
+               [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    });
+    line->addWidget(remove);
+    return row;
 }
 
 void DeskSetIntegrationsPage::launch(std::function<QCoro::Task<QString>()> fetch) {
@@ -413,7 +407,10 @@ bool DeskSetIntegrationsPage::showsManagersNote() const {
 QList<std::pair<QString, TlSwitch*>> DeskSetIntegrationsPage::channelRows() const {
     QList<std::pair<QString, TlSwitch*>> rows;
     if (!m_channels || !m_channels->isVisibleTo(this)) return rows;
-    for (const auto& [id, row] : m_rows) rows.append({row.text->text(), row.active});
+    for (QWidget* child : m_channelList->widgets()) {
+        auto* row = static_cast<SlackChannelRow*>(child);
+        rows.append({row->text->text(), row->active});
+    }
     return rows;
 }
 

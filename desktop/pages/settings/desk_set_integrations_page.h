@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/widgets/tl_keyed.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/settings/data/integrations_api.h"
 
@@ -25,6 +26,13 @@ class TlButton;
 class TlLabel;
 class TlPill;
 class TlSwitch;
+
+// A linked Slack channel's row: the project and channel, its switch and its remove button.
+class SlackChannelRow : public QWidget {
+public:
+    TlLabel* text = nullptr;
+    TlSwitch* active = nullptr;
+};
 
 // Fetches an installation address and hands it to the browser: only a web address goes there, and a
 // refused or failed opening fails with the link error.
@@ -57,11 +65,7 @@ private:
         TlButton* button = nullptr;
         bool connected = false;
     };
-    struct ChannelRow {
-        QWidget* row = nullptr;
-        TlLabel* text = nullptr;
-        TlSwitch* active = nullptr;
-    };
+    SlackChannelRow* channelRow(const QString& id);
 
     void rebuild();
     Card makeCard(const QString& name, const QString& description, QVBoxLayout* column, QWidget*& buttons);
@@ -82,8 +86,7 @@ private:
     TlLabel* m_managersNote = nullptr;
     QWidget* m_channels = nullptr;
     TlLabel* m_noChannels = nullptr;
-    QVBoxLayout* m_channelRows = nullptr;
-    QList<std::pair<QString, ChannelRow>> m_rows;
+    TlKeyedList<SlackChannelConfig, SlackChannelRow>* m_channelList = nullptr;
 };
 
 }  // namespace tallowen

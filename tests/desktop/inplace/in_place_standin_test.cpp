@@ -3,6 +3,7 @@
 // shows changes through the stand-in or loads again, and the state is there, held by the same widget.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,10 +24,18 @@
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/task_list/task_group_header.h"
 #include "desktop/pages/client_portal/clients/workspace_page.h"
+#include "desktop/pages/home/desk_priorities_widget.h"
+#include "desktop/pages/project/desk_project_page.h"
+#include "desktop/widgets/docs/desk_docs.h"
+#include "desktop/widgets/docs/docs_row_list.h"
 #include "desktop/pages/client_portal/documents/invoice_page.h"
 #include "desktop/pages/reporting/reports/team_lead_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
+#include "features/home/application/home_tasks_controller.h"
+#include "features/home/presentation/home_tab_chips.h"
 #include "features/portal/application/portal_clients.h"
+#include "features/projects/application/project_actions.h"
+#include "features/projects/data/project_form.h"
 #include "features/portal/application/portal_quotes.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/reporting/data/team_lead_api.h"
@@ -386,8 +395,130 @@ void reloadTeamLead(ScreenSession& session) {
     session.container().invalidateFamily(&ledPerformanceProvider);
 }
 
+// ---- a project's header and tabs ----
+
+DeskProjectPage* projectPageOf(ScreenSession& session) {
+    return shown<DeskProjectPage>(session, [](DeskProjectPage* page) {
+        return page->settingsButton() && page->tabButtons().size() > 3;
+    });
+}
+
+Held projectSettingsFocused(ScreenSession& session) {
+    DeskProjectPage* page = projectPageOf(session);
+    if (!page) return {};
+    TlButton* settings = page->settingsButton();
+    settings->setFocus(Qt::TabFocusReason);
+    return {settings, [page] { return page->settingsButton(); },
+            [settings = QPointer<TlButton>(settings)] {
+                ASSERT_TRUE(settings);
+                EXPECT_TRUE(settings->hasFocus());
+            }};
+}
+
+// A tab chosen by the keyboard keeps the focus: the tabs are handed which one is current.
+Held projectTabChosen(ScreenSession& session) {
+    DeskProjectPage* page = projectPageOf(session);
+    if (!page) return {};
+    QAbstractButton* tab = page->tabButtons().at(2);
+    tab->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tab, Qt::Key_Space);
+    settleRounds(session);
+    return {tab, [page] { return page->tabButtons().size() > 2 ? page->tabButtons().at(2) : nullptr; },
+            [tab = QPointer<QAbstractButton>(tab)] {
+                ASSERT_TRUE(tab);
+                EXPECT_TRUE(tab->hasFocus());
+                EXPECT_TRUE(tab->isVisible());
+            }};
+}
+
+// Someone renames the project; its detail loads again.
+void renameProject(ScreenSession& session) {
+    Container& container = session.container();
+    const JsonMap raw = test::waitFor(container.future(rawProjectProvider(kSoftware)));
+    const ProjectForm form = ProjectForm::fromRaw(raw).copyWith(
+        [](ProjectFormFields& f) { f.name = QStringLiteral("Renamed elsewhere"); });
+    test::waitFor(container.read(projectActionsProvider(kSoftware))->save(form, raw));
+    container.invalidate(*projectDetailProvider(kSoftware));
+}
+
+// ---- the docs tree ----
+
+DeskDocs* docsOf(ScreenSession& session) {
+    return shown<DeskDocs>(session, [](DeskDocs* docs) {
+        return docs->sidebarList()->rowIds().size() > 1 && docs->sidebarList()->rowOf(docs->sidebarList()->rowIds().at(1));
+    });
+}
+
+QLineEdit* renameField(DeskDocs* docs) {
+    for (QLineEdit* field : docs->sidebarList()->widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (field->property("docsRename").toBool() && !field->property("docsDone").toBool()) return field;
+    return nullptr;
+}
+
+Held docsRenameBeingTyped(ScreenSession& session) {
+    DeskDocs* docs = docsOf(session);
+    if (!docs) return {};
+    QLineEdit* field = docs->startRename(docs->sidebarList()->rowIds().at(1));
+    if (!field) return {};
+    field->setText(QStringLiteral("Half a new title"));
+    field->setCursorPosition(4);
+    return {field, [docs] { return renameField(docs); },
+            [field = QPointer<QLineEdit>(field)] {
+                ASSERT_TRUE(field);
+                EXPECT_TRUE(field->isVisible());
+                EXPECT_EQ(field->text(), QStringLiteral("Half a new title"));
+                EXPECT_EQ(field->cursorPosition(), 4);
+                EXPECT_TRUE(field->hasFocus());
+            }};
+}
+
+Held docsRowFocused(ScreenSession& session) {
+    DeskDocs* docs = docsOf(session);
+    if (!docs) return {};
+    const QString id = docs->sidebarList()->rowIds().at(1);
+    QWidget* row = docs->sidebarList()->rowOf(id);
+    row->setFocus(Qt::TabFocusReason);
+    return {row, [docs, id] { return docs->sidebarList()->rowOf(id); },
+            [row = QPointer<QWidget>(row)] {
+                ASSERT_TRUE(row);
+                EXPECT_TRUE(row->hasFocus());
+            }};
+}
+
+// The first page becomes a favourite and the pages load again.
+void reloadDocs(ScreenSession& session) {
+    DeskDocs* docs = session.window()->findChild<DeskDocs*>();
+    if (!docs) return;
+    docs->toggleFavorite(docs->sidebarList()->rowIds().first());
+    settleRounds(session);
+    docs->reload();
+}
+
+// ---- the home page's priorities ----
+
+// A tab of the priorities chosen by the keyboard keeps its chip and the focus while the tasks load again.
+Held priorityTabChosen(ScreenSession& session) {
+    auto* card = shown<DeskPrioritiesWidget>(session, [](DeskPrioritiesWidget* w) { return w->chips().size() > 1; });
+    if (!card) return {};
+    HomeTabChip* chip = card->chips().at(1);
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    settleUntil(session, [&] { return chip->isSelected(); });
+    return {chip, [card] { return card->chips().size() > 1 ? card->chips().at(1) : nullptr; },
+            [chip = QPointer<HomeTabChip>(chip)] {
+                ASSERT_TRUE(chip);
+                EXPECT_TRUE(chip->isSelected());
+                EXPECT_TRUE(chip->hasFocus());
+            }};
+}
+
+void reloadPriorities(ScreenSession& session) {
+    session.container().invalidate(prioritiesProvider);
+}
+
 const QString kBacklog = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=backlog");
 const QString kFields = QStringLiteral("/projects/") + kSoftware + QStringLiteral("/tasks/") + kSyncTask + QStringLiteral("/fields");
+const QString kDocs = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=docs");
 const QString kTaskList = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=tasks-list");
 
 const std::vector<Place>& places() {
@@ -403,6 +534,13 @@ const std::vector<Place>& places() {
          QSize(1400, 860), invoiceStatusFocused, reloadInvoice},
         {"WorkspaceInviteKeepsTheFocus", QStringLiteral("/client-portal/clients/") + kNorthwind, QStringLiteral("owner"),
          QSize(1400, 860), workspaceInviteFocused, reloadWorkspace},
+        {"ProjectSettingsKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), projectSettingsFocused,
+         renameProject},
+        {"ProjectTabKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), projectTabChosen, renameProject},
+        {"DocsRenameBeingTyped", kDocs, QStringLiteral("owner"), QSize(1400, 860), docsRenameBeingTyped, reloadDocs},
+        {"DocsRowKeepsTheFocus", kDocs, QStringLiteral("owner"), QSize(1400, 860), docsRowFocused, reloadDocs},
+        {"HomePriorityTabKeepsTheFocus", QStringLiteral("/home"), QStringLiteral("owner"), QSize(1400, 860), priorityTabChosen,
+         reloadPriorities},
         {"TeamLeadViewDetailsKeepsTheFocus", QStringLiteral("/team-lead-reports/overview"), QStringLiteral("lead"),
          QSize(1400, 860), teamLeadDetailsFocused, reloadTeamLead},
     };

@@ -18,6 +18,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
@@ -66,9 +67,14 @@ QString toneLabel(const AppLocalizations& l10n, bool isClient) {
 // A stadium-shaped chip: the emoji and its count, primary when the signed-in user gave it.
 class ReactionChip : public QAbstractButton {
 public:
-    ReactionChip(const MessageReaction& reaction, QWidget* parent) : QAbstractButton(parent), m_reaction(reaction) {
+    ReactionChip(const MessageReaction& reaction, QWidget* parent) : QAbstractButton(parent) {
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
+        setReaction(reaction);
+    }
+    // A kept chip is handed its new count, whether it is mine and who gave it.
+    void setReaction(const MessageReaction& reaction) {
+        m_reaction = reaction;
         const AppLocalizations& l10n = tlCatalogue(this);
         setText(l10n.deskCpdReactionCount(reaction.emoji, reaction.count));
         QStringList tip{reaction.hasReacted ? l10n.deskCpdReactedTip() : l10n.deskCpdReactTip(reaction.emoji)};
@@ -77,6 +83,8 @@ public:
         setToolTip(tip.join(u'\n'));
         setAccessibleName(text());
         setAccessibleDescription(tip.first());
+        updateGeometry();
+        update();
     }
     const MessageReaction& reaction() const { return m_reaction; }
     QSize sizeHint() const override {
@@ -355,22 +363,24 @@ QList<QWidget*> DeskCpReactionRow::chips() const { return m_chips; }
 
 void DeskCpReactionRow::rebuild() {
     if (!m_reactions) return;
-    const bool hadFocus = std::any_of(m_chips.begin(), m_chips.end(), [](QWidget* chip) { return chip->hasFocus(); });
-    qDeleteAll(m_chips);
-    m_chips.clear();
-    auto* wrap = static_cast<TlWrapLayout*>(layout());
-    int index = 0;
-    for (const MessageReaction& reaction : m_reactions->reactions()) {
-        auto* chip = new ReactionChip(reaction, this);
-        const QString emoji = reaction.emoji;
-        connect(chip, &QAbstractButton::clicked, this, [this, emoji] {
-            if (m_reactions) m_reactions->toggle(emoji);
-        });
-        wrap->insertWidget(index++, chip);
-        m_chips.append(chip);
-    }
-    setTabOrder(m_chips.isEmpty() ? m_add : m_chips.last(), m_add);
-    if (hadFocus) (m_chips.isEmpty() ? static_cast<QWidget*>(m_add) : m_chips.first())->setFocus();
+    // The chips are kept by their emoji, before the add button: a reaction just given keeps its chip and the
+    // focus, and is handed its new count; a chip that went hands the focus to the one at its place.
+    const QList<MessageReaction> reactions = m_reactions->reactions();
+    QStringList keys;
+    for (const MessageReaction& reaction : reactions) keys.append(reaction.emoji);
+    if (!m_chipList) m_chipList = new TlKeyedChildren(layout());
+    m_chipList->sync(
+        keys,
+        [&](qsizetype i) -> QWidget* {
+            auto* chip = new ReactionChip(reactions.at(i), this);
+            const QString emoji = reactions.at(i).emoji;
+            connect(chip, &QAbstractButton::clicked, this, [this, emoji] {
+                if (m_reactions) m_reactions->toggle(emoji);
+            });
+            return chip;
+        },
+        [&](QWidget* chip, qsizetype i) { static_cast<ReactionChip*>(chip)->setReaction(reactions.at(i)); });
+    m_chips = m_chipList->widgets();
     updateGeometry();
 }
 

@@ -20,6 +20,7 @@ namespace tallowen {
 
 class Container;
 class TlIconButton;
+class TlKeyedChildren;
 
 // The one reaction the signed-in user has on a message moves to `emoji`, or is taken back when it already
 // is `emoji`. A reaction left with nobody is dropped; a new emoji goes at the end.
@@ -75,6 +76,7 @@ private:
 
     QPointer<DeskCpReactions> m_reactions;
     QList<QWidget*> m_chips;
+    TlKeyedChildren* m_chipList = nullptr;
     TlIconButton* m_add = nullptr;
     QPointer<QWidget> m_picker;
 };

@@ -47,6 +47,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -85,6 +86,17 @@ public:
     }
     ReactionType type() const { return m_type; }
     int count() const { return m_count; }
+    // A kept chip is handed its new count, whether it is mine and who reacted.
+    void setReaction(int count, bool mine, const QString& names) {
+        setToolTip(names);
+        setAccessibleName(tlCatalogue(this).reactionCount(text(), count));
+        setChecked(mine);
+        if (count == m_count && mine == m_mine) return;
+        m_count = count;
+        m_mine = mine;
+        updateGeometry();
+        update();
+    }
     QSize sizeHint() const override {
         const qreal width = 10 + 14 + 5 + QFontMetricsF(tlFont(12.5, 700)).horizontalAdvance(QString::number(m_count)) + 10;
         return {int(std::ceil(width)), 26};
@@ -588,21 +600,31 @@ void CommentBubble::showReactions() {
     if (m_shownReactions == reactions && m_shownMine == mine) return;
     m_shownReactions = reactions;
     m_shownMine = mine;
-    // A chip that holds the focus hands it to the bubble's box before it goes.
-    QWidget* focus = QApplication::focusWidget();
-    const bool hadFocus = focus && m_reactions->isAncestorOf(focus);
-    qDeleteAll(m_reactions->findChildren<ReactionChip*>(Qt::FindDirectChildrenOnly));
+    // The chips are kept by their kind: a reaction just given keeps its chip and the focus, and is handed its
+    // new count; a chip whose kind went hands the focus to the chip at its place.
+    QList<std::pair<ReactionType, CommentReactionEntry>> shown;
+    QStringList keys;
     for (const CommentReactionEntry& entry : reactions) {
         const std::optional<ReactionType> type = reactionTypeFromWire(entry->key);
         if (!type) continue;
-        auto* chip = new ReactionChip(*type, entry->reaction->count, mine == type,
-                                      entry->reaction->reactedMembers.join(QStringLiteral(", ")), m_reactions);
-        connect(chip, &QAbstractButton::clicked, this, [this, t = *type] { react(t); });
-        m_reactions->layout()->addWidget(chip);
-        if (m_reactions->isVisible()) chip->show();
+        shown.append({*type, entry});
+        keys.append(QString::number(int(*type)));
     }
-    m_reactions->setVisible(!reactions.isEmpty());
-    if (hadFocus) m_box->setFocus(Qt::OtherFocusReason);
+    if (!m_reactionChips) m_reactionChips = new TlKeyedChildren(m_reactions->layout());
+    m_reactionChips->sync(
+        keys,
+        [&](qsizetype i) -> QWidget* {
+            const ReactionType type = shown.at(i).first;
+            auto* chip = new ReactionChip(type, 0, false, QString(), m_reactions);
+            connect(chip, &QAbstractButton::clicked, this, [this, type] { react(type); });
+            return chip;
+        },
+        [&](QWidget* chip, qsizetype i) {
+            const CommentReactionEntry& entry = shown.at(i).second;
+            static_cast<ReactionChip*>(chip)->setReaction(entry->reaction->count, mine == shown.at(i).first,
+                                                          entry->reaction->reactedMembers.join(QStringLiteral(", ")));
+        });
+    m_reactions->setVisible(!keys.isEmpty());
 }
 
 void CommentBubble::paintTexts() {

@@ -34,6 +34,7 @@ class AppLocalizations;
 class Container;
 class StateWatcher;
 class TlAvatar;
+class TlKeyedChildren;
 class TlLabel;
 struct TlIcon;
 
@@ -160,6 +161,7 @@ private:
     CommentText* m_text;
     QWidget* m_files;
     QWidget* m_reactions;
+    TlKeyedChildren* m_reactionChips = nullptr;
     // What the files and reactions shown were made from (none before the first comment: both stand hidden).
     QList<CommentAttachment> m_shownFiles;
     QList<CommentReactionEntry> m_shownReactions;

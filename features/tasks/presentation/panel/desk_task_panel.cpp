@@ -20,6 +20,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_file_drop.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_scroll_row.h"
@@ -117,6 +118,14 @@ public:
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(4, 0, 4, 0);
         m_column->setSpacing(2);
+        m_heading = new TlLabel;
+        m_heading->setStyleRole(&TlTextTheme::section, &TlColors::text);
+        tlSetAccessibleRole(m_heading, QAccessible::Heading);
+        m_column->addWidget(m_heading);
+        // One row per page, kept by the page's id and title: a reload keeps the row with the focus.
+        m_rows = new TlKeyedList<DocBacklink>(
+            m_column, [](const DocBacklink& link) { return link.id + u'\n' + link.title; },
+            [this](const DocBacklink& link) { return linkRow(link); }, {}, 1);
         m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
         m_watcher->rebuild();
     }
@@ -125,36 +134,28 @@ private:
     void rebuild() {
         const AsyncValue<QList<DocBacklink>> links = m_watcher->watch(taskBacklinksProvider(m_taskId));
         const QList<DocBacklink> shown = links.hasValue() ? links.value() : QList<DocBacklink>();
-        if (shown == m_shown && m_column->count() > 0) return;
-        m_shown = shown;
-        while (QLayoutItem* item = m_column->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        m_heading->setText(tlCatalogue(this).docsMentionedIn());
+        m_rows->setValues(shown);
         setVisible(!shown.isEmpty());
-        if (shown.isEmpty()) return;
-        const AppLocalizations& l10n = tlCatalogue(this);
-        auto* heading = new TlLabel(l10n.docsMentionedIn());
-        heading->setStyleRole(&TlTextTheme::section, &TlColors::text);
-        tlSetAccessibleRole(heading, QAccessible::Heading);
-        m_column->addWidget(heading);
-        for (const DocBacklink& link : shown) {
-            auto* row = new BacklinkRow(link, l10n.openTask(link.title));
-            connect(row, &TlButtonBase::clicked, this, [this, link] {
-                QUrlQuery query;
-                query.addQueryItem(QStringLiteral("tab"), QStringLiteral("docs"));
-                query.addQueryItem(QStringLiteral("doc"), QString::fromLatin1(QUrl::toPercentEncoding(link.id)));
-                if (m_navigate) m_navigate(Routes::project(link.projectId) + u'?' + query.toString(QUrl::FullyEncoded));
-            });
-            m_column->addWidget(row);
-        }
+    }
+
+    QWidget* linkRow(const DocBacklink& link) {
+        auto* row = new BacklinkRow(link, tlCatalogue(this).openTask(link.title));
+        connect(row, &TlButtonBase::clicked, this, [this, link] {
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("tab"), QStringLiteral("docs"));
+            query.addQueryItem(QStringLiteral("doc"), QString::fromLatin1(QUrl::toPercentEncoding(link.id)));
+            if (m_navigate) m_navigate(Routes::project(link.projectId) + u'?' + query.toString(QUrl::FullyEncoded));
+        });
+        return row;
     }
 
     QString m_taskId;
     std::function<void(const QString&)> m_navigate;
     StateWatcher* m_watcher;
     QVBoxLayout* m_column;
-    QList<DocBacklink> m_shown;
+    TlLabel* m_heading;
+    TlKeyedList<DocBacklink>* m_rows;
 };
 
 // The line under the tab bar.
