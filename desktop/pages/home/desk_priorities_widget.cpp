@@ -267,7 +267,6 @@ void DeskPrioritiesWidget::rebuild() {
     // The chips and the switch are kept and handed their counts and choice: a tab chosen by the keyboard
     // keeps its chip and the focus. The switch's labels follow the language, which is part of its key.
     if (!m_filterParts) m_filterParts = new TlKeyedChildren(m_filters->layout());
-    const int made = m_filterParts->madeCount();
     QList<TlKeyedPart> parts;
     for (HomeTab tab : homeTabs()) {
         const std::optional<qint64> count = page ? countOf(tab, page->counts) : std::nullopt;
@@ -299,17 +298,15 @@ void DeskPrioritiesWidget::rebuild() {
     const QList<QWidget*> shown = m_filterParts->widgets();
     for (qsizetype i = 0; i < shown.size() - 2; ++i) m_chips.push_back(static_cast<HomeTabChip*>(shown.at(i)));
     m_mine = static_cast<HomeToMeOrByMe*>(shown.last());
-    if (m_filterParts->madeCount() != made) {
-        // New controls join the end of the window's Tab chain: put them back in the card's reading order.
-        QList<QWidget*> filters(m_chips.begin(), m_chips.end());
-        filters << m_mine->toMeSegment() << m_mine->byMeSegment();
-        QList<QWidget*> reading{m_add};
-        if (m_card->menu()) reading << m_card->menu();
-        QWidget* previous = m_viewAll;
-        for (QWidget* control : std::as_const(reading) + filters) {
-            QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
+    // The card's controls in its reading order (its menu may come after the chips were made).
+    QList<QWidget*> filters(m_chips.begin(), m_chips.end());
+    filters << m_mine->toMeSegment() << m_mine->byMeSegment();
+    QList<QWidget*> reading{m_add};
+    if (m_card->menu()) reading << m_card->menu();
+    QWidget* previous = m_viewAll;
+    for (QWidget* control : std::as_const(reading) + filters) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
     }
 
     const qsizetype count = page ? page->tasks.size() : 0;

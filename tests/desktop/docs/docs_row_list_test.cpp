@@ -71,10 +71,25 @@ TEST(DocsRowList, MakesOnlyTheRowsNearTheViewAndKeepsThoseThatStay) {
     EXPECT_NE(f.list->rowOf(QStringLiteral("r1999")), nullptr);
     EXPECT_LT(f.madeCount(), 31);
 
-    // Starting over drops every row.
+    // A new filling keeps the rows still listed, hands them their state and drops the others; one without
+    // rows drops every row.
+    QWidget* last = f.list->rowOf(QStringLiteral("r1999"));
+    QStringList updated;
+    f.list->setRowUpdate([&](const QString& id, QWidget*) { updated.append(id); });
     f.list->clear();
-    EXPECT_TRUE(f.list->madeRows().isEmpty());
     EXPECT_TRUE(f.list->rowIds().isEmpty());
+    f.list->addRow(QStringLiteral("r1"));
+    for (int i = 1990; i < 2000; ++i) f.list->addRow(QStringLiteral("r%1").arg(i));
+    const int made = f.made;
+    f.list->finish();
+    EXPECT_EQ(f.list->rowOf(QStringLiteral("r1999")), last);
+    EXPECT_TRUE(updated.contains(QStringLiteral("r1999")));
+    EXPECT_TRUE(updated.contains(QStringLiteral("r1")));
+    EXPECT_EQ(f.list->rowOf(QStringLiteral("r1980")), nullptr);
+    EXPECT_EQ(f.made, made);
+    f.list->clear();
+    f.list->finish();
+    EXPECT_TRUE(f.list->madeRows().isEmpty());
 }
 
 TEST(DocsRowList, RevealScrollsJustEnoughAndTheKeyboardOrderFollowsTheList) {
