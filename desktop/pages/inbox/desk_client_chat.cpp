@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
@@ -468,9 +467,8 @@ DeskClientChat::DeskClientChat(Container& container, ClientChat chat,
     tlBindTexts(this, [this](const AppLocalizations& texts) { m_refresh->setToolTip(texts.iccRefresh()); });
 
     auto* area = new QWidget;
-    m_stack = new QStackedLayout(area);
     m_list = new ChatMessageList;
-    m_stack->addWidget(m_list);
+    m_stack = new TlStateLayout(area, m_list);
     column->addWidget(area, 1);
     connect(m_list, &ChatMessageList::replyRequested, this, [this](int message) { reply(message); });
     connect(m_list, &ChatMessageList::convertRequested, this, [this](int message) { convert(message); });
@@ -513,15 +511,11 @@ void DeskClientChat::updateSendButton() {
     m_send->setLoading(m_sending);
 }
 
+QWidget* DeskClientChat::stateView() const { return m_stack->stateView(); }
+
 void DeskClientChat::showView(QWidget* view) {
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
-    if (!view) {
-        m_stack->setCurrentWidget(m_list);
-        return;
-    }
-    m_stack->addWidget(view);
-    m_stack->setCurrentWidget(view);
+    if (view) m_stack->showState(view);
+    else m_stack->showMain();
 }
 
 void DeskClientChat::rebuild() {
@@ -532,7 +526,7 @@ void DeskClientChat::rebuild() {
             auto* error = new TlErrorState(value.error(), true);
             connect(error, &TlErrorState::retry, this, [this] { refresh(); });
             showView(error);
-        } else if (!m_stateView || !qobject_cast<TlSkeletonList*>(m_stateView)) {
+        } else if (!qobject_cast<TlSkeletonList*>(m_stack->stateView())) {
             showView(new TlSkeletonList(5));
         }
         return;

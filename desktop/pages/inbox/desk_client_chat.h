@@ -18,11 +18,11 @@
 #include "desktop/pages/inbox/inbox_rules.h"
 #include "features/portal/data/client_chats_api.h"
 
-class QStackedLayout;
 
 namespace tallowen {
 
 class Container;
+class TlStateLayout;
 class StateWatcher;
 class TlButton;
 class TlIconButton;
@@ -90,7 +90,7 @@ public:
     TlTextArea* composer() const { return m_composer; }
     TlButton* sendButton() const { return m_send; }
     TlIconButton* refreshButton() const { return m_refresh; }
-    QWidget* stateView() const { return m_stateView; }
+    QWidget* stateView() const;
     bool isSending() const { return m_sending; }
     bool isConverting() const { return m_converting; }
 
@@ -113,8 +113,7 @@ private:
     ChatMessagesKey m_key;
     std::function<void(const QString&, const QString&)> m_onTaskCreated;
     StateWatcher* m_watcher = nullptr;
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_stateView = nullptr;
+    TlStateLayout* m_stack = nullptr;  // the list, or a state view in its place
     ChatMessageList* m_list = nullptr;
     TlTextArea* m_composer = nullptr;
     TlButton* m_send = nullptr;

@@ -1631,28 +1631,16 @@ void DeskDocs::buildHeader() {
     DocSaveState state = m_autosave->state();
     if (m_conflict) state = DocSaveState::conflict;
     auto* dot = static_cast<DocsFill*>(m_saveDot);
+    // A failed or conflicting save reads in red; saved and saving in the muted caption.
+    const bool failed = state == DocSaveState::error || state == DocSaveState::conflict;
     switch (state) {
-    case DocSaveState::saved:
-        m_saveText->setText(l10n.docsSaved());
-        m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
-        dot->setColor(&TlColors::green);
-        break;
-    case DocSaveState::saving:
-        m_saveText->setText(l10n.docsSaving());
-        m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
-        dot->setColor(&TlColors::primary);
-        break;
-    case DocSaveState::error:
-        m_saveText->setText(l10n.docsSaveFailed());
-        m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
-        dot->setColor(&TlColors::red);
-        break;
-    case DocSaveState::conflict:
-        m_saveText->setText(l10n.docsConflictShort());
-        m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::redText);
-        dot->setColor(&TlColors::red);
-        break;
+    case DocSaveState::saved: m_saveText->setText(l10n.docsSaved()); break;
+    case DocSaveState::saving: m_saveText->setText(l10n.docsSaving()); break;
+    case DocSaveState::error: m_saveText->setText(l10n.docsSaveFailed()); break;
+    case DocSaveState::conflict: m_saveText->setText(l10n.docsConflictShort()); break;
     }
+    m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, failed ? &TlColors::redText : &TlColors::text3);
+    dot->setColor(failed ? &TlColors::red : state == DocSaveState::saving ? &TlColors::primary : &TlColors::green);
     m_saveText->setAccessibleName(m_saveText->text());
     m_retry->setVisible(state == DocSaveState::error);
     const std::optional<QString> id = currentId();

@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QUrl>
@@ -203,7 +202,6 @@ DeskUpdatesThread::DeskUpdatesThread(Container& container, QString projectId,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* area = new QWidget;
-    m_stack = new QStackedLayout(area);
     UpdatesListActions actions;
     actions.reply = [this](const ProjectUpdate& update) { reply(update); };
     actions.react = [this](const ProjectUpdate& update, const QString& emoji) { react(update, emoji); };
@@ -213,7 +211,7 @@ DeskUpdatesThread::DeskUpdatesThread(Container& container, QString projectId,
         return openReactions(update, anchor);
     };
     m_list = new UpdatesList(std::move(actions), this);
-    m_stack->addWidget(m_list);
+    m_stack = new TlStateLayout(area, m_list);
     column->addWidget(area, 1);
     m_composer = new UpdateComposer(container, m_projectId, [this] {
         m_reply.reset();
@@ -231,14 +229,8 @@ DeskUpdatesThread::DeskUpdatesThread(Container& container, QString projectId,
 DeskUpdatesThread::~DeskUpdatesThread() = default;
 
 void DeskUpdatesThread::showView(QWidget* view) {
-    if (m_stateView) m_stateView->deleteLater();
-    m_stateView = view;
-    if (!view) {
-        m_stack->setCurrentWidget(m_list);
-        return;
-    }
-    m_stack->addWidget(view);
-    m_stack->setCurrentWidget(view);
+    if (view) m_stack->showState(view);
+    else m_stack->showMain();
 }
 
 void DeskUpdatesThread::rebuild() {

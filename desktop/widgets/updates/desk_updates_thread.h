@@ -15,11 +15,11 @@
 #include "desktop/widgets/updates/updates_thread_rules.h"
 #include "features/project_updates/data/project_update.h"
 
-class QStackedLayout;
 
 namespace tallowen {
 
 class Container;
+class TlStateLayout;
 class StateWatcher;
 class TlPopover;
 class UpdateComposer;
@@ -64,8 +64,7 @@ private:
     QString m_projectId;
     std::function<void(const QString&)> m_openTask;
     StateWatcher* m_watcher = nullptr;
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_stateView = nullptr;
+    TlStateLayout* m_stack = nullptr;  // the list, or a state view in its place
     UpdatesList* m_list = nullptr;
     UpdateComposer* m_composer = nullptr;
     QList<ThreadRow> m_rows;
