@@ -118,7 +118,22 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     m_index = m_startIndex;
     const bool canArrange = m_column && m_columns.size() >= 2;
 
-    // ---- the edit view ----
+    m_views = new QStackedWidget;
+    m_views->addWidget(makeEditView(canArrange));
+    // The confirm view comes with editing among other columns only.
+    if (canArrange) m_views->addWidget(makeConfirmView());
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_views);
+
+    bindTexts();
+    m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+// The name, what the column counts as, its place among the others, then Save and Delete.
+QWidget* BoardColumnSheet::makeEditView(bool canArrange) {
     auto* edit = new QWidget;
     auto* column1 = new QVBoxLayout(edit);
     column1->setContentsMargins(20, 20, 20, 20);
@@ -148,6 +163,27 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     connect(m_name, &TlTextField::submitted, this, [this] { save(); });
     column1->addWidget(m_name);
 
+    column1->addWidget(makeCategorySection());
+    column1->addWidget(makePositionSection(canArrange));
+
+    column1->addSpacing(18);
+    m_save = new TlButton(QString(), TlButtonVariant::primary);
+    m_save->setExpand(true);
+    connect(m_save, &TlButton::clicked, this, [this] { save(); });
+    column1->addWidget(m_save);
+    if (canArrange) {
+        column1->addSpacing(10);
+        m_delete = new TlButton(QString(), TlButtonVariant::secondary);
+        m_delete->setExpand(true);
+        m_delete->setForeground(TlContext::tl(this).redText);
+        connect(m_delete, &TlButton::clicked, this, [this] { setConfirming(true); });
+        column1->addWidget(m_delete);
+    }
+    column1->addStretch(1);
+    return edit;
+}
+
+QWidget* BoardColumnSheet::makeCategorySection() {
     m_categorySection = new QWidget;
     auto* categories = new QVBoxLayout(m_categorySection);
     categories->setContentsMargins(0, 16, 0, 0);
@@ -164,8 +200,10 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     m_hint->setWrapping(true);
     categories->addWidget(m_hint);
     m_categorySection->hide();
-    column1->addWidget(m_categorySection);
+    return m_categorySection;
+}
 
+QWidget* BoardColumnSheet::makePositionSection(bool canArrange) {
     m_positionSection = new QWidget;
     auto* position = new QVBoxLayout(m_positionSection);
     position->setContentsMargins(0, 16, 0, 0);
@@ -194,68 +232,48 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
     row->addWidget(m_right, 1);
     position->addWidget(m_positionRow);
     m_positionSection->setVisible(canArrange);
-    column1->addWidget(m_positionSection);
+    return m_positionSection;
+}
 
-    column1->addSpacing(18);
-    m_save = new TlButton(QString(), TlButtonVariant::primary);
-    m_save->setExpand(true);
-    connect(m_save, &TlButton::clicked, this, [this] { save(); });
-    column1->addWidget(m_save);
-    if (canArrange) {
-        column1->addSpacing(10);
-        m_delete = new TlButton(QString(), TlButtonVariant::secondary);
-        m_delete->setExpand(true);
-        m_delete->setForeground(TlContext::tl(this).redText);
-        connect(m_delete, &TlButton::clicked, this, [this] { setConfirming(true); });
-        column1->addWidget(m_delete);
+// What deleting the column does to its tasks, the replacement to move them to, then Delete and Cancel.
+QWidget* BoardColumnSheet::makeConfirmView() {
+    auto* confirm = new QWidget;
+    auto* column2 = new QVBoxLayout(confirm);
+    column2->setContentsMargins(20, 20, 20, 20);
+    column2->setSpacing(0);
+    m_confirmHeading = new TlLabel;
+    m_confirmHeading->setStyleRole(&TlTextTheme::titleLarge);
+    m_confirmHeading->setWrapping(true, 2);
+    tlSetAccessibleRole(m_confirmHeading, QAccessible::Heading);
+    column2->addWidget(m_confirmHeading);
+    column2->addSpacing(8);
+    m_body = new TlLabel;
+    m_body->setFixedStyle(tlTextRoles().lead.withHeight(1.5), &TlColors::text2);
+    m_body->setWrapping(true);
+    column2->addWidget(m_body);
+    if (taskCount() > 0) {
+        column2->addSpacing(12);
+        m_replacementList = new QWidget;
+        auto* list = new QVBoxLayout(m_replacementList);
+        list->setContentsMargins(0, 0, 0, 0);
+        column2->addWidget(m_replacementList);
+        buildReplacements();
     }
-    column1->addStretch(1);
+    column2->addSpacing(14);
+    m_danger = new TlButton(QString(), TlButtonVariant::danger);
+    m_danger->setExpand(true);
+    connect(m_danger, &TlButton::clicked, this, [this] { remove(); });
+    column2->addWidget(m_danger);
+    column2->addSpacing(10);
+    m_cancel = new TlButton(QString(), TlButtonVariant::secondary);
+    m_cancel->setExpand(true);
+    connect(m_cancel, &TlButton::clicked, this, [this] { setConfirming(false); });
+    column2->addWidget(m_cancel);
+    column2->addStretch(1);
+    return confirm;
+}
 
-    m_views = new QStackedWidget;
-    m_views->addWidget(edit);
-
-    // ---- the confirm view (editing with other columns only) ----
-    if (canArrange) {
-        auto* confirm = new QWidget;
-        auto* column2 = new QVBoxLayout(confirm);
-        column2->setContentsMargins(20, 20, 20, 20);
-        column2->setSpacing(0);
-        m_confirmHeading = new TlLabel;
-        m_confirmHeading->setStyleRole(&TlTextTheme::titleLarge);
-        m_confirmHeading->setWrapping(true, 2);
-        tlSetAccessibleRole(m_confirmHeading, QAccessible::Heading);
-        column2->addWidget(m_confirmHeading);
-        column2->addSpacing(8);
-        m_body = new TlLabel;
-        m_body->setFixedStyle(tlTextRoles().lead.withHeight(1.5), &TlColors::text2);
-        m_body->setWrapping(true);
-        column2->addWidget(m_body);
-        if (taskCount() > 0) {
-            column2->addSpacing(12);
-            m_replacementList = new QWidget;
-            auto* list = new QVBoxLayout(m_replacementList);
-            list->setContentsMargins(0, 0, 0, 0);
-            column2->addWidget(m_replacementList);
-            buildReplacements();
-        }
-        column2->addSpacing(14);
-        m_danger = new TlButton(QString(), TlButtonVariant::danger);
-        m_danger->setExpand(true);
-        connect(m_danger, &TlButton::clicked, this, [this] { remove(); });
-        column2->addWidget(m_danger);
-        column2->addSpacing(10);
-        m_cancel = new TlButton(QString(), TlButtonVariant::secondary);
-        m_cancel->setExpand(true);
-        connect(m_cancel, &TlButton::clicked, this, [this] { setConfirming(false); });
-        column2->addWidget(m_cancel);
-        column2->addStretch(1);
-        m_views->addWidget(confirm);
-    }
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_views);
-
+void BoardColumnSheet::bindTexts() {
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_heading->setText(m_column ? (*m_column)->title : l10n.newColumn());
         m_count->setText(l10n.taskCount(taskCount()));
@@ -278,8 +296,6 @@ BoardColumnSheet::BoardColumnSheet(Container& container, QList<TaskGroup> column
         }
         refresh();
     });
-    m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
 }
 
 QSize BoardColumnSheet::sizeHint() const {

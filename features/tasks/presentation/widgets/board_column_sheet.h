@@ -80,6 +80,12 @@ public:
     QSize sizeHint() const override;
 
 private:
+    // The constructor's steps.
+    QWidget* makeEditView(bool canArrange);
+    QWidget* makeCategorySection();
+    QWidget* makePositionSection(bool canArrange);
+    QWidget* makeConfirmView();
+    void bindTexts();
     void rebuild();
     void refresh();
     void buildReplacements();
