@@ -1032,6 +1032,27 @@ bool CommentsSection::placeRowsOnce(bool fillAhead) {
     // A section not yet standing anywhere waits for its place (a scroll area it is put in shows only a part).
     if (!parentWidget()) return false;
     const QScopedValueRollback guard(m_placing, true);
+    QScrollArea* scroll = followScrollArea();
+    const int width = m_rowsArea->width();
+    fitRowsToWidth(width);
+    RowsView rows = viewOfRows(scroll, width);
+    // The first row in view keeps its place on the screen while rows above it change their height.
+    int anchor = 0;
+    while (anchor + 1 < m_rows.size() && rows.tops[anchor] + m_rows[anchor].height <= rows.view.top()) ++anchor;
+    const int anchorTop = m_rows.isEmpty() ? 0 : rows.tops[anchor];
+
+    RowBubbles bubbles = sortBubbles(rows);
+    giveBubbles(bubbles, fillAhead);
+    if (!setBubblesAtRows(rows, bubbles.at)) return false;
+    m_rowsArea->updateGeometry();
+    if (!scroll || m_rows.isEmpty() || rows.tops[anchor] == anchorTop) return false;
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + rows.tops[anchor] - anchorTop);
+    return bar->value() != before;
+}
+
+QScrollArea* CommentsSection::followScrollArea() {
     QScrollArea* scroll = scrollArea();
     if (scroll != m_scroll) {
         if (m_scroll) m_scroll->verticalScrollBar()->disconnect(this);
@@ -1041,66 +1062,75 @@ bool CommentsSection::placeRowsOnce(bool fillAhead) {
             connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeRows(); });
         }
     }
-    const int width = m_rowsArea->width();
-    if (width != m_rowsWidth) {
-        // Heights are for one width: a new width estimates them again, and the bubbles in view measure theirs.
-        m_rowsWidth = width;
-        for (Row& row : m_rows) {
-            row.height = estimatedHeight(row, width);
-            row.measured = false;
-        }
+    return scroll;
+}
+
+void CommentsSection::fitRowsToWidth(int width) {
+    if (width == m_rowsWidth) return;
+    // Heights are for one width: a new width estimates them again, and the bubbles in view measure theirs.
+    m_rowsWidth = width;
+    for (Row& row : m_rows) {
+        row.height = estimatedHeight(row, width);
+        row.measured = false;
     }
-    // The rows' tops in the area.
+}
+
+QList<int> CommentsSection::rowTops() const {
     QList<int> tops(m_rows.size());
-    const auto layOut = [&] {
-        int y = 0;
-        for (int i = 0; i < m_rows.size(); ++i) {
-            tops[i] = y;
-            y += m_rows[i].height + kRowSpacing;
-        }
-    };
-    layOut();
+    int y = 0;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        tops[i] = y;
+        y += m_rows[i].height + kRowSpacing;
+    }
+    return tops;
+}
+
+CommentsSection::RowsView CommentsSection::viewOfRows(QScrollArea* scroll, int width) {
+    RowsView rows;
+    rows.scroll = scroll;
+    rows.width = width;
+    rows.tops = rowTops();
     // What is in view (the whole area outside a scroll area), and a page more on each side: the rows in view
     // have their bubbles before the frame paints, those of the pages around it are made or re-bound a few
     // at a time while the window is idle, so that a page step finds its bubbles ready.
-    QRect view = m_rowsArea->rect();
+    rows.view = m_rowsArea->rect();
     if (scroll) {
-        view = QRect(m_rowsArea->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+        rows.view = QRect(m_rowsArea->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
     }
-    const int viewTop = view.top();
-    const int reach = view.height();
-    const int from = scroll ? viewTop - reach : std::numeric_limits<int>::min();
-    const int to = scroll ? view.bottom() + reach : std::numeric_limits<int>::max();
+    const int viewTop = rows.view.top();
+    const int reach = rows.view.height();
+    rows.from = scroll ? viewTop - reach : std::numeric_limits<int>::min();
+    rows.to = scroll ? rows.view.bottom() + reach : std::numeric_limits<int>::max();
     if (viewTop != m_lastViewTop) m_direction = viewTop > m_lastViewTop ? 1 : -1;
     m_lastViewTop = viewTop;
-    // The first row in view keeps its place on the screen while rows above it change their height.
-    int anchor = 0;
-    while (anchor + 1 < m_rows.size() && tops[anchor] + m_rows[anchor].height <= viewTop) ++anchor;
-    const int anchorTop = m_rows.isEmpty() ? 0 : tops[anchor];
+    return rows;
+}
 
+CommentsSection::RowBubbles CommentsSection::sortBubbles(const RowsView& rows) {
+    const QList<int>& tops = rows.tops;
+    const QRect& view = rows.view;
+    const int viewTop = view.top();
     QWidget* focus = QApplication::focusWidget();
     // Each row's bubble; bubbles whose rows are out of reach are spare (a bubble that holds the focus, has
     // its actions open or flashes as the comment to reveal is not), to be bound to the rows coming into it.
-    QList<CommentBubble*> at(m_rows.size(), nullptr);
-    QList<int> spare;  // rows whose bubbles are spare
-    QList<int> now;    // rows in view without a bubble
-    QList<int> ahead;  // rows within reach without a bubble
+    RowBubbles bubbles;
+    bubbles.at = QList<CommentBubble*>(m_rows.size(), nullptr);
     for (int i = 0; i < m_rows.size(); ++i) {
         const Row& row = m_rows[i];
-        const bool inReach = width > 0 && tops[i] + row.height > from && tops[i] <= to;
+        const bool inReach = rows.width > 0 && tops[i] + row.height > rows.from && tops[i] <= rows.to;
         CommentBubble* bubble = m_bubbles.take(row.comment->id);
-        at[i] = bubble;
+        bubbles.at[i] = bubble;
         if (bubble) {
             const bool held = bubble == m_revealTarget || bubble->isBusy() || (focus && bubble->isAncestorOf(focus));
-            if (!inReach && !held) spare.append(i);
+            if (!inReach && !held) bubbles.spare.append(i);
         } else if (inReach) {
-            const bool inView = !scroll || (tops[i] + row.height > viewTop && tops[i] <= view.bottom());
-            (inView ? now : ahead).append(i);
+            const bool inView = !rows.scroll || (tops[i] + row.height > viewTop && tops[i] <= view.bottom());
+            (inView ? bubbles.now : bubbles.ahead).append(i);
         }
     }
     qDeleteAll(m_bubbles);  // of comments no longer in the thread (none: the thread's changes drop them)
     // Rows ahead in the direction of scrolling first, nearest first.
-    std::stable_sort(ahead.begin(), ahead.end(), [&](int a, int b) {
+    std::stable_sort(bubbles.ahead.begin(), bubbles.ahead.end(), [&](int a, int b) {
         const auto rank = [&](int i) {
             const bool below = tops[i] >= viewTop;
             const int distance = below ? tops[i] - view.bottom() : viewTop - (tops[i] + m_rows[i].height);
@@ -1109,39 +1139,48 @@ bool CommentsSection::placeRowsOnce(bool fillAhead) {
         return rank(a) < rank(b);
     });
     // Spares farthest from the view are bound first.
-    std::sort(spare.begin(), spare.end(), [&](int a, int b) { return std::abs(tops[a] - viewTop) > std::abs(tops[b] - viewTop); });
+    std::sort(bubbles.spare.begin(), bubbles.spare.end(),
+              [&](int a, int b) { return std::abs(tops[a] - viewTop) > std::abs(tops[b] - viewTop); });
+    return bubbles;
+}
+
+void CommentsSection::giveBubbles(RowBubbles& bubbles, bool fillAhead) {
     int spareNext = 0;
-    bool changed = false;
     const auto give = [&](int i) {
         Row& row = m_rows[i];
         CommentBubble* bubble = nullptr;
-        if (spareNext < spare.size()) {
-            const int old = spare[spareNext++];
-            bubble = at[old];
-            at[old] = nullptr;
+        if (spareNext < bubbles.spare.size()) {
+            const int old = bubbles.spare[spareNext++];
+            bubble = bubbles.at[old];
+            bubbles.at[old] = nullptr;
             bubble->bind(row.comment, m_names);
         } else {
             bubble = new CommentBubble(m_container, m_key, row.comment, m_names, m_rowsArea);
         }
-        at[i] = bubble;
+        bubbles.at[i] = bubble;
         row.measured = false;
     };
-    for (int i : std::as_const(now)) give(i);
+    for (int i : std::as_const(bubbles.now)) give(i);
     int done = 0;
     if (fillAhead) {
         QElapsedTimer spent;
         spent.start();
-        while (done < ahead.size() && (done == 0 || spent.elapsed() < kFillStepMs)) give(ahead[done++]);
+        while (done < bubbles.ahead.size() && (done == 0 || spent.elapsed() < kFillStepMs)) give(bubbles.ahead[done++]);
     }
-    if (done < ahead.size() || (!fillAhead && spareNext < spare.size())) {
-        scheduleFill(!fillAhead, !now.isEmpty());
+    if (done < bubbles.ahead.size() || (!fillAhead && spareNext < bubbles.spare.size())) {
+        scheduleFill(!fillAhead, !bubbles.now.isEmpty());
     } else {
         // Everything within reach has its bubble: the spares left are not needed (dropped in an idle step).
-        for (int k = spareNext; k < spare.size(); ++k) {
-            delete at[spare[k]];
-            at[spare[k]] = nullptr;
+        for (int k = spareNext; k < bubbles.spare.size(); ++k) {
+            delete bubbles.at[bubbles.spare[k]];
+            bubbles.at[bubbles.spare[k]] = nullptr;
         }
     }
+}
+
+bool CommentsSection::setBubblesAtRows(RowsView& rows, const QList<CommentBubble*>& at) {
+    const int width = rows.width;
+    bool changed = false;
     QHash<QString, CommentBubble*> kept;
     QList<CommentBubble*> order;
     QList<int> placed;
@@ -1160,12 +1199,12 @@ bool CommentsSection::placeRowsOnce(bool fillAhead) {
         placed.append(i);
     }
     m_bubbles = std::move(kept);
-    if (changed) layOut();
+    if (changed) rows.tops = rowTops();
     const bool newOrder = order != m_order;
     m_order = std::move(order);
     for (int k = 0; k < m_order.size(); ++k) {
         CommentBubble* bubble = m_order[k];
-        bubble->setGeometry(0, tops[placed[k]], width, m_rows[placed[k]].height);
+        bubble->setGeometry(0, rows.tops[placed[k]], width, m_rows[placed[k]].height);
         if (bubble->isHidden()) bubble->show();
     }
     // Tab goes through the bubbles in the thread's order, whenever each was made.
@@ -1176,13 +1215,7 @@ bool CommentsSection::placeRowsOnce(bool fillAhead) {
             before = bubble;
         }
     }
-    if (!changed) return false;
-    m_rowsArea->updateGeometry();
-    if (!scroll || m_rows.isEmpty() || tops[anchor] == anchorTop) return false;
-    QScrollBar* bar = scroll->verticalScrollBar();
-    const int before = bar->value();
-    bar->setValue(before + tops[anchor] - anchorTop);
-    return bar->value() != before;
+    return changed;
 }
 
 void CommentsSection::reveal(CommentBubble* bubble) {

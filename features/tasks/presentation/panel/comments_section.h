@@ -212,6 +212,37 @@ private:
     void placeRows(bool fillAhead = false);
     // One pass of it: whether it moved the view.
     bool placeRowsOnce(bool fillAhead);
+    // What a pass looks at: the rows' tops, the part of the area in view, and the reach around it within which
+    // rows have bubbles.
+    struct RowsView {
+        QScrollArea* scroll = nullptr;
+        int width = 0;
+        QList<int> tops;
+        QRect view;
+        int from = 0;
+        int to = 0;
+    };
+    // Each row's bubble during a pass, and the rows that are to have one or give theirs up.
+    struct RowBubbles {
+        QList<CommentBubble*> at;
+        QList<int> spare;  // rows whose bubbles are spare
+        QList<int> now;    // rows in view without a bubble
+        QList<int> ahead;  // rows within reach without a bubble, the nearest ahead of the scrolling first
+    };
+    // The steps of a pass. The scroll area the section stands in, its scroll bar followed.
+    QScrollArea* followScrollArea();
+    // Estimates the rows' heights again at a new width.
+    void fitRowsToWidth(int width);
+    QList<int> rowTops() const;
+    // Also notes the way the view moved since the last pass.
+    RowsView viewOfRows(QScrollArea* scroll, int width);
+    RowBubbles sortBubbles(const RowsView& rows);
+    // Binds spare bubbles, or makes new ones, for the rows in view and (with `fillAhead`) a step of those within
+    // reach; schedules the next step, or drops the spares once none is needed.
+    void giveBubbles(RowBubbles& bubbles, bool fillAhead);
+    // Measures the new bubbles, keeps them by comment and sets them at their rows in the thread's Tab order:
+    // whether a height changed.
+    bool setBubblesAtRows(RowsView& rows, const QList<CommentBubble*>& at);
     // One step of filling the pages around the view, once the events waiting are done (with `afterFrame`,
     // once the frame of a change has painted; with `viewChanged` as well, a step already due waits for it).
     void scheduleFill(bool afterFrame, bool viewChanged);
