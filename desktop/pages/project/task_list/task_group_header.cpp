@@ -117,14 +117,39 @@ void TaskGroupHeader::doAccessibleAction(const QString& name) {
     if (name == QAccessibleActionInterface::pressAction() && m_inputs.toggle) m_inputs.toggle();
 }
 
+namespace {
+
+void setLabelText(QWidget* label, const QString& text) {
+    static_cast<TlLabel*>(label)->setText(text);
+}
+
+}  // namespace
+
 // The row's parts are kept by what they are, so a name being typed, the focus on a button and the figures'
 // labels stay while the group's values change; only a part that came or went is made or dropped.
 void TaskGroupHeader::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
+    // One row: the name and figures, the room left, the buttons at its end.
+    QList<TlKeyedPart> parts = nameParts(l10n);
+    parts.append(figureParts(l10n));
+    parts.append({QStringLiteral("room"), [] {
+                      auto* room = new QWidget;
+                      room->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+                      room->setAttribute(Qt::WA_TransparentForMouseEvents);
+                      return room;
+                  }});
+    parts.append(actionParts(l10n));
+    m_parts->setParts(parts);
+    // In a narrow list the name, the figures and the goal give way; the state, the dates and the buttons keep
+    // their width. The goal shares the room left.
+    m_row->setStretchFactor(m_parts->child(QStringLiteral("room")), 1);
+    if (QWidget* shown = m_parts->child(QStringLiteral("goal"))) m_row->setStretchFactor(shown, 1);
+}
+
+// The sprint's name (to rename in place where the user may), or the group's title; a sprint's state and dates.
+QList<TlKeyedPart> TaskGroupHeader::nameParts(const AppLocalizations& l10n) {
     const QLocale locale = tlLocale(this);
     const std::optional<Sprint>& sprint = m_inputs.sprint;
-    const auto setLabel = [](QWidget* w, const QString& text) { static_cast<TlLabel*>(w)->setText(text); };
-
     QList<TlKeyedPart> lead;
     if (sprint && m_inputs.mayManage && m_inputs.rename) {
         lead.append({QStringLiteral("rename"),
@@ -145,7 +170,7 @@ void TaskGroupHeader::rebuild() {
                          name->setAttribute(Qt::WA_TransparentForMouseEvents);
                          return name;
                      },
-                     [this, setLabel](QWidget* w) { setLabel(w, title()); }});
+                     [this](QWidget* w) { setLabelText(w, title()); }});
     }
     if (sprint) {
         const bool active = sprint->status == SprintStatus::active;
@@ -179,40 +204,52 @@ void TaskGroupHeader::rebuild() {
                          },
                          [text = noDates ? l10n.spiAddDates() : days](QWidget* w) { static_cast<TlButton*>(w)->setText(text); }});
         } else if (!noDates) {
-            lead.append({QStringLiteral("dates"), [] { return muted(QString(), tlTextRoles().caption); }, [setLabel, days](QWidget* w) { setLabel(w, days); }});
+            lead.append({QStringLiteral("dates"), [] { return muted(QString(), tlTextRoles().caption); }, [days](QWidget* w) { setLabelText(w, days); }});
         }
     }
+    return lead;
+}
+
+// The count of tasks, and a sprint's progress, added scope and goal.
+QList<TlKeyedPart> TaskGroupHeader::figureParts(const AppLocalizations& l10n) {
+    const std::optional<Sprint>& sprint = m_inputs.sprint;
+    QList<TlKeyedPart> figures;
     const int count = int(m_inputs.group->tasks.size());
     const QString counted = sprint ? l10n.deskSpItems(count) : QString::number(count);
-    lead.append({QStringLiteral("count"), [] { return muted(QString(), tlTextRoles().captionEmphasis); }, [setLabel, counted](QWidget* w) { setLabel(w, counted); }});
+    figures.append({QStringLiteral("count"), [] { return muted(QString(), tlTextRoles().captionEmphasis); }, [counted](QWidget* w) { setLabelText(w, counted); }});
     if (sprint) {
         const TaskSprintHealth health = taskSprintHealth(l10n, *sprint, m_inputs.group->tasks);
-        lead.append({QStringLiteral("progress"), [] { return muted(QString(), tlTextRoles().caption); },
-                     [setLabel, text = health.progress](QWidget* w) { setLabel(w, text); }});
+        figures.append({QStringLiteral("progress"), [] { return muted(QString(), tlTextRoles().caption); },
+                        [text = health.progress](QWidget* w) { setLabelText(w, text); }});
         if (!health.scope.isEmpty()) {
-            lead.append({QStringLiteral("scope"),
-                         [&l10n] {
-                             TlLabel* scope = muted(QString(), tlTextRoles().caption);
-                             scope->setToolTip(l10n.spwSprintScopeAddedTooltip());
-                             scope->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-                             return scope;
-                         },
-                         [setLabel, text = health.scope](QWidget* w) { setLabel(w, text); }});
+            figures.append({QStringLiteral("scope"),
+                            [&l10n] {
+                                TlLabel* scope = muted(QString(), tlTextRoles().caption);
+                                scope->setToolTip(l10n.spwSprintScopeAddedTooltip());
+                                scope->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                                return scope;
+                            },
+                            [text = health.scope](QWidget* w) { setLabelText(w, text); }});
         }
         if (sprint->goal && !sprint->goal->isEmpty()) {
-            lead.append({QStringLiteral("goal"),
-                         [] {
-                             TlLabel* label = muted(QString(), tlTextRoles().caption);
-                             QFont f = label->font();
-                             f.setItalic(true);
-                             label->setFont(f);
-                             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-                             return label;
-                         },
-                         [setLabel, text = *sprint->goal](QWidget* w) { setLabel(w, text); }});
+            figures.append({QStringLiteral("goal"),
+                            [] {
+                                TlLabel* label = muted(QString(), tlTextRoles().caption);
+                                QFont f = label->font();
+                                f.setItalic(true);
+                                label->setFont(f);
+                                label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                                return label;
+                            },
+                            [text = *sprint->goal](QWidget* w) { setLabelText(w, text); }});
         }
     }
+    return figures;
+}
 
+// A sprint's buttons: create an issue in it, start or complete it, edit it.
+QList<TlKeyedPart> TaskGroupHeader::actionParts(const AppLocalizations& l10n) {
+    const std::optional<Sprint>& sprint = m_inputs.sprint;
     QList<TlKeyedPart> actions;
     const auto compactButton = [](QWidget* button) {
         auto* b = static_cast<TlButton*>(button);
@@ -257,20 +294,7 @@ void TaskGroupHeader::rebuild() {
                             }});
         }
     }
-    // One row: the name and figures, the room left, the buttons at its end.
-    QList<TlKeyedPart> parts = lead;
-    parts.append({QStringLiteral("room"), [] {
-                      auto* room = new QWidget;
-                      room->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-                      room->setAttribute(Qt::WA_TransparentForMouseEvents);
-                      return room;
-                  }});
-    parts.append(actions);
-    m_parts->setParts(parts);
-    // In a narrow list the name, the figures and the goal give way; the state, the dates and the buttons keep
-    // their width. The goal shares the room left.
-    m_row->setStretchFactor(m_parts->child(QStringLiteral("room")), 1);
-    if (QWidget* shown = m_parts->child(QStringLiteral("goal"))) m_row->setStretchFactor(shown, 1);
+    return actions;
 }
 
 void TaskGroupHeader::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 // The header row of one section of the task table: folds the section, names the group with its colour and
 // size, and for a sprint shows its state, dates, figures and goal and offers the sprint actions.
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,7 @@ namespace tallowen {
 
 class AppLocalizations;
 class TlKeyedChildren;
+struct TlKeyedPart;
 class TlLabel;
 
 // A sprint day: "MMMd" in the screen's locale; "?" when absent or unreadable.
@@ -70,6 +72,10 @@ protected:
 
 private:
     void rebuild();
+    // The row's parts, in their order: the name and state, the figures, the buttons.
+    QList<TlKeyedPart> nameParts(const AppLocalizations& l10n);
+    QList<TlKeyedPart> figureParts(const AppLocalizations& l10n);
+    QList<TlKeyedPart> actionParts(const AppLocalizations& l10n);
     TaskGroupHeaderInputs m_inputs;
     QHBoxLayout* m_row = nullptr;
     TlKeyedChildren* m_parts = nullptr;  // the name, the state, the dates, the figures, the room and the buttons
