@@ -208,9 +208,29 @@ TaskFieldsScreen::TaskFieldsScreen(Container& container, QString projectId, QStr
     content->setSpacing(8);
     m_column->addWidget(m_content);
     m_column->addStretch(1);
-    QPointer<TaskFieldsScreen> self(this);
 
-    // Schedule.
+    addScheduleSection(content);
+    addDetailsSection(content);
+    addBlockersSection(content);
+
+    // Who created it.
+    content->addSpacing(20);
+    m_footer = new TlLabel;
+    m_footer->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+    m_footer->setWrapping(true);
+    content->addWidget(m_footer, 0, Qt::AlignHCenter);
+
+    tlBindTexts(this, [this, bar](const AppLocalizations& l10n) {
+        bar->setTitle(l10n.allFields());
+        if (m_watcher) m_watcher->rebuild();
+    });
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+}
+
+// The start and due dates, each opening the date sheet.
+void TaskFieldsScreen::addScheduleSection(QVBoxLayout* content) {
+    QPointer<TaskFieldsScreen> self(this);
     m_scheduleTitle = new TlSectionTitle(QString(), true);
     content->addWidget(m_scheduleTitle);
     auto* schedule = new TlListCard;
@@ -239,8 +259,11 @@ TaskFieldsScreen::TaskFieldsScreen(Container& container, QString projectId, QStr
     connect(m_due, &TlButtonBase::clicked, this, pickDate(false));
     schedule->setRows({m_start, m_due});
     content->addWidget(schedule);
+}
 
-    // Details.
+// The phase, following the task's notifications, and billable.
+void TaskFieldsScreen::addDetailsSection(QVBoxLayout* content) {
+    QPointer<TaskFieldsScreen> self(this);
     content->addSpacing(8);
     m_detailsTitle = new TlSectionTitle(QString(), true);
     content->addWidget(m_detailsTitle);
@@ -268,8 +291,11 @@ TaskFieldsScreen::TaskFieldsScreen(Container& container, QString projectId, QStr
     });
     details->setRows({m_phase, m_notify, m_billable});
     content->addWidget(details);
+}
 
-    // Blocked by.
+// The tasks this one waits for, each with its remove button where the user may edit, and the title's add.
+void TaskFieldsScreen::addBlockersSection(QVBoxLayout* content) {
+    QPointer<TaskFieldsScreen> self(this);
     content->addSpacing(8);
     m_blockedTitle = new TlSectionTitle(QString(), true);
     connect(m_blockedTitle, &TlSectionTitle::action, this, [self] {
@@ -294,20 +320,6 @@ TaskFieldsScreen::TaskFieldsScreen(Container& container, QString projectId, QStr
         [self](QWidget* row, const TaskDependency& d) {
             if (self) static_cast<BlockerRow*>(row)->setDependency(tlCatalogue(self), d);
         });
-
-    // Who created it.
-    content->addSpacing(20);
-    m_footer = new TlLabel;
-    m_footer->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-    m_footer->setWrapping(true);
-    content->addWidget(m_footer, 0, Qt::AlignHCenter);
-
-    tlBindTexts(this, [this, bar](const AppLocalizations& l10n) {
-        bar->setTitle(l10n.allFields());
-        if (m_watcher) m_watcher->rebuild();
-    });
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
 }
 
 TaskFieldsScreen::~TaskFieldsScreen() {

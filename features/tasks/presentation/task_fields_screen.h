@@ -72,6 +72,10 @@ public:
     TlLabel* footer() const;
 
 private:
+    // The constructor's sections, in their order on the page.
+    void addScheduleSection(QVBoxLayout* content);
+    void addDetailsSection(QVBoxLayout* content);
+    void addBlockersSection(QVBoxLayout* content);
     void rebuild();
 
     Container& m_container;
