@@ -258,12 +258,31 @@ void DeskPrioritiesWidget::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const PrioritiesQuery query = m_watcher->watch(prioritiesQueryProvider);
     const AsyncValue<HomeTaskPage> value = m_watcher->watch(prioritiesProvider);
-    auto& controller = m_container.notifier(prioritiesQueryProvider);
     const HomeTaskPage* page = value.valueOrNull();
 
     m_viewAll->setText(l10n.deskViewAll(int(deskPrioritiesTabCount(query.tab, page))));
     m_viewAll->setVisible(deskPrioritiesViewAll(query.tab, page));
+    setFilters(l10n, query, page);
 
+    const qsizetype count = page ? page->tasks.size() : 0;
+    m_body->setFixedHeight(deskPrioritiesHeight(count));
+    if (showFace(value)) return;
+    if (!m_table || m_tableByMe != query.assignedByMe) makeTable(l10n, query.assignedByMe);
+    QWidget::setTabOrder(m_mine->byMeSegment(), m_table);
+    if (m_emptyFor != query.tab) {
+        m_emptyFor = query.tab;
+        const bool pinned = query.tab == HomeTab::pinned;
+        m_table->setEmptyView(new TlEmptyState(pinned ? l10n.deskNoPinnedTitle() : l10n.deskNoTasksTitle(),
+                                               {.message = pinned ? l10n.deskNoPinnedBody() : l10n.deskNoTasksBody(),
+                                                .icon = pinned ? kPinIcon : kChecklistIcon,
+                                                .compact = true}));
+    }
+    m_table->show();
+    m_table->setRows(page->tasks);
+}
+
+void DeskPrioritiesWidget::setFilters(const AppLocalizations& l10n, const PrioritiesQuery& query, const HomeTaskPage* page) {
+    auto& controller = m_container.notifier(prioritiesQueryProvider);
     // The chips and the switch are kept and handed their counts and choice: a tab chosen by the keyboard
     // keeps its chip and the focus. The switch's labels follow the language, which is part of its key.
     if (!m_filterParts) m_filterParts = new TlKeyedChildren(m_filters->layout());
@@ -308,9 +327,11 @@ void DeskPrioritiesWidget::rebuild() {
         QWidget::setTabOrder(previous, control);
         previous = control;
     }
+}
 
-    const qsizetype count = page ? page->tasks.size() : 0;
-    m_body->setFixedHeight(deskPrioritiesHeight(count));
+// The failed or loading view in the body while there is no page, in place of the table: whether one shows.
+bool DeskPrioritiesWidget::showFace(const AsyncValue<HomeTaskPage>& value) {
+    const HomeTaskPage* page = value.valueOrNull();
     QWidget* face = nullptr;
     if (!page && value.hasError()) {
         auto* error = new TlErrorState(value.error(), true);
@@ -324,76 +345,68 @@ void DeskPrioritiesWidget::rebuild() {
         m_face = face;
         m_body->layout()->addWidget(face);
         if (m_table) m_table->hide();
-        return;
+        return true;
     }
     if (m_face) {
         delete m_face;
         m_face = nullptr;
     }
-    if (!m_table || m_tableByMe != query.assignedByMe) {
-        delete m_table;
-        m_table = new TlDataTable<HomeTask>;
-        m_table->setRowHeight(kRowHeight);
-        m_table->setAccessibleName(l10n.deskTaskPriorities());
-        m_table->setRowKey([](const HomeTask& t) { return t->id; });
-        m_table->onOpen([this](const HomeTask& t) {
-            if (m_actions.open) m_actions.open(t);
+    return false;
+}
+
+// The table, made anew when its columns change (the assignees show for tasks assigned by me).
+void DeskPrioritiesWidget::makeTable(const AppLocalizations& l10n, bool byMe) {
+    delete m_table;
+    m_table = new TlDataTable<HomeTask>;
+    m_table->setRowHeight(kRowHeight);
+    m_table->setAccessibleName(l10n.deskTaskPriorities());
+    m_table->setRowKey([](const HomeTask& t) { return t->id; });
+    m_table->onOpen([this](const HomeTask& t) {
+        if (m_actions.open) m_actions.open(t);
+    });
+    QList<TlColumn<HomeTask>> columns;
+    columns.push_back({.key = "name", .label = l10n.deskColTask(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
+        auto* cell = new QWidget;
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        row->addWidget(new DeskPinButton(t->isPinned, [this, t] { togglePin(t); }), 0, Qt::AlignVCenter);
+        row->addWidget(new HomeTaskNameCell(t), 1);
+        return cell;
+    }, .width = 340});
+    columns.push_back({.key = "project", .label = l10n.project(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
+        return new HomeTaskProjectCell(t, [this, id = t->projectId] {
+            if (m_actions.go) m_actions.go(QStringLiteral("/projects/") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
         });
-        QList<TlColumn<HomeTask>> columns;
-        columns.push_back({.key = "name", .label = l10n.deskColTask(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
-            auto* cell = new QWidget;
-            auto* row = new QHBoxLayout(cell);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(4);
-            row->addWidget(new DeskPinButton(t->isPinned, [this, t] { togglePin(t); }), 0, Qt::AlignVCenter);
-            row->addWidget(new HomeTaskNameCell(t), 1);
-            return cell;
-        }, .width = 340});
-        columns.push_back({.key = "project", .label = l10n.project(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
-            return new HomeTaskProjectCell(t, [this, id = t->projectId] {
-                if (m_actions.go) m_actions.go(QStringLiteral("/projects/") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
-            });
-        }, .width = 180});
-        columns.push_back({.key = "status", .label = l10n.status(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
-            return new HomeTaskStatusCell(t, [this, t](const StatusOption& status) {
-                if (m_actions.setStatus) guarded(m_actions.setStatus(t, status));
-            });
-        }, .width = 140});
-        columns.push_back({.key = "due", .label = l10n.deskColDueDate(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
-            return new HomeTaskDueCell(t, m_container.read(clockProvider)->now(), [this, t] { pickDueDate(t); });
-        }, .width = 110});
-        columns.push_back({.key = "priority", .label = l10n.priority(), .cell = [](const HomeTask& t, QWidget*) -> QWidget* {
-            auto* cell = new QWidget;
-            auto* row = new QHBoxLayout(cell);
-            row->setContentsMargins(0, 0, 0, 0);
-            if (t->priorityName) {
-                row->addWidget(priorityPillNamed(*t->priorityName, t->priorityColor), 0, Qt::AlignVCenter);
-            }
-            row->addStretch(1);
-            return cell;
-        }, .width = 110});
-        if (query.assignedByMe) {
-            columns.push_back({.key = "assignees", .label = l10n.deskColAssignees(), .cell = [](const HomeTask& t, QWidget*) -> QWidget* {
-                return new AssigneeStack(t->assignees, 0, 24);
-            }, .width = 120});
+    }, .width = 180});
+    columns.push_back({.key = "status", .label = l10n.status(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
+        return new HomeTaskStatusCell(t, [this, t](const StatusOption& status) {
+            if (m_actions.setStatus) guarded(m_actions.setStatus(t, status));
+        });
+    }, .width = 140});
+    columns.push_back({.key = "due", .label = l10n.deskColDueDate(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
+        return new HomeTaskDueCell(t, m_container.read(clockProvider)->now(), [this, t] { pickDueDate(t); });
+    }, .width = 110});
+    columns.push_back({.key = "priority", .label = l10n.priority(), .cell = [](const HomeTask& t, QWidget*) -> QWidget* {
+        auto* cell = new QWidget;
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (t->priorityName) {
+            row->addWidget(priorityPillNamed(*t->priorityName, t->priorityColor), 0, Qt::AlignVCenter);
         }
-        m_table->setColumns(columns);
-        m_tableByMe = query.assignedByMe;
-        fitColumns();
-        m_emptyFor.reset();
-        m_body->layout()->addWidget(m_table);
+        row->addStretch(1);
+        return cell;
+    }, .width = 110});
+    if (byMe) {
+        columns.push_back({.key = "assignees", .label = l10n.deskColAssignees(), .cell = [](const HomeTask& t, QWidget*) -> QWidget* {
+            return new AssigneeStack(t->assignees, 0, 24);
+        }, .width = 120});
     }
-    QWidget::setTabOrder(m_mine->byMeSegment(), m_table);
-    if (m_emptyFor != query.tab) {
-        m_emptyFor = query.tab;
-        const bool pinned = query.tab == HomeTab::pinned;
-        m_table->setEmptyView(new TlEmptyState(pinned ? l10n.deskNoPinnedTitle() : l10n.deskNoTasksTitle(),
-                                               {.message = pinned ? l10n.deskNoPinnedBody() : l10n.deskNoTasksBody(),
-                                                .icon = pinned ? kPinIcon : kChecklistIcon,
-                                                .compact = true}));
-    }
-    m_table->show();
-    m_table->setRows(page->tasks);
+    m_table->setColumns(columns);
+    m_tableByMe = byMe;
+    fitColumns();
+    m_emptyFor.reset();
+    m_body->layout()->addWidget(m_table);
 }
 
 }  // namespace tallowen

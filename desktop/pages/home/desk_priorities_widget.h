@@ -13,6 +13,7 @@
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class DeskHomeCard;
 class HomeTabChip;
@@ -23,6 +24,8 @@ class TlTextButton;
 struct DeskWidgetMenuActions;
 template <class Row>
 class TlDataTable;
+template <class T>
+class AsyncValue;
 
 // The rows the body is high for: the task count between 4 and 10.
 int deskPrioritiesRows(qsizetype taskCount);
@@ -85,6 +88,10 @@ protected:
 
 private:
     void rebuild();
+    // The tab chips and the to-me-or-by-me switch, kept and handed their counts and choice.
+    void setFilters(const AppLocalizations& l10n, const PrioritiesQuery& query, const HomeTaskPage* page);
+    bool showFace(const AsyncValue<HomeTaskPage>& value);
+    void makeTable(const AppLocalizations& l10n, bool byMe);
     void pickDueDate(const HomeTask& task);
     void fitColumns();
 
