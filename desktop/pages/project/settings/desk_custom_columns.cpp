@@ -664,6 +664,29 @@ TlKeyedPart textPart(const QString& key, std::function<TlLabel*()> make, const Q
             [text](QWidget* w) { static_cast<TlLabel*>(w)->setText(text); }};
 }
 
+// The heading of a group of a dependent column's options: the parent option's colour, name and count.
+QWidget* optionGroupHeader() {
+    auto* header = new QWidget;
+    auto* headerLine = new QHBoxLayout(header);
+    headerLine->setContentsMargins(0, 6, 0, 0);
+    headerLine->setSpacing(8);
+    auto* dot = new OptionColorButton(QColor());
+    dot->setObjectName(QStringLiteral("color"));
+    dot->setFocusPolicy(Qt::NoFocus);
+    dot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dot->setFixedSize(18, 18);
+    headerLine->addWidget(dot);
+    auto* title = headingText(QString());
+    title->setObjectName(QStringLiteral("title"));
+    title->setWrapping(false);
+    headerLine->addWidget(title);
+    auto* counted = mutedText(QString(), false);
+    counted->setObjectName(QStringLiteral("count"));
+    headerLine->addWidget(counted);
+    headerLine->addStretch(1);
+    return header;
+}
+
 }  // namespace
 
 // The form is kept: the type's box, the warning and the number form are made once, the selection form's
@@ -671,129 +694,15 @@ TlKeyedPart textPart(const QString& key, std::function<TlLabel*()> make, const Q
 // leaves the field being typed in, its focus and the other lines where they are.
 void CustomColumnDialog::rebuildForm() {
     const AppLocalizations& l10n = tlCatalogue(this);
-
-    // The type menu.
     const QStringList dependents = dependentNames();
-    QString current;
-    for (const auto& entry : typeEntries())
-        if (entry.first == m_choice) current = entry.second;
-    static_cast<Captioned*>(m_typeBox)->setCaption(l10n.deskCpaColType());
-    m_typeSelect->setText(current);
-    m_typeSelect->setEnabled(dependents.isEmpty());
-    m_typeHint->setText(dependents.isEmpty() ? QString()
-                                             : l10n.ccDependentSelectionHasDependentsTypeHint(dependents.join(QStringLiteral(", "))));
-    m_typeHint->setVisible(!dependents.isEmpty());
-    m_warning->setVisible(typeChanged());
+    showTypeMenu(l10n, dependents);
 
     const bool number = m_choice.type == CustomFieldType::number;
     m_numberForm->setVisible(number);
     if (number) showNumberForm();
 
-    QList<TlKeyedPart> parts;
-    if (m_choice.type == CustomFieldType::selection) {
-        const auto muted = [] { return mutedText(QString()); };
-        const auto heading = [] { return headingText(QString()); };
-        const std::optional<CustomColumn> parent = parentColumn();
-        const bool hasParent = m_choice.parentId && *m_choice.parentId != kNewParentChoice;
-        const auto optionPart = [&](const CustomOption& o, bool dependent) {
-            return TlKeyedPart{QStringLiteral("option:%1:%2").arg(o->id).arg(int(dependent)),
-                               [this, o, dependent] { return optionRow(o, dependent); },
-                               [o, parent, &l10n](QWidget* w) { showOption(w, o, parent, l10n); }};
-        };
-        if (hasParent && !parent) {
-            parts.append({QStringLiteral("missing"),
-                          [] {
-                              auto* missing = new TlLabel;
-                              missing->setStyleRole(&TlTextTheme::bodySmall, &TlColors::redText);
-                              missing->setWrapping(true);
-                              return missing;
-                          },
-                          [&l10n](QWidget* w) { static_cast<TlLabel*>(w)->setText(l10n.ccDependentSelectionParentMissing()); }});
-        } else if (!parent) {
-            if (m_choice.parentId == kNewParentChoice)
-                parts.append(textPart(QStringLiteral("new-parent"), muted, l10n.ccwCustomColumnsDependentSelectionNewParentOnlyHint()));
-            parts.append(textPart(QStringLiteral("heading"), heading, l10n.ccFieldTypeFormsSelections()));
-            for (const CustomOption& option : std::as_const(m_options)) parts.append(optionPart(option, false));
-            parts.append({QStringLiteral("add"),
-                          [this] {
-                              auto* add = new TlButton(QString(), TlButtonVariant::ghost);
-                              add->setCompact(true);
-                              connect(add, &TlButton::clicked, this, [this] { addOption(); });
-                              return add;
-                          },
-                          [&l10n](QWidget* w) { static_cast<TlButton*>(w)->setText(l10n.ccFieldTypeFormsAddSelection()); }});
-        } else {
-            const QString name = (*parent)->name;
-            const QList<CustomOption> groups = (*parent)->config->selectionsList;
-            parts.append(textPart(QStringLiteral("dependent-heading"), heading, l10n.ccDependentSelectionTitle(name)));
-            parts.append(textPart(QStringLiteral("dependent-hint"), muted, l10n.ccDependentSelectionHint(name)));
-            if (groups.isEmpty())
-                parts.append(textPart(QStringLiteral("no-groups"), muted, l10n.ccDependentSelectionParentHasNoOptions(name)));
-            QSet<QString> groupIds;
-            for (const CustomOption& group : groups) {
-                groupIds.insert(group->id);
-                int count = 0;
-                for (const CustomOption& o : std::as_const(m_options))
-                    if (o->parentId == group->id) ++count;
-                const QColor color = colorFromHex(group->color.value_or(QString()));
-                parts.append({QStringLiteral("group:") + group->id,
-                              [] {
-                                  auto* header = new QWidget;
-                                  auto* headerLine = new QHBoxLayout(header);
-                                  headerLine->setContentsMargins(0, 6, 0, 0);
-                                  headerLine->setSpacing(8);
-                                  auto* dot = new OptionColorButton(QColor());
-                                  dot->setObjectName(QStringLiteral("color"));
-                                  dot->setFocusPolicy(Qt::NoFocus);
-                                  dot->setAttribute(Qt::WA_TransparentForMouseEvents);
-                                  dot->setFixedSize(18, 18);
-                                  headerLine->addWidget(dot);
-                                  auto* title = headingText(QString());
-                                  title->setObjectName(QStringLiteral("title"));
-                                  title->setWrapping(false);
-                                  headerLine->addWidget(title);
-                                  auto* counted = mutedText(QString(), false);
-                                  counted->setObjectName(QStringLiteral("count"));
-                                  headerLine->addWidget(counted);
-                                  headerLine->addStretch(1);
-                                  return header;
-                              },
-                              [&l10n, color, title = group->name, count](QWidget* w) {
-                                  w->findChild<OptionColorButton*>(QStringLiteral("color"))->setColor(color);
-                                  w->findChild<TlLabel*>(QStringLiteral("title"))->setText(title);
-                                  w->findChild<TlLabel*>(QStringLiteral("count"))->setText(l10n.ccDependentSelectionOptionCount(count));
-                              }});
-                for (const CustomOption& o : std::as_const(m_options))
-                    if (o->parentId == group->id) parts.append(optionPart(o, true));
-                if (count == 0)
-                    parts.append(textPart(QStringLiteral("empty:") + group->id, muted, l10n.ccDependentSelectionEmptyGroup(name, group->name)));
-                parts.append({QStringLiteral("add:") + group->id,
-                              [this, groupId = group->id] {
-                                  auto* add = new TlButton(QString(), TlButtonVariant::ghost);
-                                  add->setCompact(true);
-                                  connect(add, &TlButton::clicked, this, [this, groupId] {
-                                      std::optional<QString> color;
-                                      if (const std::optional<CustomColumn> p = parentColumn())
-                                          for (const CustomOption& g : (*p)->config->selectionsList)
-                                              if (g->id == groupId) color = g->color;
-                                      addOption(groupId, color);
-                                  });
-                                  return add;
-                              },
-                              [&l10n, groupName = group->name](QWidget* w) {
-                                  static_cast<TlButton*>(w)->setText(l10n.ccDependentSelectionAddOption(groupName));
-                              }});
-            }
-            QList<CustomOption> unassigned;
-            for (const CustomOption& o : std::as_const(m_options))
-                if (!o->parentId || !groupIds.contains(*o->parentId)) unassigned.append(o);
-            if (!unassigned.isEmpty()) {
-                parts.append(textPart(QStringLiteral("unassigned"), heading, l10n.ccDependentSelectionUnassigned()));
-                parts.append(textPart(QStringLiteral("unassigned-hint"), muted, l10n.ccDependentSelectionUnassignedHint(name)));
-                for (const CustomOption& o : std::as_const(unassigned)) parts.append(optionPart(o, true));
-            }
-        }
-    }
+    const QList<TlKeyedPart> parts =
+        m_choice.type == CustomFieldType::selection ? selectionParts(l10n) : QList<TlKeyedPart>();
     m_selectionParts->setParts(parts);
     m_selectionForm->setVisible(!parts.isEmpty());
 
@@ -808,6 +717,120 @@ void CustomColumnDialog::rebuildForm() {
         m_delete->setToolTip(dependents.isEmpty() ? QString()
                                                   : l10n.ccDependentSelectionDeleteBlocked(dependents.join(QStringLiteral(", "))));
     }
+}
+
+// The type's box: the current type, locked while other columns depend on this one, and the warning of a change.
+void CustomColumnDialog::showTypeMenu(const AppLocalizations& l10n, const QStringList& dependents) {
+    QString current;
+    for (const auto& entry : typeEntries())
+        if (entry.first == m_choice) current = entry.second;
+    static_cast<Captioned*>(m_typeBox)->setCaption(l10n.deskCpaColType());
+    m_typeSelect->setText(current);
+    m_typeSelect->setEnabled(dependents.isEmpty());
+    m_typeHint->setText(dependents.isEmpty() ? QString()
+                                             : l10n.ccDependentSelectionHasDependentsTypeHint(dependents.join(QStringLiteral(", "))));
+    m_typeHint->setVisible(!dependents.isEmpty());
+    m_warning->setVisible(typeChanged());
+}
+
+// The selection form's lines: a note that the parent column is gone, a plain selection column's options, or a
+// dependent column's options grouped under its parent's.
+QList<TlKeyedPart> CustomColumnDialog::selectionParts(const AppLocalizations& l10n) {
+    QList<TlKeyedPart> parts;
+    const auto muted = [] { return mutedText(QString()); };
+    const auto heading = [] { return headingText(QString()); };
+    const std::optional<CustomColumn> parent = parentColumn();
+    if (parent) return dependentOptionParts(l10n, *parent);
+    const bool hasParent = m_choice.parentId && *m_choice.parentId != kNewParentChoice;
+    if (hasParent) {
+        parts.append({QStringLiteral("missing"),
+                      [] {
+                          auto* missing = new TlLabel;
+                          missing->setStyleRole(&TlTextTheme::bodySmall, &TlColors::redText);
+                          missing->setWrapping(true);
+                          return missing;
+                      },
+                      [&l10n](QWidget* w) { static_cast<TlLabel*>(w)->setText(l10n.ccDependentSelectionParentMissing()); }});
+    } else {
+        if (m_choice.parentId == kNewParentChoice)
+            parts.append(textPart(QStringLiteral("new-parent"), muted, l10n.ccwCustomColumnsDependentSelectionNewParentOnlyHint()));
+        parts.append(textPart(QStringLiteral("heading"), heading, l10n.ccFieldTypeFormsSelections()));
+        for (const CustomOption& option : std::as_const(m_options)) parts.append(optionPart(option, false, std::nullopt, l10n));
+        parts.append({QStringLiteral("add"),
+                      [this] {
+                          auto* add = new TlButton(QString(), TlButtonVariant::ghost);
+                          add->setCompact(true);
+                          connect(add, &TlButton::clicked, this, [this] { addOption(); });
+                          return add;
+                      },
+                      [&l10n](QWidget* w) { static_cast<TlButton*>(w)->setText(l10n.ccFieldTypeFormsAddSelection()); }});
+    }
+    return parts;
+}
+
+// A dependent column's options under the options of its parent column, each group with its add button,
+// then the options whose group is gone.
+QList<TlKeyedPart> CustomColumnDialog::dependentOptionParts(const AppLocalizations& l10n, const CustomColumn& parent) {
+    const auto muted = [] { return mutedText(QString()); };
+    const auto heading = [] { return headingText(QString()); };
+    QList<TlKeyedPart> parts;
+    const QString name = parent->name;
+    const QList<CustomOption> groups = parent->config->selectionsList;
+    parts.append(textPart(QStringLiteral("dependent-heading"), heading, l10n.ccDependentSelectionTitle(name)));
+    parts.append(textPart(QStringLiteral("dependent-hint"), muted, l10n.ccDependentSelectionHint(name)));
+    if (groups.isEmpty())
+        parts.append(textPart(QStringLiteral("no-groups"), muted, l10n.ccDependentSelectionParentHasNoOptions(name)));
+    QSet<QString> groupIds;
+    for (const CustomOption& group : groups) {
+        groupIds.insert(group->id);
+        int count = 0;
+        for (const CustomOption& o : std::as_const(m_options))
+            if (o->parentId == group->id) ++count;
+        const QColor color = colorFromHex(group->color.value_or(QString()));
+        parts.append({QStringLiteral("group:") + group->id,
+                      optionGroupHeader,
+                      [&l10n, color, title = group->name, count](QWidget* w) {
+                          w->findChild<OptionColorButton*>(QStringLiteral("color"))->setColor(color);
+                          w->findChild<TlLabel*>(QStringLiteral("title"))->setText(title);
+                          w->findChild<TlLabel*>(QStringLiteral("count"))->setText(l10n.ccDependentSelectionOptionCount(count));
+                      }});
+        for (const CustomOption& o : std::as_const(m_options))
+            if (o->parentId == group->id) parts.append(optionPart(o, true, parent, l10n));
+        if (count == 0)
+            parts.append(textPart(QStringLiteral("empty:") + group->id, muted, l10n.ccDependentSelectionEmptyGroup(name, group->name)));
+        parts.append({QStringLiteral("add:") + group->id,
+                      [this, groupId = group->id] {
+                          auto* add = new TlButton(QString(), TlButtonVariant::ghost);
+                          add->setCompact(true);
+                          connect(add, &TlButton::clicked, this, [this, groupId] {
+                              std::optional<QString> color;
+                              if (const std::optional<CustomColumn> p = parentColumn())
+                                  for (const CustomOption& g : (*p)->config->selectionsList)
+                                      if (g->id == groupId) color = g->color;
+                              addOption(groupId, color);
+                          });
+                          return add;
+                      },
+                      [&l10n, groupName = group->name](QWidget* w) {
+                          static_cast<TlButton*>(w)->setText(l10n.ccDependentSelectionAddOption(groupName));
+                      }});
+    }
+    QList<CustomOption> unassigned;
+    for (const CustomOption& o : std::as_const(m_options))
+        if (!o->parentId || !groupIds.contains(*o->parentId)) unassigned.append(o);
+    if (!unassigned.isEmpty()) {
+        parts.append(textPart(QStringLiteral("unassigned"), heading, l10n.ccDependentSelectionUnassigned()));
+        parts.append(textPart(QStringLiteral("unassigned-hint"), muted, l10n.ccDependentSelectionUnassignedHint(name)));
+        for (const CustomOption& o : std::as_const(unassigned)) parts.append(optionPart(o, true, parent, l10n));
+    }
+    return parts;
+}
+
+TlKeyedPart CustomColumnDialog::optionPart(const CustomOption& option, bool dependent,
+                                           const std::optional<CustomColumn>& parent, const AppLocalizations& l10n) {
+    return TlKeyedPart{QStringLiteral("option:%1:%2").arg(option->id).arg(int(dependent)),
+                       [this, option, dependent] { return optionRow(option, dependent); },
+                       [option, parent, &l10n](QWidget* w) { showOption(w, option, parent, l10n); }};
 }
 
 void CustomColumnDialog::setBusy(bool busy) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -20,6 +21,7 @@ class Container;
 class StateWatcher;
 class TlButton;
 class TlKeyedChildren;
+struct TlKeyedPart;
 class TlLabel;
 class TlTextField;
 
@@ -82,6 +84,13 @@ public:
 private:
     void rebuild();
     void rebuildForm();
+    // Its steps: the type's box, then the selection form's lines.
+    void showTypeMenu(const AppLocalizations& l10n, const QStringList& dependents);
+    QList<TlKeyedPart> selectionParts(const AppLocalizations& l10n);
+    QList<TlKeyedPart> dependentOptionParts(const AppLocalizations& l10n, const CustomColumn& parent);
+    // An option's line, kept by its id.
+    TlKeyedPart optionPart(const CustomOption& option, bool dependent, const std::optional<CustomColumn>& parent,
+                           const AppLocalizations& l10n);
     void setBusy(bool busy);
     void closeDialog();
     std::optional<CustomColumn> parentColumn() const;
