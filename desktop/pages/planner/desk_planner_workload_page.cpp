@@ -557,22 +557,68 @@ QString DeskPlannerWorkloadPage::periodText() const {
     return formatDateSkeleton(first, "MMMd", locale) + QStringLiteral(" – ") + formatDateSkeleton(last, "yMMMd", locale);
 }
 
+namespace {
+
+// Hands a kept segmented control its choice and its segments' texts.
+void showSegments(DeskSegmented* control, const QVariant& selected, const QStringList& labels) {
+    control->setSelected(selected);
+    const QList<QAbstractButton*> segments = control->segments();
+    for (int i = 0; i < segments.size() && i < labels.size(); ++i) segments.at(i)->setText(labels.at(i));
+}
+
+// Hands a kept filter chip its title and what the page filters by.
+void showFilter(DeskMultiFilter* chip, const QString& title, const QSet<QString>& selected) {
+    chip->setTitle(title);
+    if (chip->selected() != selected) chip->setSelected(selected);
+}
+
+// The rows filter's options: the members, or the projects passing the status and priority filters.
+QList<DeskFilterOption> workloadRowOptions(WorkloadGroup group, const AsyncValue<QList<PlannerMember>>& members,
+                                           const QList<TimelineProject>& projects) {
+    QList<DeskFilterOption> rowOptions;
+    if (group == WorkloadGroup::members) {
+        if (members.hasValue()) {
+            for (const PlannerMember& m : members.value()) rowOptions.append({std::nullopt, m.id, m.name});
+        }
+    } else {
+        for (const TimelineProject& p : projects) rowOptions.append({std::nullopt, p.id, p.name});
+    }
+    return rowOptions;
+}
+
+// A filter's options from the projects' statuses or priorities, each in its colour.
+template <class Lookup>
+QList<DeskFilterOption> lookupOptions(const AsyncValue<QList<Lookup>>& lookups) {
+    QList<DeskFilterOption> options;
+    if (lookups.hasValue()) {
+        for (const Lookup& s : lookups.value()) {
+            options.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
 // The controls are kept by what they are: a change of grouping, range or language hands them their texts
 // and values, so the segment or button just pressed keeps the focus; only the utilisation filter comes and
 // goes with the grouping by members.
 void DeskPlannerWorkloadPage::rebuildControls() {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (!m_controlParts) m_controlParts = new TlKeyedChildren(m_controls->layout());
-    const auto segmented = [](DeskSegmented* control, const QVariant& selected, const QStringList& labels) {
-        control->setSelected(selected);
-        const QList<QAbstractButton*> segments = control->segments();
-        for (int i = 0; i < segments.size() && i < labels.size(); ++i) segments.at(i)->setText(labels.at(i));
-    };
-    const auto filter = [](DeskMultiFilter* chip, const QString& title, const QSet<QString>& selected) {
-        chip->setTitle(title);
-        if (chip->selected() != selected) chip->setSelected(selected);
-    };
-    QList<TlKeyedPart> parts{
+    QList<TlKeyedPart> parts = periodControls(l10n);
+    parts.append(filterControls(l10n));
+    m_controlParts->setParts(parts);
+    m_period = static_cast<TlLabel*>(m_controlParts->child(QStringLiteral("period")));
+    m_estimateChip = static_cast<DeskMenuChip*>(m_controlParts->child(QStringLiteral("estimate")));
+    m_rowFilterChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("rows")));
+    m_statusChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("status")));
+    m_priorityChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("priority")));
+}
+
+// The grouping, the range and the steps through the periods, then the period shown.
+QList<TlKeyedPart> DeskPlannerWorkloadPage::periodControls(const AppLocalizations& l10n) {
+    return {
         {QStringLiteral("grouping"),
          [this] {
              auto* grouping = new DeskSegmented({int(WorkloadGroup::members), int(WorkloadGroup::projects)}, int(m_group),
@@ -586,8 +632,8 @@ void DeskPlannerWorkloadPage::rebuildControls() {
              });
              return grouping;
          },
-         [this, &l10n, segmented](QWidget* w) {
-             segmented(static_cast<DeskSegmented*>(w), int(m_group), {l10n.anFilterMembers(), l10n.deskProjects()});
+         [this, &l10n](QWidget* w) {
+             showSegments(static_cast<DeskSegmented*>(w), int(m_group), {l10n.anFilterMembers(), l10n.deskProjects()});
          }},
         {QStringLiteral("range"),
          [this] {
@@ -606,8 +652,8 @@ void DeskPlannerWorkloadPage::rebuildControls() {
              });
              return range;
          },
-         [this, &l10n, segmented](QWidget* w) {
-             segmented(static_cast<DeskSegmented*>(w), int(m_range),
+         [this, &l10n](QWidget* w) {
+             showSegments(static_cast<DeskSegmented*>(w), int(m_range),
                        {l10n.deskWlRangeDay(), l10n.deskWlRangeWeek(), l10n.deskWlRangeMonth()});
          }},
         {QStringLiteral("previous"),
@@ -647,6 +693,13 @@ void DeskPlannerWorkloadPage::rebuildControls() {
              period->setMinimumHeight(32);
              return period;
          }},
+    };
+}
+
+// The default estimate, then the filters: the rows, the projects' status and priority, and (grouping by
+// members) the utilisation.
+QList<TlKeyedPart> DeskPlannerWorkloadPage::filterControls(const AppLocalizations& l10n) {
+    QList<TlKeyedPart> parts{
         {QStringLiteral("estimate"), [] { return new DeskMenuChip(QString(), TlIcons::timer, false, {}); },
          [&l10n](QWidget* w) { w->setToolTip(l10n.deskWlDefaultEstimateTip()); }},
         {QStringLiteral("rows"),
@@ -655,9 +708,9 @@ void DeskPlannerWorkloadPage::rebuildControls() {
              connect(chip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setRowFilter(s); });
              return chip;
          },
-         [this, &l10n, filter](QWidget* w) {
-             filter(static_cast<DeskMultiFilter*>(w), m_group == WorkloadGroup::members ? l10n.anFilterMembers() : l10n.deskProjects(),
-                    m_rowFilter);
+         [this, &l10n](QWidget* w) {
+             showFilter(static_cast<DeskMultiFilter*>(w), m_group == WorkloadGroup::members ? l10n.anFilterMembers() : l10n.deskProjects(),
+                        m_rowFilter);
          }},
         {QStringLiteral("status"),
          [this] {
@@ -665,14 +718,14 @@ void DeskPlannerWorkloadPage::rebuildControls() {
              connect(chip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setStatusFilter(s); });
              return chip;
          },
-         [this, &l10n, filter](QWidget* w) { filter(static_cast<DeskMultiFilter*>(w), l10n.status(), m_statusFilter); }},
+         [this, &l10n](QWidget* w) { showFilter(static_cast<DeskMultiFilter*>(w), l10n.status(), m_statusFilter); }},
         {QStringLiteral("priority"),
          [this] {
              auto* chip = new DeskMultiFilter(QString(), m_priorityFilter, {});
              connect(chip, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setPriorityFilter(s); });
              return chip;
          },
-         [this, &l10n, filter](QWidget* w) { filter(static_cast<DeskMultiFilter*>(w), l10n.priority(), m_priorityFilter); }},
+         [this, &l10n](QWidget* w) { showFilter(static_cast<DeskMultiFilter*>(w), l10n.priority(), m_priorityFilter); }},
     };
     if (m_group == WorkloadGroup::members) {
         parts.append({QStringLiteral("levels"),
@@ -681,21 +734,16 @@ void DeskPlannerWorkloadPage::rebuildControls() {
                           connect(levels, &DeskMultiFilter::changed, this, [this](const QSet<QString>& s) { setLevelFilter(s); });
                           return levels;
                       },
-                      [this, &l10n, filter](QWidget* w) {
+                      [this, &l10n](QWidget* w) {
                           auto* levels = static_cast<DeskMultiFilter*>(w);
-                          filter(levels, l10n.deskWlUtilization(), m_levelFilter);
+                          showFilter(levels, l10n.deskWlUtilization(), m_levelFilter);
                           const TlColors& c = TlContext::tl(this);
                           levels->setOptions({{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
                                               {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
                                               {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
                       }});
     }
-    m_controlParts->setParts(parts);
-    m_period = static_cast<TlLabel*>(m_controlParts->child(QStringLiteral("period")));
-    m_estimateChip = static_cast<DeskMenuChip*>(m_controlParts->child(QStringLiteral("estimate")));
-    m_rowFilterChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("rows")));
-    m_statusChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("status")));
-    m_priorityChip = static_cast<DeskMultiFilter*>(m_controlParts->child(QStringLiteral("priority")));
+    return parts;
 }
 
 void DeskPlannerWorkloadPage::setStateView(QWidget* view) {
@@ -742,14 +790,7 @@ void DeskPlannerWorkloadPage::rebuild() {
 
     // Controls that follow the data.
     m_period->setText(periodText());
-    QList<DeskChoice> estimates;
-    for (double h : kEstimateChoices) {
-        estimates.append({hoursText(h), h == m_defaultEstimate, [this, h] {
-                              launch("planner", m_container.notifier(plannerDefaultEstimateProvider).set(h));
-                          }});
-    }
-    m_estimateChip->setChildren(estimates);
-    m_estimateChip->setLabel(l10n.deskWlDefaultEstimate(hoursText(m_defaultEstimate)));
+    showEstimates(l10n);
     const QList<TimelineProject> allProjects = projects.hasValue() ? projects.value() : QList<TimelineProject>();
     const bool projectFilters = !m_statusFilter.isEmpty() || !m_priorityFilter.isEmpty();
     QSet<QString> passing;
@@ -760,31 +801,35 @@ void DeskPlannerWorkloadPage::rebuild() {
         passing.insert(p.id);
         passingProjects.append(p);
     }
-    QList<DeskFilterOption> rowOptions;
-    if (m_group == WorkloadGroup::members) {
-        if (members.hasValue()) {
-            for (const PlannerMember& m : members.value()) rowOptions.append({std::nullopt, m.id, m.name});
-        }
-    } else {
-        for (const TimelineProject& p : passingProjects) rowOptions.append({std::nullopt, p.id, p.name});
-    }
-    m_rowFilterChip->setOptions(rowOptions);
-    QList<DeskFilterOption> statusOptions;
-    if (statuses.hasValue()) {
-        for (const ProjectStatus& s : statuses.value()) {
-            statusOptions.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
-        }
-    }
-    m_statusChip->setOptions(statusOptions);
-    QList<DeskFilterOption> priorityOptions;
-    if (priorities.hasValue()) {
-        for (const ProjectLookup& s : priorities.value()) {
-            priorityOptions.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
-        }
-    }
-    m_priorityChip->setOptions(priorityOptions);
+    m_rowFilterChip->setOptions(workloadRowOptions(m_group, members, passingProjects));
+    m_statusChip->setOptions(lookupOptions(statuses));
+    m_priorityChip->setOptions(lookupOptions(priorities));
 
     // The state of the body.
+    if (showDataState(members, projects, tasks)) return;
+    const QList<PlannerTask> loaded = tasks ? tasks->value() : QList<PlannerTask>();
+    m_table = std::make_unique<WorkloadTable>(
+        m_group, allDates,
+        workloadEntries(loaded, projectFilters ? std::optional(passing) : std::nullopt, m_defaultEstimate, allDates,
+                        settings.workingDays),
+        settings, capacity);
+
+    fillRows(members.hasValue() ? members.value() : QList<PlannerMember>(), passingProjects);
+    if (m_rows.isEmpty()) {
+        if (!qobject_cast<TlEmptyState*>(m_stateView)) {
+            setStateView(new TlEmptyState(l10n.deskSchEmptyTitle(),
+                                          {.message = l10n.deskSchEmptyBody(), .icon = kWorkloadSpeed, .compact = true}));
+        }
+        return;
+    }
+    buildTable();
+}
+
+// The failed or loading view in place of the table while the rows' source or the tasks are not there:
+// whether one shows.
+bool DeskPlannerWorkloadPage::showDataState(const AsyncValue<QList<PlannerMember>>& members,
+                                            const AsyncValue<QList<TimelineProject>>& projects,
+                                            const std::optional<AsyncValue<QList<PlannerTask>>>& tasks) {
     const bool byMembers = m_group == WorkloadGroup::members;
     const bool sourceFailed = byMembers ? (members.hasError() && !members.hasValue())
                                         : (projects.hasError() && !projects.hasValue());
@@ -801,25 +846,35 @@ void DeskPlannerWorkloadPage::rebuild() {
             });
             setStateView(view);
         }
-        return;
+        return true;
     }
     const bool sourceLoading = byMembers ? !members.hasValue() : !projects.hasValue();
     if (sourceLoading || (tasks && !tasks->hasValue())) {
         m_table.reset();
         if (!qobject_cast<TlSkeletonList*>(m_stateView)) setStateView(new TlSkeletonList(8));
-        return;
+        return true;
     }
+    return false;
+}
 
-    const QList<PlannerTask> loaded = tasks ? tasks->value() : QList<PlannerTask>();
-    m_table = std::make_unique<WorkloadTable>(
-        m_group, allDates,
-        workloadEntries(loaded, projectFilters ? std::optional(passing) : std::nullopt, m_defaultEstimate, allDates,
-                        settings.workingDays),
-        settings, capacity);
+// The choices of the default estimate, the current one ticked.
+void DeskPlannerWorkloadPage::showEstimates(const AppLocalizations& l10n) {
+    QList<DeskChoice> estimates;
+    for (double h : kEstimateChoices) {
+        estimates.append({hoursText(h), h == m_defaultEstimate, [this, h] {
+                              launch("planner", m_container.notifier(plannerDefaultEstimateProvider).set(h));
+                          }});
+    }
+    m_estimateChip->setChildren(estimates);
+    m_estimateChip->setLabel(l10n.deskWlDefaultEstimate(hoursText(m_defaultEstimate)));
+}
 
+// The rows the filters let through: members (also by their utilisation) or the projects passing.
+void DeskPlannerWorkloadPage::fillRows(const QList<PlannerMember>& members, const QList<TimelineProject>& projects) {
+    const bool byMembers = m_group == WorkloadGroup::members;
     m_rows.clear();
     if (byMembers) {
-        for (const PlannerMember& m : members.value()) {
+        for (const PlannerMember& m : members) {
             if (!m_rowFilter.isEmpty() && !m_rowFilter.contains(m.id)) continue;
             if (!m_levelFilter.isEmpty() &&
                 !m_levelFilter.contains(workloadLevelKey(workloadLevel(m_table->utilPercent(m.id))))) {
@@ -828,19 +883,11 @@ void DeskPlannerWorkloadPage::rebuild() {
             m_rows.append({m.avatarUrl.value_or(QString()), std::nullopt, m.id, m.name});
         }
     } else {
-        for (const TimelineProject& p : passingProjects) {
+        for (const TimelineProject& p : projects) {
             if (!m_rowFilter.isEmpty() && !m_rowFilter.contains(p.id)) continue;
             m_rows.append({std::nullopt, p.color.value_or(QString()), p.id, p.name});
         }
     }
-    if (m_rows.isEmpty()) {
-        if (!qobject_cast<TlEmptyState*>(m_stateView)) {
-            setStateView(new TlEmptyState(l10n.deskSchEmptyTitle(),
-                                          {.message = l10n.deskSchEmptyBody(), .icon = kWorkloadSpeed, .compact = true}));
-        }
-        return;
-    }
-    buildTable();
 }
 
 void DeskPlannerWorkloadPage::buildTable() {

@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class DeskMenuChip;
 class DeskMultiFilter;
@@ -30,6 +31,9 @@ class DeskSegmented;
 class StateWatcher;
 class TlKeyedChildren;
 class TlLabel;
+struct TlKeyedPart;
+template <class T>
+class AsyncValue;
 
 struct WorkloadRow {
     std::optional<QString> avatar;
@@ -127,7 +131,15 @@ public:
 
 private:
     void rebuild();
+    // Its steps: the estimate's choices, the failed or loading view, the rows the filters let through.
+    void showEstimates(const AppLocalizations& l10n);
+    bool showDataState(const AsyncValue<QList<PlannerMember>>& members, const AsyncValue<QList<TimelineProject>>& projects,
+                       const std::optional<AsyncValue<QList<PlannerTask>>>& tasks);
+    void fillRows(const QList<PlannerMember>& members, const QList<TimelineProject>& projects);
     void rebuildControls();
+    // The controls in their order: the period's, then the filters.
+    QList<TlKeyedPart> periodControls(const AppLocalizations& l10n);
+    QList<TlKeyedPart> filterControls(const AppLocalizations& l10n);
     void buildTable();
     void setStateView(QWidget* view);
     void markTasksStale();
