@@ -708,22 +708,8 @@ void DeskReleaseDetail::rebuild() {
     if (m_closing) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<QList<ProjectRelease>> releases = m_watcher->watch(releasesProvider(m_projectId));
-    std::optional<ProjectRelease> release;
-    if (releases.hasValue()) {
-        for (const ProjectRelease& r : releases.value())
-            if (r.id == m_releaseId) {
-                release = r;
-                break;
-            }
-        if (!release) {
-            // The release is gone (deleted elsewhere): say so and close rather than stand empty.
-            TlMessenger::of(this).show(l10n.deskRlGone(), {.kind = TlNoticeKind::error});
-            m_closing = true;
-            // After the current turn: the dialog may be on its way into its overlay still.
-            QMetaObject::invokeMethod(this, [this] { planningClose(this, QVariant(true)); }, Qt::QueuedConnection);
-            return;
-        }
-    }
+    const std::optional<ProjectRelease> release = findRelease(l10n, releases);
+    if (m_closing) return;
     m_release = release;
     const AsyncValue<QList<ReleaseItem>> items =
         m_watcher->watch(releaseItemsProvider(ReleaseItemsKey{m_projectId, m_releaseId}));
@@ -732,6 +718,41 @@ void DeskReleaseDetail::rebuild() {
         for (const ReleaseItem& item : items.value())
             if (!item.isDone) ++m_openCount;
 
+    const bool released = release && release->isReleased;
+    showHeader(l10n, release);
+
+    if (m_itemsView) {
+        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
+        m_itemsView->hide();
+        m_itemsView->deleteLater();
+    }
+    QWidget* view = itemsView(l10n, items, released);
+    m_itemsView = view;
+    m_itemsLayout->addWidget(view);
+    // Made after the dialog's buttons: its rows go back between "Add work" and the buttons in the Tab order.
+    tlChainTabStops(m_addWork, {view});
+    // The dialog follows its content's height (a list replacing the skeleton, a removed item).
+    for (QWidget* w = m_itemsHost; w && w != this; w = w->parentWidget()) w->updateGeometry();
+    updateGeometry();
+}
+
+// The release among the project's, none while they load. A release gone (deleted elsewhere) is none, and
+// the dialog says so and closes.
+std::optional<ProjectRelease> DeskReleaseDetail::findRelease(const AppLocalizations& l10n,
+                                                             const AsyncValue<QList<ProjectRelease>>& releases) {
+    if (!releases.hasValue()) return std::nullopt;
+    for (const ProjectRelease& r : releases.value())
+        if (r.id == m_releaseId) return r;
+    // The release is gone: say so and close rather than stand empty.
+    TlMessenger::of(this).show(l10n.deskRlGone(), {.kind = TlNoticeKind::error});
+    m_closing = true;
+    // After the current turn: the dialog may be on its way into its overlay still.
+    QMetaObject::invokeMethod(this, [this] { planningClose(this, QVariant(true)); }, Qt::QueuedConnection);
+    return std::nullopt;
+}
+
+// The release's state, name, progress and description, and the buttons it allows.
+void DeskReleaseDetail::showHeader(const AppLocalizations& l10n, const std::optional<ProjectRelease>& release) {
     const bool released = release && release->isReleased;
     if (QLayoutItem* old = m_pill->layout()->takeAt(0)) {
         delete old->widget();
@@ -747,12 +768,11 @@ void DeskReleaseDetail::rebuild() {
     m_description->setVisible(!description.isEmpty());
     m_addWork->setVisible(release && !released);
     m_mark->setVisible(release && !released && m_mayManage);
+}
 
-    if (m_itemsView) {
-        // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
-        m_itemsView->hide();
-        m_itemsView->deleteLater();
-    }
+// The items' view: failed, loading, none, or a row for each item.
+QWidget* DeskReleaseDetail::itemsView(const AppLocalizations& l10n, const AsyncValue<QList<ReleaseItem>>& items,
+                                      bool released) {
     QWidget* view = nullptr;
     if (!items.hasValue() && items.hasError()) {
         auto* error = new TlErrorState(items.error(), true);
@@ -770,69 +790,67 @@ void DeskReleaseDetail::rebuild() {
         auto* rows = new QVBoxLayout(view);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(2);
-        for (const ReleaseItem& item : items.value()) {
-            auto* row = new ReleaseClickRow;
-            row->setAccessibleName(item.key + u' ' + item.name);
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(8, 6, 8, 6);
-            line->setSpacing(10);
-            auto* key = releaseText(item.key, tlTextRoles().captionStrong, &TlColors::text);
-            key->setFixedWidth(80);
-            key->setSizePolicy(QSizePolicy::Fixed, key->sizePolicy().verticalPolicy());
-            line->addWidget(key);
-            TlTextStyle nameStyle = tlTextRoles().body;
-            auto* name = releaseText(item.name, nameStyle, item.isDone ? &TlColors::text3 : &TlColors::text);
-            if (item.isDone) {
-                QFont font = name->font();
-                font.setStrikeOut(true);
-                name->setFont(font);
-            }
-            line->addWidget(name, 1);
-            if (item.isBlocked) line->addWidget(new TlPill(l10n.deskRlBlocked(), TlTone::red));
-            if (item.epicName) {
-                auto* epic = releaseText(*item.epicName, tlTextRoles().captionEmphasis, &TlColors::text2);
-                epic->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-                if (item.epicColor) epic->setColorOverride(colorFromHex(*item.epicColor));
-                line->addWidget(epic);
-            }
-            if (item.statusName) {
-                auto* status = releaseText(*item.statusName, tlTextRoles().caption, &TlColors::text2);
-                status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-                line->addWidget(status);
-            }
-            if (item.assigneeName) {
-                auto* avatar = new TlAvatar(*item.assigneeName, 22);
-                if (item.assigneeAvatarUrl) avatar->setImageUrl(*item.assigneeAvatarUrl);
-                avatar->setToolTip(*item.assigneeName);
-                line->addWidget(avatar);
-            }
-            auto* points = releaseText(releasePointsText(item.storyPoints, tlLocale(this)), tlTextRoles().captionStrong.withTabular(),
-                                       &TlColors::text);
-            points->setAlignment(Qt::AlignCenter);
-            points->setFixedWidth(36);
-            points->setSizePolicy(QSizePolicy::Fixed, points->sizePolicy().verticalPolicy());
-            line->addWidget(points);
-            if (!released) {
-                auto* remove = new TlIconButton(TlIcons::close, l10n.deskRlRemoveItem(), 26);
-                remove->setIconSize(18);
-                connect(remove, &TlIconButton::clicked, this, [this, item] { this->remove(item); });
-                line->addWidget(remove);
-            }
-            row->onClick = [this, id = item.id] {
-                const auto open = m_openTask;
-                closeDetail();
-                if (open) open(id);
-            };
-            rows->addWidget(row);
-        }
+        for (const ReleaseItem& item : items.value()) rows->addWidget(itemRow(l10n, item, released));
     }
-    m_itemsView = view;
-    m_itemsLayout->addWidget(view);
-    // Made after the dialog's buttons: its rows go back between "Add work" and the buttons in the Tab order.
-    tlChainTabStops(m_addWork, {view});
-    // The dialog follows its content's height (a list replacing the skeleton, a removed item).
-    for (QWidget* w = m_itemsHost; w && w != this; w = w->parentWidget()) w->updateGeometry();
-    updateGeometry();
+    return view;
+}
+
+// One item of the release: its key, name (struck through when done), blocked mark, epic, status, assignee
+// and points, and its remove button while the release is not out; a click opens the task.
+QWidget* DeskReleaseDetail::itemRow(const AppLocalizations& l10n, const ReleaseItem& item, bool released) {
+    auto* row = new ReleaseClickRow;
+    row->setAccessibleName(item.key + u' ' + item.name);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(8, 6, 8, 6);
+    line->setSpacing(10);
+    auto* key = releaseText(item.key, tlTextRoles().captionStrong, &TlColors::text);
+    key->setFixedWidth(80);
+    key->setSizePolicy(QSizePolicy::Fixed, key->sizePolicy().verticalPolicy());
+    line->addWidget(key);
+    TlTextStyle nameStyle = tlTextRoles().body;
+    auto* name = releaseText(item.name, nameStyle, item.isDone ? &TlColors::text3 : &TlColors::text);
+    if (item.isDone) {
+        QFont font = name->font();
+        font.setStrikeOut(true);
+        name->setFont(font);
+    }
+    line->addWidget(name, 1);
+    if (item.isBlocked) line->addWidget(new TlPill(l10n.deskRlBlocked(), TlTone::red));
+    if (item.epicName) {
+        auto* epic = releaseText(*item.epicName, tlTextRoles().captionEmphasis, &TlColors::text2);
+        epic->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        if (item.epicColor) epic->setColorOverride(colorFromHex(*item.epicColor));
+        line->addWidget(epic);
+    }
+    if (item.statusName) {
+        auto* status = releaseText(*item.statusName, tlTextRoles().caption, &TlColors::text2);
+        status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        line->addWidget(status);
+    }
+    if (item.assigneeName) {
+        auto* avatar = new TlAvatar(*item.assigneeName, 22);
+        if (item.assigneeAvatarUrl) avatar->setImageUrl(*item.assigneeAvatarUrl);
+        avatar->setToolTip(*item.assigneeName);
+        line->addWidget(avatar);
+    }
+    auto* points = releaseText(releasePointsText(item.storyPoints, tlLocale(this)), tlTextRoles().captionStrong.withTabular(),
+                               &TlColors::text);
+    points->setAlignment(Qt::AlignCenter);
+    points->setFixedWidth(36);
+    points->setSizePolicy(QSizePolicy::Fixed, points->sizePolicy().verticalPolicy());
+    line->addWidget(points);
+    if (!released) {
+        auto* remove = new TlIconButton(TlIcons::close, l10n.deskRlRemoveItem(), 26);
+        remove->setIconSize(18);
+        connect(remove, &TlIconButton::clicked, this, [this, item] { this->remove(item); });
+        line->addWidget(remove);
+    }
+    row->onClick = [this, id = item.id] {
+        const auto open = m_openTask;
+        closeDetail();
+        if (open) open(id);
+    };
+    return row;
 }
 
 void DeskReleaseDetail::reload() {

@@ -31,6 +31,8 @@ class TlTextArea;
 class TlTextField;
 template <class Row>
 class TlDataTable;
+template <class T>
+class AsyncValue;
 
 // A target day for display: "–" when absent or unreadable, else the "yMMMd" date of `locale`.
 QString releaseDateText(const std::optional<QString>& text, const QLocale& locale);
@@ -176,6 +178,12 @@ public:
 
 private:
     void rebuild();
+    // Its steps: the release, the header, the items' view and each item's row.
+    std::optional<ProjectRelease> findRelease(const AppLocalizations& l10n,
+                                              const AsyncValue<QList<ProjectRelease>>& releases);
+    void showHeader(const AppLocalizations& l10n, const std::optional<ProjectRelease>& release);
+    QWidget* itemsView(const AppLocalizations& l10n, const AsyncValue<QList<ReleaseItem>>& items, bool released);
+    QWidget* itemRow(const AppLocalizations& l10n, const ReleaseItem& item, bool released);
     void closeDetail();
 
     Container& m_container;
