@@ -230,6 +230,35 @@ void DeskMyTeamPage::rebuild() {
     const MyTeamQuery query = m_watcher->watch(myTeamQueryProvider);
     const bool manager = user->owner || user->isAdmin;
 
+    showTexts(l10n, manager);
+    m_table->setColumns(memberColumns(l10n, user));
+    m_table->setSelection(manager ? std::optional<QSet<QString>>(m_selection) : std::nullopt);
+
+    const AsyncValue<MemberPage> page = m_watcher->watch(myTeamPageProvider);
+    m_hasPage = page.hasValue();
+    m_bulkBar->setVisible(manager && m_hasPage && !m_selection.isEmpty());
+    if (!page.hasValue()) {
+        m_pager->hide();
+        if (page.hasError()) {
+            auto* error = new TlErrorState(page.error(), true);
+            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(myTeamPageProvider); });
+            m_stack->showState(error);
+        } else {
+            m_stack->showState(new TlSkeletonList(8));
+        }
+        return;
+    }
+    const MemberPage data = page.value();
+    m_rows = data->rows;
+    m_table->setEmptyView(new TlEmptyState(l10n.deskNoMembersTitle(),
+                                           {.message = l10n.deskNoMembersBody(), .icon = my_team_icon::groups, .compact = true}));
+    m_table->setRows(data->rows);
+    m_stack->showMain();
+    m_pager->setValues(query->page, query->size, data->total);
+    m_pager->show();
+}
+
+void DeskMyTeamPage::showTexts(const AppLocalizations& l10n, bool manager) {
     m_title->setText(m_forSettings ? l10n.deskTeamMembers() : l10n.deskMyTeam());
     m_title->setAccessibleName(m_title->text());
     m_subtitle->setText(l10n.deskMyTeamSubtitle());
@@ -241,36 +270,15 @@ void DeskMyTeamPage::rebuild() {
     m_bulkDepartment->setText(l10n.deskBulkDepartment());
     m_bulkPractice->setText(l10n.deskBulkPractice());
     m_selectedCount->setText(l10n.selectedCount(int(m_selection.size())));
+}
 
+// The table's columns: the member, e-mail, job title (edited in place), access, team lead, active projects
+// and the menu.
+QList<TlColumn<TeamMemberRow>> DeskMyTeamPage::memberColumns(const AppLocalizations& l10n, const AuthUser& user) {
     QList<TlColumn<TeamMemberRow>> columns;
     columns.append({.key = QStringLiteral("member"), .label = l10n.deskColMember(),
                     .cell = [this, user, l10n = tlCatalogueHandle(this)](const TeamMemberRow& r, QWidget*) -> QWidget* {
-                        auto* holder = new QWidget;
-                        auto* line = new QHBoxLayout(holder);
-                        line->setContentsMargins(0, 0, 0, 0);
-                        line->setSpacing(8);
-                        auto* avatar = new TlAvatar(displayName(r), 28);
-                        if (r->avatarUrl) avatar->setImageUrl(*r->avatarUrl);
-                        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-                        line->addWidget(avatar);
-                        auto* lines = new QVBoxLayout;
-                        lines->setSpacing(0);
-                        const bool editable = mayManageMember(user, r) && !r->pendingInvitation;
-                        InlineText::Commit commit;
-                        if (editable) commit = [this, r](const QString& text) { rename(r, text); };
-                        auto* name = new InlineText(displayName(r), l10n->deskColMember(),
-                                                    tlTextRoles().bodyStrong, commit);
-                        name->text()->setStyleRole(&TlTextTheme::bodyStrong, r->active ? &TlColors::text : &TlColors::text3);
-                        lines->addWidget(name);
-                        if (r->pendingInvitation) {
-                            lines->addWidget(cellText(l10n->deskPendingInvitation(), &TlColors::text3,
-                                                      tlTextRoles().micro));
-                        } else if (!r->active) {
-                            lines->addWidget(cellText(l10n->deskCpcAccessDeactivated(), &TlColors::amberText,
-                                                      tlTextRoles().micro.withWeight(500)));
-                        }
-                        line->addLayout(lines, 1);
-                        return holder;
+                        return memberCell(user, r, *l10n);
                     },
                     .width = 260, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("email"), .label = l10n.deskMyTeamColEmail(),
@@ -310,47 +318,53 @@ void DeskMyTeamPage::rebuild() {
                     .text = [](const TeamMemberRow& r) { return QString::number(r->projectsCount); },
                     .width = 120, .numeric = true, .resizable = true});
     columns.append({.key = QStringLiteral("actions"),
-                    .cell = [this, user](const TeamMemberRow& r, QWidget*) -> QWidget* {
-                        if (!mayManageMember(user, r)) return new QWidget;
-                        auto* button = new TlIconButton(TlIcons::moreHoriz,
-                                                        tlCatalogue(this).deskCpcActions(displayName(r)), 28);
-                        button->setIconSize(18);
-                        button->setIconColorRole(&TlColors::text3);
-                        connect(button, &TlIconButton::clicked, this, [this, r, button] {
-                            if (m_menu && m_menuRow == r->id) {
-                                m_menu->close();
-                                return;
-                            }
-                            openMenu(r, button->mapToGlobal(QPoint(0, button->height())));
-                        });
-                        return button;
-                    },
+                    .cell = [this, user](const TeamMemberRow& r, QWidget*) -> QWidget* { return actionsCell(user, r); },
                     .width = 56});
-    m_table->setColumns(columns);
-    m_table->setSelection(manager ? std::optional<QSet<QString>>(m_selection) : std::nullopt);
+    return columns;
+}
 
-    const AsyncValue<MemberPage> page = m_watcher->watch(myTeamPageProvider);
-    m_hasPage = page.hasValue();
-    m_bulkBar->setVisible(manager && m_hasPage && !m_selection.isEmpty());
-    if (!page.hasValue()) {
-        m_pager->hide();
-        if (page.hasError()) {
-            auto* error = new TlErrorState(page.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(myTeamPageProvider); });
-            m_stack->showState(error);
-        } else {
-            m_stack->showState(new TlSkeletonList(8));
-        }
-        return;
+// A member's avatar, name (renamed in place where the user may manage them) and pending or deactivated mark.
+QWidget* DeskMyTeamPage::memberCell(const AuthUser& user, const TeamMemberRow& r, const AppLocalizations& l10n) {
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* avatar = new TlAvatar(displayName(r), 28);
+    if (r->avatarUrl) avatar->setImageUrl(*r->avatarUrl);
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(avatar);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    const bool editable = mayManageMember(user, r) && !r->pendingInvitation;
+    InlineText::Commit commit;
+    if (editable) commit = [this, r](const QString& text) { rename(r, text); };
+    auto* name = new InlineText(displayName(r), l10n.deskColMember(), tlTextRoles().bodyStrong, commit);
+    name->text()->setStyleRole(&TlTextTheme::bodyStrong, r->active ? &TlColors::text : &TlColors::text3);
+    lines->addWidget(name);
+    if (r->pendingInvitation) {
+        lines->addWidget(cellText(l10n.deskPendingInvitation(), &TlColors::text3, tlTextRoles().micro));
+    } else if (!r->active) {
+        lines->addWidget(cellText(l10n.deskCpcAccessDeactivated(), &TlColors::amberText,
+                                  tlTextRoles().micro.withWeight(500)));
     }
-    const MemberPage data = page.value();
-    m_rows = data->rows;
-    m_table->setEmptyView(new TlEmptyState(l10n.deskNoMembersTitle(),
-                                           {.message = l10n.deskNoMembersBody(), .icon = my_team_icon::groups, .compact = true}));
-    m_table->setRows(data->rows);
-    m_stack->showMain();
-    m_pager->setValues(query->page, query->size, data->total);
-    m_pager->show();
+    line->addLayout(lines, 1);
+    return holder;
+}
+
+// The button of a member's menu, for those the user may manage; a second press closes the open menu.
+QWidget* DeskMyTeamPage::actionsCell(const AuthUser& user, const TeamMemberRow& r) {
+    if (!mayManageMember(user, r)) return new QWidget;
+    auto* button = new TlIconButton(TlIcons::moreHoriz, tlCatalogue(this).deskCpcActions(displayName(r)), 28);
+    button->setIconSize(18);
+    button->setIconColorRole(&TlColors::text3);
+    connect(button, &TlIconButton::clicked, this, [this, r, button] {
+        if (m_menu && m_menuRow == r->id) {
+            m_menu->close();
+            return;
+        }
+        openMenu(r, button->mapToGlobal(QPoint(0, button->height())));
+    });
+    return button;
 }
 
 void DeskMyTeamPage::openMenu(const TeamMemberRow& row, const QPoint& globalPos) {

@@ -16,6 +16,7 @@ namespace tallowen {
 
 class TlStateLayout;
 
+class AppLocalizations;
 class Container;
 class DeskPager;
 class DeskSearchField;
@@ -25,6 +26,8 @@ class TlLabel;
 class TlPopover;
 template <class Row>
 class TlDataTable;
+template <class Row>
+struct TlColumn;
 
 // Owners and administrators manage every row but the owner's.
 bool mayManageMember(const AuthUser& user, const TeamMemberRow& row);
@@ -57,6 +60,11 @@ public:
 
 private:
     void rebuild();
+    // Its steps: the page's texts, the table's columns and their cells.
+    void showTexts(const AppLocalizations& l10n, bool manager);
+    QList<TlColumn<TeamMemberRow>> memberColumns(const AppLocalizations& l10n, const AuthUser& user);
+    QWidget* memberCell(const AuthUser& user, const TeamMemberRow& r, const AppLocalizations& l10n);
+    QWidget* actionsCell(const AuthUser& user, const TeamMemberRow& r);
     void toggleActive(const TeamMemberRow& row);
     void remove(const TeamMemberRow& row);
     QList<TeamMemberRow> selectedRows() const;
