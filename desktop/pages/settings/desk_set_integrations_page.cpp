@@ -107,123 +107,147 @@ DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations& l10n) {
         m_frame->setTexts(l10n.deskIntegrations(), l10n.deskSiSubtitle());
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-
-        m_notice = new NoticeBox;
-        auto* notice = new QHBoxLayout(m_notice);
-        notice->setContentsMargins(16, 12, 16, 12);
-        notice->setSpacing(12);
-        auto* hint = new TlLabel(l10n.deskSiBrowserHint());
-        hint->setFixedStyle(tlTextRoles().bodyEmphasis.withHeight(1.4), &TlColors::text);
-        hint->setWrapping(true);
-        notice->addWidget(hint, 1);
-        auto* checkButton = new TlButton(l10n.deskSiCheck(), TlButtonVariant::primary);
-        checkButton->setCompact(true);
-        connect(checkButton, &TlButton::clicked, this, [this] { check(); });
-        notice->addWidget(checkButton);
-        column->addWidget(m_notice);
-        column->addSpacing(16);
-
-        QWidget* slackButtons = nullptr;
-        auto* slackColumn = new QVBoxLayout;
-        m_slack = makeCard(QStringLiteral("Slack"), l10n.deskSiSlackDesc(), slackColumn, slackButtons);
-        connect(m_slack.button, &TlButton::clicked, this, [this] {
-            if (!m_slack.connected) {
-                connectSlack();
-                return;
-            }
-            const auto api = m_container.read(integrationsApiProvider);
-            disconnectService(QStringLiteral("Slack"), [api] { return slackOff(api); });
-        });
-        m_channels = new QWidget;
-        auto* channels = new QVBoxLayout(m_channels);
-        channels->setContentsMargins(0, 16, 0, 0);
-        channels->setSpacing(8);
-        auto* heading = new TlLabel(l10n.deskSiChannels());
-        heading->setStyleRole(&TlTextTheme::heading, &TlColors::text);
-        channels->addWidget(heading);
-        m_noChannels = small(l10n.deskSiNoChannels(), &TlColors::text3);
-        channels->addWidget(m_noChannels);
-        auto* channelRows = new QVBoxLayout;
-        channelRows->setSpacing(4);
-        channels->addLayout(channelRows);
-        // Rows are kept by the link's id, so a switch keeps its focus across a reload.
-        m_channelList = new TlKeyedList<SlackChannelConfig, SlackChannelRow>(
-            channelRows, [](const SlackChannelConfig& link) { return link.id; },
-            [this](const SlackChannelConfig& link) { return channelRow(link.id); },
-            [this](SlackChannelRow* row, const SlackChannelConfig& link) {
-                row->text->setText(link.projectName + QStringLiteral(" → #") + link.channelName);
-                row->active->setValue(link.active);
-                row->active->setAccessibleName(tlCatalogue(this).deskSiChannelActive(QStringLiteral("#") + link.channelName));
-            });
-        slackColumn->addWidget(m_channels);
-        column->addWidget(m_slack.card);
-        column->addSpacing(16);
-
-        QWidget* githubButtons = nullptr;
-        auto* githubColumn = new QVBoxLayout;
-        m_github = makeCard(QStringLiteral("GitHub"), l10n.deskSiGithubDesc(), githubColumn, githubButtons);
-        connect(m_github.button, &TlButton::clicked, this, [this] {
-            if (!m_github.connected) {
-                connectGithub();
-                return;
-            }
-            const auto api = m_container.read(integrationsApiProvider);
-            disconnectService(QStringLiteral("GitHub"), [api] { return githubOff(api); });
-        });
-        m_refresh = new TlButton(l10n.deskSiRefreshRepos(), TlButtonVariant::outline);
-        m_refresh->setCompact(true);
-        connect(m_refresh, &TlButton::clicked, this, [this] {
-            const auto api = m_container.read(integrationsApiProvider);
-            runFor(this, refreshRepos(api),
-                   [this] {
-                       m_container.invalidate(githubStatusProvider);
-                       TlMessenger::of(this).success(tlCatalogue(this).deskSiReposRefreshed());
-                   },
-                   [this](const AppException& error) { TlMessenger::of(this).error(error); });
-        });
-        githubButtons->layout()->addWidget(m_refresh);
-        m_sync = new TlButton(l10n.ghSyncButton(), TlButtonVariant::outline);
-        m_sync->setCompact(true);
-        connect(m_sync, &TlButton::clicked, this, [this] {
-            runFor(this, showDeskDialog<bool>(this, new GithubSyncStatusDialog(m_container)),
-                   [](const std::optional<bool>&) {});
-        });
-        githubButtons->layout()->addWidget(m_sync);
-        column->addWidget(m_github.card);
-
-        m_managersNote = small(l10n.deskSiManagersOnly(), &TlColors::text3);
-        column->addSpacing(8);
-        column->addWidget(m_managersNote);
-        column->addSpacing(16);
-
-        auto* soon = new QWidget;
-        auto* wrap = new TlWrapLayout(soon, 16, 16);
-        const std::pair<QString, QString> coming[] = {{QStringLiteral("Microsoft Teams"), l10n.deskSiTeamsDesc()},
-                                                      {QStringLiteral("Google Drive"), l10n.deskSiDriveDesc()},
-                                                      {QStringLiteral("Google Calendar"), l10n.deskSiCalendarDesc()}};
-        for (const auto& [name, description] : coming) {
-            auto* body = new QWidget;
-            auto* texts = new QVBoxLayout(body);
-            texts->setContentsMargins(0, 0, 0, 0);
-            texts->setSpacing(8);
-            auto* text = new TlLabel(description);
-            text->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
-            text->setWrapping(true);
-            texts->addWidget(text);
-            texts->addWidget(new TlPill(l10n.deskSiComingSoon(), TlTone::gray), 0, Qt::AlignLeft);
-            auto* card = new DeskFinCard(name, body);
-            // The wrapping row lays its cards out at their own size: give each the height its texts need.
-            card->setFixedSize(280, std::max(card->sizeHint().height(), card->heightForWidth(280)));
-            wrap->addWidget(card);
-        }
-        column->addWidget(soon);
-        m_frame->setContent(content);
+        m_frame->setContent(makeContent(l10n));
         m_watcher->rebuild();
     });
+}
+
+// The page's content, made anew in each language: the browser notice, the Slack and GitHub cards, the
+// managers' note and the services to come.
+QWidget* DeskSetIntegrationsPage::makeContent(const AppLocalizations& l10n) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(makeNotice(l10n));
+    column->addSpacing(16);
+    column->addWidget(makeSlackCard(l10n));
+    column->addSpacing(16);
+    column->addWidget(makeGithubCard(l10n));
+
+    m_managersNote = small(l10n.deskSiManagersOnly(), &TlColors::text3);
+    column->addSpacing(8);
+    column->addWidget(m_managersNote);
+    column->addSpacing(16);
+
+    column->addWidget(makeComingSoon(l10n));
+    return content;
+}
+
+// The hint that connecting goes on in the browser, and its Check button.
+QWidget* DeskSetIntegrationsPage::makeNotice(const AppLocalizations& l10n) {
+    m_notice = new NoticeBox;
+    auto* notice = new QHBoxLayout(m_notice);
+    notice->setContentsMargins(16, 12, 16, 12);
+    notice->setSpacing(12);
+    auto* hint = new TlLabel(l10n.deskSiBrowserHint());
+    hint->setFixedStyle(tlTextRoles().bodyEmphasis.withHeight(1.4), &TlColors::text);
+    hint->setWrapping(true);
+    notice->addWidget(hint, 1);
+    auto* checkButton = new TlButton(l10n.deskSiCheck(), TlButtonVariant::primary);
+    checkButton->setCompact(true);
+    connect(checkButton, &TlButton::clicked, this, [this] { check(); });
+    notice->addWidget(checkButton);
+    return m_notice;
+}
+
+// Slack's card: connect or disconnect, and the project channels it posts to.
+QWidget* DeskSetIntegrationsPage::makeSlackCard(const AppLocalizations& l10n) {
+    QWidget* slackButtons = nullptr;
+    auto* slackColumn = new QVBoxLayout;
+    m_slack = makeCard(QStringLiteral("Slack"), l10n.deskSiSlackDesc(), slackColumn, slackButtons);
+    connect(m_slack.button, &TlButton::clicked, this, [this] {
+        if (!m_slack.connected) {
+            connectSlack();
+            return;
+        }
+        const auto api = m_container.read(integrationsApiProvider);
+        disconnectService(QStringLiteral("Slack"), [api] { return slackOff(api); });
+    });
+    m_channels = new QWidget;
+    auto* channels = new QVBoxLayout(m_channels);
+    channels->setContentsMargins(0, 16, 0, 0);
+    channels->setSpacing(8);
+    auto* heading = new TlLabel(l10n.deskSiChannels());
+    heading->setStyleRole(&TlTextTheme::heading, &TlColors::text);
+    channels->addWidget(heading);
+    m_noChannels = small(l10n.deskSiNoChannels(), &TlColors::text3);
+    channels->addWidget(m_noChannels);
+    auto* channelRows = new QVBoxLayout;
+    channelRows->setSpacing(4);
+    channels->addLayout(channelRows);
+    // Rows are kept by the link's id, so a switch keeps its focus across a reload.
+    m_channelList = new TlKeyedList<SlackChannelConfig, SlackChannelRow>(
+        channelRows, [](const SlackChannelConfig& link) { return link.id; },
+        [this](const SlackChannelConfig& link) { return channelRow(link.id); },
+        [this](SlackChannelRow* row, const SlackChannelConfig& link) {
+            row->text->setText(link.projectName + QStringLiteral(" → #") + link.channelName);
+            row->active->setValue(link.active);
+            row->active->setAccessibleName(tlCatalogue(this).deskSiChannelActive(QStringLiteral("#") + link.channelName));
+        });
+    slackColumn->addWidget(m_channels);
+    return m_slack.card;
+}
+
+// GitHub's card: connect or disconnect, refresh the repositories, the sync status.
+QWidget* DeskSetIntegrationsPage::makeGithubCard(const AppLocalizations& l10n) {
+    QWidget* githubButtons = nullptr;
+    auto* githubColumn = new QVBoxLayout;
+    m_github = makeCard(QStringLiteral("GitHub"), l10n.deskSiGithubDesc(), githubColumn, githubButtons);
+    connect(m_github.button, &TlButton::clicked, this, [this] {
+        if (!m_github.connected) {
+            connectGithub();
+            return;
+        }
+        const auto api = m_container.read(integrationsApiProvider);
+        disconnectService(QStringLiteral("GitHub"), [api] { return githubOff(api); });
+    });
+    m_refresh = new TlButton(l10n.deskSiRefreshRepos(), TlButtonVariant::outline);
+    m_refresh->setCompact(true);
+    connect(m_refresh, &TlButton::clicked, this, [this] {
+        const auto api = m_container.read(integrationsApiProvider);
+        runFor(this, refreshRepos(api),
+               [this] {
+                   m_container.invalidate(githubStatusProvider);
+                   TlMessenger::of(this).success(tlCatalogue(this).deskSiReposRefreshed());
+               },
+               [this](const AppException& error) { TlMessenger::of(this).error(error); });
+    });
+    githubButtons->layout()->addWidget(m_refresh);
+    m_sync = new TlButton(l10n.ghSyncButton(), TlButtonVariant::outline);
+    m_sync->setCompact(true);
+    connect(m_sync, &TlButton::clicked, this, [this] {
+        runFor(this, showDeskDialog<bool>(this, new GithubSyncStatusDialog(m_container)),
+               [](const std::optional<bool>&) {});
+    });
+    githubButtons->layout()->addWidget(m_sync);
+    return m_github.card;
+}
+
+// The services to come, each a card with its description.
+QWidget* DeskSetIntegrationsPage::makeComingSoon(const AppLocalizations& l10n) {
+    auto* soon = new QWidget;
+    auto* wrap = new TlWrapLayout(soon, 16, 16);
+    const std::pair<QString, QString> coming[] = {{QStringLiteral("Microsoft Teams"), l10n.deskSiTeamsDesc()},
+                                                  {QStringLiteral("Google Drive"), l10n.deskSiDriveDesc()},
+                                                  {QStringLiteral("Google Calendar"), l10n.deskSiCalendarDesc()}};
+    for (const auto& [name, description] : coming) {
+        auto* body = new QWidget;
+        auto* texts = new QVBoxLayout(body);
+        texts->setContentsMargins(0, 0, 0, 0);
+        texts->setSpacing(8);
+        auto* text = new TlLabel(description);
+        text->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text2);
+        text->setWrapping(true);
+        texts->addWidget(text);
+        texts->addWidget(new TlPill(l10n.deskSiComingSoon(), TlTone::gray), 0, Qt::AlignLeft);
+        auto* card = new DeskFinCard(name, body);
+        // The wrapping row lays its cards out at their own size: give each the height its texts need.
+        card->setFixedSize(280, std::max(card->sizeHint().height(), card->heightForWidth(280)));
+        wrap->addWidget(card);
+    }
+    return soon;
 }
 
 DeskSetIntegrationsPage::Card DeskSetIntegrationsPage::makeCard(const QString& name, const QString& description,

@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class DeskFinCard;
 class DeskSetFrame;
@@ -68,6 +69,12 @@ private:
     SlackChannelRow* channelRow(const QString& id);
 
     void rebuild();
+    // The content's parts, in their order on the page.
+    QWidget* makeContent(const AppLocalizations& l10n);
+    QWidget* makeNotice(const AppLocalizations& l10n);
+    QWidget* makeSlackCard(const AppLocalizations& l10n);
+    QWidget* makeGithubCard(const AppLocalizations& l10n);
+    QWidget* makeComingSoon(const AppLocalizations& l10n);
     Card makeCard(const QString& name, const QString& description, QVBoxLayout* column, QWidget*& buttons);
     void setCard(Card& card, bool connected, bool enabled, const QString& status);
     void updateChannels(bool shown);
