@@ -603,6 +603,32 @@ void DeskRoadmap::setStateView(QWidget* view) {
     }
 }
 
+namespace {
+
+TlButton* toolbarButton() {
+    auto* b = new TlButton(QString(), TlButtonVariant::secondary);
+    b->setCompact(true);
+    b->setMinimumButtonHeight(32);
+    return b;
+}
+
+// Hands a kept button its text.
+std::function<void(QWidget*)> buttonText(QString text) {
+    return [text](QWidget* w) { static_cast<TlButton*>(w)->setText(text); };
+}
+
+// Hands a kept segmented control its choice and its segments' texts.
+std::function<void(QWidget*)> segmentsShown(QVariant selected, QStringList labels) {
+    return [selected, labels](QWidget* w) {
+        auto* control = static_cast<DeskSegmented*>(w);
+        control->setSelected(selected);
+        const QList<QAbstractButton*> segments = control->segments();
+        for (int i = 0; i < segments.size() && i < labels.size(); ++i) segments.at(i)->setText(labels.at(i));
+    };
+}
+
+}  // namespace
+
 // The toolbar's controls are kept by what they are: a grouping, zoom or order just chosen keeps its control
 // and the focus, and only the controls of a grouping (the phase order, "Manage statuses") come and go.
 void DeskRoadmap::rebuildToolbar() {
@@ -616,24 +642,26 @@ void DeskRoadmap::rebuildToolbar() {
     m_toolbarKey = key;
     const AppLocalizations& l10n = tlCatalogue(this);
     if (!m_toolbarParts) m_toolbarParts = new TlKeyedChildren(m_toolbar->layout());
-    const auto button = [](const QString& label) {
-        auto* b = new TlButton(label, TlButtonVariant::secondary);
-        b->setCompact(true);
-        b->setMinimumButtonHeight(32);
-        return b;
-    };
-    const auto labelled = [](QString text) { return [text](QWidget* w) { static_cast<TlButton*>(w)->setText(text); }; };
-    const auto segmented = [](QVariant selected, QStringList labels) {
-        return [selected, labels](QWidget* w) {
-            auto* control = static_cast<DeskSegmented*>(w);
-            control->setSelected(selected);
-            const QList<QAbstractButton*> segments = control->segments();
-            for (int i = 0; i < segments.size() && i < labels.size(); ++i) segments.at(i)->setText(labels.at(i));
-        };
-    };
+    QList<TlKeyedPart> parts = viewControls(l10n);
+    parts.append(groupingControls(l10n));
+    parts.append({QStringLiteral("reload"),
+                  [this] {
+                      auto* reload = new TlIconButton(TlIcons::refresh, QString(), 32);
+                      connect(reload, &TlIconButton::clicked, this, [this] { refresh(); });
+                      return reload;
+                  },
+                  [text = l10n.iccRefresh()](QWidget* w) {
+                      w->setToolTip(text);
+                      w->setAccessibleName(text);
+                  }});
+    m_toolbarParts->setParts(parts);
+}
+
+// The grouping, the zoom, Today and Add task.
+QList<TlKeyedPart> DeskRoadmap::viewControls(const AppLocalizations& l10n) {
     QStringList zoomLabels;
     for (DeskTimeZoom z : kDeskTimeZooms) zoomLabels.append(deskTimeZoomLabel(l10n, z));
-    QList<TlKeyedPart> parts{
+    return {
         {QStringLiteral("grouping"),
          [this] {
              auto* grouping = new DeskSegmented({int(RoadmapGroup::phase), int(RoadmapGroup::status), int(RoadmapGroup::priority)},
@@ -649,7 +677,7 @@ void DeskRoadmap::rebuildToolbar() {
              connect(grouping, &DeskSegmented::changed, this, [this](const QVariant& v) { setGrouping(RoadmapGroup(v.toInt())); });
              return grouping;
          },
-         segmented(int(m_grouping), {l10n.anColPhase(), l10n.status(), l10n.priority()})},
+         segmentsShown(int(m_grouping), {l10n.anColPhase(), l10n.status(), l10n.priority()})},
         {QStringLiteral("zoom"),
          [this] {
              QList<QVariant> zooms;
@@ -660,25 +688,30 @@ void DeskRoadmap::rebuildToolbar() {
              connect(zoom, &DeskSegmented::changed, this, [this](const QVariant& v) { setZoom(DeskTimeZoom(v.toInt())); });
              return zoom;
          },
-         segmented(int(m_zoom), zoomLabels)},
+         segmentsShown(int(m_zoom), zoomLabels)},
         {QStringLiteral("today"),
-         [this, button] {
-             auto* today = button(QString());
+         [this] {
+             auto* today = toolbarButton();
              connect(today, &TlButton::clicked, this, [this] {
                  m_scrolled = false;
                  m_watcher->rebuild();
              });
              return today;
          },
-         labelled(l10n.today())},
+         buttonText(l10n.today())},
         {QStringLiteral("add"),
-         [this, button] {
-             auto* add = button(QString());
+         [this] {
+             auto* add = toolbarButton();
              connect(add, &TlButton::clicked, this, [this] { addTask(std::nullopt); });
              return add;
          },
-         labelled(l10n.deskAddTask())},
+         buttonText(l10n.deskAddTask())},
     };
+}
+
+// The grouping's own controls: the phases' order and Add phase, or Manage statuses where the user may.
+QList<TlKeyedPart> DeskRoadmap::groupingControls(const AppLocalizations& l10n) {
+    QList<TlKeyedPart> parts;
     if (m_grouping == RoadmapGroup::phase) {
         parts.append({QStringLiteral("sort-by"),
                       [] {
@@ -696,38 +729,28 @@ void DeskRoadmap::rebuildToolbar() {
                           connect(chrono, &DeskSegmented::changed, this, [this](const QVariant& v) { setChronological(v.toBool()); });
                           return chrono;
                       },
-                      segmented(m_chronological, {l10n.deskTlrManual(), l10n.rmeSortChrono()})});
+                      segmentsShown(m_chronological, {l10n.deskTlrManual(), l10n.rmeSortChrono()})});
         parts.append({QStringLiteral("add-phase"),
-                      [this, button] {
-                          auto* phase = button(QString());
+                      [this] {
+                          auto* phase = toolbarButton();
                           connect(phase, &TlButton::clicked, this, [this] { addPhase(); });
                           return phase;
                       },
-                      labelled(l10n.rmeAddPhase())});
+                      buttonText(l10n.rmeAddPhase())});
     }
     if (m_grouping == RoadmapGroup::status && m_canManageStatuses) {
         parts.append({QStringLiteral("statuses"),
-                      [this, button] {
-                          auto* statuses = button(QString());
+                      [this] {
+                          auto* statuses = toolbarButton();
                           connect(statuses, &TlButton::clicked, this, [this] {
                               TlOverlayRoute* route = showRoadmapStatusesDialog(this, m_container, m_projectId);
                               connect(route, &TlOverlayRoute::closed, this, [this] { refresh(); });
                           });
                           return statuses;
                       },
-                      labelled(l10n.rmeManageStatuses())});
+                      buttonText(l10n.rmeManageStatuses())});
     }
-    parts.append({QStringLiteral("reload"),
-                  [this] {
-                      auto* reload = new TlIconButton(TlIcons::refresh, QString(), 32);
-                      connect(reload, &TlIconButton::clicked, this, [this] { refresh(); });
-                      return reload;
-                  },
-                  [text = l10n.iccRefresh()](QWidget* w) {
-                      w->setToolTip(text);
-                      w->setAccessibleName(text);
-                  }});
-    m_toolbarParts->setParts(parts);
+    return parts;
 }
 
 void DeskRoadmap::rebuild() {

@@ -21,11 +21,13 @@
 
 namespace tallowen {
 
+class AppLocalizations;
 class Container;
 class DeskSegmented;
 class DeskTimeChart;
 class StateWatcher;
 class TlKeyedChildren;
+struct TlKeyedPart;
 
 class DeskRoadmap : public QWidget {
     Q_OBJECT
@@ -84,6 +86,9 @@ private:
     class Rows;
     void rebuild();
     void rebuildToolbar();
+    // The toolbar's controls in their order: the view's, then the grouping's.
+    QList<TlKeyedPart> viewControls(const AppLocalizations& l10n);
+    QList<TlKeyedPart> groupingControls(const AppLocalizations& l10n);
     void setStateView(QWidget* view);
     void change(QCoro::Task<> work, QString success);
     std::optional<QString> groupId(int group) const;
