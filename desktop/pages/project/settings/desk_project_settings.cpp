@@ -189,112 +189,126 @@ void DeskProjectSettings::showLoaded(const JsonMap& raw) {
         m_loaded = true;
         m_initial = ProjectForm::fromRaw(raw);
         m_form = m_initial;
-        m_name = new TlTextField(QString());
-        m_key = new TlTextField(QString());
-        m_client = new TlTextField(QString());
-        m_notes = new TlTextArea(QString(), 3, 6);
-        m_name->setObjectName(QStringLiteral("ps-name"));
-        m_key->setObjectName(QStringLiteral("ps-key"));
-        m_key->setFixedWidth(130);
-        m_key->lineEdit()->setMaxLength(5);
-        m_key->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), m_key->lineEdit()));
-        m_manDays = numberField(QString(), 100000, [this](int value) {
-            setForm(m_form.copyWith([value](ProjectFormFields& f) { f.manDays = value; }));
-        });
-        m_hours = numberField(QString(), 24, [this](int value) {
-            setForm(m_form.copyWith([value](ProjectFormFields& f) { f.hoursPerDay = value; }));
-        });
-        connect(m_name, &TlTextField::edited, this, [this](const QString& text) {
-            setForm(m_form.copyWith([text](ProjectFormFields& f) { f.name = text; }));
-        });
-        connect(m_key, &TlTextField::edited, this, [this](const QString& text) {
-            setForm(m_form.copyWith([text](ProjectFormFields& f) { f.key = text; }));
-        });
-        connect(m_client, &TlTextField::edited, this, [this](const QString& text) {
-            setForm(m_form.copyWith([text](ProjectFormFields& f) { f.clientName = text; }));
-        });
-        connect(m_notes, &TlTextArea::edited, this, [this](const QString& text) {
-            setForm(m_form.copyWith([text](ProjectFormFields& f) { f.notes = text; }));
-        });
+        makeFields();
         reset();
 
         m_body = new QWidget;
         auto* column = new QVBoxLayout(m_body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* header = new QWidget;
-        auto* row = new QHBoxLayout(header);
-        row->setContentsMargins(20, 14, 20, 10);
-        row->setSpacing(12);
-        m_back = new TlButton(QString(), TlButtonVariant::secondary);
-        m_back->setCompact(true);
-        m_back->setMinimumButtonHeight(32);
-        m_back->setLeadingIcon(psicon::back);
-        connect(m_back, &TlButton::clicked, this, &DeskProjectSettings::back);
-        m_title = new TlLabel;
-        m_title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
-        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        tlSetAccessibleRole(m_title, QAccessible::Heading);
-        m_unsaved = psMuted(QString(), tlTextRoles().caption);
-        m_unsaved->setWrapping(false);
-        m_reset = new TlButton(QString(), TlButtonVariant::secondary);
-        m_reset->setCompact(true);
-        m_reset->setMinimumButtonHeight(32);
-        connect(m_reset, &TlButton::clicked, this, &DeskProjectSettings::reset);
-        m_save = new TlButton(QString(), TlButtonVariant::primary);
-        m_save->setCompact(true);
-        m_save->setMinimumButtonHeight(32);
-        connect(m_save, &TlButton::clicked, this, &DeskProjectSettings::save);
-        row->addWidget(m_back);
-        row->addWidget(m_title, 1);
-        row->addWidget(m_unsaved);
-        row->addWidget(m_reset);
-        row->addWidget(m_save);
-        column->addWidget(header);
+        column->addWidget(makeHeader());
         column->addWidget(new TlDivider);
-
-        auto* lower = new QHBoxLayout;
-        lower->setSpacing(0);
-        m_nav = new QWidget;
-        m_nav->setFixedWidth(210);
-        auto* navLayout = new QVBoxLayout(m_nav);
-        navLayout->setContentsMargins(14, 14, 14, 14);
-        navLayout->setSpacing(4);
-        navLayout->addStretch(1);
-        m_navItems = new TlKeyedList<DeskPsSection, PsNavItem>(
-            navLayout, [](DeskPsSection section) { return QString::number(int(section)); },
-            [this](DeskPsSection section) {
-                return new PsNavItem(sectionLabel(tlCatalogue(this), section), sectionIcon(section), section == m_section,
-                                     section == DeskPsSection::danger,
-                                     [this, section] { selectSection(section); });
-            },
-            [this](PsNavItem* item, DeskPsSection section) {
-                item->setLabel(sectionLabel(tlCatalogue(this), section));
-                item->setSelected(section == m_section);
-            });
-        lower->addWidget(m_nav);
-        auto* line = new TlDivider;
-        line->setFixedWidth(1);
-        line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        lower->addWidget(line);
-        m_scroll = new QScrollArea;
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        auto* holder = new QWidget;
-        auto* holderRow = new QHBoxLayout(holder);
-        holderRow->setContentsMargins(0, 0, 0, 0);
-        holderRow->addStretch(0);
-        m_sectionSlot = new TlKeyedChildren(holderRow, 0);
-        m_scroll->setWidget(holder);
-        lower->addWidget(m_scroll, 1);
-        column->addLayout(lower, 1);
+        column->addLayout(makeSections(), 1);
         m_outer->addWidget(m_body);
     }
     refreshHeader();
     rebuildNav();
     rebuildContent();
+}
+
+// The form's fields, each edit handed to the form.
+void DeskProjectSettings::makeFields() {
+    m_name = new TlTextField(QString());
+    m_key = new TlTextField(QString());
+    m_client = new TlTextField(QString());
+    m_notes = new TlTextArea(QString(), 3, 6);
+    m_name->setObjectName(QStringLiteral("ps-name"));
+    m_key->setObjectName(QStringLiteral("ps-key"));
+    m_key->setFixedWidth(130);
+    m_key->lineEdit()->setMaxLength(5);
+    m_key->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), m_key->lineEdit()));
+    m_manDays = numberField(QString(), 100000, [this](int value) {
+        setForm(m_form.copyWith([value](ProjectFormFields& f) { f.manDays = value; }));
+    });
+    m_hours = numberField(QString(), 24, [this](int value) {
+        setForm(m_form.copyWith([value](ProjectFormFields& f) { f.hoursPerDay = value; }));
+    });
+    connect(m_name, &TlTextField::edited, this, [this](const QString& text) {
+        setForm(m_form.copyWith([text](ProjectFormFields& f) { f.name = text; }));
+    });
+    connect(m_key, &TlTextField::edited, this, [this](const QString& text) {
+        setForm(m_form.copyWith([text](ProjectFormFields& f) { f.key = text; }));
+    });
+    connect(m_client, &TlTextField::edited, this, [this](const QString& text) {
+        setForm(m_form.copyWith([text](ProjectFormFields& f) { f.clientName = text; }));
+    });
+    connect(m_notes, &TlTextArea::edited, this, [this](const QString& text) {
+        setForm(m_form.copyWith([text](ProjectFormFields& f) { f.notes = text; }));
+    });
+}
+
+// Back, the title, the unsaved mark, Reset and Save.
+QWidget* DeskProjectSettings::makeHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 14, 20, 10);
+    row->setSpacing(12);
+    m_back = new TlButton(QString(), TlButtonVariant::secondary);
+    m_back->setCompact(true);
+    m_back->setMinimumButtonHeight(32);
+    m_back->setLeadingIcon(psicon::back);
+    connect(m_back, &TlButton::clicked, this, &DeskProjectSettings::back);
+    m_title = new TlLabel;
+    m_title->setStyleRole(&TlTextTheme::headline, &TlColors::text);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    tlSetAccessibleRole(m_title, QAccessible::Heading);
+    m_unsaved = psMuted(QString(), tlTextRoles().caption);
+    m_unsaved->setWrapping(false);
+    m_reset = new TlButton(QString(), TlButtonVariant::secondary);
+    m_reset->setCompact(true);
+    m_reset->setMinimumButtonHeight(32);
+    connect(m_reset, &TlButton::clicked, this, &DeskProjectSettings::reset);
+    m_save = new TlButton(QString(), TlButtonVariant::primary);
+    m_save->setCompact(true);
+    m_save->setMinimumButtonHeight(32);
+    connect(m_save, &TlButton::clicked, this, &DeskProjectSettings::save);
+    row->addWidget(m_back);
+    row->addWidget(m_title, 1);
+    row->addWidget(m_unsaved);
+    row->addWidget(m_reset);
+    row->addWidget(m_save);
+    return header;
+}
+
+// The sections' navigation beside the scrolled slot of the section shown.
+QHBoxLayout* DeskProjectSettings::makeSections() {
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(0);
+    m_nav = new QWidget;
+    m_nav->setFixedWidth(210);
+    auto* navLayout = new QVBoxLayout(m_nav);
+    navLayout->setContentsMargins(14, 14, 14, 14);
+    navLayout->setSpacing(4);
+    navLayout->addStretch(1);
+    m_navItems = new TlKeyedList<DeskPsSection, PsNavItem>(
+        navLayout, [](DeskPsSection section) { return QString::number(int(section)); },
+        [this](DeskPsSection section) {
+            return new PsNavItem(sectionLabel(tlCatalogue(this), section), sectionIcon(section), section == m_section,
+                                 section == DeskPsSection::danger,
+                                 [this, section] { selectSection(section); });
+        },
+        [this](PsNavItem* item, DeskPsSection section) {
+            item->setLabel(sectionLabel(tlCatalogue(this), section));
+            item->setSelected(section == m_section);
+        });
+    lower->addWidget(m_nav);
+    auto* line = new TlDivider;
+    line->setFixedWidth(1);
+    line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    lower->addWidget(line);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* holder = new QWidget;
+    auto* holderRow = new QHBoxLayout(holder);
+    holderRow->setContentsMargins(0, 0, 0, 0);
+    holderRow->addStretch(0);
+    m_sectionSlot = new TlKeyedChildren(holderRow, 0);
+    m_scroll->setWidget(holder);
+    lower->addWidget(m_scroll, 1);
+    return lower;
 }
 
 void DeskProjectSettings::refreshHeader() {

@@ -15,6 +15,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "features/projects/data/project_form.h"
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -83,6 +84,10 @@ protected:
 private:
     void rebuild();
     void showLoaded(const JsonMap& raw);
+    // Its parts, made once the project first loads.
+    void makeFields();
+    QWidget* makeHeader();
+    QHBoxLayout* makeSections();
     void refreshHeader();
     void rebuildNav();
     void rebuildContent();
