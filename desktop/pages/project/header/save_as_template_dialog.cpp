@@ -200,84 +200,9 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(14);
 
-        m_name = new TlTextField(l10n.ttdTemplateNameText() + QStringLiteral(" *"));
-        m_name->setObjectName(QStringLiteral("templateName"));
-        m_name->setHint(l10n.satNameHint());
-        m_name->lineEdit()->setMaxLength(kNameMaxLength);
-        m_counter = new TlLabel;
-        m_counter->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
-        m_name->setLabelTrailing(m_counter);
-        m_name->setText(defaultTemplateName(projectName, container.read(clockProvider)->now()));
-        connect(m_name, &TlTextField::edited, this, [this] {
-            m_error.clear();
-            refresh();
-        });
-        column->addWidget(m_name);
-
-        auto* quick = new QWidget;
-        auto* quickRow = new TlWrapLayout(quick, 6, 4);
-        auto* quickLabel = new TlLabel(l10n.satQuickSelect());
-        quickLabel->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-        quickRow->addWidget(quickLabel);
-        const auto quickButton = [&](const QString& text, const QString& name, TemplateQuickSelect rule) {
-            auto* button = new TlButton(text, TlButtonVariant::ghost);
-            button->setObjectName(name);
-            button->setCompact(true);
-            connect(button, &TlButton::clicked, this, [this, rule] {
-                m_selection = quickTemplateSelection(rule);
-                refresh();
-            });
-            quickRow->addWidget(button);
-        };
-        quickButton(l10n.satSelectAll(), QStringLiteral("selectAll"), TemplateQuickSelect::all);
-        quickButton(l10n.satEssentialOnly(), QStringLiteral("essentialOnly"), TemplateQuickSelect::essential);
-        quickButton(l10n.satClearAll(), QStringLiteral("clearAll"), TemplateQuickSelect::none);
-        column->addWidget(quick);
-
-        const bool columns = contentWidth >= kColumnsFrom;
-        auto* groups = new QWidget;
-        QGridLayout* grid = new QGridLayout(groups);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setHorizontalSpacing(20);
-        grid->setVerticalSpacing(16);
-        int place = 0;
-        for (const QString& group : {kProjectGroup, kSettingsGroup, kTaskGroup}) {
-            auto* box = new QWidget;
-            auto* boxColumn = new QVBoxLayout(box);
-            boxColumn->setContentsMargins(0, 0, 0, 0);
-            boxColumn->setSpacing(2);
-            auto* header = new QHBoxLayout;
-            auto* title = new TlLabel(groupTitle(l10n, group));
-            title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
-            title->setWrapping(true);
-            header->addWidget(title, 1);
-            auto* count = new TlLabel;
-            count->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-            header->addWidget(count, 0, Qt::AlignTop);
-            m_counts.append({group, count});
-            boxColumn->addLayout(header);
-            boxColumn->addSpacing(4);
-            for (const SaveTemplateItem& item : saveTemplateItems()) {
-                if (item.group != group) continue;
-                const QString id = item.id();
-                auto* row = new TemplateItemRow(l10n, item, [this, id](bool on) {
-                    m_selection[id] = on;
-                    refresh();
-                });
-                row->setObjectName(QStringLiteral("item:") + id);
-                m_rows.append({item, row});
-                boxColumn->addWidget(row);
-            }
-            boxColumn->addStretch(1);
-            if (columns) {
-                grid->addWidget(box, 0, place, Qt::AlignTop);
-                grid->setColumnStretch(place, 1);
-            } else {
-                grid->addWidget(box, place, 0);
-            }
-            ++place;
-        }
-        column->addWidget(groups);
+        column->addWidget(makeNameField(l10n, projectName));
+        column->addWidget(makeQuickSelect(l10n));
+        column->addWidget(makeGroups(l10n, contentWidth));
 
         m_errorLine = new TlLabel;
         m_errorLine->setObjectName(QStringLiteral("templateError"));
@@ -332,6 +257,94 @@ public:
     }
 
 private:
+    // The template's name, with its count of characters, filled with the project's name and the day.
+    TlTextField* makeNameField(const AppLocalizations& l10n, const QString& projectName) {
+        m_name = new TlTextField(l10n.ttdTemplateNameText() + QStringLiteral(" *"));
+        m_name->setObjectName(QStringLiteral("templateName"));
+        m_name->setHint(l10n.satNameHint());
+        m_name->lineEdit()->setMaxLength(kNameMaxLength);
+        m_counter = new TlLabel;
+        m_counter->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
+        m_name->setLabelTrailing(m_counter);
+        m_name->setText(defaultTemplateName(projectName, m_container.read(clockProvider)->now()));
+        connect(m_name, &TlTextField::edited, this, [this] {
+            m_error.clear();
+            refresh();
+        });
+        return m_name;
+    }
+
+    // Select all, Essential only and Clear all.
+    QWidget* makeQuickSelect(const AppLocalizations& l10n) {
+        auto* quick = new QWidget;
+        auto* quickRow = new TlWrapLayout(quick, 6, 4);
+        auto* quickLabel = new TlLabel(l10n.satQuickSelect());
+        quickLabel->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+        quickRow->addWidget(quickLabel);
+        const auto quickButton = [&](const QString& text, const QString& name, TemplateQuickSelect rule) {
+            auto* button = new TlButton(text, TlButtonVariant::ghost);
+            button->setObjectName(name);
+            button->setCompact(true);
+            connect(button, &TlButton::clicked, this, [this, rule] {
+                m_selection = quickTemplateSelection(rule);
+                refresh();
+            });
+            quickRow->addWidget(button);
+        };
+        quickButton(l10n.satSelectAll(), QStringLiteral("selectAll"), TemplateQuickSelect::all);
+        quickButton(l10n.satEssentialOnly(), QStringLiteral("essentialOnly"), TemplateQuickSelect::essential);
+        quickButton(l10n.satClearAll(), QStringLiteral("clearAll"), TemplateQuickSelect::none);
+        return quick;
+    }
+
+    // The project's, the settings' and the tasks' items, in columns where the dialog is wide enough.
+    QWidget* makeGroups(const AppLocalizations& l10n, int contentWidth) {
+        const bool columns = contentWidth >= kColumnsFrom;
+        auto* groups = new QWidget;
+        QGridLayout* grid = new QGridLayout(groups);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(20);
+        grid->setVerticalSpacing(16);
+        int place = 0;
+        for (const QString& group : {kProjectGroup, kSettingsGroup, kTaskGroup}) {
+            auto* box = new QWidget;
+            auto* boxColumn = new QVBoxLayout(box);
+            boxColumn->setContentsMargins(0, 0, 0, 0);
+            boxColumn->setSpacing(2);
+            auto* header = new QHBoxLayout;
+            auto* title = new TlLabel(groupTitle(l10n, group));
+            title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
+            title->setWrapping(true);
+            header->addWidget(title, 1);
+            auto* count = new TlLabel;
+            count->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+            header->addWidget(count, 0, Qt::AlignTop);
+            m_counts.append({group, count});
+            boxColumn->addLayout(header);
+            boxColumn->addSpacing(4);
+            for (const SaveTemplateItem& item : saveTemplateItems()) {
+                if (item.group != group) continue;
+                const QString id = item.id();
+                auto* row = new TemplateItemRow(l10n, item, [this, id](bool on) {
+                    m_selection[id] = on;
+                    refresh();
+                });
+                row->setObjectName(QStringLiteral("item:") + id);
+                m_rows.append({item, row});
+                boxColumn->addWidget(row);
+            }
+            boxColumn->addStretch(1);
+            if (columns) {
+                grid->addWidget(box, 0, place, Qt::AlignTop);
+                grid->setColumnStretch(place, 1);
+            } else {
+                grid->addWidget(box, place, 0);
+            }
+            ++place;
+        }
+        return groups;
+    }
+
     void refresh() {
         const AppLocalizations& l10n = tlCatalogue(this);
         for (const auto& [item, row] : std::as_const(m_rows)) row->setOn(saveTemplateItemOn(item, m_selection));
