@@ -1,16 +1,10 @@
+// The docs page and its page list: loading the pages and favourites, opening a page, its saves and conflict, and
+// the page actions (create, duplicate, search, delete, rename, favourite).
 #include "desktop/widgets/docs/desk_docs.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QSignalBlocker>
-#include <QContextMenuEvent>
-#include <QScreen>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
-#include <QtMath>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -26,12 +20,9 @@
 #include "core/utils/async.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
-#include "core/widgets/tl_button_base.h"
-#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_state_views.h"
-#include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
@@ -43,6 +34,7 @@
 #include "features/docs/presentation/doc_editor.h"
 #include "desktop/widgets/docs/docs_page_row.h"
 #include "desktop/widgets/docs/docs_row_list.h"
+#include "desktop/widgets/docs/desk_docs_parts.h"
 #include "core/network/network_providers.h"
 #include "features/docs/application/docs_task_ping.h"
 #include "features/docs/application/doc_save_keeper.h"
@@ -57,16 +49,6 @@ namespace tallowen {
 
 namespace {
 
-constexpr TlIcon kDocsStarOutline{0xe83a};
-constexpr TlIcon kDocsPageIcon{0xe873};
-constexpr TlIcon kFullWidthIcon{0xf1ce};
-constexpr TlIcon kWarningIcon{0xe002};
-constexpr TlIcon kOutlineIcon{0xe8de};  // toc
-constexpr int kColumnWidth = 780;
-constexpr int kTitleIndent = 50;  // the editor's gutter (48) and text margin (4), less the field's own (2)
-const QString kFullWidthKey = QStringLiteral("docs.fullWidth");
-
-// The preferences store, or null where this scope has none.
 // The editor's "@" candidates: the project's people.
 QCoro::Task<QList<DocMenuItem>> peopleItems(std::shared_ptr<ProjectUpdatesApi> api, QString projectId) {
     QList<DocMenuItem> items;
@@ -87,203 +69,15 @@ QCoro::Task<QList<DocMenuItem>> taskItems(std::shared_ptr<TasksApi> api, QString
     co_return items;
 }
 
-std::shared_ptr<Preferences> preferencesOf(Container& container) {
+}  // namespace
+
+std::shared_ptr<Preferences> docsPreferences(Container& container) {
     try {
         return container.read(sharedPreferencesProvider);
     } catch (const std::exception&) {
         return nullptr;
     }
 }
-
-
-
-// A filled box in one of the theme's colours (the conflict banner, the save dot).
-class DocsFill : public QWidget {
-public:
-    DocsFill(QColor TlColors::* color, qreal radius, QWidget* parent = nullptr)
-        : QWidget(parent), m_color(color), m_radius(radius) {}
-    void setColor(QColor TlColors::* color) {
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(TlContext::tl(this).*m_color);
-        const qreal radius = m_radius < 0 ? height() / 2.0 : m_radius;
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-    }
-
-private:
-    QColor TlColors::* m_color;
-    qreal m_radius;
-};
-
-// One glyph of the icon font in a palette colour (the conflict banner's warning sign).
-class DocsGlyphMark : public QWidget {
-public:
-    DocsGlyphMark(TlIcon icon, int size, TlColorRole color) : m_icon(icon), m_size(size), m_color(color) {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_icon.paint(painter, QRectF(rect()), m_size, TlContext::tl(this).*m_color);
-    }
-
-private:
-    TlIcon m_icon;
-    int m_size;
-    TlColorRole m_color;
-};
-
-// A line of text that acts as a button: the entries of the row menu, the sidebar's rows without a key of
-// their own (search hits) and the links of the page's path. The kit paints it: hover ink and the focus mark,
-// a soft fill while checked, the text in a role of the theme (muted while disabled), cut with an ellipsis;
-// its left contents margin is the text's indent. Named for assistive technology by its text.
-class DocsTextRow : public TlButtonBase {
-public:
-    DocsTextRow(const QString& text, TlLabel::StyleRole role, TlColorRole color, QWidget* parent = nullptr)
-        : TlButtonBase(1, parent), m_role(role), m_color(color) {
-        setText(text);
-        setFocusPolicy(Qt::StrongFocus);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    // The text's colour while the pointer is over the row (the path's links), or none.
-    void setHoverColor(TlColorRole color) { m_hoverColor = color; }
-    void setMinimumRowHeight(int height) {
-        m_minHeight = height;
-        updateGeometry();
-    }
-    TlTextStyle style() const { return TlTheme::of(this).text().*m_role; }
-
-    QSize sizeHint() const override {
-        const QMargins m = contentsMargins();
-        const TlTextStyle s = style();
-        const int line = int(std::ceil(s.lineHeight()));
-        return QSize(m.left() + int(std::ceil(tlTextWidth(s, text()))) + m.right(),
-                     qMax(m_minHeight, m.top() + line + m.bottom()));
-    }
-    QSize minimumSizeHint() const override { return QSize(contentsMargins().left() + 24, sizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TlColors& c = TlTheme::of(this).colors();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = tlRoundedPath(QRectF(rect()), 7);
-        if (isChecked()) p.fillPath(shape, c.surface2);
-        tlPaintInk(p, this, shape, inkState());
-        const bool hovered = m_hoverColor && underMouse() && isEnabled();
-        const QColor ink = !isEnabled() ? c.text3 : c.*(hovered ? m_hoverColor : m_color);
-        tlDrawTextLine(p, QRectF(contentsRect()), style(), text(), Qt::AlignLeft, ink);
-    }
-
-private:
-    TlLabel::StyleRole m_role;
-    TlColorRole m_color;
-    TlColorRole m_hoverColor = nullptr;
-    int m_minHeight = 0;
-};
-
-// The row menu of a page: a popup column of entries (disabled ones stay visible), a divider before the
-// destructive entry. Up and Down walk the enabled entries; Escape closes it.
-class DocsRowMenu : public QWidget {
-public:
-    explicit DocsRowMenu(QWidget* anchor) : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint) {
-        setAttribute(Qt::WA_DeleteOnClose);
-        tlSetAccessibleRole(this, QAccessible::PopupMenu);
-        m_column = new QVBoxLayout(this);
-        m_column->setContentsMargins(6, 6, 6, 6);
-        setMinimumWidth(200);
-        m_column->setSpacing(0);
-    }
-    DocsTextRow* add(const QString& label, bool enabled, std::function<void()> action, bool destructive = false,
-                     int indent = 0) {
-        auto* entry = new DocsTextRow(label, &TlTextTheme::body, destructive ? &TlColors::redText : &TlColors::text);
-        entry->setEnabled(enabled);
-        entry->setContentsMargins(12 + indent, 0, 12, 0);
-        entry->setMinimumRowHeight(32);
-        QPointer<DocsRowMenu> self(this);
-        connect(entry, &DocsTextRow::clicked, this, [self, action = std::move(action)] {
-            // Every entry closes the menu first, then acts.
-            if (self) self->close();
-            if (action) action();
-        });
-        m_column->addWidget(entry);
-        m_entries.append(entry);
-        return entry;
-    }
-    // A muted line that is not an entry: a caption, or the text shown in place of entries.
-    TlLabel* addCaption(const QString& text, bool wrap = false) {
-        auto* caption = new TlLabel(text);
-        caption->setWrapping(wrap);
-        caption->setFixedStyle((wrap ? tlTextRoles().caption : tlTextRoles().captionStrong), &TlColors::text3);
-        caption->setContentsMargins(12, 6, 12, 6);
-        m_column->addWidget(caption);
-        return caption;
-    }
-    void addDivider() {
-        auto* line = new DocsFill(&TlColors::border, 0);
-        line->setFixedHeight(1);
-        m_column->addSpacing(4);
-        m_column->addWidget(line);
-        m_column->addSpacing(4);
-    }
-    void focusFirst() {
-        for (DocsTextRow* entry : m_entries) {
-            if (entry->isEnabled()) {
-                entry->setFocus(Qt::PopupFocusReason);
-                return;
-            }
-        }
-        setFocus(Qt::PopupFocusReason);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const TlColors& c = TlContext::tl(this);
-        painter.setPen(QPen(c.border, 1));
-        painter.setBrush(c.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-            QList<DocsTextRow*> enabled;
-            for (DocsTextRow* entry : m_entries)
-                if (entry->isEnabled()) enabled.append(entry);
-            if (enabled.isEmpty()) return;
-            const qsizetype at = enabled.indexOf(dynamic_cast<DocsTextRow*>(focusWidget()));
-            const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
-            const qsizetype next = at < 0 ? 0 : (at + step + enabled.size()) % enabled.size();
-            enabled[next]->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        if (event->key() == Qt::Key_Escape) {
-            close();
-            return;
-        }
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            if (auto* entry = dynamic_cast<DocsTextRow*>(focusWidget()); entry && m_entries.contains(entry)) {
-                entry->click();
-                return;
-            }
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    QVBoxLayout* m_column;
-    QList<DocsTextRow*> m_entries;
-};
-
-}  // namespace
 
 DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::optional<QString> doc,
                    SelectAction onSelect, OpenTaskAction onOpenTask, QWidget* parent)
@@ -379,7 +173,7 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     // The page's title heads the text column: large, its text lined up with the lines after the editor's
     // gutter; Enter goes on to the first line.
     m_title->setFont(tlFont(30, 800));
-    m_title->setTextMargins(kTitleIndent, 0, 0, 0);
+    m_title->setTextMargins(kDocsTitleIndent, 0, 0, 0);
     connect(m_title, &QLineEdit::textEdited, this, [this] { edited(); });
     connect(m_title, &QLineEdit::returnPressed, this, [this] {
         if (DocEditor* editor = m_content->editor()) {
@@ -406,11 +200,11 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
         if (const auto id = currentId()) toggleFavorite(*id);
     });
     header->addWidget(m_star);
-    m_fullWidthButton = new TlIconButton(kFullWidthIcon, l10n.docsFullWidth(), 32);
+    m_fullWidthButton = new TlIconButton(kDocsFullWidthIcon, l10n.docsFullWidth(), 32);
     m_fullWidthButton->setFocusPolicy(Qt::StrongFocus);
     connect(m_fullWidthButton, &TlIconButton::clicked, this, [this] { toggleFullWidth(); });
     header->addWidget(m_fullWidthButton);
-    m_outlineButton = new TlIconButton(kOutlineIcon, l10n.docsDocumentOutline(), 32);
+    m_outlineButton = new TlIconButton(kDocsOutlineIcon, l10n.docsDocumentOutline(), 32);
     m_outlineButton->setFocusPolicy(Qt::StrongFocus);
     connect(m_outlineButton, &TlIconButton::clicked, this, [this] { toggleOutlineMenu(); });
     header->addWidget(m_outlineButton);
@@ -420,7 +214,7 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* banner = new QHBoxLayout(m_banner);
     banner->setContentsMargins(14, 10, 10, 10);
     banner->setSpacing(10);
-    auto* warning = new DocsGlyphMark(kWarningIcon, 20, &TlColors::amber);
+    auto* warning = new DocsGlyphMark(kDocsWarningIcon, 20, &TlColors::amber);
     banner->addWidget(warning, 0, Qt::AlignTop);
     auto* bannerTexts = new QVBoxLayout;
     bannerTexts->setSpacing(2);
@@ -440,9 +234,9 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_banner->hide();
     page->addWidget(m_banner);
 
-    if (const std::shared_ptr<Preferences> preferences = preferencesOf(container)) {
+    if (const std::shared_ptr<Preferences> preferences = docsPreferences(container)) {
         try {
-            m_fullWidth = preferences->getBool(kFullWidthKey).value_or(false);
+            m_fullWidth = preferences->getBool(docsFullWidthKey()).value_or(false);
         } catch (const std::exception&) {
             m_fullWidth = false;
         }
@@ -469,9 +263,9 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
         };
         m_content->setOptions(std::move(options));
     }
-    m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
+    m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kDocsColumnWidth);
     connect(m_content, &DocsContentEditor::changed, this, [this] { edited(); });
-    m_title->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
+    m_title->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kDocsColumnWidth);
     page->addWidget(m_title);
     page->addSpacing(6);  // 14 in all below the title
     page->addWidget(m_content, 1);
@@ -779,7 +573,7 @@ QCoro::Task<bool> DeskDocs::leaveWithConflict() {
     action(l10n->discard(), TlButtonVariant::danger, discard);
     if (projectOf(m_current->summary.id)) action(l10n->docsKeepEdits(), TlButtonVariant::primary, copy);
     auto* dialog = new TlDialog(l10n->docsLeaveConflictTitle(), {.message = l10n->docsLeaveConflictBody(),
-                                                                 .icon = kWarningIcon,
+                                                                 .icon = kDocsWarningIcon,
                                                                  .tone = TlTone::amber,
                                                                  .actions = actions,
                                                                  .width = 520});
@@ -986,140 +780,6 @@ QCoro::Task<> DeskDocs::runFavorite(QString id) {
     buildHeader();
 }
 
-void DeskDocs::movePage(const QString& id, int step) {
-    // The sibling above or below, among the pages of the same parent in tree order.
-    const QList<DocTreeRow> rows = docTree(m_pages);
-    std::optional<QString> parent;
-    for (const DocTreeRow& row : rows)
-        if (row.page.id == id) parent = row.page.parentId;
-    QList<QString> siblings;
-    for (const DocTreeRow& row : rows)
-        if (row.page.parentId == parent && (!m_projectId ? projectOf(row.page.id) == projectOf(id) : true))
-            siblings.append(row.page.id);
-    const qsizetype at = siblings.indexOf(id);
-    const qsizetype to = at + step;
-    if (at < 0 || to < 0 || to >= siblings.size()) return;
-    const auto plan = planDocMove(m_pages, id, siblings[to], step < 0 ? DocDrop::before : DocDrop::after);
-    if (plan) launch("docs", runReorder(*plan));
-}
-
-void DeskDocs::nestPage(const QString& id, int step) {
-    const QList<DocTreeRow> rows = docTree(m_pages);
-    const auto at = std::find_if(rows.begin(), rows.end(), [&](const DocTreeRow& row) { return row.page.id == id; });
-    if (at == rows.end()) return;
-    std::optional<QList<DocMove>> plan;
-    if (step > 0) {
-        // Under the sibling just above, as its last child.
-        std::optional<QString> above;
-        for (auto it = rows.begin(); it != at; ++it)
-            if (it->page.parentId == at->page.parentId) above = it->page.id;
-        if (above) plan = planDocMove(m_pages, id, *above, DocDrop::inside);
-    } else if (at->page.parentId) {
-        plan = planDocMove(m_pages, id, *at->page.parentId, DocDrop::after);
-    }
-    if (plan) launch("docs", runReorder(*plan));
-}
-
-QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
-    if (moves.isEmpty()) co_return;
-    const std::optional<QString> project = projectOf(moves.first().id);
-    if (!project) co_return;
-    QPointer<DeskDocs> self(this);
-    const QList<DocSummary> backup = m_pages;
-    const QString focused = m_list->idOf(focusWidget());
-    m_pages = applyDocMoves(m_pages, moves);
-    buildSidebar();
-    m_list->focusRow(focused);  // nothing when no row had the focus
-    try {
-        const QList<DocSummary> answer = co_await m_api->reorder(*project, moves);
-        if (!self) co_return;
-        if (m_projectId) {
-            m_pages = answer;
-        } else {
-            QHash<QString, DocSummary> byId;
-            for (const DocSummary& page : answer) byId.insert(page.id, page);
-            for (DocSummary& page : m_pages)
-                if (byId.contains(page.id)) page = byId.value(page.id);
-        }
-    } catch (...) {
-        if (!self) co_return;
-        m_pages = backup;
-        toast(tlCatalogue(this).docsReorderFailed());
-    }
-    const QString still = m_list->idOf(focusWidget());
-    buildSidebar();
-    m_list->focusRow(still);  // nothing when no row had the focus
-}
-
-void DeskDocs::dragMoved(const QString& id, QPoint globalPos) {
-    if (m_dragId != id) return;
-    if (m_dragCard) m_dragCard->move(mapFromGlobal(globalPos) + QPoint(-14, -m_dragCard->height() / 2));
-    // The row under the pointer takes the drop background; any row but the dragged one accepts.
-    DocsPageRow* over = nullptr;
-    m_list->dragAt(globalPos);
-    QWidget* rowsBox = m_list->widget();
-    for (QWidget* at = rowsBox->childAt(rowsBox->mapFromGlobal(globalPos)); at; at = at->parentWidget()) {
-        if (auto* row = qobject_cast<DocsPageRow*>(at)) {
-            over = row;
-            break;
-        }
-        if (at == rowsBox) break;
-    }
-    if (over && over->id() == id) over = nullptr;
-    if (over == m_dropRow) return;
-    if (m_dropRow) m_dropRow->setDropHover(false);
-    m_dropRow = over;
-    if (over) over->setDropHover(true);
-}
-
-void DeskDocs::dragEnded(const QString& id, QPoint globalPos, int windowX, bool drop) {
-    if (m_dragId != id) return;
-    if (drop) dragMoved(id, globalPos);
-    const QString target = m_dropRow ? m_dropRow->id() : QString();
-    endDrag();
-    if (drop && !target.isEmpty()) dropPage(id, target, windowX);
-}
-
-void DeskDocs::endDrag() {
-    m_list->stopAutoScroll();
-    if (m_dropRow) m_dropRow->setDropHover(false);
-    m_dropRow = nullptr;
-    if (auto* dragged = qobject_cast<DocsPageRow*>(m_list->rowOf(m_dragId))) dragged->setDragged(false);
-    m_dragId.clear();
-    if (m_dragCard) {
-        m_dragCard->hide();
-        m_dragCard->deleteLater();
-    }
-    m_dragCard = nullptr;
-}
-
-void DeskDocs::dropPage(const QString& draggedId, const QString& targetId, int dropX) {
-    // The pages the target's row was built with: all of them, or in team mode its project's.
-    QList<DocSummary> scope;
-    if (m_projectId) {
-        scope = m_pages;
-    } else {
-        const std::optional<QString> project = projectOf(targetId);
-        if (!project) return;
-        for (const DocSummary& page : m_pages)
-            if (projectOf(page.id) == project) scope.append(page);
-    }
-    const QList<DocTreeRow> rows = docTree(scope);
-    qsizetype draggedAt = -1;
-    qsizetype targetAt = -1;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i].page.id == draggedId) draggedAt = i;
-        if (rows[i].page.id == targetId) targetAt = i;
-    }
-    // A page of another project (or not shown) is not moved.
-    if (draggedAt < 0 || targetAt < 0) return;
-    const DocDrop drop = dropX - m_dragStartX > 28 ? DocDrop::inside
-                         : draggedAt < targetAt ? DocDrop::after
-                                                : DocDrop::before;
-    const auto plan = planDocMove(scope, draggedId, targetId, drop);
-    if (plan) launch("docs", runReorder(*plan));
-}
-
 void DeskDocs::watchTaskPing() {
     const std::optional<QString> project = m_current ? projectOf(m_current->summary.id) : std::nullopt;
     if (project == m_pingProject) return;
@@ -1150,552 +810,6 @@ QCoro::Task<> DeskDocs::runRefreshMentions() {
     } catch (...) {
         // A failed refresh leaves the entries as they were.
     }
-}
-
-void DeskDocs::buildSidebar() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    // The tree's rows are kept by their page's id, with the focus, an open menu and a rename being typed;
-    // a drag ends without a drop only when its page went. A rename's field goes with its page.
-    bool dragGone = !m_dragId.isEmpty();
-    for (const DocSummary& page : std::as_const(m_pages)) dragGone = dragGone && page.id != m_dragId;
-    if (dragGone) endDrag();
-    const bool renameKept = !m_renamingId.isEmpty() &&
-                            std::any_of(m_pages.cbegin(), m_pages.cend(), [&](const DocSummary& p) { return p.id == m_renamingId; });
-    if (!renameKept) {
-        for (QLineEdit* field : m_list->widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-            if (!field->property("docsRename").toBool()) continue;
-            field->setProperty("docsDone", true);
-            field->hide();
-            field->deleteLater();
-        }
-        m_renamingId.clear();
-    }
-    m_list->clear();
-    m_rowSources.clear();
-    const auto addCaption = [this](const QString& text) {
-        auto* caption = new TlLabel(text);
-        caption->setStyleRole(&TlTextTheme::overline, &TlColors::text3);
-        caption->setContentsMargins(8, 8, 0, 2);
-        m_list->addWidget(caption);
-    };
-    const auto addMuted = [this](const QString& text, bool centred) {
-        auto* label = new TlLabel(text);
-        label->setWordWrap(true);
-        label->setContentsMargins(8, centred ? 24 : 0, 8, 4);
-        if (centred) label->setAlignment(Qt::AlignCenter);
-        label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-        m_list->addWidget(label);
-    };
-    const auto addRow = [&](const DocSummary& page, int depth, bool keyed, const QString& subtitle = QString()) {
-        QString title = page.title.trimmed().isEmpty() ? l10n.docsUntitled() : page.title;
-        const QString id = page.id;
-        if (keyed) {
-            // A row of the tree: made with its own star, menu button and drag handle once it is in view.
-            m_rowSources.insert(id, RowSource{page, depth});
-            m_list->addRow(id);
-            return;
-        }
-        if (!subtitle.isEmpty()) title += QStringLiteral("  ·  ") + subtitle;
-        auto* button = new DocsTextRow(title, &TlTextTheme::body, &TlColors::text);
-        button->setCheckable(true);
-        button->setChecked(page.id == currentId());
-        button->setContentsMargins(8 + (depth - 1) * 14, 5, 8, 5);
-        button->setMinimumRowHeight(32);
-        connect(button, &DocsTextRow::clicked, this, [this, button, id] {
-            button->setChecked(id == currentId());
-            selectFromSidebar(id);
-        });
-        m_list->addWidget(button);
-    };
-    const bool searching = m_query.trimmed().size() >= 2;
-    if (searching) {
-        // The results replace the favourites and the tree.
-        if (!m_results) {
-            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
-        } else if (m_results->isEmpty()) {
-            addMuted(l10n.docsNoMatches(), true);
-        } else {
-            for (const DocSearchHit& hit : *m_results) {
-                // The title, then the project's name and the snippet, muted, under it.
-                auto* button = new DocsTextRow(hit.title.trimmed().isEmpty() ? l10n.docsUntitled() : hit.title,
-                                               &TlTextTheme::bodyStrong, &TlColors::text);
-                button->setContentsMargins(8, 5, 8, 5);
-                button->setMinimumRowHeight(32);
-                QStringList muted;
-                if (hit.projectName && !hit.projectName->isEmpty()) muted << *hit.projectName;
-                if (!hit.snippet.isEmpty()) muted << hit.snippet;
-                m_list->addWidget(button);
-                for (const QString& text : muted) {
-                    auto* line = new TlLabel(text);
-                    line->setContentsMargins(8, 0, 8, 0);
-                    line->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-                    m_list->addWidget(line);
-                }
-                button->setAccessibleName(hit.title);
-                const QString id = hit.id;
-                connect(button, &DocsTextRow::clicked, this, [this, id] { selectFromSidebar(id); });
-                m_list->addSpacing(4);
-            }
-        }
-    } else {
-        // Favourites first (in tree order), then the tree (grouped by project in team mode).
-        addCaption(l10n.docsFavorites());
-        QList<DocSummary> favorites;
-        for (const DocTreeRow& row : docTree(m_pages))
-            if (m_favorites.contains(row.page.id)) favorites.append(row.page);
-        if (m_favoritesLoading) {
-            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
-        } else if (m_favoritesFailed) {
-            auto* failed = new TlLabel(l10n.docsFavoritesLoadError());
-            failed->setContentsMargins(8, 0, 8, 0);
-            failed->setStyleRole(&TlTextTheme::caption, &TlColors::redText);
-            m_list->addWidget(failed);
-            auto* retry = new TlButton(l10n.docsRetry(), TlButtonVariant::ghost);
-            retry->setFocusPolicy(Qt::StrongFocus);
-            connect(retry, &TlButton::clicked, this, [this] { launch("docs", loadFavorites()); });
-            m_list->addWidget(retry, Qt::AlignLeft);
-        } else if (favorites.isEmpty()) {
-            addMuted(l10n.docsFavoritesEmpty(), false);
-        }
-        for (const DocSummary& page : favorites)
-            addRow(page, 1, false, m_projectId ? QString() : m_projectOfPage.value(page.id).name);
-        m_list->addSpacing(6);
-        addCaption(l10n.docsPages());
-        if (m_loading && m_pages.isEmpty()) {
-            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
-        } else if (m_projectId) {
-            for (const DocTreeRow& row : docTree(m_pages)) addRow(row.page, row.depth, true);
-        } else {
-            QList<QString> order;
-            QHash<QString, QList<DocSummary>> byProject;
-            for (const DocSummary& page : m_pages) {
-                const auto project = m_projectOfPage.constFind(page.id);
-                if (project == m_projectOfPage.constEnd()) continue;
-                if (!byProject.contains(project->id)) order.append(project->id);
-                byProject[project->id].append(page);
-            }
-            for (const QString& projectId : order) {
-                const QList<DocSummary>& group = byProject[projectId];
-                addCaption(m_projectOfPage.value(group.first().id).name);
-                for (const DocTreeRow& row : docTree(group)) addRow(row.page, row.depth, true);
-            }
-        }
-        if (m_list->rowIds().isEmpty() && !(m_loading && m_pages.isEmpty())) addMuted(l10n.docsEmptySidebar(), true);
-    }
-    m_list->finish();
-    buildCrumbs();
-    // A rename being typed stays as it is, over its row where the row now stands.
-    for (QLineEdit* field : m_list->widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-        if (!field->property("docsRename").toBool() || field->property("docsDone").toBool()) continue;
-        QWidget* row = m_list->rowOf(m_renamingId);
-        field->setVisible(row != nullptr);
-        if (row) {
-            field->setGeometry(row->geometry());
-            field->raise();
-        }
-    }
-}
-
-DocsPageRow::Options DeskDocs::rowOptions(const QString& id) const {
-    const RowSource source = m_rowSources.value(id);
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const bool favorite = m_favorites.contains(id);
-    DocsPageRow::Options options;
-    options.id = id;
-    options.title = source.page.title.trimmed().isEmpty() ? l10n.docsUntitled() : source.page.title;
-    options.depth = source.depth;
-    options.selected = id == currentId();
-    options.favorite = favorite;
-    options.favoriteBusy = m_favoritesLoading || m_favoritesFailed || m_favoriteBusy.contains(id);
-    options.starTip = favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite();
-    options.menuTip = l10n.docsPageActions();
-    options.handleTip = l10n.docsDragToReorder();
-    return options;
-}
-
-QWidget* DeskDocs::makeRow(const QString& id) {
-    if (!m_rowSources.contains(id)) return nullptr;
-    const DocsPageRow::Options options = rowOptions(id);
-    auto* row = new DocsPageRow(options);
-    row->setDraggable(m_renamingId != id);
-    connect(row, &QAbstractButton::clicked, this, [this, id] { selectFromSidebar(id); });
-    connect(row, &DocsPageRow::starClicked, this, [this, id] { toggleFavorite(id); });
-    connect(row, &DocsPageRow::menuClicked, this, [this, id] {
-        if (m_rowMenu && m_rowMenu->property("docsPage").toString() == id) {
-            m_rowMenu->close();
-        } else {
-            openRowMenu(id);
-        }
-    });
-    connect(row, &DocsPageRow::pointerDown, this, [this](int x) { m_dragStartX = x; });
-    connect(row, &DocsPageRow::dragStarted, this, [this, id, row](QPoint at) {
-        endDrag();
-        if (m_renamingId == id) return;
-        m_dragId = id;
-        row->setDragged(true);
-        m_dragCard = new DocsDragCard(row->text(), this);
-        m_dragCard->show();
-        m_dragCard->raise();
-        dragMoved(id, at);
-    });
-    connect(row, &DocsPageRow::dragMoved, this, [this, id](QPoint at) { dragMoved(id, at); });
-    connect(row, &DocsPageRow::dragEnded, this, [this, id](QPoint at, int x, bool drop) { dragEnded(id, at, x, drop); });
-    row->installEventFilter(this);
-    return row;
-}
-
-bool DeskDocs::keepRow(const QString& id) const {
-    // Out of view, a row stays while it holds the focus, is dragged or renamed, or shows its menu.
-    if (id == m_dragId || id == m_renamingId) return true;
-    if (m_rowMenu && m_rowMenu->property("docsPage").toString() == id) return true;
-    const QWidget* row = m_list->rowOf(id);
-    const QWidget* focus = QApplication::focusWidget();
-    return row && focus && (focus == row || row->isAncestorOf(focus));
-}
-
-void DeskDocs::focusRowAt(const QString& id, int key) {
-    // Up and Down step through the tree's rows in list order; Home and End go to the first and the last.
-    const QList<QString>& ids = m_list->rowIds();
-    const qsizetype at = ids.indexOf(id);
-    if (at < 0 || ids.isEmpty()) return;
-    qsizetype to = at;
-    if (key == Qt::Key_Up) to = at - 1;
-    if (key == Qt::Key_Down) to = at + 1;
-    if (key == Qt::Key_Home) to = 0;
-    if (key == Qt::Key_End) to = ids.size() - 1;
-    if (to < 0 || to >= ids.size() || to == at) return;
-    m_list->focusRow(ids[to]);
-}
-
-void DeskDocs::selectFromSidebar(const QString& id) {
-    m_query.clear();
-    m_results.reset();
-    if (!m_search->text().isEmpty()) {
-        const QSignalBlocker quiet(m_search);
-        m_search->lineEdit()->clear();
-    }
-    if (id == currentId()) {
-        buildSidebar();
-        return;
-    }
-    open(id);
-}
-
-QLineEdit* DeskDocs::startRename(const QString& id) {
-    QWidget* row = m_list->revealRow(id);
-    if (!row) return nullptr;
-    const auto page = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
-    if (page == m_pages.end()) return nullptr;
-    m_renamingId = id;
-    // The row turns into a field over it; Return and leaving it keep the text, Escape drops it.
-    auto* field = new QLineEdit(page->title, row->parentWidget());
-    field->setProperty("docsRename", true);
-    field->setAccessibleName(tlCatalogue(this).rename());
-    field->setPlaceholderText(tlCatalogue(this).rename());
-    field->setGeometry(row->geometry());
-    field->selectAll();
-    field->show();
-    field->setFocus();
-    field->installEventFilter(this);
-    QPointer<QLineEdit> guard(field);
-    connect(field, &QLineEdit::editingFinished, this, [this, id, guard] {
-        // Return, or the focus went elsewhere while still renaming.
-        if (!guard || guard->property("docsDone").toBool()) return;
-        guard->setProperty("docsDone", true);
-        const QString title = guard->text().trimmed();
-        if (guard->hasFocus()) {
-            m_list->focusRow(id);
-        }
-        guard->hide();
-        guard->deleteLater();
-        if (m_renamingId != id) return;
-        m_renamingId.clear();
-        const auto page = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
-        if (!title.isEmpty() && page != m_pages.end() && page->title != title) renamePage(id, title);
-    });
-    return field;
-}
-
-QWidget* DeskDocs::toggleOutlineMenu() {
-    if (m_outlineMenu && m_outlineMenu->isVisible()) {
-        m_outlineMenu->close();
-        return nullptr;
-    }
-    DocEditor* editor = m_content->editor();
-    if (!editor || !currentId()) return nullptr;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    auto* menu = new DocsRowMenu(m_outlineButton);
-    menu->setAccessibleName(l10n.docsDocumentOutline());
-    menu->addCaption(l10n.docsOnThisPage());
-    const QList<DocEditor::OutlineEntry> headings = editor->outline();
-    if (headings.isEmpty()) {
-        menu->addCaption(l10n.docsOutlineEmpty(), true)->setMaximumWidth(240);
-    }
-    QPointer<DeskDocs> self(this);
-    for (const DocEditor::OutlineEntry& heading : headings) {
-        const QString label = heading.label.isEmpty() ? l10n.docsUntitledHeading() : heading.label;
-        const int indent = (heading.level - 1) * 12;
-        DocsTextRow* entry = menu->add(label, true, [self, id = heading.id] {
-            if (self && self->m_content->editor()) self->m_content->editor()->reveal(id);
-        }, false, indent);
-        const QString shown = QFontMetrics(entry->style().font()).elidedText(label, Qt::ElideRight, 240 - indent);
-        if (shown != label) {
-            entry->setText(shown);
-            entry->setToolTip(label);
-        }
-        entry->setAccessibleName(label);
-    }
-    menu->adjustSize();
-    QPoint place = m_outlineButton->mapToGlobal(QPoint(-200, m_outlineButton->height() + 4));
-    if (QScreen* screen = m_outlineButton->screen()) {
-        const QRect area = screen->availableGeometry();
-        place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - menu->width())));
-        place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - menu->height())));
-    }
-    menu->move(place);
-    menu->show();
-    menu->focusFirst();
-    m_outlineMenu = menu;
-    return menu;
-}
-
-QWidget* DeskDocs::openRowMenu(const QString& id, std::optional<QPoint> at) {
-    QWidget* row = at ? m_list->rowOf(id) : m_list->revealRow(id);
-    if (!row) row = m_list->revealRow(id);
-    const auto page = std::find_if(m_pages.begin(), m_pages.end(), [&](const DocSummary& p) { return p.id == id; });
-    if (!row || page == m_pages.end()) return nullptr;
-    if (m_rowMenu) m_rowMenu->close();
-    const AppLocalizations& l10n = tlCatalogue(this);
-    // The siblings and depth of the page among the rows of its tree (its project's group in team mode).
-    QList<DocSummary> scope;
-    for (const DocSummary& p : m_pages)
-        if (m_projectId || projectOf(p.id) == projectOf(id)) scope.append(p);
-    const QList<DocTreeRow> rows = docTree(scope);
-    int depth = 1;
-    QList<QString> siblings;
-    for (const DocTreeRow& r : rows) {
-        if (r.page.id == id) depth = r.depth;
-        if (r.page.parentId == page->parentId) siblings.append(r.page.id);
-    }
-    const qsizetype index = siblings.indexOf(id);
-    const bool favorite = m_favorites.contains(id);
-    const bool busy = m_favoritesLoading || m_favoritesFailed || m_favoriteBusy.contains(id);
-    QPointer<DeskDocs> self(this);
-    auto* menu = new DocsRowMenu(row);
-    menu->add(favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite(), !busy, [self, id] {
-        if (self) self->toggleFavorite(id);
-    });
-    menu->add(l10n.rename(), true, [self, id] {
-        if (self) self->startRename(id);
-    });
-    if (m_projectId) {
-        menu->add(l10n.docsNewSubpage(), depth < 5, [self, id] {
-            if (self) self->createPage(id);
-        });
-        menu->add(l10n.docsDuplicate(), true, [self, id] {
-            if (self) self->duplicatePage(id);
-        });
-    }
-    menu->add(l10n.moveUp(), index > 0, [self, id] {
-        if (self) self->movePage(id, -1);
-    });
-    menu->add(l10n.moveDown(), index >= 0 && index + 1 < siblings.size(), [self, id] {
-        if (self) self->movePage(id, 1);
-    });
-    menu->addDivider();
-    menu->add(l10n.delete_(), true, [self, id] {
-        if (self) self->deletePage(id);
-    }, true);
-    menu->adjustSize();
-    QPoint place = at.value_or(row->mapToGlobal(QPoint(24, row->height() + 2)));
-    if (QScreen* screen = row->screen()) {
-        const QRect area = screen->availableGeometry();
-        place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - menu->width())));
-        place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - menu->height())));
-    }
-    menu->move(place);
-    menu->show();
-    menu->focusFirst();
-    m_rowMenu = menu;
-    menu->setProperty("docsPage", id);
-    // The row keeps its buttons shown while its menu is open.
-    if (auto* pageRow = qobject_cast<DocsPageRow*>(row)) {
-        pageRow->setMenuOpen(true);
-        QPointer<DocsPageRow> guard(pageRow);
-        connect(menu, &QObject::destroyed, pageRow, [guard] {
-            if (guard) guard->setMenuOpen(false);
-        });
-    }
-    return menu;
-}
-
-bool DeskDocs::eventFilter(QObject* watched, QEvent* event) {
-    if (watched->property("docsRename").toBool()) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            // Cancel: the title stays as it was.
-            auto* field = static_cast<QLineEdit*>(watched);
-            field->setProperty("docsDone", true);
-            const QString id = m_renamingId;
-            m_renamingId.clear();
-            field->hide();
-            field->deleteLater();
-            m_list->focusRow(id);
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    const QString id = m_list->idOf(qobject_cast<QWidget*>(watched));
-    if (id.isEmpty()) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
-        // A row reached by the keyboard is scrolled into view.
-        m_list->revealRow(id);
-    }
-    if (event->type() == QEvent::ContextMenu) {
-        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        openRowMenu(id, menuEvent->reason() == QContextMenuEvent::Mouse ? std::optional(menuEvent->globalPos())
-                                                                         : std::nullopt);
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool alt = key->modifiers() & Qt::AltModifier;
-        const bool menuKey = key->key() == Qt::Key_Menu ||
-                             (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier));
-        if (menuKey) {
-            openRowMenu(id);
-            return true;
-        }
-        if (alt && key->key() == Qt::Key_Up) return movePage(id, -1), true;
-        if (alt && key->key() == Qt::Key_Down) return movePage(id, 1), true;
-        if (alt && key->key() == Qt::Key_Right) return nestPage(id, 1), true;
-        if (alt && key->key() == Qt::Key_Left) return nestPage(id, -1), true;
-        if (key->key() == Qt::Key_Delete) return deletePage(id), true;
-        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
-        if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
-                      key->key() == Qt::Key_End)) {
-            focusRowAt(id, key->key());
-            return true;
-        }
-        if (key->key() == Qt::Key_F2) {
-            startRename(id);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DeskDocs::toggleFullWidth() {
-    m_fullWidth = !m_fullWidth;
-    m_content->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
-    m_title->setMaximumWidth(m_fullWidth ? QWIDGETSIZE_MAX : kColumnWidth);
-    if (const std::shared_ptr<Preferences> preferences = preferencesOf(m_container))
-        launch("docs", preferences->setBool(kFullWidthKey, m_fullWidth));
-    buildHeader();
-}
-
-void DeskDocs::buildCrumbs() {
-    const QList<DocSummary> ancestors = m_current ? docAncestors(m_pages, m_current->summary.id) : QList<DocSummary>();
-    m_crumbs->setVisible(!ancestors.isEmpty());
-    // One link and one slash per ancestor, kept by the ancestor's id: a link with the focus keeps it while
-    // the page's pages load again.
-    QStringList keys;
-    for (const DocSummary& ancestor : ancestors) keys << QStringLiteral("link:") + ancestor.id << QStringLiteral("slash:") + ancestor.id;
-    const AppLocalizations& l10n = tlCatalogue(this);
-    m_crumbLinks->sync(
-        keys,
-        [this, &ancestors](qsizetype i) -> QWidget* {
-            if (i % 2 == 1) {
-                auto* slash = new TlLabel(QStringLiteral("/"));
-                slash->setStyleRole(&TlTextTheme::body, &TlColors::text3);
-                return slash;
-            }
-            auto* link = new DocsTextRow(QString(), &TlTextTheme::body, &TlColors::text3);
-            link->setHoverColor(&TlColors::text);
-            link->setContentsMargins(4, 2, 4, 2);
-            link->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-            const QString id = ancestors.at(i / 2).id;
-            connect(link, &DocsTextRow::clicked, this, [this, id] { open(id); });
-            return link;
-        },
-        [&](QWidget* child, qsizetype i) {
-            auto* link = dynamic_cast<DocsTextRow*>(child);
-            if (!link) return;
-            const DocSummary& ancestor = ancestors.at(i / 2);
-            link->setText(ancestor.title.trimmed().isEmpty() ? l10n.docsUntitled() : ancestor.title);
-            link->updateGeometry();
-        });
-}
-
-void DeskDocs::buildHeader() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    DocSaveState state = m_autosave->state();
-    if (m_conflict) state = DocSaveState::conflict;
-    auto* dot = static_cast<DocsFill*>(m_saveDot);
-    // A failed or conflicting save reads in red; saved and saving in the muted caption.
-    const bool failed = state == DocSaveState::error || state == DocSaveState::conflict;
-    switch (state) {
-    case DocSaveState::saved: m_saveText->setText(l10n.docsSaved()); break;
-    case DocSaveState::saving: m_saveText->setText(l10n.docsSaving()); break;
-    case DocSaveState::error: m_saveText->setText(l10n.docsSaveFailed()); break;
-    case DocSaveState::conflict: m_saveText->setText(l10n.docsConflictShort()); break;
-    }
-    m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, failed ? &TlColors::redText : &TlColors::text3);
-    dot->setColor(failed ? &TlColors::red : state == DocSaveState::saving ? &TlColors::primary : &TlColors::green);
-    m_saveText->setAccessibleName(m_saveText->text());
-    m_retry->setVisible(state == DocSaveState::error);
-    const std::optional<QString> id = currentId();
-    const bool favorite = id && m_favorites.contains(*id);
-    m_star->setToolTip(favorite ? l10n.docsRemoveFavorite() : l10n.docsAddFavorite());
-    m_star->setAccessibleName(m_star->toolTip());
-    m_star->setEnabled(id && !m_favoritesLoading && !m_favoritesFailed && !m_favoriteBusy.contains(*id));
-    m_star->setLeadingIcon(favorite ? TlIcons::star : kDocsStarOutline);
-    m_fullWidthButton->setStyle(m_fullWidth ? TlIconButtonStyle::accent : TlIconButtonStyle::ghost);
-}
-
-QWidget* DeskDocs::stateView() const {
-    return m_state->view();
-}
-
-void DeskDocs::buildMain() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    // 0: the open page; 1: error; 2: loading; 3: empty.
-    const int kind = m_error ? 1 : m_current ? 0 : m_loading ? 2 : 3;
-    m_pageBox->setVisible(kind == 0);
-    // The error view's retry (or the empty view's action) may be the caller, still reporting its click: the
-    // state part deletes a view it replaces on the next turn, and keeps the one it shows again.
-    if (kind == 0) {
-        m_state->clear();
-    } else if (kind == 1) {
-        m_state->showError(m_error, [this] { launch("docs", loadPages()); });
-    } else if (kind == 2) {
-        m_state->showView(QStringLiteral("loading"), [] {
-            auto* view = new QWidget;
-            auto* centre = new QVBoxLayout(view);
-            centre->addWidget(new TlSpinner(28), 0, Qt::AlignCenter);
-            return view;
-        });
-    } else {
-        m_state->showView(QStringLiteral("empty:%1").arg(m_projectId.has_value()), [this, &l10n] {
-            TlEmptyState::Options options;
-            options.icon = kDocsPageIcon;
-            if (m_projectId) {
-                options.message = l10n.docsEmptyDescription();
-                options.actionLabel = l10n.docsCreatePage();
-            } else {
-                options.message = l10n.docsTeamEmptyDescription();
-            }
-            auto* empty = new TlEmptyState(l10n.docsEmptySidebar(), options);
-            connect(empty, &TlEmptyState::action, this, [this] { createPage(std::nullopt); });
-            return empty;
-        });
-    }
-    if (m_conflict) {
-        const QString name = m_conflict->summary.updatedByName.value_or(QString()).trimmed();
-        m_bannerText->setText(l10n.docsConflictBody(name.isEmpty() ? l10n.docsSomeoneElse() : name));
-    }
-    m_banner->setVisible(m_conflict.has_value());
-    m_content->setReadOnly(false);
-    buildHeader();
 }
 
 }  // namespace tallowen
