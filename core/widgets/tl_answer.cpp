@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include "core/widgets/tl_layer.h"
-#include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -14,51 +13,7 @@ namespace {
 constexpr qreal kKeptOpacity = 0.5;
 const char* const kKeptProperty = "tlKeptAnswer";
 
-QString errorKey(const std::exception_ptr& error, const QString& asked) {
-    // One failure is one exception object: the same failure shown again keeps its view.
-    const void* address = nullptr;
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        address = &e;
-    } catch (...) {
-    }
-    return QStringLiteral("error:%1:%2").arg(quintptr(address)).arg(asked);
-}
-
 }  // namespace
-
-namespace detail {
-
-void showAnswerFace(TlStateLayout* stack, QObject* owner, AnswerFace face, const std::exception_ptr& error,
-                    const TlAnswerFaces& faces) {
-    QWidget* kept = faces.kept ? faces.kept : stack->mainView();
-    switch (face) {
-    case AnswerFace::answer:
-    case AnswerFace::kept:
-        tlMarkKept(kept, face == AnswerFace::kept);
-        stack->showMain();
-        return;
-    case AnswerFace::loading: {
-        tlMarkKept(kept, false);
-        const QString key = QStringLiteral("loading:%1").arg(faces.rows);
-        if (stack->stateKey() != key) stack->showState(new TlSkeletonList(faces.rows), key);
-        return;
-    }
-    case AnswerFace::failed: {
-        tlMarkKept(kept, false);
-        const QString key = errorKey(error, faces.asked);
-        if (stack->stateKey() == key) return;
-        auto* view = new TlErrorState(error, bool(faces.retry));
-        view->setAsked(faces.asked);
-        if (faces.retry) QObject::connect(view, &TlErrorState::retry, owner, faces.retry);
-        stack->showState(view, key);
-        return;
-    }
-    }
-}
-
-}  // namespace detail
 
 QString tlAsked(const QStringList& parts) {
     QStringList shown;

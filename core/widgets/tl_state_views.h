@@ -384,4 +384,26 @@ private:
     QPointer<QWidget> m_movedFocus;  // where the focus went then
 };
 
+// How tlShowAnswer shows the faces that stand in an answer's place.
+struct TlAnswerFaces {
+    int rows = 5;            // the loading placeholder's rows
+    QString asked;           // what the query asked for, named by the error view (TlErrorState::setAsked)
+    std::function<void()> retry;  // "Try again": reads the failed query again
+    QWidget* kept = nullptr; // the view marked while it shows a kept answer (none: the stack's main view)
+};
+
+namespace detail {
+enum class AnswerFace { loading, failed, answer, kept };
+void showAnswerFace(TlStateLayout* stack, QObject* owner, AnswerFace face, const std::exception_ptr& error,
+                    const TlAnswerFaces& faces);
+}  // namespace detail
+
+// Shows `answer`'s face on `stack`: its main view for an answer (marked while it is kept), else the loading
+// placeholder or the error view in its place. The same failure shown again keeps its view, so a focused
+// "Try again" keeps the focus.
+template <class Query, class T>
+void tlShowAnswer(TlStateLayout* stack, QObject* owner, const TlAnswer<Query, T>& answer, const TlAnswerFaces& faces) {
+    detail::showAnswerFace(stack, owner, detail::AnswerFace(int(answer.face())), answer.error(), faces);
+}
+
 }  // namespace tallowen
