@@ -1,9 +1,11 @@
 #pragma once
 // What the block editor's parts share below the editor itself: the look of its text, the lines of a document
-// written into a QTextDocument and read back (doc_text_format.cpp), and an entry of its suggestion menus.
+// written into a QTextDocument and read back (doc_text_format.cpp), the text object its mentions are, and an
+// entry of its suggestion menus.
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QTextFormat>
 #include <optional>
 
 #include "features/docs/data/doc_line.h"
@@ -18,6 +20,10 @@ struct DocTextLook {
     QColor link;
     QColor codeFill;
 };
+
+// The object type of a mention character: the text format gives it to the character, and DocMentionChips
+// draws it as a chip.
+inline constexpr int kDocMentionObject = QTextFormat::UserObject + 1;
 
 // Bulleted, numbered and to-do lines: the kinds that belong to a list.
 inline bool docIsListKind(DocBlockKind kind) {

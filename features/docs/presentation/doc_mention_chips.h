@@ -6,6 +6,7 @@
 #include <QTextObjectInterface>
 
 #include "features/docs/data/docs_api.h"
+#include "features/docs/presentation/doc_editor_base.h"
 
 namespace tallowen {
 
@@ -15,7 +16,7 @@ class DocMentionChips : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    static constexpr int kObjectType = QTextFormat::UserObject + 1;
+    static constexpr int kObjectType = kDocMentionObject;
     explicit DocMentionChips(QObject* parent = nullptr) : QObject(parent) {}
 
     DocMentions directory;

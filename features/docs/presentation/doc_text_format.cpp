@@ -10,7 +10,6 @@
 
 #include "core/theme/tl_theme.h"
 #include "features/docs/presentation/description_view.h"
-#include "features/docs/presentation/doc_mention_chips.h"
 #include "features/docs/presentation/doc_text_format.h"
 
 namespace tallowen::doc_text {
@@ -99,7 +98,7 @@ QTextCharFormat charFormatFor(const DocCharStyle& style, DocBlockKind kind, cons
     format.setProperty(kCharMarks, style.marks);
     if (style.mentionId) {
         // Drawn as a chip by DocMentionChips.
-        format.setObjectType(DocMentionChips::kObjectType);
+        format.setObjectType(kDocMentionObject);
         format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         format.setProperty(kCharMentionId, *style.mentionId);
     }
