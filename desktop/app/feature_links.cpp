@@ -4,6 +4,7 @@
 #include "desktop/navigation/desk_routes.h"
 #include "desktop/shell/desk_openers.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "features/tasks/presentation/panel/task_panel_header.h"
 #include "features/time/presentation/task_time_views.h"
 #include "features/time/presentation/timer_views.h"
 

@@ -4,6 +4,7 @@
 
 #include "features/tasks/presentation/panel/desk_description.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "features/tasks/presentation/panel/task_panel_header.h"
 #include "features/tasks/presentation/widgets/dependency_picker.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
 

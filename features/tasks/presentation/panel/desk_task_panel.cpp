@@ -241,8 +241,6 @@ const TlTextStyle kBadgeStyle = tlTextRoles().microStrong.withTabular().withHeig
 
 const Provider<TaskPanelTimeTab> taskPanelTimeTabProvider([](Ref) { return TaskPanelTimeTab(); },
                                                           ProviderOptions{false, "taskPanelTimeTabProvider"});
-const Provider<TaskPanelTimerChip> taskPanelTimerChipProvider([](Ref) { return TaskPanelTimerChip(); },
-                                                              ProviderOptions{false, "taskPanelTimerChipProvider"});
 
 QSize TaskPanelTabButton::sizeHint() const {
     qreal width = tlTextWidth(kTabStyle, text()) + 24;
@@ -277,6 +275,7 @@ DeskTaskPanel::DeskTaskPanel(Container& container, QString projectId, QString ta
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_taskId(std::move(taskId)),
       m_visibleTasks(std::move(visibleTasks)), m_onStep(std::move(onStep)), m_commentId(std::move(commentId)),
       m_onClose(std::move(onClose)), m_onOpenTask(std::move(onOpenTask)), m_tab(taskPanelFirstTab(m_commentId)) {
+    markTaskWriteOwner(this);
     // The opener's actions reach parts whose work can end after the opener is gone: a delete answered after
     // the page closed calls the close action then, and the header it came from may have been made anew
     // meanwhile. The panel lives inside its opener, so each action runs only while the panel does.

@@ -38,12 +38,6 @@ using TaskPanelTimeTab = std::function<QWidget*(Container& container, const Task
 extern const Provider<TaskPanelTimeTab> taskPanelTimeTabProvider;
 TALLOWEN_EXTERN_PROVIDER(taskPanelTimeTabProvider);
 
-// Builds the header's timer chip for a task (the time area's start and stop control), given the name of the
-// task's project (empty while it loads); start-up puts it in, and without it the header shows none.
-using TaskPanelTimerChip = std::function<QWidget*(Container& container, const TaskDetail& task, const QString& projectName)>;
-extern const Provider<TaskPanelTimerChip> taskPanelTimerChipProvider;
-TALLOWEN_EXTERN_PROVIDER(taskPanelTimerChipProvider);
-
 // Whether the panel's editors are enabled: the project lets the user edit tasks and the task is not
 // read-only for the user's assignee scope.
 bool taskPanelCanEdit(bool canEditTasks, bool assigneeScopeReadonly);

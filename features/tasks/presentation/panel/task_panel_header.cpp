@@ -40,7 +40,6 @@
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_logic.h"
-#include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "core/widgets/tl_run_write.h"
 #include "features/tasks/presentation/panel/task_stepper.h"
 #include "features/tasks/presentation/widgets/editable_title.h"
@@ -51,6 +50,9 @@
 namespace tallowen {
 
 namespace {
+
+// The property of a widget marked by markTaskWriteOwner.
+const char* const kWriteOwner = "taskWriteOwner";
 
 constexpr TlIcon kLink{0xe157};
 constexpr TlIcon kOpenInNew{0xe89e};
@@ -128,6 +130,11 @@ private:
 
 }  // namespace
 
+const Provider<TaskPanelTimerChip> taskPanelTimerChipProvider([](Ref) { return TaskPanelTimerChip(); },
+                                                              ProviderOptions{false, "taskPanelTimerChipProvider"});
+
+void markTaskWriteOwner(QWidget* panel) { panel->setProperty(kWriteOwner, true); }
+
 QString taskWebUrl(const QString& webBase, const QString& projectId, const QString& taskId) {
     QString base = webBase;
     while (base.endsWith(u'/')) base.chop(1);
@@ -197,7 +204,7 @@ void TaskMenuPill::choose(int index) {
     // The write reports to the panel, which outlives a pill of a task left meanwhile.
     QWidget* owner = this;
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (qobject_cast<DeskTaskPanel*>(w) || qobject_cast<TaskTitleBlock*>(w)) owner = w;
+        if (w->property(kWriteOwner).toBool() || qobject_cast<TaskTitleBlock*>(w)) owner = w;
     runWrite(owner, m_options.at(index).action());
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/state/providers.h"
 #include "core/widgets/tl_button_base.h"
 #include "features/tasks/data/task_detail.h"
 #include "features/tasks/data/task_key.h"
@@ -27,6 +28,16 @@ class TaskStepper;
 class TlIconButton;
 class TlKeyedChildren;
 class TlLabel;
+
+// Builds the header's timer chip for a task (the time area's start and stop control), given the name of the
+// task's project (empty while it loads); start-up puts it in, and without it the header shows none.
+using TaskPanelTimerChip = std::function<QWidget*(Container& container, const TaskDetail& task, const QString& projectName)>;
+extern const Provider<TaskPanelTimerChip> taskPanelTimerChipProvider;
+TALLOWEN_EXTERN_PROVIDER(taskPanelTimerChipProvider);
+
+// Marks `panel` as the widget the writes of the header's pills report to: it outlives a pill of a task left
+// meanwhile. The outermost marked widget (or title block) around a pill owns the pill's writes.
+void markTaskWriteOwner(QWidget* panel);
 
 // The task's page in the web application: the base address, "/tallowen/projects/", the project id,
 // "?tab=tasks-list&task=", the task id (ids percent-encoded).
