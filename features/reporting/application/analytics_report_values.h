@@ -1,7 +1,7 @@
 #pragma once
 // The report values of the analytics project pages, behind plain declarations: a page hands over its
 // filters and gets the value, while the report families' members, their elements and the watching are
-// made once, in analytics_report_values.cpp and analytics_report_values_time.cpp, instead of in every
+// made once, in analytics_report_values_delivery.cpp and analytics_report_values_time.cpp, instead of in every
 // page that shows a report.
 //
 //   const AsyncValue<AnalyticsHealth> value = watchAnalyticsReport<AnalyticsHealth>(*watcher, filters);
