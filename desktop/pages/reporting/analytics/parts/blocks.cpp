@@ -18,8 +18,8 @@
 #include "core/widgets/tl_motion_widgets.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
-#include "desktop/pages/reporting/analytics/parts/report_frame.h"
 #include "features/reporting/application/analytics_texts.h"
+#include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
 namespace tallowen {
@@ -330,6 +330,18 @@ void AnalyticsCheckRow::toggle() {
     if (!isEnabled()) return;
     m_box->setChecked(!m_box->isChecked());
     if (m_changed) m_changed(m_box->isChecked());
+}
+
+QString periodLabel(const AppLocalizations& l10n, AnalyticsPeriod period) {
+    switch (period) {
+    case AnalyticsPeriod::last7: return l10n.anDateLast7();
+    case AnalyticsPeriod::last14: return l10n.anDateLast14();
+    case AnalyticsPeriod::last30: return l10n.anDateLast30();
+    case AnalyticsPeriod::last60: return l10n.anDateLast60();
+    case AnalyticsPeriod::last90: return l10n.anDateLast90();
+    case AnalyticsPeriod::thisQuarter: return l10n.anDateThisQuarter();
+    }
+    return {};
 }
 
 QString analyticsAsked(const QWidget* context, const AnalyticsFilters& filters) {

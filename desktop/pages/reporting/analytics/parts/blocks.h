@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace tallowen {
 
+class AppLocalizations;
 class DeskBoundaryKey;
 class TlCheckBox;
 class TlCountUp;
@@ -172,6 +173,9 @@ private:
     TlCheckBox* m_box;
     std::function<void(bool)> m_changed;
 };
+
+// The name of a period, as the filter row's chip and an error view say it.
+QString periodLabel(const AppLocalizations& l10n, AnalyticsPeriod period);
 
 // What a report's failed read asked for, as its error view names it: the period.
 QString analyticsAsked(const QWidget* context, const AnalyticsFilters& filters);

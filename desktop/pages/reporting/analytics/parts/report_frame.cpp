@@ -49,18 +49,6 @@ QList<T> loadedOrEmpty(const AsyncValue<QList<T>>& value) {
 
 }  // namespace
 
-QString periodLabel(const AppLocalizations& l10n, AnalyticsPeriod period) {
-    switch (period) {
-    case AnalyticsPeriod::last7: return l10n.anDateLast7();
-    case AnalyticsPeriod::last14: return l10n.anDateLast14();
-    case AnalyticsPeriod::last30: return l10n.anDateLast30();
-    case AnalyticsPeriod::last60: return l10n.anDateLast60();
-    case AnalyticsPeriod::last90: return l10n.anDateLast90();
-    case AnalyticsPeriod::thisQuarter: return l10n.anDateThisQuarter();
-    }
-    return {};
-}
-
 AnalyticsPickFilter::AnalyticsPickFilter(const QString& label, const QList<DeskFilterOption>& options,
                                          const QStringList& selected, QWidget* parent)
     : DeskListFilter(label, selected, options, parent) {

@@ -31,8 +31,6 @@ class TlButton;
 class TlEmptyState;
 class TlWrapLayout;
 
-QString periodLabel(const AppLocalizations& l10n, AnalyticsPeriod period);
-
 // A multi-select picker: the chosen ids in option order, "Select all" and "Clear" above two or more
 // options, "No projects found" without any.
 class AnalyticsPickFilter : public DeskListFilter {
