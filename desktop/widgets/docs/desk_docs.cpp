@@ -6,34 +6,24 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <utility>
 
 #include "core/state/clock_provider.h"
 #include "core/state/container.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
-#include "core/theme/tl_icon.h"
-#include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
-#include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
-#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_state_views.h"
-#include "core/widgets/tl_icon_button.h"
-#include "core/widgets/tl_filter_bar.h"
-#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/widgets/docs/docs_content_editor.h"
-#include "features/docs/presentation/doc_editor.h"
-#include "desktop/widgets/docs/docs_page_row.h"
 #include "desktop/widgets/docs/docs_row_list.h"
+#include "features/docs/presentation/doc_editor.h"
 #include "desktop/widgets/docs/desk_docs_parts.h"
 #include "core/network/network_providers.h"
 #include "features/docs/application/docs_task_ping.h"
@@ -88,55 +78,10 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
       m_onSelect(std::move(onSelect)),
       m_onOpenTask(std::move(onOpenTask)),
       m_api(container.read(docsApiProvider)) {
-    const AppLocalizations& l10n = tlCatalogue(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-
-    // The sidebar: the "Pages" header with its add button (project mode), the search field, and the list.
-    m_sidebarBox = new QWidget;
-    m_sidebarBox->setFixedWidth(268);
-    auto* side = new QVBoxLayout(m_sidebarBox);
-    side->setContentsMargins(0, 0, 0, 10);
-    side->setSpacing(8);
-    auto* sideHeader = new QWidget;
-    sideHeader->setFixedHeight(46);
-    auto* sideHeaderRow = new QHBoxLayout(sideHeader);
-    sideHeaderRow->setContentsMargins(14, 0, 8, 0);
-    auto* pagesTitle = new TlLabel(l10n.docsPages());
-    pagesTitle->setStyleRole(&TlTextTheme::heading, &TlColors::text);
-    tlSetAccessibleRole(pagesTitle, QAccessible::Heading);
-    sideHeaderRow->addWidget(pagesTitle, 1);
-    if (m_projectId) {
-        auto* add = new TlIconButton(TlIcons::add, l10n.docsNewPage(), 28);
-        add->setFocusPolicy(Qt::StrongFocus);
-        connect(add, &TlIconButton::clicked, this, [this] { createPage(std::nullopt); });
-        sideHeaderRow->addWidget(add);
-    }
-    side->addWidget(sideHeader);
-    auto* headerRule = new DocsFill(&TlColors::border, 0);
-    headerRule->setFixedHeight(1);
-    side->addWidget(headerRule);
-    m_search = new DeskSearchField(l10n.docsSearchPlaceholder(), QString(), 248);
-    connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { search(text); });
-    side->addWidget(m_search, 0, Qt::AlignHCenter);
-    m_list = new DocsRowList;
-    m_list->setSideMargins(10, 10);
-    m_list->setSpacing(1);
-    m_list->setRowHeight(32);
-    m_list->setRowFactory([this](const QString& id) { return makeRow(id); });
-    m_list->setKeepRow([this](const QString& id) { return keepRow(id); });
-    m_list->setRowUpdate([this](const QString& id, QWidget* row) {
-        auto* pageRow = static_cast<DocsPageRow*>(row);
-        pageRow->setOptions(rowOptions(id));
-        pageRow->setDraggable(m_renamingId != id);
-    });
-    // A drag held at an edge scrolls the list: the row under the pointer changes with it.
-    m_list->setAutoScrolled([this](QPoint at) {
-        if (!m_dragId.isEmpty()) dragMoved(m_dragId, at);
-    });
-    side->addWidget(m_list, 1);
-    row->addWidget(m_sidebarBox);
+    row->addWidget(makeSidebar());
     auto* rule = new DocsFill(&TlColors::border, 0);
     rule->setFixedWidth(1);
     row->addWidget(rule);
@@ -150,91 +95,24 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     auto* page = new QVBoxLayout(m_pageBox);
     page->setContentsMargins(16, 8, 16, 8);
     page->setSpacing(8);
+    page->addWidget(makeCrumbsRow());
+    page->addWidget(makePageHeader());
+    page->addWidget(makeConflictBanner());
+    addEditor(page);
+    m_state = new TlStatePart;
+    main->addWidget(m_state, 1);
+    main->addWidget(m_pageBox, 1);
+    row->addLayout(main, 1);
 
-    m_crumbs = new QWidget;
-    m_crumbs->setAccessibleName(l10n.docsPageBreadcrumbs());
-    auto* crumbs = new QHBoxLayout(m_crumbs);
-    crumbs->setContentsMargins(0, 4, 0, 0);
-    crumbs->setSpacing(4);
-    crumbs->addStretch(1);
-    m_crumbLinks = new TlKeyedChildren(crumbs, 0);
-    m_crumbs->hide();
-    page->addWidget(m_crumbs);
+    startAutosave();
+    startListening();
+    buildMain();
+    launch("docs", loadPages());
+    launch("docs", loadFavorites());
+}
 
-    m_header = new QWidget;
-    m_header->setMinimumHeight(46);
-    auto* header = new QHBoxLayout(m_header);
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(8);
-    m_title = new QLineEdit;
-    m_title->setPlaceholderText(l10n.docsUntitled());
-    m_title->setAccessibleName(l10n.docsPageTitle());
-    m_title->setFrame(false);
-    // The page's title heads the text column: large, its text lined up with the lines after the editor's
-    // gutter; Enter goes on to the first line.
-    m_title->setFont(tlFont(30, 800));
-    m_title->setTextMargins(kDocsTitleIndent, 0, 0, 0);
-    connect(m_title, &QLineEdit::textEdited, this, [this] { edited(); });
-    connect(m_title, &QLineEdit::returnPressed, this, [this] {
-        if (DocEditor* editor = m_content->editor()) {
-            editor->textEdit()->setTextCursor(QTextCursor(editor->textEdit()->document()));
-            editor->textEdit()->setFocus(Qt::OtherFocusReason);
-        }
-    });
-    header->addStretch(1);
-    m_saveDot = new DocsFill(&TlColors::green, -1);
-    m_saveDot->setFixedSize(7, 7);
-    header->addWidget(m_saveDot);
-    m_saveText = new TlLabel;
-    m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
-    header->addWidget(m_saveText);
-    m_retry = new TlButton(l10n.docsRetry(), TlButtonVariant::secondary);
-    m_retry->setFixedHeight(28);
-    connect(m_retry, &TlButton::clicked, this, [this] {
-        if (m_autosave) m_autosave->retry();
-    });
-    header->addWidget(m_retry);
-    m_star = new TlButton(QString(), TlButtonVariant::ghost);
-    m_star->setLeadingIcon(TlIcons::star);
-    connect(m_star, &TlButton::clicked, this, [this] {
-        if (const auto id = currentId()) toggleFavorite(*id);
-    });
-    header->addWidget(m_star);
-    m_fullWidthButton = new TlIconButton(kDocsFullWidthIcon, l10n.docsFullWidth(), 32);
-    m_fullWidthButton->setFocusPolicy(Qt::StrongFocus);
-    connect(m_fullWidthButton, &TlIconButton::clicked, this, [this] { toggleFullWidth(); });
-    header->addWidget(m_fullWidthButton);
-    m_outlineButton = new TlIconButton(kDocsOutlineIcon, l10n.docsDocumentOutline(), 32);
-    m_outlineButton->setFocusPolicy(Qt::StrongFocus);
-    connect(m_outlineButton, &TlIconButton::clicked, this, [this] { toggleOutlineMenu(); });
-    header->addWidget(m_outlineButton);
-    page->addWidget(m_header);
-
-    m_banner = new DocsFill(&TlColors::amberSoft, 10);
-    auto* banner = new QHBoxLayout(m_banner);
-    banner->setContentsMargins(14, 10, 10, 10);
-    banner->setSpacing(10);
-    auto* warning = new DocsGlyphMark(kDocsWarningIcon, 20, &TlColors::amber);
-    banner->addWidget(warning, 0, Qt::AlignTop);
-    auto* bannerTexts = new QVBoxLayout;
-    bannerTexts->setSpacing(2);
-    auto* bannerTitle = new TlLabel(l10n.docsConflictTitle());
-    bannerTitle->setStyleRole(&TlTextTheme::heading, &TlColors::amberText);
-    tlSetAccessibleRole(bannerTitle, QAccessible::Heading);
-    bannerTexts->addWidget(bannerTitle);
-    m_bannerText = new TlLabel;
-    m_bannerText->setWrapping(true);
-    m_bannerText->setStyleRole(&TlTextTheme::caption, &TlColors::amberText);
-    bannerTexts->addWidget(m_bannerText);
-    banner->addLayout(bannerTexts, 1);
-    auto* reloadButton = new TlButton(l10n.docsReload(), TlButtonVariant::primary);
-    reloadButton->setFixedHeight(30);
-    connect(reloadButton, &TlButton::clicked, this, [this] { reload(); });
-    banner->addWidget(reloadButton, 0, Qt::AlignVCenter);
-    m_banner->hide();
-    page->addWidget(m_banner);
-
-    if (const std::shared_ptr<Preferences> preferences = docsPreferences(container)) {
+void DeskDocs::addEditor(QVBoxLayout* page) {
+    if (const std::shared_ptr<Preferences> preferences = docsPreferences(m_container)) {
         try {
             m_fullWidth = preferences->getBool(docsFullWidthKey()).value_or(false);
         } catch (const std::exception&) {
@@ -249,10 +127,10 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
             return self->projectOf(self->m_current->summary.id).value_or(QString());
         };
         DocEditorOptions options;
-        options.loadPeople = [api = container.read(projectUpdatesApiProvider), openProject] {
+        options.loadPeople = [api = m_container.read(projectUpdatesApiProvider), openProject] {
             return peopleItems(api, openProject());
         };
-        options.searchTasks = [api = container.read(tasksApiProvider), openProject](QString query) {
+        options.searchTasks = [api = m_container.read(tasksApiProvider), openProject](QString query) {
             return taskItems(api, openProject(), std::move(query));
         };
         options.onMentionsLearned = [self](const DocMentions& learned) {
@@ -269,14 +147,13 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     page->addWidget(m_title);
     page->addSpacing(6);  // 14 in all below the title
     page->addWidget(m_content, 1);
-    m_state = new TlStatePart;
-    main->addWidget(m_state, 1);
-    main->addWidget(m_pageBox, 1);
-    row->addLayout(main, 1);
+}
 
+void DeskDocs::startAutosave() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     QPointer<DeskDocs> self(this);
     m_autosave = std::make_shared<DocAutosave>(
-        m_api, *container.read(clockProvider),
+        m_api, *m_container.read(clockProvider),
         [self](const DocPage& saved) {
             if (self) self->onSaved(saved);
         },
@@ -287,20 +164,19 @@ DeskDocs::DeskDocs(Container& container, std::optional<QString> projectId, std::
     m_autosave->addListener([self](DocSaveState) {
         if (self) self->buildHeader();
     });
+}
 
+void DeskDocs::startListening() {
+    QPointer<DeskDocs> self(this);
     // Tasks written here or announced by the project's room: the open page's task mentions are read again.
-    m_taskWrites = container.listen(taskWritesSignalProvider, [self](const int*, const int&) {
+    m_taskWrites = m_container.listen(taskWritesSignalProvider, [self](const int*, const int&) {
         if (self) self->refreshMentions();
     });
 
     // Leaving (another tab, area or team, or quitting) asks first while the banner holds unsaved edits.
-    container.read(deskRouterProvider)->setLeaveGuard(this, [self](std::function<void()> proceed) {
+    m_container.read(deskRouterProvider)->setLeaveGuard(this, [self](std::function<void()> proceed) {
         return !self || self->askBeforeLeaving(std::move(proceed));
     });
-
-    buildMain();
-    launch("docs", loadPages());
-    launch("docs", loadFavorites());
 }
 
 DeskDocs::~DeskDocs() {

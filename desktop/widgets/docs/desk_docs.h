@@ -147,7 +147,28 @@ private:
     void edited();
     QByteArray editorContent() const;
     std::optional<QString> projectOf(const QString& id) const;
+    // The constructor's steps: the sidebar (its header, search field and row list); the open page's crumbs
+    // row, header (the save state and the page's actions), conflict banner and editor; the autosave, and the
+    // task writes and the way out that the page listens to.
+    QWidget* makeSidebar();
+    QWidget* makeCrumbsRow();
+    QWidget* makePageHeader();
+    QWidget* makeConflictBanner();
+    void addEditor(QVBoxLayout* page);
+    void startAutosave();
+    void startListening();
+    // The sidebar made again from the pages: what stays of a drag and a rename, the search results or the
+    // favourites and the tree, then a rename being typed placed over its row.
     void buildSidebar();
+    void settleRowsBeforeBuild();
+    void buildSearchResults();
+    void buildFavorites();
+    void buildPageTree();
+    void placeRenameField();
+    void addSidebarCaption(const QString& text);
+    void addSidebarNote(const QString& text, bool centred);
+    // A tree row (`keyed`: made when in view, kept by id) or a favourite's line, indented by depth.
+    void addSidebarPage(const DocSummary& page, int depth, bool keyed, const QString& subtitle = QString());
     DocsPageRow::Options rowOptions(const QString& id) const;
     QWidget* makeRow(const QString& id);
     bool keepRow(const QString& id) const;

@@ -2,9 +2,12 @@
 // the page's actions, the outline menu, the full-width column, and the state shown in the page's place.
 #include "desktop/widgets/docs/desk_docs.h"
 
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "core/storage/preferences.h"
@@ -22,6 +25,98 @@
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
+
+QWidget* DeskDocs::makeCrumbsRow() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_crumbs = new QWidget;
+    m_crumbs->setAccessibleName(l10n.docsPageBreadcrumbs());
+    auto* crumbs = new QHBoxLayout(m_crumbs);
+    crumbs->setContentsMargins(0, 4, 0, 0);
+    crumbs->setSpacing(4);
+    crumbs->addStretch(1);
+    m_crumbLinks = new TlKeyedChildren(crumbs, 0);
+    m_crumbs->hide();
+    return m_crumbs;
+}
+
+QWidget* DeskDocs::makePageHeader() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_header = new QWidget;
+    m_header->setMinimumHeight(46);
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(8);
+    m_title = new QLineEdit;
+    m_title->setPlaceholderText(l10n.docsUntitled());
+    m_title->setAccessibleName(l10n.docsPageTitle());
+    m_title->setFrame(false);
+    // The page's title heads the text column: large, its text lined up with the lines after the editor's
+    // gutter; Enter goes on to the first line.
+    m_title->setFont(tlFont(30, 800));
+    m_title->setTextMargins(kDocsTitleIndent, 0, 0, 0);
+    connect(m_title, &QLineEdit::textEdited, this, [this] { edited(); });
+    connect(m_title, &QLineEdit::returnPressed, this, [this] {
+        if (DocEditor* editor = m_content->editor()) {
+            editor->textEdit()->setTextCursor(QTextCursor(editor->textEdit()->document()));
+            editor->textEdit()->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    header->addStretch(1);
+    m_saveDot = new DocsFill(&TlColors::green, -1);
+    m_saveDot->setFixedSize(7, 7);
+    header->addWidget(m_saveDot);
+    m_saveText = new TlLabel;
+    m_saveText->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
+    header->addWidget(m_saveText);
+    m_retry = new TlButton(l10n.docsRetry(), TlButtonVariant::secondary);
+    m_retry->setFixedHeight(28);
+    connect(m_retry, &TlButton::clicked, this, [this] {
+        if (m_autosave) m_autosave->retry();
+    });
+    header->addWidget(m_retry);
+    m_star = new TlButton(QString(), TlButtonVariant::ghost);
+    m_star->setLeadingIcon(TlIcons::star);
+    connect(m_star, &TlButton::clicked, this, [this] {
+        if (const auto id = currentId()) toggleFavorite(*id);
+    });
+    header->addWidget(m_star);
+    m_fullWidthButton = new TlIconButton(kDocsFullWidthIcon, l10n.docsFullWidth(), 32);
+    m_fullWidthButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_fullWidthButton, &TlIconButton::clicked, this, [this] { toggleFullWidth(); });
+    header->addWidget(m_fullWidthButton);
+    m_outlineButton = new TlIconButton(kDocsOutlineIcon, l10n.docsDocumentOutline(), 32);
+    m_outlineButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_outlineButton, &TlIconButton::clicked, this, [this] { toggleOutlineMenu(); });
+    header->addWidget(m_outlineButton);
+    return m_header;
+}
+
+QWidget* DeskDocs::makeConflictBanner() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_banner = new DocsFill(&TlColors::amberSoft, 10);
+    auto* banner = new QHBoxLayout(m_banner);
+    banner->setContentsMargins(14, 10, 10, 10);
+    banner->setSpacing(10);
+    auto* warning = new DocsGlyphMark(kDocsWarningIcon, 20, &TlColors::amber);
+    banner->addWidget(warning, 0, Qt::AlignTop);
+    auto* bannerTexts = new QVBoxLayout;
+    bannerTexts->setSpacing(2);
+    auto* bannerTitle = new TlLabel(l10n.docsConflictTitle());
+    bannerTitle->setStyleRole(&TlTextTheme::heading, &TlColors::amberText);
+    tlSetAccessibleRole(bannerTitle, QAccessible::Heading);
+    bannerTexts->addWidget(bannerTitle);
+    m_bannerText = new TlLabel;
+    m_bannerText->setWrapping(true);
+    m_bannerText->setStyleRole(&TlTextTheme::caption, &TlColors::amberText);
+    bannerTexts->addWidget(m_bannerText);
+    banner->addLayout(bannerTexts, 1);
+    auto* reloadButton = new TlButton(l10n.docsReload(), TlButtonVariant::primary);
+    reloadButton->setFixedHeight(30);
+    connect(reloadButton, &TlButton::clicked, this, [this] { reload(); });
+    banner->addWidget(reloadButton, 0, Qt::AlignVCenter);
+    m_banner->hide();
+    return m_banner;
+}
 
 QWidget* DeskDocs::toggleOutlineMenu() {
     if (m_outlineMenu && m_outlineMenu->isVisible()) {

@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QSignalBlocker>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "core/utils/async.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/widgets/docs/desk_docs_parts.h"
@@ -24,8 +27,72 @@
 
 namespace tallowen {
 
-void DeskDocs::buildSidebar() {
+// The sidebar: the "Pages" header with its add button (project mode), the search field, and the list.
+QWidget* DeskDocs::makeSidebar() {
     const AppLocalizations& l10n = tlCatalogue(this);
+    m_sidebarBox = new QWidget;
+    m_sidebarBox->setFixedWidth(268);
+    auto* side = new QVBoxLayout(m_sidebarBox);
+    side->setContentsMargins(0, 0, 0, 10);
+    side->setSpacing(8);
+    auto* sideHeader = new QWidget;
+    sideHeader->setFixedHeight(46);
+    auto* sideHeaderRow = new QHBoxLayout(sideHeader);
+    sideHeaderRow->setContentsMargins(14, 0, 8, 0);
+    auto* pagesTitle = new TlLabel(l10n.docsPages());
+    pagesTitle->setStyleRole(&TlTextTheme::heading, &TlColors::text);
+    tlSetAccessibleRole(pagesTitle, QAccessible::Heading);
+    sideHeaderRow->addWidget(pagesTitle, 1);
+    if (m_projectId) {
+        auto* add = new TlIconButton(TlIcons::add, l10n.docsNewPage(), 28);
+        add->setFocusPolicy(Qt::StrongFocus);
+        connect(add, &TlIconButton::clicked, this, [this] { createPage(std::nullopt); });
+        sideHeaderRow->addWidget(add);
+    }
+    side->addWidget(sideHeader);
+    auto* headerRule = new DocsFill(&TlColors::border, 0);
+    headerRule->setFixedHeight(1);
+    side->addWidget(headerRule);
+    m_search = new DeskSearchField(l10n.docsSearchPlaceholder(), QString(), 248);
+    connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { search(text); });
+    side->addWidget(m_search, 0, Qt::AlignHCenter);
+    m_list = new DocsRowList;
+    m_list->setSideMargins(10, 10);
+    m_list->setSpacing(1);
+    m_list->setRowHeight(32);
+    m_list->setRowFactory([this](const QString& id) { return makeRow(id); });
+    m_list->setKeepRow([this](const QString& id) { return keepRow(id); });
+    m_list->setRowUpdate([this](const QString& id, QWidget* row) {
+        auto* pageRow = static_cast<DocsPageRow*>(row);
+        pageRow->setOptions(rowOptions(id));
+        pageRow->setDraggable(m_renamingId != id);
+    });
+    // A drag held at an edge scrolls the list: the row under the pointer changes with it.
+    m_list->setAutoScrolled([this](QPoint at) {
+        if (!m_dragId.isEmpty()) dragMoved(m_dragId, at);
+    });
+    side->addWidget(m_list, 1);
+    return m_sidebarBox;
+}
+
+void DeskDocs::buildSidebar() {
+    settleRowsBeforeBuild();
+    m_list->clear();
+    m_rowSources.clear();
+    if (m_query.trimmed().size() >= 2) {
+        // The results replace the favourites and the tree.
+        buildSearchResults();
+    } else {
+        // Favourites first (in tree order), then the tree (grouped by project in team mode).
+        buildFavorites();
+        buildPageTree();
+    }
+    m_list->finish();
+    buildCrumbs();
+    placeRenameField();
+}
+
+void DeskDocs::settleRowsBeforeBuild() {
     // The tree's rows are kept by their page's id, with the focus, an open menu and a rename being typed;
     // a drag ends without a drop only when its page went. A rename's field goes with its page.
     bool dragGone = !m_dragId.isEmpty();
@@ -42,120 +109,129 @@ void DeskDocs::buildSidebar() {
         }
         m_renamingId.clear();
     }
-    m_list->clear();
-    m_rowSources.clear();
-    const auto addCaption = [this](const QString& text) {
-        auto* caption = new TlLabel(text);
-        caption->setStyleRole(&TlTextTheme::overline, &TlColors::text3);
-        caption->setContentsMargins(8, 8, 0, 2);
-        m_list->addWidget(caption);
-    };
-    const auto addMuted = [this](const QString& text, bool centred) {
-        auto* label = new TlLabel(text);
-        label->setWordWrap(true);
-        label->setContentsMargins(8, centred ? 24 : 0, 8, 4);
-        if (centred) label->setAlignment(Qt::AlignCenter);
-        label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-        m_list->addWidget(label);
-    };
-    const auto addRow = [&](const DocSummary& page, int depth, bool keyed, const QString& subtitle = QString()) {
-        QString title = page.title.trimmed().isEmpty() ? l10n.docsUntitled() : page.title;
-        const QString id = page.id;
-        if (keyed) {
-            // A row of the tree: made with its own star, menu button and drag handle once it is in view.
-            m_rowSources.insert(id, RowSource{page, depth});
-            m_list->addRow(id);
-            return;
-        }
-        if (!subtitle.isEmpty()) title += QStringLiteral("  ·  ") + subtitle;
-        auto* button = new DocsTextRow(title, &TlTextTheme::body, &TlColors::text);
-        button->setCheckable(true);
-        button->setChecked(page.id == currentId());
-        button->setContentsMargins(8 + (depth - 1) * 14, 5, 8, 5);
-        button->setMinimumRowHeight(32);
-        connect(button, &DocsTextRow::clicked, this, [this, button, id] {
-            button->setChecked(id == currentId());
-            selectFromSidebar(id);
-        });
-        m_list->addWidget(button);
-    };
-    const bool searching = m_query.trimmed().size() >= 2;
-    if (searching) {
-        // The results replace the favourites and the tree.
-        if (!m_results) {
-            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
-        } else if (m_results->isEmpty()) {
-            addMuted(l10n.docsNoMatches(), true);
-        } else {
-            for (const DocSearchHit& hit : *m_results) {
-                // The title, then the project's name and the snippet, muted, under it.
-                auto* button = new DocsTextRow(hit.title.trimmed().isEmpty() ? l10n.docsUntitled() : hit.title,
-                                               &TlTextTheme::bodyStrong, &TlColors::text);
-                button->setContentsMargins(8, 5, 8, 5);
-                button->setMinimumRowHeight(32);
-                QStringList muted;
-                if (hit.projectName && !hit.projectName->isEmpty()) muted << *hit.projectName;
-                if (!hit.snippet.isEmpty()) muted << hit.snippet;
-                m_list->addWidget(button);
-                for (const QString& text : muted) {
-                    auto* line = new TlLabel(text);
-                    line->setContentsMargins(8, 0, 8, 0);
-                    line->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-                    m_list->addWidget(line);
-                }
-                button->setAccessibleName(hit.title);
-                const QString id = hit.id;
-                connect(button, &DocsTextRow::clicked, this, [this, id] { selectFromSidebar(id); });
-                m_list->addSpacing(4);
-            }
-        }
-    } else {
-        // Favourites first (in tree order), then the tree (grouped by project in team mode).
-        addCaption(l10n.docsFavorites());
-        QList<DocSummary> favorites;
-        for (const DocTreeRow& row : docTree(m_pages))
-            if (m_favorites.contains(row.page.id)) favorites.append(row.page);
-        if (m_favoritesLoading) {
-            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
-        } else if (m_favoritesFailed) {
-            auto* failed = new TlLabel(l10n.docsFavoritesLoadError());
-            failed->setContentsMargins(8, 0, 8, 0);
-            failed->setStyleRole(&TlTextTheme::caption, &TlColors::redText);
-            m_list->addWidget(failed);
-            auto* retry = new TlButton(l10n.docsRetry(), TlButtonVariant::ghost);
-            retry->setFocusPolicy(Qt::StrongFocus);
-            connect(retry, &TlButton::clicked, this, [this] { launch("docs", loadFavorites()); });
-            m_list->addWidget(retry, Qt::AlignLeft);
-        } else if (favorites.isEmpty()) {
-            addMuted(l10n.docsFavoritesEmpty(), false);
-        }
-        for (const DocSummary& page : favorites)
-            addRow(page, 1, false, m_projectId ? QString() : m_projectOfPage.value(page.id).name);
-        m_list->addSpacing(6);
-        addCaption(l10n.docsPages());
-        if (m_loading && m_pages.isEmpty()) {
-            m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
-        } else if (m_projectId) {
-            for (const DocTreeRow& row : docTree(m_pages)) addRow(row.page, row.depth, true);
-        } else {
-            QList<QString> order;
-            QHash<QString, QList<DocSummary>> byProject;
-            for (const DocSummary& page : m_pages) {
-                const auto project = m_projectOfPage.constFind(page.id);
-                if (project == m_projectOfPage.constEnd()) continue;
-                if (!byProject.contains(project->id)) order.append(project->id);
-                byProject[project->id].append(page);
-            }
-            for (const QString& projectId : order) {
-                const QList<DocSummary>& group = byProject[projectId];
-                addCaption(m_projectOfPage.value(group.first().id).name);
-                for (const DocTreeRow& row : docTree(group)) addRow(row.page, row.depth, true);
-            }
-        }
-        if (m_list->rowIds().isEmpty() && !(m_loading && m_pages.isEmpty())) addMuted(l10n.docsEmptySidebar(), true);
+}
+
+void DeskDocs::addSidebarCaption(const QString& text) {
+    auto* caption = new TlLabel(text);
+    caption->setStyleRole(&TlTextTheme::overline, &TlColors::text3);
+    caption->setContentsMargins(8, 8, 0, 2);
+    m_list->addWidget(caption);
+}
+
+void DeskDocs::addSidebarNote(const QString& text, bool centred) {
+    auto* label = new TlLabel(text);
+    label->setWordWrap(true);
+    label->setContentsMargins(8, centred ? 24 : 0, 8, 4);
+    if (centred) label->setAlignment(Qt::AlignCenter);
+    label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+    m_list->addWidget(label);
+}
+
+void DeskDocs::addSidebarPage(const DocSummary& page, int depth, bool keyed, const QString& subtitle) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    QString title = page.title.trimmed().isEmpty() ? l10n.docsUntitled() : page.title;
+    const QString id = page.id;
+    if (keyed) {
+        // A row of the tree: made with its own star, menu button and drag handle once it is in view.
+        m_rowSources.insert(id, RowSource{page, depth});
+        m_list->addRow(id);
+        return;
     }
-    m_list->finish();
-    buildCrumbs();
+    if (!subtitle.isEmpty()) title += QStringLiteral("  ·  ") + subtitle;
+    auto* button = new DocsTextRow(title, &TlTextTheme::body, &TlColors::text);
+    button->setCheckable(true);
+    button->setChecked(page.id == currentId());
+    button->setContentsMargins(8 + (depth - 1) * 14, 5, 8, 5);
+    button->setMinimumRowHeight(32);
+    connect(button, &DocsTextRow::clicked, this, [this, button, id] {
+        button->setChecked(id == currentId());
+        selectFromSidebar(id);
+    });
+    m_list->addWidget(button);
+}
+
+void DeskDocs::buildSearchResults() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (!m_results) {
+        m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
+    } else if (m_results->isEmpty()) {
+        addSidebarNote(l10n.docsNoMatches(), true);
+    } else {
+        for (const DocSearchHit& hit : *m_results) {
+            // The title, then the project's name and the snippet, muted, under it.
+            auto* button = new DocsTextRow(hit.title.trimmed().isEmpty() ? l10n.docsUntitled() : hit.title,
+                                           &TlTextTheme::bodyStrong, &TlColors::text);
+            button->setContentsMargins(8, 5, 8, 5);
+            button->setMinimumRowHeight(32);
+            QStringList muted;
+            if (hit.projectName && !hit.projectName->isEmpty()) muted << *hit.projectName;
+            if (!hit.snippet.isEmpty()) muted << hit.snippet;
+            m_list->addWidget(button);
+            for (const QString& text : muted) {
+                auto* line = new TlLabel(text);
+                line->setContentsMargins(8, 0, 8, 0);
+                line->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+                m_list->addWidget(line);
+            }
+            button->setAccessibleName(hit.title);
+            const QString id = hit.id;
+            connect(button, &DocsTextRow::clicked, this, [this, id] { selectFromSidebar(id); });
+            m_list->addSpacing(4);
+        }
+    }
+}
+
+void DeskDocs::buildFavorites() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    addSidebarCaption(l10n.docsFavorites());
+    QList<DocSummary> favorites;
+    for (const DocTreeRow& row : docTree(m_pages))
+        if (m_favorites.contains(row.page.id)) favorites.append(row.page);
+    if (m_favoritesLoading) {
+        m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
+    } else if (m_favoritesFailed) {
+        auto* failed = new TlLabel(l10n.docsFavoritesLoadError());
+        failed->setContentsMargins(8, 0, 8, 0);
+        failed->setStyleRole(&TlTextTheme::caption, &TlColors::redText);
+        m_list->addWidget(failed);
+        auto* retry = new TlButton(l10n.docsRetry(), TlButtonVariant::ghost);
+        retry->setFocusPolicy(Qt::StrongFocus);
+        connect(retry, &TlButton::clicked, this, [this] { launch("docs", loadFavorites()); });
+        m_list->addWidget(retry, Qt::AlignLeft);
+    } else if (favorites.isEmpty()) {
+        addSidebarNote(l10n.docsFavoritesEmpty(), false);
+    }
+    for (const DocSummary& page : favorites)
+        addSidebarPage(page, 1, false, m_projectId ? QString() : m_projectOfPage.value(page.id).name);
+    m_list->addSpacing(6);
+}
+
+void DeskDocs::buildPageTree() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    addSidebarCaption(l10n.docsPages());
+    if (m_loading && m_pages.isEmpty()) {
+        m_list->addWidget(new TlSpinner(16), Qt::AlignHCenter);
+    } else if (m_projectId) {
+        for (const DocTreeRow& row : docTree(m_pages)) addSidebarPage(row.page, row.depth, true);
+    } else {
+        QList<QString> order;
+        QHash<QString, QList<DocSummary>> byProject;
+        for (const DocSummary& page : m_pages) {
+            const auto project = m_projectOfPage.constFind(page.id);
+            if (project == m_projectOfPage.constEnd()) continue;
+            if (!byProject.contains(project->id)) order.append(project->id);
+            byProject[project->id].append(page);
+        }
+        for (const QString& projectId : order) {
+            const QList<DocSummary>& group = byProject[projectId];
+            addSidebarCaption(m_projectOfPage.value(group.first().id).name);
+            for (const DocTreeRow& row : docTree(group)) addSidebarPage(row.page, row.depth, true);
+        }
+    }
+    if (m_list->rowIds().isEmpty() && !(m_loading && m_pages.isEmpty())) addSidebarNote(l10n.docsEmptySidebar(), true);
+}
+
+void DeskDocs::placeRenameField() {
     // A rename being typed stays as it is, over its row where the row now stands.
     for (QLineEdit* field : m_list->widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         if (!field->property("docsRename").toBool() || field->property("docsDone").toBool()) continue;
