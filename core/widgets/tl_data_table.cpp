@@ -329,6 +329,7 @@ QList<double> TlDataTableBase::shownWidths() const {
 void TlDataTableBase::updateWidths() {
     QList<double> widths;
     QList<double> least;
+    QList<double> utmost;
     for (const TlColumnSpec& c : m_columns) {
         const double width = widthOf(c.key);
         widths.append(width);
@@ -337,8 +338,21 @@ void TlDataTableBase::updateWidths() {
                              (c.fit == TlColumnFit::narrow ||
                               (c.fit == TlColumnFit::automatic && !c.widgetCell && !c.numeric));
         least.append(narrows ? qMin(width, qMax(c.minWidth, kNarrowestText)) : width);
+        utmost.append(narrows ? qMin(width, c.minWidth) : width);
     }
-    m_fitted = tl_table::fittedWidths(widths, leadingWidth(), viewport()->width(), least);
+    const double available = viewport()->width();
+    m_fitted = tl_table::fittedWidths(widths, leadingWidth(), available, least);
+    // Free text narrower than its usual least, down to the column's own minimum, only where that spares a
+    // sideways scroll: the key, the status and a row's actions then stay in view. A table that scrolls anyway
+    // keeps its texts readable.
+    double needed = leadingWidth();
+    for (double w : m_fitted) needed += w;
+    if (needed > available) {
+        const QList<double> tighter = tl_table::fittedWidths(widths, leadingWidth(), available, utmost);
+        double tight = leadingWidth();
+        for (double w : tighter) tight += w;
+        if (tight <= available + 0.5) m_fitted = tighter;
+    }
     m_contentWidth = leadingWidth();
     for (double w : m_fitted) m_contentWidth += w;
 }

@@ -93,7 +93,7 @@ TEST_F(DataTableTest, ColumnsFillTheWidthOrScroll) {
     EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
 }
 
-// Too little room: the free text gives way (down to 120) before anything scrolls; the status (a widget cell) and
+// Too little room: the free text gives way (down to 120, or to its minimum where that is enough) before anything scrolls; the status (a widget cell) and
 // the figure keep their widths, and a dragged width stays as dragged.
 TEST_F(DataTableTest, FreeTextGivesWayAndTheStatusKeepsItsWidth) {
     table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 400,
@@ -114,6 +114,17 @@ TEST_F(DataTableTest, FreeTextGivesWayAndTheStatusKeepsItsWidth) {
     EXPECT_DOUBLE_EQ(table->shownWidths().at(2), 100);
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
 
+    // Below its usual least, down to its minimum (64), where that spares the scroll: the status stays in view.
+    window->resize(372, 300);
+    settle();
+    const int tight = table->viewport()->width();
+    ASSERT_LT(tight, 380);
+    ASSERT_GE(tight, 324);
+    EXPECT_NEAR(table->shownWidths().at(0), tight - 260, 0.5);
+    EXPECT_DOUBLE_EQ(table->shownWidths().at(1), 160);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+
+    // Where even that would not fit, the text keeps its usual least and the rest scrolls.
     window->resize(300, 300);
     settle();
     EXPECT_DOUBLE_EQ(table->shownWidths().at(0), 120);
