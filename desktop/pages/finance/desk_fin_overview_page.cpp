@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -38,6 +39,54 @@ namespace {
 
 constexpr TlIcon kPayments{0xef63};
 constexpr TlIcon kSearchOff{0xea76};
+constexpr int kSideWidth = 290;
+constexpr int kSideGap = 16;
+// The table's columns with the project and client names at their least (120 each), the card's insets and its
+// frame: where the row is narrower than that beside the side column, the side column goes under the table, so
+// that every figure of a row stays in view instead of scrolling under the edge.
+constexpr int kTableLeast = 120 + 120 + 140 + 130 + 130 + 120 + 100 + 2 * 16 + 2;
+
+// The table card and the side column: side by side where both fit, else the side column's two cards under
+// the table, side by side themselves.
+class TableAndSide : public QWidget {
+public:
+    TableAndSide(QWidget* table, QWidget* side, QBoxLayout* sideColumn)
+        : m_row(new QBoxLayout(QBoxLayout::LeftToRight, this)), m_side(side), m_sideColumn(sideColumn) {
+        m_row->setContentsMargins(0, 0, 0, 0);
+        m_row->setSpacing(kSideGap);
+        m_row->addWidget(table, 1, Qt::AlignTop);
+        m_row->addWidget(side, 0, Qt::AlignTop);
+        place(true);
+    }
+
+    bool sideBySide() const { return m_row->direction() == QBoxLayout::LeftToRight; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        place(event->size().width() >= kTableLeast + kSideGap + kSideWidth);
+    }
+
+private:
+    void place(bool wide) {
+        if (wide == sideBySide() && m_side->maximumWidth() == (wide ? kSideWidth : QWIDGETSIZE_MAX)) return;
+        m_row->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        m_row->setAlignment(m_side, wide ? Qt::AlignTop : Qt::Alignment());
+        m_sideColumn->setDirection(wide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        for (int i = 0; i < m_sideColumn->count(); ++i)
+            if (m_sideColumn->itemAt(i)->widget()) m_sideColumn->setStretch(i, wide ? 0 : 1);
+        if (wide) {
+            m_side->setFixedWidth(kSideWidth);
+        } else {
+            m_side->setMinimumWidth(0);
+            m_side->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+
+    QBoxLayout* m_row;
+    QWidget* m_side;
+    QBoxLayout* m_sideColumn;
+};
 
 TlLabel* label(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* l = new TlLabel(text);
@@ -171,10 +220,6 @@ QWidget* DeskFinOverviewPage::buildContent() {
     m_rates->setWrapping(true, 2);
     column->addWidget(m_rates);
 
-    auto* sides = new QHBoxLayout;
-    sides->setSpacing(16);
-    column->addLayout(sides);
-
     // The table card.
     auto* tableBox = new QWidget;
     auto* tableColumn = new QVBoxLayout(tableBox);
@@ -195,12 +240,10 @@ QWidget* DeskFinOverviewPage::buildContent() {
     m_search = new DeskSearchField(l10n.deskFoSearch(), m_query, 220);
     connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { setQuery(text); });
     auto* tableCard = new DeskFinCard(l10n.deskFoTableTitle(), tableBox, m_search);
-    sides->addWidget(tableCard, 1, Qt::AlignTop);
 
     // The side column: attention, then the budget status.
     auto* side = new QWidget;
-    side->setFixedWidth(290);
-    auto* sideColumn = new QVBoxLayout(side);
+    auto* sideColumn = new QBoxLayout(QBoxLayout::TopToBottom, side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(16);
     auto* attention = new QWidget;
@@ -267,8 +310,8 @@ QWidget* DeskFinOverviewPage::buildContent() {
     m_breakdown->setWrapping(true);
     statusColumn->addWidget(m_breakdown);
     sideColumn->addWidget(new DeskFinCard(l10n.deskFoDistTitle(), status));
-    sideColumn->addStretch(1);
-    sides->addWidget(side, 0, Qt::AlignTop);
+    m_sides = new TableAndSide(tableCard, side, sideColumn);
+    column->addWidget(m_sides);
     outer->addStretch(1);
     return content;
 }

@@ -49,6 +49,8 @@ public:
     QList<int> bucketCounts() const { return m_bucketCounts; }
     TlLabel* breakdownLine() const { return m_breakdown; }
     bool showsEmpty() const { return m_empty && m_empty->isVisibleTo(this); }
+    // The table card and the side column (attention and budget status), beside or under the table.
+    QWidget* tableAndSide() const { return m_sides; }
 
 protected:
     QWidget* buildContent() override;
@@ -65,6 +67,7 @@ private:
     DeskFinExportButton* m_export;
     QWidget* m_empty = nullptr;
     QWidget* m_body = nullptr;
+    QWidget* m_sides = nullptr;
     QList<DeskKpiCard*> m_figures;
     TlLabel* m_rates = nullptr;
     DeskSearchField* m_search = nullptr;

@@ -6,6 +6,7 @@
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_label.h"
+#include <QScrollBar>
 #include "desktop/pages/finance/desk_fin_overview_page.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
 #include "tests/features/auth/auth_screen_fixture.h"
@@ -56,6 +57,34 @@ TEST_F(FinancePagesTest, OverviewConvertsTotalsAndBucketsEachProjectOnce) {
     page->setQuery(QStringLiteral("dollar"));
     EXPECT_EQ(page->table()->rowCount(), 1);
     EXPECT_EQ(page->bucketCounts(), (QList<int>{2, 0, 1}));
+}
+
+// The page beside the shell's sidebars of a 1280 px window has too little room for the table and the side
+// column: the side column goes under the table, and every column of a row is in view, none under the edge;
+// a wide window keeps the side column beside the table.
+TEST_F(FinancePagesTest, OverviewTableFitsBesideTheSidebarsOfA1280Window) {
+    window->resize(1280 - 312, 800);
+    auto* page = place(new DeskFinOverviewPage(*container));
+    spinUntil([page] { return page->table() && page->table()->rowCount() == 3; }, 3000);
+    ASSERT_NE(page->table(), nullptr);
+    settle();
+    QWidget* table = page->table();
+    EXPECT_EQ(page->table()->horizontalScrollBar()->maximum(), 0);
+    const QList<double> widths = page->table()->shownWidths();
+    ASSERT_EQ(widths.size(), 7);
+    EXPECT_DOUBLE_EQ(widths.at(4), 130);  // the variance keeps its width
+    EXPECT_DOUBLE_EQ(widths.at(5), 120);
+    // The cards in the order they were made: the table's, then the attention card.
+    const QList<DeskFinCard*> cards = page->tableAndSide()->findChildren<DeskFinCard*>();
+    ASSERT_GE(cards.size(), 3);
+    const QWidget* attention = cards.at(1);
+    EXPECT_GT(attention->mapTo(page, QPoint()).y(), table->mapTo(page, QPoint(0, table->height())).y());
+
+    window->resize(1600, 800);
+    settle();
+    EXPECT_EQ(page->table()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LT(attention->mapTo(page, QPoint()).y(), table->mapTo(page, QPoint(0, table->height())).y());
+    EXPECT_EQ(attention->width(), 290);
 }
 
 TEST_F(FinancePagesTest, WithoutRatesNoMoneyFigureAndNoShareSpent) {
