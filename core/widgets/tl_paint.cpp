@@ -202,6 +202,16 @@ void tlPaintInputBox(QPainter& p, const QWidget* widget, const QRectF& box, cons
     QColor fill = tlLerpColor(input.fill, input.focusedFill, f);
     if (!state.enabled) fill = tlWithAlpha(fill, fill.alphaF() * 0.6);
     p.fillPath(tlRoundedPath(box, radius), fill);
+    // At rest the box keeps a thin edge in the colour of idle controls, so that it shows at 3:1 on a card or
+    // a page whose colour is close to its fill; the focus ring covers it as it comes in.
+    if (!state.error && f < 1) {
+        const TlColors& c = TlTheme::of(widget).colors();
+        QColor edge = tlWithAlpha(c.control, c.control.alphaF() * (1 - f) * (state.enabled ? 1.0 : 0.6));
+        QPainterPath outline = tlRoundedPath(box, radius);
+        outline.addPath(tlRoundedPath(box.adjusted(1, 1, -1, -1), qMax<qreal>(0, radius - 1)));
+        outline.setFillRule(Qt::OddEvenFill);
+        p.fillPath(outline, edge);
+    }
     QColor ring;
     qreal width = input.focusWidth;
     if (state.error) {

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/theme/tl_motion.h"
+#include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
@@ -33,6 +34,24 @@ TEST_F(FieldTest, PasswordStartsHiddenAndTheToggleShowsIt) {
     EXPECT_EQ(field->lineEdit()->inputMethodHints() & noSuggestions, noSuggestions);
     field->setObscure(true);  // a new value of the flag keeps the user's choice
     EXPECT_FALSE(field->isObscured());
+}
+
+// An idle field's fill is close to a card's colour (1.13:1 in the dark theme): its edge still shows at 3:1
+// against the card, in both themes.
+TEST_F(FieldTest, AnIdleFieldShowsItsEdgeAtThreeToOneOnACard) {
+    auto* field = add(new TlTextField(QStringLiteral("Amount")));
+    auto* combo = add(new TlComboField(QString(), {{QStringLiteral("a"), QStringLiteral("A")}}, QStringLiteral("a")));
+    show();
+    field->clearFocus();  // idle: no focus ring
+    for (const TlThemeMode mode : {TlThemeMode::light, TlThemeMode::dark}) {
+        theme->setMode(mode);
+        const TlColors& c = theme->colors();
+        for (QWidget* box : {field->fieldBox(), static_cast<QWidget*>(combo)}) {
+            const QImage image = box->grab().toImage();
+            const QColor edge = image.pixelColor(0, image.height() / 2);
+            EXPECT_GE(tlContrast(edge, c.surface), 3.0) << box->metaObject()->className();
+        }
+    }
 }
 
 TEST_F(FieldTest, AnEmptyTextAreaIsAsTallAsItsWrappedHintAndShrinksOnceTyped) {
