@@ -146,6 +146,12 @@ void TlComboField::setLabel(const QString& label) {
     m_arrow->setAccessibleName(label);
 }
 
+void TlComboField::setAccessibleLabel(const QString& label) {
+    m_label = label;
+    m_edit->setAccessibleName(label);
+    m_arrow->setAccessibleName(label);
+}
+
 void TlComboField::setHint(const QString& hint) {
     m_edit->setPlaceholderText(hint);
 }

@@ -68,6 +68,8 @@ public:
     const QString& current() const { return m_current; }
     // The label above a form field; in both densities the field's name for assistive technology.
     void setLabel(const QString& label);
+    // The field's name for assistive technology only, for a form field whose label stands beside it already.
+    void setAccessibleLabel(const QString& label);
     void setHint(const QString& hint);
     // What the list says when nothing matches (by default the catalogue's "No matches").
     void setEmptyText(const QString& text);

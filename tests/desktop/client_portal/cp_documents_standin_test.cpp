@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
@@ -436,6 +437,36 @@ TEST_F(CpDocuments, TheInvoicePageOffersTheActionsItsStatusAndPaymentAllow) {
         EXPECT_EQ(buttons.contains("Send invoice"), row.send);
         EXPECT_EQ(invoicePage->findChild<TlLabel*>("paidOf") != nullptr, row.id != kDraft);
     }
+}
+
+// The quote editor's controls are one height (the kit's field: the menus, the date button and the discount's
+// unit were 32 and 48 beside 56), and the quotes list keeps every row's menu in view at 1280 px.
+TEST_F(CpDocuments, TheEditorsControlsAreOneHeightAndTheQuotesRowMenuStaysInView) {
+    auto session = startScreen({.location = QStringLiteral("/client-portal/quotes/create"), .size = QSize(1280, 800)});
+    auto* editor = page<DeskCpQuoteCreatePage>(*session);
+    ASSERT_NE(editor, nullptr);
+    const int height = editor->projectField()->fieldBox()->height();
+    EXPECT_EQ(height, 56);
+    for (QWidget* control : QList<QWidget*>{editor->requestMenu(), editor->clientMenu(), editor->currencyMenu(),
+                                            editor->dateButton(), editor->discountTypeMenu(),
+                                            editor->discountField()->fieldBox(), editor->taxField()->fieldBox()})
+        EXPECT_EQ(control->height(), height) << control->metaObject()->className();
+    // The menus stand in form rows that name them: no second label above their boxes.
+    for (const TlLabel* label : editor->clientMenu()->findChildren<TlLabel*>())
+        EXPECT_FALSE(label->isVisibleTo(editor->clientMenu()) && !label->text().isEmpty()) << label->text().toStdString();
+
+    session->go(QStringLiteral("/client-portal/quotes"));
+    session->settle();
+    auto* list = page<DeskCpQuotesPage>(*session);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitRounds(*session, [&] { return list->table()->rowCount() > 0; }, 500));
+    const QList<double> widths = list->table()->shownWidths();
+    double total = 0;
+    for (double w : widths) total += w;
+    EXPECT_LE(total, list->table()->viewport()->width() + 0.5);
+    EXPECT_EQ(list->table()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_DOUBLE_EQ(widths.last(), 56 + (list->table()->viewport()->width() - total));
+    EXPECT_DOUBLE_EQ(widths.at(4), 140);  // the status keeps its width
 }
 
 TEST_F(CpDocuments, ListsPagesEditorsPapersAndThePaymentDialogRendered) {

@@ -230,16 +230,15 @@ QWidget* DeskCpDocEditor::makeClientCard(const std::optional<InvoiceDetail>& sto
     const bool invoice = m_args.invoice;
     QList<QWidget*> clientRows;
     if (!isEdit()) {
-        m_requestMenu = new TlComboField(QString(), {{QString(), l10n.deskCptNoRequest()}}, m_requestId.value_or(QString()),
-                                         TlComboField::Density::dense);
-        m_requestMenu->setLabel(l10n.deskCptFromRequest());
+        m_requestMenu = new TlComboField(QString(), {{QString(), l10n.deskCptNoRequest()}}, m_requestId.value_or(QString()));
+        m_requestMenu->setAccessibleLabel(l10n.deskCptFromRequest());
         connect(m_requestMenu, &TlComboField::changed, this, [this](const QString& id) { chooseRequest(id); });
         auto* hint = new TlLabel(invoice ? l10n.deskCpiFromRequestHint() : l10n.deskCptFromRequestHint());
         hint->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
         hint->setWrapping(true);
         clientRows.append(new DeskCpFormRow(l10n.deskCptFromRequest(), vertical({m_requestMenu, hint}, 6)));
-        m_clientMenu = new TlComboField(QString(), {}, m_clientId.value_or(QString()), TlComboField::Density::dense);
-        m_clientMenu->setLabel(l10n.deskColClient());
+        m_clientMenu = new TlComboField(QString(), {}, m_clientId.value_or(QString()));
+        m_clientMenu->setAccessibleLabel(l10n.deskColClient());
         m_clientMenu->setHint(l10n.deskCptSelectClient());
         connect(m_clientMenu, &TlComboField::changed, this, [this](const QString& id) { chooseClient(id); });
     }
@@ -262,12 +261,13 @@ QWidget* DeskCpDocEditor::makeSettingsCard() {
     QList<TlComboOption> currencies;
     for (const PortalCurrency& currency : portalCurrencies())
         currencies.append({currency.code, currency.code.toUpper() + QStringLiteral(" - ") + currency.name});
-    m_currencyMenu = new TlComboField(QString(), currencies, m_currency, TlComboField::Density::dense);
-    m_currencyMenu->setLabel(l10n.lptCurrency());
+    m_currencyMenu = new TlComboField(QString(), currencies, m_currency);
+    m_currencyMenu->setAccessibleLabel(l10n.lptCurrency());
     connect(m_currencyMenu, &TlComboField::changed, this, [this](const QString& code) { setCurrency(code); });
     m_dateButton = new TlButton(QString(), TlButtonVariant::outline);
     m_dateButton->setLeadingIcon(TlIcons::calendarToday);
     m_dateButton->setExpand(true);
+    m_dateButton->setFixedHeight(TlInputTheme().height);  // as high as the form's fields
     connect(m_dateButton, &TlButton::clicked, this, [this] { pickDate(); });
     m_clearDate = new TlIconButton(TlIcons::close, l10n.clear(), 36);
     m_clearDate->setIconSize(18);
@@ -314,6 +314,7 @@ QWidget* DeskCpDocEditor::makeTaxCard(const std::optional<InvoiceDetail>& stored
                         stored ? docStoredNumberText(stored->taxRate, fieldDecimals(NumberKind::percent), locale) : QStringLiteral("0"),
                         fieldDecimals(NumberKind::percent));
     m_discountType = new DeskMenuChip(QString(), TlIcon{}, false, {});
+    m_discountType->setFixedHeight(TlInputTheme().height);
     auto* discountRow = new QWidget;
     auto* discountLine = new QHBoxLayout(discountRow);
     discountLine->setContentsMargins(0, 0, 0, 0);

@@ -240,8 +240,8 @@ QWidget* DeskCpChangeRequestPage::requestTab() {
     auto* assigneeLabel = requestMutedText(l10n.deskCprColAssignee(), tlTextRoles().caption);
     assigneeLabel->setWrapping(false);
     decisionRow->addWidget(assigneeLabel);
-    m_assignee = new TlComboField(QString(), {}, QString(), TlComboField::Density::dense);
-    m_assignee->setLabel(l10n.deskCprColAssignee());
+    m_assignee = new TlComboField(QString(), {}, QString());
+    m_assignee->setAccessibleLabel(l10n.deskCprColAssignee());
     m_assignee->setFixedWidth(260);
     connect(m_assignee, &TlComboField::changed, this, [this](const QString& value) {
         if (m_shown) assign(*m_shown, value);
