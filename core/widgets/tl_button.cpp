@@ -208,13 +208,22 @@ bool TlButton::hasGlow() const {
     return look.glow.isValid() && isEnabled() && !m_background;
 }
 
+// A disabled primary button is drawn in the neutral look of an idle control instead of a faded blue, which
+// stood at about 2:1 against both the surface and an enabled primary button: the neutral fill is 3:1 from
+// the enabled blue and its edge 3:1 from the surface, in both themes.
+bool TlButton::showsDisabledLook() const {
+    return m_variant == TlButtonVariant::primary && !isEnabled() && !m_loading && !m_background;
+}
+
 QColor TlButton::fillColor() const {
     const VariantLook look = lookOf(m_variant, TlTheme::of(this).colors());
     if (m_background) return *m_background;
+    if (showsDisabledLook()) return TlTheme::of(this).colors().surface2;
     return tlLerpColor(look.fill, look.pressedFill, m_pressFill->value());
 }
 
 QColor TlButton::foregroundColor() const {
+    if (showsDisabledLook()) return TlTheme::of(this).colors().text3;
     return m_foreground.value_or(lookOf(m_variant, TlTheme::of(this).colors()).text);
 }
 
@@ -225,7 +234,7 @@ qreal TlButton::paintedOpacity() const {
 void TlButton::updateDecoration(bool animate) {
     const int decoration = animate ? TlMotion::of(this, TlDurations::press) : 0;
     m_glow->animateTo(hasGlow() ? 1 : 0, decoration);
-    m_opacity->animateTo(isEnabled() ? 1 : 0.45, animate ? TlMotion::of(this, 240) : 0);
+    m_opacity->animateTo(isEnabled() || showsDisabledLook() ? 1 : 0.45, animate ? TlMotion::of(this, 240) : 0);
     updateShadows();
 }
 
@@ -271,9 +280,10 @@ void TlButton::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect());
     const QPainterPath shape = tlRoundedPath(box, radius());
     p.fillPath(shape, fillColor());
-    if (look.border.isValid()) {
-        const qreal w = 1.5;
-        p.setPen(QPen(look.border, w));
+    const QColor border = showsDisabledLook() ? theme.colors().control : look.border;
+    if (border.isValid()) {
+        const qreal w = showsDisabledLook() ? 1.0 : 1.5;
+        p.setPen(QPen(border, w));
         p.setBrush(Qt::NoBrush);
         p.drawPath(tlRoundedPath(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius() - w / 2));
     }

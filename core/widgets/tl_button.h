@@ -54,6 +54,8 @@ public:
     QColor foregroundColor() const;
     bool hasGlow() const;
     qreal paintedOpacity() const;
+    // Disabled primary: the neutral fill, edge and label of an idle control at full opacity.
+    bool showsDisabledLook() const;
     // The loading spinner turns (not with reduced motion, not while hidden).
     bool isSpinning() const;
 

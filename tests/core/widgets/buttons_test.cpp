@@ -72,12 +72,35 @@ TEST_F(ButtonTest, DisabledButtonIsFadedWithoutGlowAndIgnoresPresses) {
     ASSERT_NE(TlLayer::find(b), nullptr);
     EXPECT_FALSE(TlLayer::find(b)->shadows().isEmpty());
     b->setEnabled(false);
-    EXPECT_DOUBLE_EQ(b->paintedOpacity(), 0.45);
     EXPECT_FALSE(b->hasGlow());
     EXPECT_TRUE(TlLayer::find(b)->shadows().isEmpty());
     QSignalSpy clicked(b, &QAbstractButton::clicked);
     click(b);
     EXPECT_EQ(clicked.count(), 0);
+    TlButton* outline = button(TlButtonVariant::outline);
+    outline->setEnabled(false);
+    EXPECT_DOUBLE_EQ(outline->paintedOpacity(), 0.45);
+}
+
+// A disabled primary button is told apart at 3:1 from an enabled one (its fill) and from the surface (its
+// edge), and its label stays readable, in both themes; enabled again, it is the blue button.
+TEST_F(ButtonTest, ADisabledPrimaryButtonIsToldApartAtThreeToOne) {
+    theme->setReduceMotion(true);
+    TlButton* b = button();
+    b->setEnabled(false);
+    for (const TlThemeMode mode : {TlThemeMode::light, TlThemeMode::dark}) {
+        theme->setMode(mode);
+        const TlColors& c = theme->colors();
+        EXPECT_TRUE(b->showsDisabledLook());
+        EXPECT_DOUBLE_EQ(b->paintedOpacity(), 1.0);
+        EXPECT_GE(tlContrast(b->fillColor(), c.primary), 3.0);
+        const QImage image = b->grab().toImage();
+        EXPECT_GE(tlContrast(image.pixelColor(image.width() / 2, 0), c.surface), 3.0);
+        EXPECT_GE(tlContrast(b->foregroundColor(), b->fillColor()), 4.5);
+    }
+    b->setEnabled(true);
+    EXPECT_FALSE(b->showsDisabledLook());
+    EXPECT_EQ(b->fillColor(), theme->colors().primary);
 }
 
 TEST_F(ButtonTest, LoadingButtonKeepsItsLookButRefusesInputAndReportsDisabled) {

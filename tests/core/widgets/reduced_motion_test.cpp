@@ -45,8 +45,10 @@ TEST_F(ReducedMotionTest, PressFeedbackIsImmediate) {
         QCoreApplication::processEvents();
         EXPECT_EQ(w->graphicsEffect(), nullptr) << w->metaObject()->className();
     }
-    button->setEnabled(false);
-    EXPECT_DOUBLE_EQ(button->paintedOpacity(), 0.45);
+    // A disabled primary takes its neutral look instead of the fade (the kit's buttons test); others fade at once.
+    auto* outline = add(new TlButton(QStringLiteral("Cancel"), TlButtonVariant::outline));
+    outline->setEnabled(false);
+    EXPECT_DOUBLE_EQ(outline->paintedOpacity(), 0.45);
 }
 
 TEST_F(ReducedMotionTest, StateChangesAreImmediate) {

@@ -47,7 +47,8 @@ TEST_F(ReportCardsTest, ExportButtonDisabledCannotBePressed) {
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_EQ(pressedEnabled.count(), 1);
     EXPECT_EQ(enabled->text(), "Export as Excel");
-    EXPECT_LT(disabled->paintedOpacity(), 1);
+    EXPECT_TRUE(disabled->showsDisabledLook());  // told apart from the enabled one
+    EXPECT_FALSE(enabled->showsDisabledLook());
 }
 
 TEST_F(ReportCardsTest, ChartCardMarksItsBoxForTheExport) {
