@@ -6,10 +6,13 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state_watcher.h"
+#include "core/widgets/tl_paint.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/chosen_sets.h"
@@ -832,7 +835,12 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                         return entriesLabel(r->billable ? yes : no, tlTextRoles().bodyEmphasis,
                                       r->billable ? &TlColors::greenText : &TlColors::text2);
                     },
-                    .width = 130, .sortable = true, .resizable = true});
+                    // A state column: at least as wide as its longer state and the cell's insets ("Nicht
+                    // abrechenbar" was cut at 130).
+                    .width = std::max(130.0, std::ceil(std::max(tlTextWidth(tlTextRoles().bodyEmphasis, l10n.billable()),
+                                                                tlTextWidth(tlTextRoles().bodyEmphasis, l10n.nonBillable()))) +
+                                                 2 * 10 + 2),
+                    .sortable = true, .resizable = true});
     columns.append({.key = "description", .label = l10n.deskColDescription(),
                     .text = [](const TimeEntryRow& r) { return r->description.value_or(QString()); }, .width = 200,
                     .resizable = true});

@@ -11,6 +11,7 @@
 
 #include "core/state/team_data_reset.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_table_parts.h"
 #include "desktop/pages/reporting/analytics/pages/velocity_page.h"
@@ -151,6 +152,29 @@ TEST_F(ReportTablesStandin, TimeEntriesRowsAreSeenOnceTheScreenSettles) {
             }
         }
     }
+}
+
+// The billable state is a state column: in German, at 1280 px, "Nicht abrechenbar" shows whole ("Nicht
+// abrechen…" in its 130 px).
+TEST_F(ReportTablesStandin, GermanTimeEntriesShowTheirBillableStatesWhole) {
+    auto session = startScreen({.location = QStringLiteral("/projects/time-entries"), .locale = QStringLiteral("de"),
+                                .size = QSize(1280, 800)});
+    const QList<TlDataTableBase*> tables = filledTables(session->window());
+    ASSERT_FALSE(tables.isEmpty());
+    TlDataTableBase* table = tables.first();
+    int column = -1;
+    for (int i = 0; i < table->columnSpecs().size(); ++i)
+        if (table->columnSpecs().at(i).key == QStringLiteral("billable")) column = i;
+    ASSERT_GE(column, 0);
+    int seen = 0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const TlTableRow* shown = table->rowWidget(row);
+        auto* label = shown ? qobject_cast<TlLabel*>(shown->cellWidgetAt(column)) : nullptr;
+        if (!label) continue;
+        ++seen;
+        EXPECT_FALSE(label->isCut()) << label->text().toStdString();
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(ReportTablesStandin, OtherTablesMadeFromTheCatalogueBindRowsAfterAChangeOfLanguage) {
