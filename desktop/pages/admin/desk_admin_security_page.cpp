@@ -360,7 +360,7 @@ void DeskAdminSecurityPage::rebuild() {
                         label->setToolTip(e.actorInWorkspace ? e.actor : left);
                         return label;
                     },
-                    .width = 200});
+                    .width = 200, .fit = TlColumnFit::narrow});
     columns.append({.key = "category", .label = l10n.deskColCategory(),
                     .cell = [texts = tlCatalogueHandle(this)](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<PillCell*>(reuse);
@@ -369,9 +369,11 @@ void DeskAdminSecurityPage::rebuild() {
                         cell->set(name, tone);
                         return cell;
                     },
-                    .width = 200});
+                    // Wide enough for the longest category's pill ("Permission & settings changes") whole.
+                    .width = 230});
     columns.append({.key = "event", .label = l10n.deskCplColEvent(),
-                    .text = [](const OrgAuditEvent& e) { return adminHumanize(e.eventType); }, .width = 200});
+                    .text = [](const OrgAuditEvent& e) { return adminHumanize(e.eventType); }, .width = 170,
+                    .fit = TlColumnFit::keep});
     const auto change = [texts = tlCatalogueHandle(this)](const OrgAuditEvent& e) {
         QString text = e.description;
         if (e.oldValue || e.newValue)
@@ -382,12 +384,12 @@ void DeskAdminSecurityPage::rebuild() {
     columns.append({.key = "details", .label = l10n.details(),
                     .cell = [change](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
                         const QString text = change(e);
+                        // One line, cut with the whole text on hover: a row has the height of one.
                         TlLabel* label = deskTextCell(reuse, text, tlTextRoles().body, &TlColors::text2);
-                        label->setWrapping(true, 2);
                         label->setToolTip(text);
                         return label;
                     },
-                    .width = 420});
+                    .width = 420, .fit = TlColumnFit::narrow});
     m_table->setColumns(columns);
     m_table->setRows(page->items);
     m_pager->setValues(query.page, query.size, page->total);

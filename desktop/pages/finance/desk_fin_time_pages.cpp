@@ -146,12 +146,12 @@ void DeskFinBillablePage::rebuild() {
                                                         : QStringLiteral("—");
                         return deskTextCell(reuse, day, tlTextRoles().caption, &TlColors::text3);
                     },
-                    .width = 120, .resizable = true});
+                    .width = 110, .resizable = true});
     columns.append({.key = "time", .label = l10n.deskFbtColTime(),
                     .cell = [tag, c](const FinanceBillableEntry& r, QWidget* reuse) {
                         return deskPillCell(reuse, deskHours(tag, r->hours), c.primaryText, c.primarySoft);
                     },
-                    .width = 90, .resizable = true});
+                    .width = 80, .resizable = true});
     columns.append({.key = "billable", .label = l10n.billable(),
                     .cell = [c, yes = l10n.billable(), no = l10n.deskFbtInternal()](const FinanceBillableEntry& r, QWidget* reuse) {
                         return r->billable ? deskPillCell(reuse, yes, c.greenText, c.greenSoft)
@@ -163,7 +163,8 @@ void DeskFinBillablePage::rebuild() {
                                                                                        QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, QString(perHour).replace(QStringLiteral("%1"), deskMoney(r->currency, tag, r->rate)), tlTextRoles().caption, &TlColors::text, true);
                     },
-                    .width = 130, .numeric = true, .resizable = true});
+                    // Narrow enough that the value, the figure of the row, stays in view at 1280 px.
+                    .width = 110, .numeric = true, .resizable = true});
     columns.append({.key = "value", .label = l10n.deskFbtColValue(),
                     .cell = [tag](const FinanceBillableEntry& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, deskMoney(r->currency, tag, r->value), tlTextRoles().bodyStrong, &TlColors::greenText, true);

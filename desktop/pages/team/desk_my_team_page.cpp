@@ -280,7 +280,9 @@ QList<TlColumn<TeamMemberRow>> DeskMyTeamPage::memberColumns(const AppLocalizati
                     .cell = [this, user, l10n = tlCatalogueHandle(this)](const TeamMemberRow& r, QWidget*) -> QWidget* {
                         return memberCell(user, r, *l10n);
                     },
-                    .width = 260, .resizable = true, .fit = TlColumnFit::narrow});
+                    // The member's name is what a row is read by: it gives way last, after the email, the
+                    // job title and the team lead.
+                    .width = 260, .minWidth = 200, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("email"), .label = l10n.deskMyTeamColEmail(),
                     .cell = [](const TeamMemberRow& r, QWidget*) -> QWidget* { return cellText(r->email, &TlColors::text2); },
                     .width = 240, .resizable = true, .fit = TlColumnFit::narrow});
@@ -293,7 +295,7 @@ QList<TlColumn<TeamMemberRow>> DeskMyTeamPage::memberColumns(const AppLocalizati
                         return new InlineText(r->jobTitle.value_or(QString()), l10n->deskColJobTitle(),
                                               tlTextRoles().body, commit);
                     },
-                    .width = 170, .resizable = true});
+                    .width = 170, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("access"), .label = l10n.deskColTeamAccess(),
                     .cell = [l10n = tlCatalogueHandle(this)](const TeamMemberRow& r, QWidget*) -> QWidget* {
                         auto* holder = new QWidget;
@@ -313,7 +315,7 @@ QList<TlColumn<TeamMemberRow>> DeskMyTeamPage::memberColumns(const AppLocalizati
                         return cellText(none ? l10n->deskNoTeamLead() : *r->currentTeamLeadName,
                                         none ? &TlColors::text3 : &TlColors::text);
                     },
-                    .width = 170, .resizable = true});
+                    .width = 170, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("projects"), .label = l10n.deskColActiveProjects(),
                     .text = [](const TeamMemberRow& r) { return QString::number(r->projectsCount); },
                     .width = 120, .numeric = true, .resizable = true});

@@ -782,6 +782,10 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
     QList<TlColumn<TimeEntryRow>> columns;
     columns.append({.key = "task", .label = l10n.deskColTask(), .text = [](const TimeEntryRow& r) { return r->taskName; },
                     .width = 280, .sortable = true, .resizable = true});
+    // The time logged stands beside the task it was logged on: the row's figure is never the part scrolled away.
+    columns.append({.key = "time", .label = l10n.timeLogged(),
+                    .text = [](const TimeEntryRow& r) { return durationText(r->seconds); }, .width = 120, .numeric = true,
+                    .sortable = true, .resizable = true});
     columns.append({.key = "member", .label = l10n.deskColMember(),
                     .cell = [taskView](const TimeEntryRow& r, QWidget*) -> QWidget* {
                         auto* cell = new QWidget;
@@ -803,7 +807,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                         if (taskView || !r->userName) row->addStretch(1);
                         return cell;
                     },
-                    .width = 170, .sortable = !taskView, .resizable = true});
+                    .width = 170, .sortable = !taskView, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "project", .label = l10n.project(),
                     .cell = [](const TimeEntryRow& r, QWidget*) -> QWidget* {
                         auto* cell = new QWidget;
@@ -814,7 +818,7 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                         row->addWidget(entriesLabel(r->projectName, tlTextRoles().body), 1);
                         return cell;
                     },
-                    .width = 170, .sortable = true, .resizable = true});
+                    .width = 170, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     // The kit's pills: the status in its colour, the priority in its tone with the catalogue's name.
     columns.append({.key = "status", .label = l10n.status(),
                     .cell = [](const TimeEntryRow& r, QWidget* reuse) -> QWidget* {
@@ -844,9 +848,6 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
     columns.append({.key = "description", .label = l10n.deskColDescription(),
                     .text = [](const TimeEntryRow& r) { return r->description.value_or(QString()); }, .width = 200,
                     .resizable = true});
-    columns.append({.key = "time", .label = l10n.timeLogged(),
-                    .text = [](const TimeEntryRow& r) { return durationText(r->seconds); }, .width = 120, .numeric = true,
-                    .sortable = true, .resizable = true});
     columns.append({.key = "due", .label = l10n.fieldDueDate(),
                     .text = [locale](const TimeEntryRow& r) { return dayText(r->dueDate, locale); }, .width = 110,
                     .sortable = true, .resizable = true});

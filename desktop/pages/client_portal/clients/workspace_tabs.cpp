@@ -489,14 +489,15 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                 return QList<TlColumn<PortalApproval>>{
                     col<PortalApproval>("id", l10n.deskCpaColId(), 100, text<PortalApproval>([](const PortalApproval& r) { return r.refNo; })),
                     col<PortalApproval>("title", l10n.deskCpaColApproval(), 260, text<PortalApproval>([](const PortalApproval& r) { return r.title; }), TlColumnFit::narrow),
+                    // The status stands beside the title, where the tab's narrow width never scrolls it away.
+                    col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts](const PortalApproval& r, QWidget* reuse) {
+                        return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
+                    }),
                     col<PortalApproval>("project", l10n.project(), 180, text<PortalApproval>([](const PortalApproval& r) { return r.projectName; }), TlColumnFit::narrow),
                     col<PortalApproval>("approver", l10n.deskCpaColApprover(), 160,
                                         text<PortalApproval>([](const PortalApproval& r) { return r.approverName; }), TlColumnFit::narrow),
                     col<PortalApproval>("due", l10n.anPhColDue(), 120, [locale = QLocale(l10n.localeName())](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, formatTableDay(r.dueDate, locale), tlTextRoles().body, &TlColors::text);
-                    }),
-                    col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts](const PortalApproval& r, QWidget* reuse) {
-                        return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
                     })};
             },
             [](const PortalApproval& r) { return r.id; }, kFactCheck,
@@ -516,15 +517,15 @@ QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, 
                 return QList<TlColumn<R>>{
                     col<R>("id", l10n.deskCpaColId(), 100, text<R>([](const R& r) { return r.crNo; })),
                     col<R>("title", l10n.deskCprColRequest(), 260, text<R>([](const R& r) { return r.title; }), TlColumnFit::narrow),
+                    col<R>("status", l10n.deskColStatus(), 170, [texts](const R& r, QWidget* reuse) {
+                        return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
+                    }),
                     col<R>("project", l10n.project(), 180, text<R>([](const R& r) { return r.projectName; }), TlColumnFit::narrow),
                     col<R>("priority", l10n.priority(), 110, [texts](const R& r, QWidget* reuse) {
                         return deskCpPillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
                     }),
                     col<R>("submitted", l10n.deskCprStSubmitted(), 120, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text);
-                    }),
-                    col<R>("status", l10n.deskColStatus(), 170, [texts](const R& r, QWidget* reuse) {
-                        return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
                     })};
             },
             [](const PortalChangeRequest& r) { return r.id; }, kPublished,

@@ -97,7 +97,7 @@ QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dia
                     .cell = [](const TimeLogRow& r, QWidget*) {
                         return reportCellText(r->taskName.value_or(kReportDashes), &TlColors::text, 600);
                     },
-                    .width = dialog ? 220.0 : 240.0, .sortable = !dialog, .resizable = true});
+                    .width = dialog ? 220.0 : 240.0, .sortable = !dialog, .resizable = true, .fit = TlColumnFit::narrow});
     if (withMember) {
         const bool avatars = !dialog && !inTaskView;
         columns.append({.key = QStringLiteral("member"), .label = l10n.deskColMember(),
@@ -114,23 +114,24 @@ QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dia
                             holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                             return holder;
                         },
-                        .width = dialog ? 150.0 : 190.0, .sortable = !dialog, .resizable = true});
+                        .width = dialog ? 150.0 : 190.0, .sortable = !dialog, .resizable = true,
+                        .fit = TlColumnFit::narrow});
     }
     columns.append({.key = QStringLiteral("project"), .label = l10n.project(),
                     .cell = [dialog, muted, plain](const TimeLogRow& r, QWidget*) {
                         return dialog ? plain(r->projectName) : muted(r->projectName);
                     },
-                    .width = dialog ? 150.0 : 170.0, .sortable = !dialog, .resizable = true});
+                    .width = dialog ? 150.0 : 170.0, .sortable = !dialog, .resizable = true, .fit = TlColumnFit::narrow});
     if (!dialog) {
         columns.append({.key = QStringLiteral("client"), .label = l10n.deskColClient(),
                         .cell = [muted](const TimeLogRow& r, QWidget*) { return muted(r->client); }, .width = 150,
-                        .sortable = true, .resizable = true});
+                        .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     }
     columns.append({.key = QStringLiteral("description"), .label = l10n.deskColDescription(),
                     .cell = [dialog, muted, plain](const TimeLogRow& r, QWidget*) {
                         return dialog ? plain(r->description) : muted(r->description);
                     },
-                    .width = dialog ? 200.0 : 220.0, .resizable = true});
+                    .width = dialog ? 200.0 : 220.0, .resizable = true, .fit = TlColumnFit::narrow});
     if (inTaskView) {
         columns.append({.key = QStringLiteral("entries"), .label = l10n.deskTgEntries(),
                         .text = [](const TimeLogRow& r) { return QString::number(r->entries); }, .width = 100,
