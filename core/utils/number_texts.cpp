@@ -71,6 +71,10 @@ QString patternNumber(double value, const QString& pattern, const QLocale& local
         return made;
     });
     if (!format) return fallback(value);
+    // A value that rounds to nothing at the pattern's decimals is written as zero, without the sign of what
+    // was rounded away ("-0d" for an average of -0.04 days).
+    const double shown = std::abs(value) * format->getMultiplier() * std::pow(10.0, format->getMaximumFractionDigits());
+    if (std::round(shown) == 0) value = 0.0;
     icu::UnicodeString text;
     format->format(value, text);
     return fromIcu(text);

@@ -115,6 +115,12 @@ TEST(Rounding, ElsewhereHalvesGoAwayFromZeroOnTheShortestText) {
     EXPECT_EQ(deskMoneyCompact("usd", "en", 1350), "USD 1.4K");
     EXPECT_EQ(patternNumber(0.125, QStringLiteral("0.00"), QLocale("en")), "0.13");
     EXPECT_EQ(patternNumber(2.675, QStringLiteral("0.00"), QLocale("de")), "2,68");
+    // What rounds to zero carries no sign, a percentage too; what rounds to something keeps it.
+    EXPECT_EQ(patternNumber(-0.04, QStringLiteral("#,##0.#"), QLocale("en")), "0");
+    EXPECT_EQ(patternNumber(-0.0, QStringLiteral("#,##0"), QLocale("de")), "0");
+    EXPECT_EQ(patternNumber(-0.004, QStringLiteral("0%"), QLocale("en")), "0%");
+    EXPECT_EQ(patternNumber(-0.05, QStringLiteral("#,##0.#"), QLocale("en")), "-0.1");
+    EXPECT_EQ(patternNumber(-0.006, QStringLiteral("0%"), QLocale("en")), "-1%");
     EXPECT_EQ(localeMoney(0.125, "usd", QLocale("en")), "$0.13");
 }
 
