@@ -335,10 +335,13 @@ module.exports = function registerMore(app, ctx, h) {
         const to = String(req.query.end_date || '');
         const settings = settingsOf(user);
         const members = store.collection('project_members').filter((pm) => pm.project_id === project.id);
+        const projectTasks = tasksOf(project.id);
         const rows = members.map((pm) => {
             const mv = memberView(pm.team_member_id);
-            const mine = tasksOf(project.id).filter((t) => (t.assignees || []).includes(pm.team_member_id));
-            const logs = store.collection('time_logs').filter((l) => mine.some((t) => t.id === l.task_id)
+            const mine = projectTasks.filter((t) => (t.assignees || []).includes(pm.team_member_id));
+            // The time the member logged on any task of the project in the range, as the time entries and the
+            // time logs count it, whoever the task is assigned to; the entries list the member's own tasks.
+            const logs = store.collection('time_logs').filter((l) => projectTasks.some((t) => t.id === l.task_id)
                 && mv && l.user_id === mv.user.id && String(l.created_at || l.start_time || '').slice(0, 10) >= from
                 && String(l.created_at || l.start_time || '').slice(0, 10) <= to);
             const entries = [];

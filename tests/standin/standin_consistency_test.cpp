@@ -376,6 +376,32 @@ TEST_F(StandinConsistencyTest, TheWorkingWeekIsOneRecordStoredByTheDaysEnglishNa
     EXPECT_EQ(days(), QStringList({"Monday", "Wednesday", "Friday"}));
 }
 
+TEST_F(StandinConsistencyTest, AProjectsWorkloadLogsWhatTheTimeLogsCountOnItsTasks) {
+    // The demo project's week: each member's logged time is what the time logs count for that person on the
+    // project, also on tasks assigned to someone else.
+    const QString project = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+    const QJsonObject groups = object(post("/api/v1/reporting/time-logs/groups",
+                                           QStringLiteral(R"({"group_by": "member", "date_from": "2026-01-12", )"
+                                                          R"("date_to": "2026-01-18", "project_ids": ["%1"], "size": 100})")
+                                               .arg(project).toUtf8()));
+    QMap<QString, double> logged;
+    for (const QJsonValue& g : groups.value("groups").toArray())
+        logged.insert(g.toObject().value("group_label").toString(), g.toObject().value("subtotal").toDouble());
+    ASSERT_GE(logged.size(), 3);
+    const QJsonArray workload =
+        get("/api/v1/workload-gannt/workload-members/" + project + "?start_date=2026-01-12&end_date=2026-01-18").toArray();
+    int compared = 0;
+    for (const QJsonValue& row : workload) {
+        const QJsonObject member = row.toObject();
+        if (member.value("team_member_id").isNull()) continue;  // a contractor outside the team
+        const QString name = member.value("name").toString();
+        EXPECT_EQ(member.value("logs_date_union").toObject().value("total_time_spent_seconds").toDouble(), logged.value(name))
+            << name.toStdString();
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
+}
+
 TEST_F(StandinConsistencyTest, ExportsAreWholeFilesOfTheirKind) {
     const auto raw = [&](const QByteArray& method, const QString& path, const QByteArray& body = {}) {
         QList<std::pair<QByteArray, QByteArray>> headers{{"x-session-id", session}, {"x-csrf-token", csrf}};
