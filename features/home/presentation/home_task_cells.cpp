@@ -64,6 +64,19 @@ QString HomeTaskNameCell::text() const {
     return parts.join(QStringLiteral(", "));
 }
 
+HomeTaskNameCell::Shares HomeTaskNameCell::shares(qreal free, qreal nameNatural, qreal parentNatural, qreal gap) {
+    // Narrower than this the parent's line would read "S…".
+    constexpr qreal kParentLeast = 56;
+    free = qMax<qreal>(0, free);
+    if (parentNatural <= 0) return {qMin(nameNatural, free), 0};
+    if (nameNatural + gap + parentNatural <= free) return {nameNatural, parentNatural};
+    // The name keeps at least two thirds of the room (all it needs when that is less); the parent's line the rest.
+    const qreal name = qMin(nameNatural, qMax(free - gap - parentNatural, free * 2 / 3));
+    const qreal rest = free - name - gap;
+    if (rest < kParentLeast) return {qMin(nameNatural, free), 0};
+    return {name, qMin(parentNatural, rest)};
+}
+
 QSize HomeTaskNameCell::sizeHint() const {
     qreal w = textWidth(kCellName, m_task->name);
     if (m_task->taskKey) w += textWidth(kCellSmall, *m_task->taskKey) + kCellGap;
@@ -93,23 +106,10 @@ void HomeTaskNameCell::paintEvent(QPaintEvent*) {
     const QString count = m_task->subTasksCount > 0 ? QString::number(m_task->subTasksCount) : QString();
     const qreal countW = count.isEmpty() ? 0 : kCellGap + kTreeIcon + 2 + textWidth(kCellSmall, count);
     const qreal free = qMax<qreal>(0, right - x - countW);
-    const qreal nameNatural = textWidth(kCellName, m_task->name);
-    qreal nameW = qMin(nameNatural, free);
-    qreal parentW = 0;
-    if (!m_parentText.isEmpty()) {
-        const qreal parentRoom = qMax<qreal>(0, free - kCellGap);
-        const qreal parentNatural = textWidth(kCellSmall, m_parentText);
-        if (nameNatural + parentNatural > parentRoom) {
-            // Both give way: each keeps at least half, and whichever needs less leaves the rest to the other.
-            const qreal half = parentRoom / 2;
-            nameW = nameNatural <= half ? nameNatural : qMax(half, parentRoom - parentNatural);
-            nameW = qMin(nameW, parentRoom);
-            parentW = qMin(parentNatural, parentRoom - nameW);
-        } else {
-            nameW = nameNatural;
-            parentW = parentNatural;
-        }
-    }
+    const Shares widths = shares(free, textWidth(kCellName, m_task->name),
+                                 m_parentText.isEmpty() ? 0 : textWidth(kCellSmall, m_parentText), kCellGap);
+    const qreal nameW = widths.name;
+    const qreal parentW = widths.parent;
     tlDrawTextLine(p, QRectF(x, 0, nameW, box.height()), kCellName, m_task->name, Qt::AlignLeft, c.text);
     x += nameW;
     if (parentW > 0) {

@@ -40,6 +40,15 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleNameText() const override { return text(); }
 
+    // The widths of the name and of the parent's line in `free` pixels (after the key and the count), from
+    // their natural widths and the gap between them. The name, what the row is read by, gives way last: the
+    // parent's line takes what the name leaves, and is left out when that is too little to read.
+    struct Shares {
+        qreal name = 0;
+        qreal parent = 0;
+    };
+    static Shares shares(qreal free, qreal nameNatural, qreal parentNatural, qreal gap);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

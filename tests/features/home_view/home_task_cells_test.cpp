@@ -53,6 +53,25 @@ TEST(HomeTaskNameCell, ShowsKeyParentAndSubTaskCountOnlyWhenGiven) {
     }
 }
 
+TEST(HomeTaskNameCell, TheNameGivesWayLastAndTheParentsLineGoesBeforeItReadsOnlyItsFirstLetter) {
+    const struct {
+        qreal free, name, parent;
+        qreal shownName, shownParent;
+    } cases[] = {
+        {400, 150, 120, 150, 120},  // room for both
+        {240, 150, 120, 150, 82},   // the name whole, the parent's line cut
+        {210, 180, 120, 140, 62},   // both cut, the name keeps two thirds
+        {90, 150, 120, 90, 0},      // a narrow card: no "S…", the name has it all
+        {90, 40, 120, 40, 0},       // what the name leaves is still too little for the parent
+        {90, 150, 0, 90, 0},        // no parent
+    };
+    for (const auto& c : cases) {
+        const HomeTaskNameCell::Shares shares = HomeTaskNameCell::shares(c.free, c.name, c.parent, 8);
+        EXPECT_DOUBLE_EQ(shares.name, c.shownName) << c.free << " " << c.name;
+        EXPECT_DOUBLE_EQ(shares.parent, c.shownParent) << c.free << " " << c.name;
+    }
+}
+
 TEST(HomeTaskProjectCell, ClickAndKeysRunTheTap) {
     int taps = 0;
     HomeTaskProjectCell cell(cellTask({.projectColor = QStringLiteral("#ff0000")}), [&taps] { ++taps; });
