@@ -198,6 +198,11 @@ TEST_F(CpDocuments, SavingChecksTheClientTheLinesAndDiscountAndTaxTextsBeforeSen
     auto session = startScreen({.location = QStringLiteral("/client-portal/invoices/create")});
     auto* editor = page<DeskCpInvoiceEditPage>(*session);
     ASSERT_NE(editor, nullptr);
+    // An invoice's lines are titled its items, not a quote's.
+    QStringList titles;
+    for (const TlLabel* label : editor->findChildren<TlLabel*>()) titles << label->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Items")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Quote items")));
     standin->clearRequests();
     editor->save(false);  // no client
     ASSERT_TRUE(waitRounds(*session, [&] { return !editor->clientMenu()->options().isEmpty(); }, 500));

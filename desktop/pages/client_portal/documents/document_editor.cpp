@@ -194,7 +194,8 @@ void DeskCpDocEditor::buildForm(const std::optional<InvoiceDetail>& stored) {
         m_lineValues = lines;
         refreshTotals();
     });
-    auto* linesCard = new DeskFinCard(l10n.deskCptItems(), m_lines, m_lines->addButton());
+    // An invoice's lines are its items, as its page titles them, not a quote's.
+    auto* linesCard = new DeskFinCard(invoice ? l10n.deskCptItemsTitle() : l10n.deskCptItems(), m_lines, m_lines->addButton());
     m_notes = new DeskCpNotesEditor(m_notesHtml, false);  // one field among the page's, near its end
     connect(m_notes, &DeskCpNotesEditor::changed, this, [this](const QString& html) { m_notesHtml = html; });
     auto* notesCard = new DeskFinCard(l10n.deskCptNotes(), m_notes);
