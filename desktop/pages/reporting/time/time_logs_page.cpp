@@ -565,7 +565,8 @@ void DeskTimeLogsPage::updateFilters() {
 
 void DeskTimeLogsPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_title->setText(l10n.deskTgTitle());
+    // The page is titled as the navigation names it ("Time Logs").
+    m_title->setText(l10n.deskTimeLogs());
     m_title->setAccessibleName(m_title->text());
     updateFilters();
     updateColumns();
