@@ -553,8 +553,9 @@ module.exports = function register(app, ctx) {
         };
     };
 
-    // Budget, spent and remaining of the scope's projects in their own currencies (_ledger.js), the totals in
-    // the team's base currency over the projects with a budget.
+    // Budget, spent and remaining of the scope's projects in their own currencies (_ledger.js), the totals over
+    // the projects with a budget in the currency the report page shows them in: that of the first project with a
+    // budget (of the first project without one), so that a total in euros is not read as dollars.
     const budgetOf = (user, body) => {
         const scope = scopeOf(user, body);
         const rows = scope.projects.map((p) => {
@@ -566,8 +567,12 @@ module.exports = function register(app, ctx) {
                 spent: m.spent, remaining: m.remaining, burn_pct: round1(m.burnPct), alert: m.alert,
             };
         });
-        const base = (r, key) => ledger.toBase(ctx, user.active_team_id, r[key], r.currency);
         const budgeted = rows.filter((r) => r.has_budget);
+        const shown = (budgeted[0] || rows[0] || { currency: 'USD' }).currency;
+        const base = (r, key) => {
+            const rate = ledger.rateAgainst(r.currency, shown);
+            return rate ? (Number(r[key]) || 0) / rate : Number(r[key]) || 0;
+        };
         const total = round2(budgeted.reduce((n, r) => n + base(r, 'budget'), 0));
         const spent = round2(budgeted.reduce((n, r) => n + base(r, 'spent'), 0));
         return {

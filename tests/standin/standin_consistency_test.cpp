@@ -402,6 +402,35 @@ TEST_F(StandinConsistencyTest, AProjectsWorkloadLogsWhatTheTimeLogsCountOnItsTas
     EXPECT_GE(compared, 4);
 }
 
+TEST_F(StandinConsistencyTest, TheBudgetReportsTotalsAreInTheCurrencyItsPageShowsThemIn) {
+    // The page shows its totals in the currency of the first project with a budget; the report sums its
+    // projects' budgets and spending in that currency, at the team's exchange rates.
+    const QJsonObject report = object(post("/api/v1/reporting/analytics/budget-tracking/series",
+                                           QStringLiteral(R"({"team_ids": ["%1"]})").arg(team).toUtf8()));
+    QString shown;
+    for (const QJsonValue& row : report.value("projects").toArray())
+        if (shown.isEmpty() && row.toObject().value("has_budget").toBool()) shown = row.toObject().value("currency").toString();
+    ASSERT_FALSE(shown.isEmpty());
+    const QJsonObject rates = object(get("/api/v1/settings/currency-rates?base=" + shown)).value("rates").toObject();
+    double budget = 0, spent = 0;
+    QSet<QString> currencies;
+    for (const QJsonValue& value : report.value("projects").toArray()) {
+        const QJsonObject row = value.toObject();
+        if (!row.value("has_budget").toBool()) continue;
+        const QString currency = row.value("currency").toString();
+        currencies.insert(currency);
+        const double rate = currency == shown ? 1.0 : rates.value(currency).toDouble();
+        ASSERT_GT(rate, 0) << currency.toStdString();
+        budget += row.value("budget").toDouble() / rate;
+        spent += row.value("spent").toDouble() / rate;
+    }
+    EXPECT_GE(currencies.size(), 2);  // the demo team budgets in more than one currency
+    const QJsonObject kpis = report.value("kpis").toObject();
+    // The rates are sent to four decimals.
+    EXPECT_NEAR(kpis.value("total_budget").toDouble(), budget, budget * 1e-4);
+    EXPECT_NEAR(kpis.value("spent").toDouble(), spent, spent * 1e-4);
+}
+
 TEST_F(StandinConsistencyTest, ExportsAreWholeFilesOfTheirKind) {
     const auto raw = [&](const QByteArray& method, const QString& path, const QByteArray& body = {}) {
         QList<std::pair<QByteArray, QByteArray>> headers{{"x-session-id", session}, {"x-csrf-token", csrf}};
