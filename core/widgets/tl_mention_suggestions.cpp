@@ -10,7 +10,7 @@
 #include "core/utils/text_utils.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button_base.h"
-#include "core/widgets/tl_discard.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_suggestion_keys.h"
 
@@ -22,16 +22,24 @@ namespace {
 // so the row takes no focus; the current row is painted as hovered.
 class MentionRow : public TlButtonBase {
 public:
-    MentionRow(const TlMentionPerson& person, QWidget* parent) : TlButtonBase(1, parent), m_detail(person.detail) {
-        setText(person.name);
-        setAccessibleName(person.name);
+    explicit MentionRow(QWidget* parent = nullptr) : TlButtonBase(1, parent) {
         setFocusPolicy(Qt::NoFocus);
-        auto* avatar = new TlAvatar(person.name, 28, this);
-        if (person.avatarUrl) avatar->setImageUrl(*person.avatarUrl);
-        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        avatar->move(8, (sizeHint().height() - 28) / 2);
+        m_avatar = new TlAvatar(QString(), 28, this);
+        m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    void setPerson(const TlMentionPerson& person) {
+        m_person = person;
+        m_detail = person.detail;
+        setText(person.name);
+        setAccessibleName(person.name);
+        m_avatar->setName(person.name);
+        if (person.avatarUrl) m_avatar->setImageUrl(*person.avatarUrl);
+        m_avatar->move(8, (sizeHint().height() - 28) / 2);
+        updateGeometry();
+        update();
+    }
+    const TlMentionPerson& person() const { return m_person; }
     QSize sizeHint() const override { return {240, m_detail ? 44 : 36}; }
 
 protected:
@@ -54,6 +62,8 @@ protected:
     }
 
 private:
+    TlMentionPerson m_person;
+    TlAvatar* m_avatar;
     std::optional<QString> m_detail;
 };
 
@@ -83,6 +93,14 @@ void TlMentionSuggestions::start(QWidget* editor) {
     m_rows = new QVBoxLayout(this);
     m_rows->setContentsMargins(0, 0, 0, 6);
     m_rows->setSpacing(0);
+    m_list = new TlKeyedList<TlMentionPerson, QWidget>(
+        m_rows, [](const TlMentionPerson& person) { return person.id.isEmpty() ? person.name : person.id; },
+        [this](const TlMentionPerson&) -> QWidget* {
+            auto* row = new MentionRow(this);
+            connect(row, &QAbstractButton::clicked, this, [this, row] { pick(row->person()); });
+            return row;
+        },
+        [](QWidget* row, const TlMentionPerson& person) { static_cast<MentionRow*>(row)->setPerson(person); });
     hide();
     m_keys = new TlSuggestionKeys(editor, this);
     connect(m_keys, &TlSuggestionKeys::picked, this, [this](int index) {
@@ -143,15 +161,11 @@ void TlMentionSuggestions::refresh() {
     // The same people keep their rows, and the current row its place.
     if (matches == m_shown && isHidden() == matches.isEmpty()) return;
     m_shown = matches;
-    // A row picked with the mouse is still reporting its click here.
-    tlClearLayout(m_rows);
+    // Kept by person: a letter typed keeps the rows still offered, and the marked one (a row picked with the
+    // mouse may be reporting its click here; one that goes is deleted on the next turn).
+    m_list->setValues(matches);
     QList<QAbstractButton*> rows;
-    for (const TlMentionPerson& person : matches) {
-        auto* row = new MentionRow(person, this);
-        connect(row, &QAbstractButton::clicked, this, [this, person] { pick(person); });
-        m_rows->addWidget(row);
-        rows.append(row);
-    }
+    for (QWidget* row : m_list->widgets()) rows.append(static_cast<QAbstractButton*>(row));
     setVisible(!matches.isEmpty());
     m_keys->setRows(rows);
 }

@@ -30,6 +30,8 @@ class QVBoxLayout;
 namespace tallowen {
 
 class TlSuggestionKeys;
+template <class Value, class Child>
+class TlKeyedList;
 
 struct TlMentionPerson {
     QString id;
@@ -75,6 +77,7 @@ private:
     std::function<QList<TlMentionPerson>()> m_people;
     QList<TlMentionPerson> m_shown;
     QVBoxLayout* m_rows;
+    TlKeyedList<TlMentionPerson, QWidget>* m_list;  // the rows, by person
     TlSuggestionKeys* m_keys;
     qsizetype m_dismissedAt = -1;  // the "@" whose suggestions Escape put away
 };

@@ -21,10 +21,13 @@ TlSuggestionKeys::TlSuggestionKeys(QWidget* field, QObject* parent) : QObject(pa
 }
 
 void TlSuggestionKeys::setRows(const QList<QAbstractButton*>& rows) {
+    // A marked row still offered (a list kept by key) stays marked; else the mark keeps its place.
+    QAbstractButton* marked = currentRow();
     const bool sameCount = rows.size() == m_rows.size();
     m_rows.clear();
     for (QAbstractButton* row : rows) m_rows.append(row);
-    const int keep = sameCount ? m_current : 0;
+    const int markedAt = marked ? int(rows.indexOf(marked)) : -1;
+    const int keep = markedAt >= 0 ? markedAt : sameCount ? m_current : 0;
     m_current = -1;
     setCurrent(m_rows.isEmpty() ? -1 : qBound(0, keep, int(m_rows.size()) - 1));
 }

@@ -23,6 +23,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_mention_suggestions.h"
+#include "core/widgets/tl_suggestion_keys.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/discussions/thread_messages.h"
 #include "desktop/pages/client_portal/discussions/thread_view.h"
@@ -349,6 +350,12 @@ TEST_F(ThreadViewTest, TheTypedNameNarrowsTheSuggestionsAndThePickedOneIsSent) {
     EXPECT_EQ(suggestions->shownNames(), (QStringList{"Maya Lind", "Mara Holt"}));
     EXPECT_EQ(QApplication::focusWidget(), editor);
     QTest::keyClick(editor, Qt::Key_Down);
+    // A letter more keeps the row still offered, and the mark on it.
+    QAbstractButton* mara = suggestions->keys()->currentRow();
+    ASSERT_NE(mara, nullptr);
+    QTest::keyClicks(editor, "r");
+    EXPECT_EQ(suggestions->shownNames(), QStringList{"Mara Holt"});
+    EXPECT_EQ(suggestions->keys()->currentRow(), mara);
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(view->composerField()->plainText(), "Hi @Mara Holt");
     EXPECT_EQ(view->mentionedIds(), QStringList{"c3"});
