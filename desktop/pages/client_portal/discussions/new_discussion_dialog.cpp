@@ -15,10 +15,12 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_dialog_write.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
 // Before the portal services: the rich field's document lines hash numbers with the global qHash overloads.
 #include "features/portal/presentation/desk_rich_text.h"
@@ -125,8 +127,22 @@ DeskCpNewDiscussion::DeskCpNewDiscussion(Container& container, std::optional<QSt
     column->addSpacing(8);
     column->addWidget(cpFieldLabel(l10n.cpdNewNotify()));
     m_chipRow = new QWidget;
-    new QVBoxLayout(m_chipRow);
-    m_chipRow->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* chipWrap = new TlWrapLayout(m_chipRow, 8, 8);
+    chipWrap->setContentsMargins(0, 0, 0, 0);
+    // One chip per client user, kept by id: a new list of users keeps the focus and the choice of those still in it.
+    m_chipList = new TlKeyedList<PortalRef, TlChip>(
+        chipWrap, [](const PortalRef& client) { return client.id; },
+        [this](const PortalRef& client) {
+            auto* chip = new TlChip(client.name);
+            chip->setProperty("contact", client.id);
+            const QString id = client.id;
+            connect(chip, &TlChip::clicked, this, [this, id] { setNotified(id, !m_notify.contains(id)); });
+            return chip;
+        },
+        [this](TlChip* chip, const PortalRef& client) {
+            chip->setText(client.name);
+            chip->setSelected(m_notify.contains(client.id));
+        });
     m_chipRow->setVisible(false);
     column->addWidget(m_chipRow);
     m_notifyText = new TlLabel(l10n.cpdNewNotifyPlaceholder());
@@ -224,25 +240,10 @@ void DeskCpNewDiscussion::rebuild() {
     } else {
         m_notifyText->setVisible(false);
         m_chipRow->setVisible(true);
-        if (clients != m_chipClients) {
-            m_chipClients = clients;
-            while (QLayoutItem* item = m_chipRow->layout()->takeAt(0)) {
-                if (item->widget()) item->widget()->deleteLater();
-                delete item;
-            }
-            m_chips.clear();
-            QList<QWidget*> chips;
-            for (const PortalRef& client : clients) {
-                auto* chip = new TlChip(client.name);
-                chip->setProperty("contact", client.id);
-                const QString id = client.id;
-                connect(chip, &TlChip::clicked, this, [this, id] { setNotified(id, !m_notify.contains(id)); });
-                m_chips.append(chip);
-                chips.append(chip);
-            }
-            m_chipRow->layout()->addWidget(cpWrapRow(chips));
-        }
-        for (int i = 0; i < m_chips.size(); ++i) m_chips[i]->setSelected(m_notify.contains(m_chipClients[i].id));
+        m_chipClients = clients;
+        m_chipList->setValues(clients);
+        m_chips.clear();
+        for (QWidget* chip : m_chipList->widgets()) m_chips.append(static_cast<TlChip*>(chip));
     }
     refresh();
 }

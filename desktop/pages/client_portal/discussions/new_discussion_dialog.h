@@ -23,6 +23,8 @@ class TlButton;
 class TlChip;
 class TlComboField;
 class TlLabel;
+template <class Value, class Child>
+class TlKeyedList;
 
 // What a start sends, worked out from the dialog's input: the subject key split at its first ":" (the part
 // after it is the reference, none when empty or missing), the chosen contacts that the project still
@@ -99,6 +101,7 @@ private:
     TlLabel* m_noProjects;
     TlComboField* m_aboutField;
     QWidget* m_chipRow;
+    TlKeyedList<PortalRef, TlChip>* m_chipList;  // the notify chips, by client user
     QList<TlChip*> m_chips;
     QList<PortalRef> m_chipClients;
     TlLabel* m_notifyText;

@@ -25,10 +25,12 @@
 #include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_progress.h"
+#include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/requests/request_parts.h"
@@ -77,23 +79,27 @@ QString itemLabel(const AppLocalizations& l10n, const ApprovalOption& item) {
 // One approver to tick: the box, the name, and the e-mail with the role; Space or a click toggles it.
 class ApproverRow : public TlButtonBase {
 public:
-    ApproverRow(const ApprovalApprover& approver, const QString& detail, bool ticked) : TlButtonBase(1.0) {
+    ApproverRow() : TlButtonBase(1.0) {
         setFocusPolicy(Qt::StrongFocus);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 6, 10, 6);
         row->setSpacing(10);
-        m_box = new TlCheckBox(ticked);
+        m_box = new TlCheckBox(false);
         m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(m_box, 0, Qt::AlignVCenter);
         auto* text = new QVBoxLayout;
         text->setSpacing(1);
-        auto* name = new TlLabel(approver.name);
-        name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
-        text->addWidget(name);
-        auto* sub = new TlLabel(detail);
-        sub->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-        text->addWidget(sub);
+        m_name = new TlLabel;
+        m_name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
+        text->addWidget(m_name);
+        m_detail = new TlLabel;
+        m_detail->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+        text->addWidget(m_detail);
         row->addLayout(text, 1);
+    }
+    void setApprover(const ApprovalApprover& approver, const QString& detail) {
+        m_name->setText(approver.name);
+        m_detail->setText(detail);
         setText(approver.name);
     }
     void setTicked(bool ticked) { m_box->setChecked(ticked); }
@@ -117,6 +123,8 @@ protected:
 
 private:
     TlCheckBox* m_box;
+    TlLabel* m_name;
+    TlLabel* m_detail;
 };
 
 // The rounded box around the approvers, its border red while it must be filled.
@@ -164,23 +172,55 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(6);
+    if (!m_edit) addProjectField(column);
+    addTitleField(column);
+    addLinkedItem(column);
+    addApprovers(column);
+    addInstructions(column);
+    addDueDate(column);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    scroll->setMinimumHeight(420);
+    scroll->setMaximumHeight(600);
+
+    const QList<QWidget*> actions = makeActions();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new TlDialog(m_edit ? l10n.cpaEditTitle(m_edit->refNo) : l10n.cpaCreateTitle(),
+                                  {.content = scroll, .actions = actions, .width = 600}));
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+    setLink(m_link);
+}
+
+void DeskCpApprovalForm::addProjectField(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     const QString star = QStringLiteral(" *");
+    column->addWidget(cpFieldLabel(l10n.project() + star));
+    m_project = new TlComboField(QString(), {}, QString());
+    m_project->lineEdit()->setAccessibleName(l10n.project());
+    m_project->setHint(l10n.cpaCreateProjectPlaceholder());
+    connect(m_project, &TlComboField::changed, this, [this](const QString& value) {
+        setProject(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
+    });
+    column->addWidget(m_project);
+    m_noProjects = approvalNote(l10n.cpaCreateNoPortalProjects());
+    m_noProjects->hide();
+    column->addWidget(m_noProjects);
+    column->addSpacing(8);
+}
 
-    if (!m_edit) {
-        column->addWidget(cpFieldLabel(l10n.project() + star));
-        m_project = new TlComboField(QString(), {}, QString());
-        m_project->lineEdit()->setAccessibleName(l10n.project());
-        m_project->setHint(l10n.cpaCreateProjectPlaceholder());
-        connect(m_project, &TlComboField::changed, this, [this](const QString& value) {
-            setProject(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
-        });
-        column->addWidget(m_project);
-        m_noProjects = approvalNote(l10n.cpaCreateNoPortalProjects());
-        m_noProjects->hide();
-        column->addWidget(m_noProjects);
-        column->addSpacing(8);
-    }
-
+void DeskCpApprovalForm::addTitleField(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString star = QStringLiteral(" *");
     column->addWidget(cpFieldLabel(l10n.cpaCreateWhat() + star));
     m_title = new TlTextField(QString());
     m_title->setHint(l10n.cpaCreateWhatPlaceholder());
@@ -194,7 +234,11 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     connect(m_title, &TlTextField::edited, this, [this] { refresh(); });
     column->addWidget(m_title);
     column->addSpacing(8);
+}
 
+void DeskCpApprovalForm::addLinkedItem(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString star = QStringLiteral(" *");
     column->addWidget(cpFieldLabel(l10n.cpaCreateLinkedItem() + (m_edit ? QString() : star)));
     m_name = new TlTextField(QString());
     m_name->setHint(l10n.cpaCreateFreeformName());
@@ -261,17 +305,45 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
         column->addWidget(approvalNote(l10n.cpaEditLinkedLocked()));
     }
     column->addSpacing(8);
+}
 
+void DeskCpApprovalForm::addApprovers(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QString star = QStringLiteral(" *");
     column->addWidget(cpFieldLabel(l10n.cpaCreateApprover() + star));
     auto* approvers = new QWidget;
     m_approverPart = new QVBoxLayout(approvers);
     m_approverPart->setContentsMargins(0, 0, 0, 0);
     m_approverPart->setSpacing(6);
+    // The approvers' state (none chosen, loading, failed, none offered) stands beside the box of rows, which keeps
+    // one row per approver by id: a reload of the options keeps the focus and the ticks where they are.
+    m_approverState = new TlStatePart;
+    m_approverPart->addWidget(m_approverState);
+    m_box = new ApproverBox;
+    m_box->hide();
+    m_approverPart->addWidget(m_box);
+    m_approverRows = new TlKeyedList<ApprovalApprover, QWidget>(
+        m_box->layout(), [](const ApprovalApprover& approver) { return approver.id; },
+        [this](const ApprovalApprover& approver) {
+            auto* row = new ApproverRow;
+            row->setObjectName(approver.id);
+            const QString id = approver.id;
+            connect(row, &TlButtonBase::clicked, this, [this, id] { toggleApprover(id); });
+            return row;
+        },
+        [this](QWidget* widget, const ApprovalApprover& approver) {
+            auto* row = static_cast<ApproverRow*>(widget);
+            row->setApprover(approver, approver.email + QStringLiteral(" · ") + approverRoleName(tlCatalogue(this), approver.role));
+            row->setTicked(m_approvers.contains(approver.id));
+        });
     column->addWidget(approvers);
     m_approverHint = approvalNote(m_edit ? l10n.cpaEditApproverHint() : l10n.cpaCreateApproverHint());
     column->addWidget(m_approverHint);
     column->addSpacing(8);
+}
 
+void DeskCpApprovalForm::addInstructions(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     column->addWidget(cpFieldLabel(l10n.cpaCreateInstructions()));
     DeskRichField::Options instructions;
     instructions.initial = m_instrHtml;
@@ -284,7 +356,10 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     m_instructions = new DeskRichField(instructions);
     column->addWidget(m_instructions);
     column->addSpacing(8);
+}
 
+void DeskCpApprovalForm::addDueDate(QVBoxLayout* column) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     column->addWidget(cpFieldLabel(l10n.cpaCreateDueDate()));
     auto* dueRow = new QHBoxLayout;
     dueRow->setSpacing(6);
@@ -302,18 +377,10 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     dueRow->addWidget(m_clearDue);
     dueRow->addStretch(1);
     column->addLayout(dueRow);
-    column->addStretch(1);
+}
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    scroll->setMinimumHeight(420);
-    scroll->setMaximumHeight(600);
-
+QList<QWidget*> DeskCpApprovalForm::makeActions() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::ghost);
     m_cancel->setCompact(true);
     connect(m_cancel, &TlButton::clicked, this, [this] {
@@ -334,14 +401,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     }
     m_send->setCompact(true);
     actions.append(m_send);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new TlDialog(m_edit ? l10n.cpaEditTitle(m_edit->refNo) : l10n.cpaCreateTitle(),
-                                  {.content = scroll, .actions = actions, .width = 600}));
-
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
-    setLink(m_link);
+    return actions;
 }
 
 bool DeskCpApprovalForm::isFreeform() const {
@@ -372,8 +432,7 @@ QString DeskCpApprovalForm::itemError() const {
 }
 
 bool DeskCpApprovalForm::approverBoxMarked() const {
-    auto* box = dynamic_cast<ApproverBox*>(m_approverBox);
-    return box && box->marked();
+    return m_approverBox && static_cast<ApproverBox*>(m_box)->marked();
 }
 
 QList<ApprovalApprover> DeskCpApprovalForm::approverOptions() const {
@@ -471,54 +530,34 @@ void DeskCpApprovalForm::rebuild() {
 void DeskCpApprovalForm::fillApprovers() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QList<ApprovalApprover> shown = approverOptions();
-    // Rebuilt only when what it offers changes, so focus and ticks stay put.
-    const QString state = !m_projectId ? QStringLiteral("none") : m_optionsFailed ? QStringLiteral("failed")
-                          : m_optionsLoading                     ? QStringLiteral("loading")
-                          : shown.isEmpty()                      ? QStringLiteral("empty")
-                                                                 : QStringLiteral("list");
-    if (state == QStringLiteral("list") && m_approverBox && shown == m_shownApprovers) return;
-    if (state != QStringLiteral("list") && !m_approverBox && m_approverPart->count() > 0 &&
-        m_approverPart->itemAt(0)->widget()->objectName() == state)
-        return;
-    while (QLayoutItem* item = m_approverPart->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_approverBox = nullptr;
+    const bool listed = m_projectId && !m_optionsFailed && !m_optionsLoading && !shown.isEmpty();
     m_shownApprovers = shown;
-    QWidget* part = nullptr;
-    if (state == u"none") {
-        part = approvalNote(l10n.cpaCreateProjectPlaceholder());
-    } else if (state == u"failed") {
-        part = new QWidget;
-        auto* column = new QVBoxLayout(part);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(approvalNote(l10n.cpaCreateOptionsFailed(), &TlColors::redText));
-        auto* retry = new TlButton(l10n.tryAgain(), TlButtonVariant::ghost);
-        retry->setCompact(true);
+    m_approverRows->setValues(listed ? shown : QList<ApprovalApprover>());
+    m_box->setVisible(listed);
+    m_approverBox = listed ? m_box : nullptr;
+    if (listed) {
+        m_approverState->clear();
+    } else if (!m_projectId) {
+        m_approverState->showView(QStringLiteral("none"), [&] { return approvalNote(l10n.cpaCreateProjectPlaceholder()); });
+    } else if (m_optionsFailed) {
         const QString projectId = *m_projectId;
-        connect(retry, &TlButton::clicked, this,
-                [this, projectId] { m_container.invalidate(*portalApprovalOptionsProvider(projectId)); });
-        column->addWidget(retry, 0, Qt::AlignLeft);
-    } else if (state == u"loading") {
-        part = new TlProgressBar(0, 3);
-    } else if (state == u"empty") {
-        part = approvalNote(l10n.cpaCreateNoApprovers());
+        m_approverState->showView(QStringLiteral("failed:") + projectId, [&]() -> QWidget* {
+            auto* part = new QWidget;
+            auto* column = new QVBoxLayout(part);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(approvalNote(l10n.cpaCreateOptionsFailed(), &TlColors::redText));
+            auto* retry = new TlButton(l10n.tryAgain(), TlButtonVariant::ghost);
+            retry->setCompact(true);
+            connect(retry, &TlButton::clicked, this,
+                    [this, projectId] { m_container.invalidate(*portalApprovalOptionsProvider(projectId)); });
+            column->addWidget(retry, 0, Qt::AlignLeft);
+            return part;
+        });
+    } else if (m_optionsLoading) {
+        m_approverState->showView(QStringLiteral("loading"), [] { return new TlProgressBar(0, 3); });
     } else {
-        auto* box = new ApproverBox;
-        for (const ApprovalApprover& approver : shown) {
-            auto* row = new ApproverRow(approver, approver.email + QStringLiteral(" · ") + approverRoleName(l10n, approver.role),
-                                        m_approvers.contains(approver.id));
-            row->setObjectName(approver.id);
-            const QString id = approver.id;
-            connect(row, &TlButtonBase::clicked, this, [this, id] { toggleApprover(id); });
-            box->layout()->addWidget(row);
-        }
-        m_approverBox = box;
-        part = box;
+        m_approverState->showView(QStringLiteral("empty"), [&] { return approvalNote(l10n.cpaCreateNoApprovers()); });
     }
-    part->setObjectName(part->objectName().isEmpty() ? state : part->objectName());
-    m_approverPart->addWidget(part);
 }
 
 void DeskCpApprovalForm::refresh() {
@@ -526,10 +565,9 @@ void DeskCpApprovalForm::refresh() {
     if (m_item) m_item->setError(itemError());
     m_title->validate();
     m_name->validate();
-    if (auto* box = dynamic_cast<ApproverBox*>(m_approverBox)) {
-        box->setMarked(m_tried && m_approvers.isEmpty());
-        for (auto* row : box->findChildren<ApproverRow*>()) row->setTicked(m_approvers.contains(row->objectName()));
-    }
+    static_cast<ApproverBox*>(m_box)->setMarked(m_tried && m_approvers.isEmpty());
+    for (QWidget* row : m_approverRows->widgets())
+        static_cast<ApproverRow*>(row)->setTicked(m_approvers.contains(row->objectName()));
     m_approverHint->setVisible(m_projectId && !approverOptions().isEmpty());
     const QLocale locale(tlCatalogue(this).localeName());
     m_dueButton->setText(m_due ? formatTableDay(QDateTime(*m_due, QTime(12, 0)), locale)
@@ -557,7 +595,7 @@ void DeskCpApprovalForm::save(bool send) {
     if (!isValid()) {
         // The errors show; the focus goes to the first field that is missing.
         const bool nameMissing = isFreeform() && m_name->text().trimmed().isEmpty();
-        QWidget* firstApprover = m_approverBox ? m_approverBox->findChild<ApproverRow*>() : nullptr;
+        QWidget* firstApprover = m_approverBox && m_approverRows->count() > 0 ? m_approverRows->widgets().first() : nullptr;
         tlFormComplete({{m_project, !m_projectId},
                         {m_title, m_title->text().trimmed().isEmpty()},
                         {m_item, !m_edit && m_link == Link::existing && !m_itemId},

@@ -24,7 +24,10 @@ class StateWatcher;
 class TlButton;
 class TlComboField;
 class TlLabel;
+class TlStatePart;
 class TlTextField;
+template <class Value, class Child>
+class TlKeyedList;
 
 class DeskCpApprovalForm : public QWidget {
     Q_OBJECT
@@ -80,6 +83,14 @@ private:
     void rebuild();
     void refresh();
     void fillApprovers();
+    // The form's parts, made in their reading order.
+    void addProjectField(QVBoxLayout* column);
+    void addTitleField(QVBoxLayout* column);
+    void addLinkedItem(QVBoxLayout* column);
+    void addApprovers(QVBoxLayout* column);
+    void addInstructions(QVBoxLayout* column);
+    void addDueDate(QVBoxLayout* column);
+    QList<QWidget*> makeActions();
 
     Container& m_container;
     std::optional<PortalApproval> m_edit;
@@ -116,7 +127,10 @@ private:
     TlTextField* m_name = nullptr;
     DeskRichField* m_description = nullptr;
     QVBoxLayout* m_approverPart = nullptr;
-    QWidget* m_approverBox = nullptr;
+    QWidget* m_approverBox = nullptr;  // the box of rows while it shows
+    QWidget* m_box = nullptr;  // the rounded box of the approvers' rows
+    TlStatePart* m_approverState = nullptr;
+    TlKeyedList<ApprovalApprover, QWidget>* m_approverRows = nullptr;
     TlLabel* m_approverHint = nullptr;
     DeskRichField* m_instructions = nullptr;
     TlButton* m_dueButton = nullptr;
