@@ -158,12 +158,8 @@ void DeskCpApprovalPage::rebuild() {
     refreshButtons();
 }
 
-void DeskCpApprovalPage::build(const PortalApproval& r) {
+void DeskCpApprovalPage::buildHeader(const PortalApproval& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale(l10n.localeName());
-    const QDateTime now = m_container.read(clockProvider)->now();
-    const QString zone = deskCpAccountZone(m_container);
-
     tlClearLayout(m_header);
     m_actions.clear();
     m_editButton = m_cancelButton = m_primary = nullptr;
@@ -228,6 +224,25 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     row->addLayout(actions);
     row->setAlignment(actions, Qt::AlignTop);
     m_header->addLayout(row);
+}
+
+void DeskCpApprovalPage::build(const PortalApproval& r) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const QDateTime now = m_container.read(clockProvider)->now();
+    const QString zone = deskCpAccountZone(m_container);
+
+    // The header is made again only when what it shows changes (the status, and with it the actions): an answer
+    // that changes the history or the decisions keeps the actions and the focus on one.
+    const QString headerKey = QStringList{l10n.localeName(), r.refNo, QString::number(int(r.status)),
+                                          QString::number(r.revision), r.title, r.organizationName, r.projectName,
+                                          r.discussion ? r.discussion->threadId + u'#' + QString::number(r.discussion->messageCount)
+                                                       : QString()}
+                                  .join(QChar(0x1f));
+    if (headerKey != m_headerKey) {
+        m_headerKey = headerKey;
+        buildHeader(r);
+    }
 
     tlClearLayout(m_left);
     QVBoxLayout* linked = nullptr;

@@ -43,6 +43,7 @@ public:
 private:
     void rebuild();
     void build(const PortalApproval& request);
+    void buildHeader(const PortalApproval& request);
     void run(QCoro::Task<> action, const QString& message);
     void go(const QString& location);
     void refreshButtons();
@@ -58,6 +59,7 @@ private:
     QVBoxLayout* m_left = nullptr;
     QVBoxLayout* m_right = nullptr;
     QList<TlButton*> m_actions;
+    QString m_headerKey;  // what the header shows: made again when it changes
     TlButton* m_editButton = nullptr;
     TlButton* m_cancelButton = nullptr;
     TlButton* m_primary = nullptr;

@@ -617,6 +617,15 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
 }
 
 void DeskCpChangeRequestPage::fillWork(const PortalChangeRequest& r) {
+    // Made again only when what it shows changes: a new message or history line keeps its buttons and the
+    // focus on one.
+    QStringList shown{tlCatalogue(this).localeName(), QString::number(int(r.status)), r.id, r.projectId, r.crNo,
+                      r.quotes.join(u','), r.invoices.join(u',')};
+    if (r.linkedWork)
+        shown << r.linkedWork->taskId << r.linkedWork->taskKey << (r.linkedWork->linked ? QStringLiteral("linked") : QString());
+    const QString key = shown.join(QChar(0x1f));
+    if (key == m_workKey) return;
+    m_workKey = key;
     const AppLocalizations& l10n = tlCatalogue(this);
     tlClearLayout(m_work);
     m_workButtons.clear();

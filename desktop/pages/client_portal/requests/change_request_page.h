@@ -160,6 +160,7 @@ private:
     // Work and history tabs.
     QVBoxLayout* m_work = nullptr;
     QList<TlButton*> m_workButtons;
+    QString m_workKey;  // what the work card shows
     QVBoxLayout* m_history = nullptr;
 
     DeskRichField* m_reply = nullptr;
