@@ -21,6 +21,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -96,73 +97,62 @@ public:
             m_text = text;
             m_watcher->rebuild();
         });
-        m_body = new QWidget;
-        m_bodyLayout = new QVBoxLayout(m_body);
-        m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(m_body, 1);
+        // The clients' state (loading, failed, none found) stands above their list, which keeps one row per
+        // client: a letter typed or the clients read again keep the rows still shown and the list's scroll.
+        m_state = new TlStatePart;
+        column->addWidget(m_state, 1);
+        m_scroll = new QScrollArea;
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(2);
+        rows->addStretch(1);
+        m_rows = new TlKeyedList<PortalRef, QWidget>(
+            rows, [](const PortalRef& client) { return client.id; },
+            [this, note = l10n.iccHasMessages()](const PortalRef& client) -> QWidget* {
+                auto* row = new PickerRow(client, m_withChat.contains(client.id), note);
+                connect(row, &PickerRow::clicked, this, [this, client] {
+                    if (TlOverlayRoute* route = TlOverlayRoute::of(this))
+                        route->close(QVariant::fromValue(client.id + u'\n' + client.name));
+                });
+                return row;
+            });
+        m_scroll->setWidget(list);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        list->setAutoFillBackground(false);  // setWidget turned it on
+        column->addWidget(m_scroll, 1);
         m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
         m_watcher->rebuild();
     }
     DeskSearchField* search() const { return m_search; }
 
 private:
-    void setBody(QWidget* widget) {
-        while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
-        m_bodyLayout->addWidget(widget);
-    }
-
     void rebuild() {
         const AppLocalizations& l10n = tlCatalogue(this);
         const AsyncValue<QList<PortalRef>> clients = m_watcher->watch(chatClientsProvider);
-        if (!clients.hasValue()) {
-            if (clients.hasError()) {
-                auto* error = new TlErrorState(clients.error(), true);
-                connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(chatClientsProvider); });
-                setBody(error);
-            } else {
-                setBody(new TlSkeletonList(5));
-            }
+        if (!m_state->follow(clients, [this] { m_container.invalidate(chatClientsProvider); })) {
+            m_scroll->hide();
             return;
         }
         const QString needle = m_text.trimmed().toLower();
         QList<PortalRef> shown;
         for (const PortalRef& client : clients.value())
             if (needle.isEmpty() || client.name.toLower().contains(needle)) shown.push_back(client);
-        if (shown.isEmpty()) {
-            setBody(new TlEmptyState(l10n.iccNoClients(), {.icon = kHandshake, .compact = true}));
-            return;
-        }
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(2);
-        for (const PortalRef& client : shown) {
-            auto* row = new PickerRow(client, m_withChat.contains(client.id), l10n.iccHasMessages());
-            connect(row, &PickerRow::clicked, this, [this, client] {
-                if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant::fromValue(client.id + u'\n' + client.name));
-            });
-            rows->addWidget(row);
-        }
-        rows->addStretch(1);
-        scroll->setWidget(list);
-        scroll->viewport()->setAutoFillBackground(false);
-        list->setAutoFillBackground(false);  // setWidget turned it on
-        setBody(scroll);
+        if (shown.isEmpty()) m_state->showEmpty(l10n.iccNoClients(), {.icon = kHandshake, .compact = true});
+        m_scroll->setVisible(!shown.isEmpty());
+        m_rows->setValues(shown);
     }
 
     Container& m_container;
     QSet<QString> m_withChat;
     QString m_text;
     DeskSearchField* m_search = nullptr;
-    QWidget* m_body = nullptr;
-    QVBoxLayout* m_bodyLayout = nullptr;
+    TlStatePart* m_state = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    TlKeyedList<PortalRef, QWidget>* m_rows = nullptr;
     StateWatcher* m_watcher = nullptr;
 };
 

@@ -17,10 +17,12 @@
 #include "core/utils/file_picker.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_wrap_layout.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/portal/application/draft_attachments.h"
 #include "features/portal/data/portal_workspace_api.h"
@@ -32,68 +34,36 @@ namespace {
 
 constexpr TlIcon kAttach{0xe226};
 
-// Lays its items left to right and wraps, `spacing` apart across and down.
-class WrapLayout : public QLayout {
-public:
-    explicit WrapLayout(QWidget* parent, int spacing) : QLayout(parent), m_gap(spacing) { setContentsMargins(0, 0, 0, 0); }
-    ~WrapLayout() override {
-        while (QLayoutItem* item = takeAt(0)) delete item;
-    }
-    void addItem(QLayoutItem* item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int i) const override { return m_items.value(i); }
-    QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_items.size() ? m_items.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect& rect) override {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override {
-        QSize size;
-        for (QLayoutItem* item : m_items) size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-
-private:
-    int arrange(const QRect& rect, bool apply) const {
-        int x = rect.x(), y = rect.y(), line = 0;
-        for (QLayoutItem* item : m_items) {
-            const QSize hint = item->sizeHint().boundedTo(QSize(rect.width(), QWIDGETSIZE_MAX));
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += line + m_gap;
-                line = 0;
-            }
-            if (apply) item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + m_gap;
-            line = std::max(line, hint.height());
-        }
-        return y + line - rect.y();
-    }
-    QList<QLayoutItem*> m_items;
-    int m_gap;
-};
-
 // One attachment: its text and a delete button.
 class AttachmentChip : public QWidget {
 public:
-    AttachmentChip(const QString& text, bool failed, const QString& removeTip) {
+    AttachmentChip() {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 3, 4, 3);
         row->setSpacing(4);
-        label = new TlLabel(text);
-        label->setFixedStyle(TlTheme::of(this).text().captionEmphasis, failed ? &TlColors::redText : &TlColors::text);
+        label = new TlLabel;
         row->addWidget(label);
-        remove = new TlIconButton(TlIcons::close, removeTip, 22);
+        remove = new TlIconButton(TlIcons::close, QString(), 22);
         remove->setIconSize(14);
         row->addWidget(remove);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
+    // What the chip shows now (the upload's progress, a failure): the chip and the focus on its button stay.
+    void setContent(const QString& text, bool failed, const QString& removeTip) {
+        label->setText(text);
+        if (!m_styled || failed != m_failed)
+            label->setFixedStyle(TlTheme::of(this).text().captionEmphasis, failed ? &TlColors::redText : &TlColors::text);
+        m_styled = true;
+        m_failed = failed;
+        remove->setToolTip(removeTip);
+        remove->setAccessibleName(removeTip);
+    }
     TlLabel* label;
     TlIconButton* remove;
+
+private:
+    bool m_styled = false;
+    bool m_failed = false;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -137,7 +107,25 @@ DraftAttachmentBar::DraftAttachmentBar(Container& container, DraftAttachments* f
     m_chips = new QWidget;
     m_chips->setAccessibleName(l10n.cpdComposerAttachList());
     m_chips->setContentsMargins(0, 6, 0, 0);
-    new WrapLayout(m_chips, 6);
+    auto* wrap = new TlWrapLayout(m_chips, 6, 6);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    // One chip per attachment, kept by its local id: a progress step or a removal keeps the other chips and
+    // the focus on their remove buttons.
+    m_chipList = new TlKeyedList<DraftAttachment, QWidget>(
+        wrap, [](const DraftAttachment& item) { return QString::number(item.localId); },
+        [this](const DraftAttachment& item) -> QWidget* {
+            auto* chip = new AttachmentChip;
+            chip->setProperty("localId", item.localId);
+            connect(chip->remove, &QAbstractButton::clicked, this, [this, id = item.localId] {
+                if (m_files) m_files->remove(id);
+            });
+            return chip;
+        },
+        [this](QWidget* chip, const DraftAttachment& item) {
+            const AppLocalizations& l10n = tlCatalogue(this);
+            static_cast<AttachmentChip*>(chip)->setContent(chipText(item, l10n), item.state == DraftState::failed,
+                                                           l10n.cpdComposerAttachRemove(item.name));
+        });
     column->addWidget(m_chips);
     m_note = new TlLabel(l10n.cpdComposerAttachSharedNote());
     m_note->setFixedStyle(TlTheme::of(this).text().caption, &TlColors::text3);
@@ -167,26 +155,9 @@ void DraftAttachmentBar::setShowSharedNote(bool show) {
 bool DraftAttachmentBar::isSharedNoteShown() const { return !m_note->isHidden(); }
 
 void DraftAttachmentBar::rebuild() {
-    const AppLocalizations& l10n = tlCatalogue(this);
     const QList<DraftAttachment> items = m_files ? m_files->attachments() : QList<DraftAttachment>();
     m_attach->setEnabled(m_enabled && m_projectId.has_value() && items.size() < DraftAttachments::kMostFiles);
-    QLayout* chips = m_chips->layout();
-    while (QLayoutItem* item = chips->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (const DraftAttachment& item : items) {
-        auto* chip = new AttachmentChip(chipText(item, l10n), item.state == DraftState::failed,
-                                        l10n.cpdComposerAttachRemove(item.name));
-        chip->setProperty("localId", item.localId);
-        connect(chip->remove, &QAbstractButton::clicked, this, [this, id = item.localId] {
-            if (m_files) m_files->remove(id);
-        });
-        chips->addWidget(chip);
-    }
+    m_chipList->setValues(items);
     m_chips->setVisible(!items.isEmpty());
     m_note->setVisible(m_showSharedNote && m_files && !m_files->fileIds().isEmpty());
     updateGeometry();

@@ -12,6 +12,9 @@ class Container;
 class DraftAttachments;
 class TlButton;
 class TlLabel;
+template <class Value, class Child>
+class TlKeyedList;
+struct DraftAttachment;
 
 class DraftAttachmentBar : public QWidget {
     Q_OBJECT
@@ -40,6 +43,7 @@ private:
     bool m_showSharedNote = false;
     TlButton* m_attach;
     QWidget* m_chips;
+    TlKeyedList<DraftAttachment, QWidget>* m_chipList;  // the chips, by attachment
     TlLabel* m_note;
 };
 

@@ -3,6 +3,8 @@
 // where they go at a width, and the discussion filter.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QWidget>
 
 #include "core/widgets/tl_label.h"
@@ -275,6 +277,27 @@ TEST(CpPreviewTabs, TheDiscussionTabShowsTheThreadAndItsReadOnlyNote) {
     tab.setThreads(threads, true);
     ASSERT_EQ(tab.shownThreads().size(), 1);
     EXPECT_EQ(tab.shownThreads().first().refNo, QStringLiteral("DSC-10"));
+}
+
+// The open thread read again keeps its view: Back and the focus on it stay, and the new message shows.
+TEST(CpPreviewTabs, AThreadReadAgainKeepsBackAndTheFocus) {
+    QList<PreviewThread> threads{thread("DSC-9", ThreadContextType::project, false, "App", {"First"})};
+    DeskCpPreviewDiscussions tab(threads, false);
+    tab.show();
+    QApplication::setActiveWindow(&tab);
+    tab.openThread(QStringLiteral("DSC-9"));
+    auto* back = tab.findChild<QAbstractButton*>(QStringLiteral("back"));
+    ASSERT_NE(back, nullptr);
+    back->setFocus(Qt::TabFocusReason);
+    threads.first().messages.append(PreviewMessage{.text = QStringLiteral("Second")});
+    tab.setThreads(threads, false);
+    QApplication::processEvents();  // the new messages show and the old ones go
+    QStringList texts;
+    for (TlLabel* l : tab.findChildren<TlLabel*>())
+        if (l->isVisibleTo(&tab)) texts.append(l->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Second")));
+    EXPECT_EQ(tab.findChild<QAbstractButton*>(QStringLiteral("back")), back);
+    EXPECT_TRUE(back->hasFocus());
 }
 
 }  // namespace

@@ -338,7 +338,9 @@ void DeskCpLineItems::removeRow(int index) {
     if (m_rows.size() <= 1 || index < 0 || index >= m_rows.size()) return;
     const Row row = m_rows.takeAt(index);
     const bool hadFocus = row.box->isAncestorOf(QApplication::focusWidget());
-    delete row.box;
+    // Its remove button may be the one reporting this click: the row goes on the next turn.
+    row.box->hide();
+    row.box->deleteLater();
     refreshRemoveButtons();
     if (hadFocus) m_rows.at(qMin(index, int(m_rows.size()) - 1)).description->lineEdit()->setFocus(Qt::OtherFocusReason);
     emitLines();

@@ -14,6 +14,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_paint.h"
@@ -277,6 +278,12 @@ DeskCpPreviewProjectDetail::DeskCpPreviewProjectDetail(Container& container, Pre
                                                        std::function<void()> back, QWidget* parent)
     : QWidget(parent), m_container(container), m_key(std::move(key)), m_back(std::move(back)) {
     m_column = plainColumn(this, 14);
+    // The loading and failed views stand above the parts, which are kept by key: Back and the focus on it stay
+    // while the project is read again; the sections, which hold no input, are filled again.
+    m_state = new TlStatePart;
+    m_column->addWidget(m_state);
+    m_parts = new TlKeyedChildren(m_column, 1);
+    m_column->addStretch(1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     m_watcher->rebuild();
 }
@@ -287,56 +294,72 @@ void DeskCpPreviewProjectDetail::rebuild() {
     const QString form = detail ? QStringLiteral("content") : value.hasError() ? QStringLiteral("error") : QStringLiteral("loading");
     if (form == m_form && (!detail || (m_shown && *m_shown == *detail))) return;
     m_form = form;
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const QLocale locale = tlLocale(this);
     if (!detail) {
         m_shown.reset();
-        if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*portalPreviewProjectProvider(m_key)); });
-            m_column->addWidget(error);
-        } else {
-            m_column->addWidget(new TlSkeletonList(5));
-        }
-        m_column->addStretch(1);
+        m_parts->clear();
+        m_state->follow(value, [this] { m_container.invalidate(*portalPreviewProjectProvider(m_key)); });
         return;
     }
+    m_state->clear();
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale = tlLocale(this);
     m_shown = *detail;
-    auto* back = new TlButton(l10n.deskCpqBack(), TlButtonVariant::ghost);
-    back->setCompact(true);
-    connect(back, &TlButton::clicked, this, [this] {
-        if (m_back) m_back();
-    });
-    m_column->addWidget(back, 0, Qt::AlignLeft);
-    m_column->addWidget(new DeskCpPreviewSection(detail->project.name, {}, {deskCpPreviewProjectCard(l10n, locale, detail->project)}));
+    const PreviewProjectDetail shown = *detail;
+    m_parts->setParts(
+        {{QStringLiteral("back"),
+          [this, &l10n]() -> QWidget* {
+              // Left-aligned in a row of its own.
+              auto* row = new QWidget;
+              auto* line = new QHBoxLayout(row);
+              line->setContentsMargins(0, 0, 0, 0);
+              auto* back = new TlButton(l10n.deskCpqBack(), TlButtonVariant::ghost);
+              back->setCompact(true);
+              connect(back, &TlButton::clicked, this, [this] {
+                  if (m_back) m_back();
+              });
+              line->addWidget(back);
+              line->addStretch(1);
+              return row;
+          }},
+         tlShownPart(QStringLiteral("project"), [&] {
+             return new DeskCpPreviewSection(shown.project.name, {}, {deskCpPreviewProjectCard(l10n, locale, shown.project)});
+         }),
+         tlShownPart(QStringLiteral("milestones"), [&] { return milestoneSection(l10n, locale, shown); }),
+         tlShownPart(QStringLiteral("tasks"), [&] { return taskSection(l10n, locale, shown); }),
+         tlShownPart(QStringLiteral("files"), [&] { return fileSection(l10n, locale, shown); })});
+}
+
+QWidget* DeskCpPreviewProjectDetail::milestoneSection(const AppLocalizations& l10n, const QLocale& locale,
+                                                       const PreviewProjectDetail& detail) {
 
     QList<QWidget*> milestones;
-    for (const PreviewProjectMilestone& m : detail->milestones) {
+    for (const PreviewProjectMilestone& m : detail.milestones) {
         QString sub = formatTableDay(m.target, locale);
         if (m.dateMoved) sub += kCpDot + l10n.deskCpqDateMoved();
         milestones.append(deskCpPreviewLine(m.name, sub, new TlPill(milestoneStatus(l10n, m.status))));
     }
-    m_column->addWidget(new DeskCpPreviewSection(l10n.deskCpmTab(), l10n.deskCpqNoMilestones(), milestones));
+    return new DeskCpPreviewSection(l10n.deskCpmTab(), l10n.deskCpqNoMilestones(), milestones);
+}
 
+QWidget* DeskCpPreviewProjectDetail::taskSection(const AppLocalizations& l10n, const QLocale& locale,
+                                                  const PreviewProjectDetail& detail) {
     QList<QWidget*> tasks;
-    for (const PreviewProjectTask& t : detail->tasks) {
+    for (const PreviewProjectTask& t : detail.tasks) {
         const std::optional<QString> sub = t.due ? std::optional(l10n.deskCpoDueOn(formatTableDay(t.due, locale))) : std::nullopt;
         tasks.append(deskCpPreviewLine((t.key + u' ' + t.title).trimmed(), sub, new TlPill(taskStatus(l10n, t.status))));
     }
-    m_column->addWidget(new DeskCpPreviewSection(l10n.deskCpsSharedTasks(), l10n.deskCpqNoTasks(), tasks));
+    return new DeskCpPreviewSection(l10n.deskCpsSharedTasks(), l10n.deskCpqNoTasks(), tasks);
+}
 
+QWidget* DeskCpPreviewProjectDetail::fileSection(const AppLocalizations& l10n, const QLocale& locale,
+                                                  const PreviewProjectDetail& detail) {
     QList<QWidget*> files;
-    for (const PreviewProjectFile& f : detail->files) {
+    for (const PreviewProjectFile& f : detail.files) {
         QString sub = l10n.deskCpqFileMeta(f.version, f.size);
         if (f.fromClient) sub += kCpDot + l10n.deskCpqUploadedByClient();
         files.append(deskCpPreviewLine(f.name, sub, deskCpPreviewLabel(formatTableDay(f.uploadedAt, locale), tlTextRoles().caption, &TlColors::text3)));
     }
-    m_column->addWidget(new DeskCpPreviewSection(l10n.deskCpsSharedFiles(), l10n.deskCpqNoFiles(), files));
-    m_column->addStretch(1);
+    return new DeskCpPreviewSection(l10n.deskCpsSharedFiles(), l10n.deskCpqNoFiles(), files);
 }
 
 DeskCpPreviewDiscussions::DeskCpPreviewDiscussions(QList<PreviewThread> threads, bool mayComment, QWidget* parent)
@@ -410,6 +433,9 @@ void DeskCpPreviewDiscussions::clear() {
         delete item;
     }
     m_rows = nullptr;
+    m_rowParts = nullptr;
+    m_threadParts = nullptr;
+    m_threadId.clear();
     m_search = nullptr;
     m_unread = nullptr;
     m_typeChip = nullptr;
@@ -446,7 +472,7 @@ void DeskCpPreviewDiscussions::showList() {
         column->addLayout(row);
         parts.append(controls);
         m_rows = new QWidget;
-        plainColumn(m_rows, 2);
+        m_rowParts = new TlKeyedChildren(plainColumn(m_rows, 2));
         parts.append(m_rows);
     }
     auto* section = new DeskCpPreviewSection(l10n.deskCpqTabDiscussions(), l10n.deskCpoEmptyDiscussions(), parts);
@@ -458,48 +484,83 @@ void DeskCpPreviewDiscussions::showList() {
 void DeskCpPreviewDiscussions::fillRows() {
     m_shown = filtered(m_threads, m_filter);
     if (!m_rows) return;
-    QLayout* rows = m_rows->layout();
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // The rows are kept by thread and what they show: a reload or a filter keeps the rows that stay, and the
+    // focus on one.
     const AppLocalizations& l10n = tlCatalogue(this);
     if (m_shown.isEmpty()) {
-        TlLabel* none = deskCpPreviewLabel(l10n.deskCpdEmptyFiltered(), tlTextRoles().caption, &TlColors::text3);
-        none->setContentsMargins(0, 8, 0, 4);
-        rows->addWidget(none);
+        m_rowParts->setParts({{QStringLiteral("none"), [&l10n]() -> QWidget* {
+                                   TlLabel* none = deskCpPreviewLabel(l10n.deskCpdEmptyFiltered(), tlTextRoles().caption, &TlColors::text3);
+                                   none->setContentsMargins(0, 8, 0, 4);
+                                   return none;
+                               }}});
         return;
     }
+    QList<TlKeyedPart> rows;
     for (const PreviewThread& t : m_shown) {
         const QString id = t.id;
-        rows->addWidget(deskCpPreviewLine(t.refNo + kCpDot + t.contextLabel, t.projectName, t.unread ? new UnreadDot : nullptr,
-                                          [this, id] { QMetaObject::invokeMethod(this, [this, id] { openThread(id); }, Qt::QueuedConnection); }));
+        const QString title = t.refNo + kCpDot + t.contextLabel;
+        const QString project = t.projectName;
+        const bool unread = t.unread;
+        rows.append({id + u'|' + title + u'|' + project + (unread ? QStringLiteral("|unread") : QString()),
+                     [this, id, title, project, unread] {
+                         return deskCpPreviewLine(title, project, unread ? new UnreadDot : nullptr, [this, id] {
+                             QMetaObject::invokeMethod(this, [this, id] { openThread(id); }, Qt::QueuedConnection);
+                         });
+                     }});
     }
+    m_rowParts->setParts(rows);
 }
 
 void DeskCpPreviewDiscussions::showThread(const PreviewThread& thread) {
-    clear();
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale = tlLocale(this);
-    auto* view = new QWidget;
-    auto* column = plainColumn(view, 10);
-    auto* back = new TlButton(QStringLiteral("\u2190 ") + l10n.deskCpqTabDiscussions(), TlButtonVariant::ghost);
-    back->setCompact(true);
-    connect(back, &TlButton::clicked, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { openThread(std::nullopt); }, Qt::QueuedConnection);
-    });
-    column->addWidget(back, 0, Qt::AlignLeft);
-    column->addWidget(wrapped(thread.refNo + kCpDot + thread.contextLabel, tlTextRoles().section, &TlColors::text));
-    if (thread.messages.isEmpty()) column->addWidget(deskCpPreviewLabel(l10n.deskCpdNoMessages(), tlTextRoles().caption, &TlColors::text3));
-    for (const PreviewMessage& m : thread.messages) column->addWidget(new Bubble(l10n, locale, m));
-    column->addWidget(wrapped(m_mayComment ? l10n.deskCpqComposerCan() : l10n.deskCpqComposerRead(), tlTextRoles().caption, &TlColors::text3));
-    auto* box = new DeskCpPreviewBox;
-    auto* inner = new QVBoxLayout(box);
-    inner->setContentsMargins(16, 12, 16, 14);
-    inner->addWidget(view);
-    m_column->addWidget(box);
-    m_column->addStretch(1);
-    back->setFocus(Qt::OtherFocusReason);
+    // The thread read again keeps its view and Back (with the focus); its messages, which hold no input, are
+    // shown again. Another thread opens a view of its own, Back taking the focus.
+    const bool opened = !m_threadParts || m_threadId != thread.id;
+    if (opened) {
+        clear();
+        m_threadId = thread.id;
+        auto* view = new QWidget;
+        m_threadParts = new TlKeyedChildren(plainColumn(view, 10));
+        auto* box = new DeskCpPreviewBox;
+        auto* inner = new QVBoxLayout(box);
+        inner->setContentsMargins(16, 12, 16, 14);
+        inner->addWidget(view);
+        m_column->addWidget(box);
+        m_column->addStretch(1);
+    }
+    const bool mayComment = m_mayComment;
+    m_threadParts->setParts(
+        {{QStringLiteral("back"),
+          [this, &l10n]() -> QWidget* {
+              auto* row = new QWidget;
+              auto* line = new QHBoxLayout(row);
+              line->setContentsMargins(0, 0, 0, 0);
+              auto* back = new TlButton(QStringLiteral("\u2190 ") + l10n.deskCpqTabDiscussions(), TlButtonVariant::ghost);
+              back->setObjectName(QStringLiteral("back"));
+              back->setCompact(true);
+              connect(back, &TlButton::clicked, this, [this] {
+                  QMetaObject::invokeMethod(this, [this] { openThread(std::nullopt); }, Qt::QueuedConnection);
+              });
+              line->addWidget(back);
+              line->addStretch(1);
+              return row;
+          }},
+         tlShownPart(QStringLiteral("messages"), [&] {
+             auto* messages = new QWidget;
+             auto* column = plainColumn(messages, 10);
+             column->addWidget(wrapped(thread.refNo + kCpDot + thread.contextLabel, tlTextRoles().section, &TlColors::text));
+             if (thread.messages.isEmpty())
+                 column->addWidget(deskCpPreviewLabel(l10n.deskCpdNoMessages(), tlTextRoles().caption, &TlColors::text3));
+             for (const PreviewMessage& m : thread.messages) column->addWidget(new Bubble(l10n, locale, m));
+             column->addWidget(wrapped(mayComment ? l10n.deskCpqComposerCan() : l10n.deskCpqComposerRead(), tlTextRoles().caption,
+                                       &TlColors::text3));
+             return messages;
+         })});
+    if (opened) {
+        if (auto* back = m_threadParts->child(QStringLiteral("back"))->findChild<TlButton*>(QStringLiteral("back")))
+            back->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace tallowen

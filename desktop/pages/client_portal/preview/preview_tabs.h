@@ -21,7 +21,9 @@ class DeskMenuChip;
 class DeskSearchField;
 class DeskSegmented;
 class StateWatcher;
+class TlKeyedChildren;
 class TlLabel;
+class TlStatePart;
 
 // A titled card of rows; the empty text shows only when there are no rows.
 class DeskCpPreviewSection : public DeskCpPreviewBox {
@@ -68,7 +70,13 @@ private:
     PreviewProjectKey m_key;
     std::function<void()> m_back;
     StateWatcher* m_watcher;
+    QWidget* milestoneSection(const AppLocalizations& l10n, const QLocale& locale, const PreviewProjectDetail& detail);
+    QWidget* taskSection(const AppLocalizations& l10n, const QLocale& locale, const PreviewProjectDetail& detail);
+    QWidget* fileSection(const AppLocalizations& l10n, const QLocale& locale, const PreviewProjectDetail& detail);
+
     QVBoxLayout* m_column;
+    TlStatePart* m_state;
+    TlKeyedChildren* m_parts;
     QString m_form;
     std::optional<PreviewProjectDetail> m_shown;
 };
@@ -112,6 +120,9 @@ private:
     QList<PreviewThread> m_shown;
     QVBoxLayout* m_column;
     QWidget* m_rows = nullptr;
+    TlKeyedChildren* m_rowParts = nullptr;     // the threads' rows, in m_rows
+    TlKeyedChildren* m_threadParts = nullptr;  // the open thread's Back and messages
+    QString m_threadId;                         // the thread m_threadParts shows
     DeskSearchField* m_search = nullptr;
     DeskSegmented* m_unread = nullptr;
     DeskMenuChip* m_typeChip = nullptr;
