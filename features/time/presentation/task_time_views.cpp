@@ -390,8 +390,22 @@ private:
             const AsyncValue<ProjectDetail> project = m_watcher->watch(projectDetailProvider(m_key.projectId));
             if (const ProjectDetail* loaded = project.valueOrNull()) projectName = (*loaded)->name;
         }
-        const QString actionsKey = mayAdd ? (*task)->name + u'|' + projectName : QString();
-        if (actionsKey == m_actionsKey && m_actionsBuilt) return;
+        // The actions are made again only when their make-up changes (the right to add, the text scale); a rename
+        // of the task or its project is handed to the timer chip, which keeps the focus.
+        const bool stack = QFontInfo(font()).pixelSize() > 1.3 * 14;
+        const QString actionsKey = mayAdd ? (stack ? QStringLiteral("stacked") : QStringLiteral("row")) : QString();
+        const auto prototype = [&] {
+            return RunningTimer({.taskId = m_key.taskId,
+                                 .startTime = m_container.read(clockProvider)->now(),
+                                 .taskName = (*task)->name,
+                                 .projectId = (*task)->projectId,
+                                 .projectName = projectName,
+                                 .parentTaskId = (*task)->parentTaskId});
+        };
+        if (actionsKey == m_actionsKey && m_actionsBuilt) {
+            if (mayAdd && m_timerChip) m_timerChip->setPrototype(prototype());
+            return;
+        }
         m_actionsKey = actionsKey;
         m_actionsBuilt = true;
         delete m_actions->layout();
@@ -399,18 +413,12 @@ private:
         m_actions->setVisible(mayAdd);
         if (!mayAdd) return;
         // A large system text scale stacks the two.
-        const bool stack = QFontInfo(font()).pixelSize() > 1.3 * 14;
         QBoxLayout* row = stack ? static_cast<QBoxLayout*>(new QVBoxLayout(m_actions))
                                 : static_cast<QBoxLayout*>(new QHBoxLayout(m_actions));
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        const RunningTimer prototype({.taskId = m_key.taskId,
-                                      .startTime = m_container.read(clockProvider)->now(),
-                                      .taskName = (*task)->name,
-                                      .projectId = (*task)->projectId,
-                                      .projectName = projectName,
-                                      .parentTaskId = (*task)->parentTaskId});
-        row->addWidget(new TimerChip(m_container, prototype), 1);
+        m_timerChip = new TimerChip(m_container, prototype());
+        row->addWidget(m_timerChip, 1);
         auto* add = new TlButton(l10n.addManually(), TlButtonVariant::glass);
         add->setCompact(true);
         add->setExpand(true);
@@ -431,6 +439,7 @@ private:
     TlLabel* m_estimate;
     TlLabel* m_subtasks;
     QWidget* m_actions;
+    QPointer<TimerChip> m_timerChip;
     QString m_actionsKey;
     bool m_actionsBuilt = false;
 };

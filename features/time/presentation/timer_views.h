@@ -94,6 +94,8 @@ public:
     ~TimerChip() override;
 
     bool isRunning() const { return m_running.has_value(); }
+    // The task's names changed (a rename elsewhere): a timer started from now on carries the new ones.
+    void setPrototype(const RunningTimer& prototype) { m_prototype = prototype; }
     TimerClock* clock() const { return m_clock; }
     QString accessibleNameText() const override;
     QSize sizeHint() const override;

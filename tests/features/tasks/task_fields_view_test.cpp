@@ -478,6 +478,13 @@ TEST_F(TaskFieldsViewTest, DependencyPickerSearchesOnceAndClosesAfterTheAdd) {
     EXPECT_EQ(searches, 1);
     EXPECT_EQ(picker->query(), QStringLiteral("Shi"));
     ASSERT_EQ(picker->rows().size(), 1);
+    // The same search answered again keeps the row found (and a focus on it).
+    QWidget* found = picker->rows().first();
+    container->invalidate(*dependencySearchProvider(DependencySearchKey{QStringLiteral("p1"), QStringLiteral("t1"), QStringLiteral("Shi")}));
+    for (int i = 0; i < 20 && searches < 2; ++i) settle();
+    EXPECT_EQ(searches, 2);
+    ASSERT_EQ(picker->rows().size(), 1);
+    EXPECT_EQ(picker->rows().first(), found);
 
     // The dependency list fails to reload after the add: the add stood, so the picker closes.
     transport->on("GET", QStringLiteral("/api/v1/task-dependencies/t1"), FakeReply::json(500, R"({"done": false})"));

@@ -30,6 +30,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_file_drop.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_notice.h"
@@ -164,7 +165,17 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // the actions wrap, the count stays whole
     m_actionBox = new QWidget;
     // On further lines when the area is narrower than the bar (long languages, a small window).
-    new TlWrapLayout(m_actionBox, 4, 4);
+    m_actionList = new TlKeyedList<TaskBarEntry, TlButton>(
+        new TlWrapLayout(m_actionBox, 4, 4), [](const TaskBarEntry& entry) { return entry.label; },
+        [this](const TaskBarEntry& entry) {
+            auto* button = new TlButton(entry.label, TlButtonVariant::ghost);
+            button->setCompact(true);
+            button->setMinimumButtonHeight(32);
+            button->setForeground(QColor(Qt::white));
+            connect(button, &TlButton::clicked, this, [this, button] { run(button); });
+            return button;
+        },
+        [](TlButton* button, const TaskBarEntry& entry) { button->setLeadingIcon(entry.icon); });
     auto* clear = new TlIconButton(TlIcons::close, QString(), 18);
     clear->setIconColor(QColor(Qt::white));  // like the bar's text: the ink fill is dark in both themes
     m_clear = clear;
@@ -180,38 +191,24 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
 }
 
 void TaskBulkBar::setActions(const QList<TaskBarEntry>& actions) {
-    // The same buttons while the labels stay (a change of the selection): the focus stays on them.
-    bool same = actions.size() == m_actions.size();
-    for (int i = 0; same && i < actions.size(); ++i) same = m_actions.at(i)->text() == actions.at(i).label;
-    if (!same) {
-        qDeleteAll(m_actions);
-        m_actions.clear();
-        for (const TaskBarEntry& entry : actions) {
-            auto* button = new TlButton(entry.label, TlButtonVariant::ghost);
-            button->setCompact(true);
-            button->setMinimumButtonHeight(32);
-            button->setLeadingIcon(entry.icon);
-            button->setForeground(QColor(Qt::white));
-            m_actionBox->layout()->addWidget(button);
-            m_actions.append(button);
-        }
-    }
-    for (int i = 0; i < actions.size(); ++i) {
-        TlButton* button = m_actions.at(i);
-        button->disconnect(this);
-        const TaskBarEntry& entry = actions.at(i);
-        if (!entry.menu.isEmpty()) {
-            // Under (or over) the button itself, not the whole bar.
-            connect(button, &TlButton::clicked, this,
-                    [button, menu = entry.menu] {
-                        // The bar floats at the bottom: the menu opens above the button, clear of it.
-                        TlPopover::toggle(button, buildTaskMenu(menu), QPoint(0, -button->height() - 8));
-                    });
-        } else {
-            connect(button, &TlButton::clicked, this, [run = entry.action] {
-                if (run) run();
-            });
-        }
+    // One button per action, kept by its label: a change of the selection that offers other actions keeps the
+    // buttons still offered, with the focus and an open menu.
+    m_entries = actions;
+    m_actionList->setValues(actions);
+    m_actions.clear();
+    for (QWidget* button : m_actionList->widgets()) m_actions.append(static_cast<TlButton*>(button));
+}
+
+void TaskBulkBar::run(TlButton* button) {
+    const int at = int(m_actions.indexOf(button));
+    if (at < 0 || at >= m_entries.size()) return;
+    const TaskBarEntry& entry = m_entries.at(at);
+    if (!entry.menu.isEmpty()) {
+        // Under (or over) the button itself, not the whole bar: the bar floats at the bottom, so the menu opens
+        // above the button, clear of it.
+        TlPopover::toggle(button, buildTaskMenu(entry.menu), QPoint(0, -button->height() - 8));
+    } else if (const std::function<void()> action = entry.action) {
+        action();
     }
 }
 

@@ -81,7 +81,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void run(TlButton* button);
+
     TlLabel* m_count;
+    QList<TaskBarEntry> m_entries;
+    TlKeyedList<TaskBarEntry, TlButton>* m_actionList;
     QList<TlButton*> m_actions;
     QWidget* m_actionBox;
     QWidget* m_clear;

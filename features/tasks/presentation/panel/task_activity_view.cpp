@@ -11,6 +11,7 @@
 #include "core/theme/tl_text_theme.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_avatar.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
@@ -139,46 +140,63 @@ void TaskActivityView::rebuild() {
     m_view->setValue(value);
 }
 
-QWidget* TaskActivityView::buildLines(const TaskActivity& activity, QWidget*) {
+// The lines are kept by what they say: a new answer (the task changed) adds or drops only the lines that
+// came or went, and the list keeps where it was scrolled to.
+QWidget* TaskActivityView::buildLines(const TaskActivity& activity, QWidget* shown) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale = tlLocale(this);
     m_lines = activityLines(l10n, activity, locale);
     if (m_lines.isEmpty()) return new TlEmptyState(l10n.deskNoActivity(), {.icon = kHistory, .compact = true});
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The list has nothing to press: its one stop is the list itself, which the arrow keys scroll.
-    scroll->setAccessibleName(l10n.deskHwActivity());
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(14);
-    for (const ActivityLine& line : m_lines) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        auto* avatar = new TlAvatar(line.person, 26);
-        if (!line.avatarUrl.isEmpty()) avatar->setImageUrl(line.avatarUrl);
-        row->addWidget(avatar, 0, Qt::AlignTop);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* sentence = new TlLabel(line.sentence);
-        sentence->setStyleRole(&TlTextTheme::body, &TlColors::text);
-        sentence->setWrapping(true);
-        texts->addWidget(sentence);
-        if (line.time) {
-            const QDateTime local = line.time->toLocalTime();
-            auto* time = new TlLabel(formatSkeleton(local, "yMMMd", locale) + u' ' + formatSkeleton(local, "jm", locale));
-            time->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
-            texts->addWidget(time);
-        }
-        row->addLayout(texts, 1);
-        column->addLayout(row);
+    auto* scroll = qobject_cast<QScrollArea*>(shown);
+    if (!scroll || !m_rows) {
+        scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The list has nothing to press: its one stop is the list itself, which the arrow keys scroll.
+        scroll->setAccessibleName(l10n.deskHwActivity());
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(20, 16, 20, 16);
+        column->setSpacing(14);
+        column->addStretch(1);
+        m_rows = new TlKeyedChildren(column);
+        scroll->setWidget(content);
+        scroll->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
     }
-    column->addStretch(1);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    QStringList keys;
+    for (const ActivityLine& line : m_lines)
+        keys.append(QStringList{line.time ? line.time->toString(Qt::ISODateWithMs) : QString(), line.person, line.avatarUrl,
+                                line.sentence}
+                        .join(QChar(0x1f)));
+    m_rows->sync(
+        keys,
+        [&](qsizetype i) -> QWidget* {
+            const ActivityLine& line = m_lines.at(i);
+            auto* holder = new QWidget;
+            auto* row = new QHBoxLayout(holder);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(10);
+            auto* avatar = new TlAvatar(line.person, 26);
+            if (!line.avatarUrl.isEmpty()) avatar->setImageUrl(line.avatarUrl);
+            row->addWidget(avatar, 0, Qt::AlignTop);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            auto* sentence = new TlLabel(line.sentence);
+            sentence->setStyleRole(&TlTextTheme::body, &TlColors::text);
+            sentence->setWrapping(true);
+            texts->addWidget(sentence);
+            if (line.time) {
+                const QDateTime local = line.time->toLocalTime();
+                auto* time = new TlLabel(formatSkeleton(local, "yMMMd", locale) + u' ' + formatSkeleton(local, "jm", locale));
+                time->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
+                texts->addWidget(time);
+            }
+            row->addLayout(texts, 1);
+            return holder;
+        },
+        [](QWidget*, qsizetype) {});
     return scroll;
 }
 

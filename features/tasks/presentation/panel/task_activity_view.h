@@ -3,6 +3,7 @@
 // avatar and the time; the creation of the task comes last.
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,7 @@ namespace tallowen {
 class AppLocalizations;
 class Container;
 class StateWatcher;
+class TlKeyedChildren;
 template <class T>
 class AsyncValueView;
 
@@ -53,6 +55,7 @@ private:
     StateWatcher* m_watcher;
     AsyncValueView<TaskActivity>* m_view;
     QList<ActivityLine> m_lines;
+    QPointer<TlKeyedChildren> m_rows;  // the lines in the list shown
 };
 
 }  // namespace tallowen

@@ -17,6 +17,8 @@
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
@@ -48,41 +50,44 @@ constexpr TlIcon kSearchOffIcon{0xea76};
 // One found task: a link tile, the name over its key, and "Add" (a spinner while it is being added).
 class DependencyRow : public TlButtonBase {
 public:
-    DependencyRow(const TaskRef& task, bool adding, bool blocked) : TlButtonBase(0.98), m_blocked(blocked) {
-        setText(task->name);
+    DependencyRow() : TlButtonBase(0.98) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(12);
         m_tile = new QWidget;
         m_tile->setFixedSize(32, 32);
-        m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(m_tile, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto* name = new TlLabel(task->name);
-        name->setStyleRole(&TlTextTheme::heading, &TlColors::text);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        texts->addWidget(name);
-        if (task->taskKey && !task->taskKey->isEmpty()) {
-            auto* key = new TlLabel(*task->taskKey);
-            key->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
-            texts->addWidget(key);
-        }
+        m_name = new TlLabel;
+        m_name->setStyleRole(&TlTextTheme::heading, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(m_name);
+        m_key = new TlLabel;
+        m_key->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);
+        texts->addWidget(m_key);
         row->addLayout(texts, 1);
-        if (adding) {
-            row->addWidget(new TlSpinner(18), 0, Qt::AlignVCenter);
-        } else {
-            auto* add = new TlPill(QString(), TlTone::amber);
-            add->setObjectName(QStringLiteral("addPill"));
-            m_add = add;
-            row->addWidget(add, 0, Qt::AlignVCenter);
-        }
+        m_spinner = new TlSpinner(18);
+        row->addWidget(m_spinner, 0, Qt::AlignVCenter);
+        m_add = new TlPill(QString(), TlTone::amber);
+        m_add->setObjectName(QStringLiteral("addPill"));
+        row->addWidget(m_add, 0, Qt::AlignVCenter);
         for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setCursor(blocked ? Qt::ArrowCursor : Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    void setAddText(const QString& text) {
-        if (m_add) m_add->setLabel(text);
+    // The task it offers, whether it is the one being added (a spinner in place of "Add") and whether an add
+    // runs (every row waits).
+    void showTask(const TaskRef& task, bool adding, bool blocked, const QString& addText) {
+        setText(task->name);
+        m_name->setText(task->name);
+        const bool keyed = task->taskKey && !task->taskKey->isEmpty();
+        m_key->setText(keyed ? *task->taskKey : QString());
+        m_key->setVisible(keyed);
+        m_spinner->setVisible(adding);
+        m_add->setVisible(!adding);
+        m_add->setLabel(addText);
+        m_blocked = blocked;
+        setCursor(blocked ? Qt::ArrowCursor : Qt::PointingHandCursor);
     }
     QSize sizeHint() const override { return QSize(layout()->sizeHint().width(), qMax(56, layout()->sizeHint().height())); }
 
@@ -99,9 +104,12 @@ protected:
     }
 
 private:
-    QWidget* m_tile = nullptr;
-    TlPill* m_add = nullptr;
-    bool m_blocked;
+    QWidget* m_tile;
+    TlLabel* m_name;
+    TlLabel* m_key;
+    TlSpinner* m_spinner;
+    TlPill* m_add;
+    bool m_blocked = false;
 };
 
 }  // namespace
@@ -116,6 +124,7 @@ DependencyPicker::DependencyPicker(Container& container, QString projectId, QStr
     column->addWidget(m_search);
     auto* results = new QVBoxLayout(m_results);
     results->setContentsMargins(0, 0, 0, 0);
+    makeResults(results);
     column->addWidget(m_results, 1);
     connect(m_search, &TlSearchField::changed, this, [this](const QString& text) { setSearchText(text); });
 
@@ -167,61 +176,68 @@ void DependencyPicker::pick(const TaskRef& task) {
            });
 }
 
-void DependencyPicker::rebuild() {
-    if (!m_watcher) return;
-    QLayout* layout = m_results->layout();
-    if (m_query.isEmpty()) {
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
-        m_view = nullptr;
-        m_rows.clear();
-        return;
-    }
-    const AsyncValue<QList<TaskRef>> found =
-        m_watcher->watch(dependencySearchProvider(DependencySearchKey{m_projectId, m_taskId, m_query}));
-    if (!m_view) {
-        auto* view = new AsyncValueView<QList<TaskRef>>(
-            [this](const QList<TaskRef>& tasks, QWidget*) { return resultList(tasks); });
-        view->setRetryEnabled(true);
-        connect(view, &AsyncValueViewBase::retryRequested, this, [this] {
-            m_container.invalidate(*dependencySearchProvider(DependencySearchKey{m_projectId, m_taskId, m_query}));
+void DependencyPicker::makeResults(QVBoxLayout* results) {
+    // The found tasks' state (loading, failed, none found) stands above their list, which keeps one row per
+    // task: a new answer or the start of an add keeps the row a person is on.
+    m_state = new TlStatePart;
+    results->addWidget(m_state);
+    auto* list = new TlSheetList({}, true);
+    m_rowList = new TlKeyedList<TaskRef, QWidget>(
+        list->card()->layout(), [](const TaskRef& task) { return task->id; },
+        [this](const TaskRef& task) {
+            auto* row = new DependencyRow;
+            const QString id = task->id;
+            connect(row, &TlButtonBase::clicked, this, [this, id] {
+                for (const TaskRef& found : m_found)
+                    if (found->id == id) return pick(found);
+            });
+            return row;
+        },
+        [this](QWidget* row, const TaskRef& task) {
+            static_cast<DependencyRow*>(row)->showTask(task, task->id == m_adding, !m_adding.isEmpty(), tlCatalogue(this).add());
         });
-        m_view = view;
-        layout->addWidget(view);
-    }
-    static_cast<AsyncValueView<QList<TaskRef>>*>(m_view)->setValue(found);
-}
-
-QWidget* DependencyPicker::resultList(const QList<TaskRef>& tasks) {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    m_rows.clear();
-    if (tasks.isEmpty())
-        return new TlEmptyState(l10n.emptySearchTitle(), {.message = l10n.emptySearchBody(), .icon = kSearchOffIcon, .compact = true});
-    QList<QWidget*> rows;
-    const bool busy = !m_adding.isEmpty();
-    for (const TaskRef& task : tasks) {
-        auto* row = new DependencyRow(task, task->id == m_adding, busy);
-        row->setAddText(l10n.add());
-        connect(row, &TlButtonBase::clicked, this, [this, task] { pick(task); });
-        rows.append(row);
-        m_rows.append(row);
-    }
-    auto* list = new TlSheetList(rows, true);
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(list);
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(holder);
+    m_list = new QScrollArea;
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setWidget(holder);
     holder->setAutoFillBackground(false);
-    return scroll;
+    m_list->hide();
+    results->addWidget(m_list, 1);
+}
+
+void DependencyPicker::rebuild() {
+    if (!m_watcher) return;
+    if (m_query.isEmpty()) {
+        m_state->clear();
+        m_list->hide();
+        showRows({});
+        return;
+    }
+    const DependencySearchKey key{m_projectId, m_taskId, m_query};
+    const AsyncValue<QList<TaskRef>> found = m_watcher->watch(dependencySearchProvider(key));
+    if (!m_state->follow(found, [this, key] { m_container.invalidate(*dependencySearchProvider(key)); })) {
+        m_list->hide();
+        return;
+    }
+    if (found.value().isEmpty()) {
+        const AppLocalizations& l10n = tlCatalogue(this);
+        m_state->showEmpty(l10n.emptySearchTitle(), {.message = l10n.emptySearchBody(), .icon = kSearchOffIcon, .compact = true});
+    }
+    m_list->setVisible(!found.value().isEmpty());
+    showRows(found.value());
+}
+
+void DependencyPicker::showRows(const QList<TaskRef>& tasks) {
+    m_found = tasks;
+    m_rowList->setValues(tasks);
+    m_rows = m_rowList->widgets();
 }
 
 TlOverlayRoute* showDependencyPicker(QWidget* context, Container& container, const QString& projectId,

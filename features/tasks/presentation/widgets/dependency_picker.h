@@ -13,13 +13,18 @@
 #include "core/utils/clock.h"
 #include "features/tasks/data/task_options.h"
 
+class QScrollArea;
+class QVBoxLayout;
+
 namespace tallowen {
 
-class AsyncValueViewBase;
 class StateWatcher;
 class TlOverlayRoute;
 class TlSearchField;
 class TlSheet;
+class TlStatePart;
+template <class Value, class Child>
+class TlKeyedList;
 
 struct DependencySearchKey {
     QString projectId;
@@ -57,8 +62,9 @@ public:
     QSize sizeHint() const override;
 
 private:
+    void makeResults(QVBoxLayout* results);
     void rebuild();
-    QWidget* resultList(const QList<TaskRef>& tasks);
+    void showRows(const QList<TaskRef>& tasks);
 
     Container& m_container;
     QString m_projectId;
@@ -70,7 +76,10 @@ private:
     TlSheet* m_sheet;
     TlSearchField* m_search;
     QWidget* m_results;
-    AsyncValueViewBase* m_view = nullptr;
+    TlStatePart* m_state = nullptr;
+    QScrollArea* m_list = nullptr;
+    TlKeyedList<TaskRef, QWidget>* m_rowList = nullptr;
+    QList<TaskRef> m_found;
     QList<QWidget*> m_rows;
 };
 

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -146,6 +147,13 @@ QuickAddPriorityButton::QuickAddPriorityButton(const PriorityOption& priority, Q
     : TlButtonBase(0.97, parent), m_priority(priority) {
     setText(priority->name);
     tlBindTexts(this, [this](const AppLocalizations& l10n) { setText(priorityLabel(l10n, m_priority->name)); });
+}
+
+void QuickAddPriorityButton::setPriority(const PriorityOption& priority) {
+    if (priority == m_priority) return;
+    m_priority = priority;
+    setText(priorityLabel(tlCatalogue(this), m_priority->name));
+    update();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -193,10 +201,13 @@ void QuickAddPriorityButton::paintEvent(QPaintEvent*) {
 
 void QuickAddPriorityButton::keyPressEvent(QKeyEvent* event) {
     const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
-    if (step == 0 || event->modifiers() != Qt::NoModifier || !parentWidget())
+    if (step == 0 || event->modifiers() != Qt::NoModifier || !parentWidget() || !parentWidget()->layout())
         return TlButtonBase::keyPressEvent(event);
-    const QList<QuickAddPriorityButton*> row =
-        parentWidget()->findChildren<QuickAddPriorityButton*>(QString(), Qt::FindDirectChildrenOnly);
+    // The buttons in the order they show (one that went is out of the layout already).
+    QList<QuickAddPriorityButton*> row;
+    QLayout* line = parentWidget()->layout();
+    for (int i = 0; i < line->count(); ++i)
+        if (auto* button = qobject_cast<QuickAddPriorityButton*>(line->itemAt(i)->widget())) row.append(button);
     const qsizetype next = row.indexOf(this) + step;
     if (next < 0 || next >= row.size()) return;
     row.at(next)->setFocus(Qt::TabFocusReason);
@@ -218,8 +229,38 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    const Header header = addHeader(column);
+    addTitleFields(column);
+    addProjectChips(column);
+    TlLabel* dueLegend = addDueChips(column);
+    // Priority: shown once the priorities are loaded.
+    addPriorities(column);
+    column->addStretch(1);
+    m_content = content;
 
-    // Header: the title and the close button.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+
+    QHBoxLayout* buttons = makeButtons();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 16, 20, 20);
+    outer->setSpacing(16);
+    outer->addWidget(scroll, 1);
+    outer->addLayout(buttons);
+
+    setTabOrder(m_title, m_description);
+    bindTexts(header, dueLegend);
+    m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
+    m_watcher->rebuild();
+    setFocusProxy(m_title);
+}
+
+QuickAddSheet::Header QuickAddSheet::addHeader(QVBoxLayout* column) {
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* heading = new TlLabel;
@@ -232,7 +273,10 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     header->addWidget(heading, 1);
     header->addWidget(close);
     column->addLayout(header);
+    return {heading, close};
+}
 
+void QuickAddSheet::addTitleFields(QVBoxLayout* column) {
     m_title = new QLineEdit;
     m_title->setFrame(false);
     m_title->setFont(tlFont(20, 600));
@@ -248,8 +292,9 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
 
     m_description = new TlTextArea(QString(), 1, 3);
     column->addWidget(m_description);
+}
 
-    // Project and assignment.
+void QuickAddSheet::addProjectChips(QVBoxLayout* column) {
     auto* chips = new QWidget;
     auto* chipWrap = new TlWrapLayout(chips, 8, 8);
     chipWrap->setContentsMargins(0, 0, 0, 0);
@@ -267,8 +312,9 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     chipWrap->addWidget(m_projectChip);
     chipWrap->addWidget(m_assignChip);
     column->addWidget(chips);
+}
 
-    // Due date.
+TlLabel* QuickAddSheet::addDueChips(QVBoxLayout* column) {
     auto* dueLegend = quickAddLegend();
     column->addWidget(dueLegend);
     auto* dueChips = new QWidget;
@@ -287,28 +333,31 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     }
     column->addWidget(dueChips);
 
-    // Priority: shown once the priorities are loaded.
+    return dueLegend;
+}
+
+void QuickAddSheet::addPriorities(QVBoxLayout* column) {
     m_priorityLegend = quickAddLegend();
     column->addWidget(m_priorityLegend);
     m_priorityRow = new QWidget;
     auto* priorityLine = new QHBoxLayout(m_priorityRow);
     priorityLine->setContentsMargins(0, 0, 0, 0);
     priorityLine->setSpacing(6);
+    // One button per priority, kept by id: a new list of priorities keeps the focus on one still offered.
+    m_priorityList = new TlKeyedList<PriorityOption, QuickAddPriorityButton>(
+        priorityLine, [](const PriorityOption& priority) { return priority->id; },
+        [this](const PriorityOption& priority) {
+            auto* button = new QuickAddPriorityButton(priority);
+            connect(button, &QuickAddPriorityButton::clicked, this, [this, button] { choosePriority(button->priority()->id); });
+            return button;
+        },
+        [](QuickAddPriorityButton* button, const PriorityOption& priority) { button->setPriority(priority); });
     column->addWidget(m_priorityRow);
     m_priorityLegend->hide();
     m_priorityRow->hide();
-    column->addStretch(1);
-    m_content = content;
+}
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-
-    // Buttons.
+QHBoxLayout* QuickAddSheet::makeButtons() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     m_more = new TlButton(QString(), TlButtonVariant::secondary);
@@ -318,15 +367,11 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     connect(m_primary, &TlButton::clicked, this, [this] { submit(false); });
     buttons->addWidget(m_more);
     buttons->addWidget(m_primary, 1);
+    return buttons;
+}
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 16, 20, 20);
-    outer->setSpacing(16);
-    outer->addWidget(scroll, 1);
-    outer->addLayout(buttons);
-
-    setTabOrder(m_title, m_description);
-    tlBindTexts(this, [this, heading, close, dueLegend](const AppLocalizations& l10n) {
+void QuickAddSheet::bindTexts(const Header& header, TlLabel* dueLegend) {
+    tlBindTexts(this, [this, heading = header.heading, close = header.close, dueLegend](const AppLocalizations& l10n) {
         heading->setText(l10n.pvhNewTask());
         close->setToolTip(l10n.deskClose());
         close->setAccessibleName(l10n.deskClose());
@@ -343,9 +388,6 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
         m_more->setText(l10n.quickAddMore());
         rebuild();
     });
-    m_watcher = new StateWatcher(m_container, this, [this] { rebuild(); });
-    m_watcher->rebuild();
-    setFocusProxy(m_title);
 }
 
 QuickAddSheet::~QuickAddSheet() = default;
@@ -415,15 +457,8 @@ void QuickAddSheet::rebuild() {
 void QuickAddSheet::refreshPriorities(const QList<PriorityOption>& priorities) {
     if (priorities != m_priorities) {
         m_priorities = priorities;
-        auto* line = static_cast<QHBoxLayout*>(m_priorityRow->layout());
-        qDeleteAll(priorityButtons());
-        for (const PriorityOption& priority : priorities) {
-            auto* button = new QuickAddPriorityButton(priority);
-            const QString id = priority->id;
-            connect(button, &QuickAddPriorityButton::clicked, this, [this, id] { choosePriority(id); });
-            line->addWidget(button, 1);
-        }
-        // Made after the rest of the sheet, the buttons take their place in the Tab order after the due dates.
+        m_priorityList->setValues(priorities);
+        // The buttons take their place in the Tab order after the due dates.
         QWidget* before = m_dueChips.isEmpty() ? nullptr : m_dueChips.last();
         for (QuickAddPriorityButton* button : priorityButtons()) {
             if (before) QWidget::setTabOrder(before, button);
@@ -439,7 +474,9 @@ void QuickAddSheet::refreshPriorities(const QList<PriorityOption>& priorities) {
 }
 
 QList<QuickAddPriorityButton*> QuickAddSheet::priorityButtons() const {
-    return m_priorityRow->findChildren<QuickAddPriorityButton*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QuickAddPriorityButton*> buttons;
+    for (QWidget* button : m_priorityList->widgets()) buttons.append(static_cast<QuickAddPriorityButton*>(button));
+    return buttons;
 }
 
 void QuickAddSheet::tapDue(QuickAddDue due) {

@@ -19,7 +19,9 @@
 #include "core/widgets/tl_button_base.h"
 #include "features/tasks/data/task_options.h"
 
+class QHBoxLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace tallowen {
 
@@ -30,7 +32,10 @@ class TlButton;
 class TlChip;
 class TlLabel;
 class TlOverlayRoute;
+class TlIconButton;
 class TlTextArea;
+template <class Value, class Child>
+class TlKeyedList;
 class QuickAddPriorityButton;
 
 enum class QuickAddDue { none, today, tomorrow, nextWeek, pick };
@@ -98,6 +103,18 @@ public:
 
 private:
     friend struct QuickAddSubmit;
+    // The sheet's parts, made in their reading order.
+    struct Header {
+        TlLabel* heading;
+        TlIconButton* close;
+    };
+    Header addHeader(QVBoxLayout* column);
+    void addTitleFields(QVBoxLayout* column);
+    void addProjectChips(QVBoxLayout* column);
+    TlLabel* addDueChips(QVBoxLayout* column);
+    void addPriorities(QVBoxLayout* column);
+    QHBoxLayout* makeButtons();
+    void bindTexts(const Header& header, TlLabel* dueLegend);
     void rebuild();
     void refreshPriorities(const QList<PriorityOption>& priorities);
     void finishFailed();
@@ -125,6 +142,7 @@ private:
     QList<TlChip*> m_dueChips;
     TlLabel* m_priorityLegend;
     QWidget* m_priorityRow;
+    TlKeyedList<PriorityOption, QuickAddPriorityButton>* m_priorityList;
     TlButton* m_more;
     TlButton* m_primary;
     StateWatcher* m_watcher = nullptr;
@@ -136,6 +154,8 @@ class QuickAddPriorityButton : public TlButtonBase {
 public:
     explicit QuickAddPriorityButton(const PriorityOption& priority, QWidget* parent = nullptr);
     const PriorityOption& priority() const { return m_priority; }
+    // Another value of the same priority (a reload): the button, and the focus on it, stay.
+    void setPriority(const PriorityOption& priority);
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
