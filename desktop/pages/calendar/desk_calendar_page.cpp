@@ -21,6 +21,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_paint.h"
@@ -85,6 +86,9 @@ QString calendarTaskTip(const CalendarTask& task) {
 
 // A painted part that a click, Space or Return acts on.
 class CalendarTappable : public QWidget {
+public:
+    void setTap(std::function<void()> tap) { m_tap = std::move(tap); }
+
 protected:
     explicit CalendarTappable(std::function<void()> tap) : m_tap(std::move(tap)) {}
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -119,6 +123,16 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setAccessibleName(m_text);
     }
+    // What the chip shows now (its entry changed): the chip, and the focus on it, stay.
+    void setContent(const QString& text, const QColor& fill, bool strike, std::function<void()> tap) {
+        setTap(std::move(tap));
+        if (text == m_text && fill == m_fill && strike == m_strike) return;
+        m_text = text;
+        m_fill = fill;
+        m_strike = strike;
+        setAccessibleName(m_text);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -150,13 +164,23 @@ private:
     bool m_beach;
 };
 
-QWidget* taskChip(const CalendarTask& task, bool dark, const CalendarScope& scope) {
+QColor taskChipFill(const CalendarTask& task, bool dark) {
     QColor fill = colorFromHex(task->statusColor.value_or(QString()));
     fill.setAlphaF(dark ? 0.28 : 0.22);
-    auto* chip = new CalendarChip(task->name, fill, &TlColors::text, task->isCompleted, false,
+    return fill;
+}
+
+QWidget* taskChip(const CalendarTask& task, bool dark, const CalendarScope& scope) {
+    auto* chip = new CalendarChip(task->name, taskChipFill(task, dark), &TlColors::text, task->isCompleted, false,
                                   [open = scope.openTask, task] { open(task); });
     chip->setToolTip(calendarTaskTip(task));
     return chip;
+}
+
+void showTaskChip(QWidget* chip, const CalendarTask& task, bool dark, const CalendarScope& scope) {
+    static_cast<CalendarChip*>(chip)->setContent(task->name, taskChipFill(task, dark), task->isCompleted,
+                                                 [open = scope.openTask, task] { open(task); });
+    chip->setToolTip(calendarTaskTip(task));
 }
 
 QString timeOffChipText(const QWidget* place, const TimeOffEntry& entry) {
@@ -170,6 +194,11 @@ QString timeOffChipText(const QWidget* place, const TimeOffEntry& entry) {
 QWidget* timeOffChip(const QWidget* place, const TimeOffEntry& entry, const CalendarScope& scope) {
     return new CalendarChip(timeOffChipText(place, entry), QColor(), &TlColors::amberText, false, true,
                             [open = scope.openTimeOff, entry] { open(entry); });
+}
+
+void showTimeOffChip(QWidget* chip, const QWidget* place, const TimeOffEntry& entry, const CalendarScope& scope) {
+    static_cast<CalendarChip*>(chip)->setContent(timeOffChipText(place, entry), QColor(), false,
+                                                 [open = scope.openTimeOff, entry] { open(entry); });
 }
 
 // One day of the week or month grid. A click on its empty part, or Return or Space while it has the focus,
@@ -197,19 +226,27 @@ public:
             auto* column = new QVBoxLayout(list);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(3);
-            for (const TimeOffEntry& entry : m_off) m_chips.append(timeOffChip(this, entry, m_scope));
-            const bool dark = TlContext::isDark(this);
-            for (const CalendarTask& task : m_tasks) m_chips.append(taskChip(task, dark, m_scope));
-            for (QWidget* chip : m_chips) {
-                chip->setFixedHeight(22);
-                column->addWidget(chip);
-            }
             column->addStretch(1);
+            m_weekChips = new TlKeyedChildren(column);
             m_scroll->setWidget(list);
             list->setAutoFillBackground(false);  // setWidget fills it; the cell shows through
+            showWeekChips();
         }
     }
     QScrollArea* chipList() const { return m_scroll; }
+    // The day's entries after a new answer: chips still shown keep their place, the focus and an open menu; only
+    // those of new entries are made.
+    void setEntries() {
+        m_tasks = m_scope.on(m_day);
+        m_off = m_scope.offOn(m_day);
+        if (m_week) {
+            showWeekChips();
+        } else {
+            m_capacity = -1;
+            layoutChips(calendarCellFit(height() - 12, int(m_off.size()), int(m_tasks.size())).capacity);
+            place();
+        }
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -270,32 +307,76 @@ private:
         }
         return entries;
     }
+    static QString chipKey(const TimeOffEntry& entry) { return QStringLiteral("off:") + entry->id; }
+    static QString chipKey(const CalendarTask& task) { return QStringLiteral("task:") + task->id; }
+    void showWeekChips() {
+        QStringList keys;
+        for (const TimeOffEntry& entry : m_off) keys.append(chipKey(entry));
+        for (const CalendarTask& task : m_tasks) keys.append(chipKey(task));
+        const bool dark = TlContext::isDark(this);
+        const qsizetype off = m_off.size();
+        m_weekChips->sync(
+            keys,
+            [&](qsizetype i) {
+                QWidget* chip = i < off ? timeOffChip(this, m_off[i], m_scope) : taskChip(m_tasks[i - off], dark, m_scope);
+                chip->setFixedHeight(22);
+                return chip;
+            },
+            [&](QWidget* chip, qsizetype i) {
+                if (i < off) showTimeOffChip(chip, this, m_off[i], m_scope);
+                else showTaskChip(chip, m_tasks[i - off], dark, m_scope);
+            });
+        m_chips = m_weekChips->widgets();
+    }
+    // The chips that fit, kept by entry: a resize or a new answer makes only those of entries newly shown.
     void layoutChips(int capacity) {
         if (capacity == m_capacity) return;
         m_capacity = capacity;
-        qDeleteAll(m_chips);
         m_chips.clear();
         const bool dark = TlContext::isDark(this);
         const CalendarCellFit fit = calendarCellFit(height() - 12, int(m_off.size()), int(m_tasks.size()));
-        for (int i = 0; i < fit.timeOff; ++i) m_chips.append(timeOffChip(this, m_off[i], m_scope));
-        for (int i = 0; i < fit.tasks; ++i) m_chips.append(taskChip(m_tasks[i], dark, m_scope));
+        for (int i = 0; i < fit.timeOff; ++i) {
+            const TimeOffEntry& entry = m_off[i];
+            QWidget* chip = m_cellChips.take(chipKey(entry), [&] { return timeOffChip(this, entry, m_scope); });
+            showTimeOffChip(chip, this, entry, m_scope);
+            m_chips.append(chip);
+        }
+        for (int i = 0; i < fit.tasks; ++i) {
+            const CalendarTask& task = m_tasks[i];
+            QWidget* chip = m_cellChips.take(chipKey(task), [&] { return taskChip(task, dark, m_scope); });
+            showTaskChip(chip, task, dark, m_scope);
+            m_chips.append(chip);
+        }
+        m_shownOff = fit.timeOff;
+        m_shownTasks = fit.tasks;
         if (fit.more > 0) {
-            auto* more = new TlTextButton(tlCatalogue(this).moreOpen(fit.more), &TlTextTheme::caption);
-            more->setObjectName(QStringLiteral("more"));
-            const int shownOff = fit.timeOff;
-            const int shownTasks = fit.tasks;
-            QObject::connect(more, &TlTextButton::clicked, more, [this, more, shownOff, shownTasks] {
-                if (TlMenu* open = more->findChild<TlMenu*>()) {
-                    open->close();
-                    return;
-                }
-                openTaskMenu(hiddenEntries(shownOff, shownTasks), more);
-            });
+            auto* more = static_cast<TlTextButton*>(m_cellChips.take(QStringLiteral("more"), [this]() -> QWidget* {
+                auto* button = new TlTextButton(QString(), &TlTextTheme::caption);
+                button->setObjectName(QStringLiteral("more"));
+                QObject::connect(button, &TlTextButton::clicked, button, [this, button] {
+                    if (TlMenu* open = button->findChild<TlMenu*>()) {
+                        open->close();
+                        return;
+                    }
+                    openTaskMenu(hiddenEntries(m_shownOff, m_shownTasks), button);
+                });
+                return button;
+            }));
+            more->setText(tlCatalogue(this).moreOpen(fit.more));
             m_chips.append(more);
         }
+        m_cellChips.endPass();
         for (QWidget* chip : m_chips) {
-            chip->setParent(this);
+            if (chip->parentWidget() != this) chip->setParent(this);
             chip->show();
+        }
+        if (m_chips == m_chained) return;
+        // The chips follow the day in the Tab order, in the order they show.
+        m_chained = m_chips;
+        QWidget* previous = this;
+        for (QWidget* chip : m_chips) {
+            QWidget::setTabOrder(previous, chip);
+            previous = chip;
         }
     }
     void place() {
@@ -319,6 +400,11 @@ private:
     QList<CalendarTask> m_tasks;
     QList<TimeOffEntry> m_off;
     QList<QWidget*> m_chips;
+    TlKeyedSet<QWidget> m_cellChips;             // the month's chips, placed by the cell
+    QList<QWidget*> m_chained;                   // the chips in the Tab order set last
+    TlKeyedChildren* m_weekChips = nullptr;     // the week's chips, in their list
+    int m_shownOff = 0;
+    int m_shownTasks = 0;
     QScrollArea* m_scroll = nullptr;
     int m_capacity = -1;
 };
@@ -492,6 +578,9 @@ int calendarYearColumns(int width) {
 class CalendarBody : public QWidget {
 public:
     CalendarScope scope;
+    // What the grid's make-up depends on (the view, the days, today, the language): a body of the same one is
+    // handed a new answer instead of being made again.
+    QString makeUp;
 };
 
 DeskCalendarPage::DeskCalendarPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
@@ -727,10 +816,24 @@ void DeskCalendarPage::rebuild() {
                    cursor,
                    today,
                    l10n.localeName()};
-    // The grid of thousands of tasks is made again only when what it shows changed.
+    // The grid of thousands of tasks is handed a new answer only when what it shows changed, and made again only
+    // when its days did: the cells of the same days keep their chips, the focus on one and an open "more".
     if (m_shownGrid == grid) return;
     m_shownGrid = grid;
+    const QString makeUp = QStringList{QString::number(grid.view), grid.first.toString(Qt::ISODate),
+                                       grid.last.toString(Qt::ISODate), grid.cursor.toString(Qt::ISODate),
+                                       grid.today.toString(Qt::ISODate), grid.language}
+                               .join(u'|');
+    if (auto* shown = dynamic_cast<CalendarBody*>(m_body); shown && shown->makeUp == makeUp &&
+                                                                   state.view() != CalendarView::year) {
+        shown->scope.byDay = calendarTasksByDay(grid.tasks);
+        shown->scope.timeOff = grid.timeOff;
+        for (QWidget* child : shown->findChildren<QWidget*>())
+            if (auto* cell = dynamic_cast<CalendarDayCell*>(child)) cell->setEntries();
+        return;
+    }
     auto* body = new CalendarBody;
+    body->makeUp = makeUp;
     CalendarScope& scope = body->scope;
     scope.byDay = calendarTasksByDay(grid.tasks);
     scope.timeOff = grid.timeOff;
