@@ -23,6 +23,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -108,6 +109,42 @@ QCoro::Task<> uploadInTurn(QPointer<DeskUploadDialog> dialog, std::shared_ptr<Te
     Q_UNUSED(messenger);
     done(count);
 }
+
+// One file to upload: its name, then its progress while it uploads or a remove button before.
+class UploadRow : public QWidget {
+public:
+    explicit UploadRow(std::function<void()> remove) {
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 2, 0, 2);
+        line->setSpacing(8);
+        line->addWidget(new TlGlyph(kFile, 18, &TlColors::text3));
+        m_name = new TlLabel;
+        m_name->setStyleRole(&TlTextTheme::bodyEmphasis);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(m_name, 1);
+        m_bar = new TlProgressBar(0, 6);
+        m_bar->setFixedWidth(60);
+        line->addWidget(m_bar);
+        m_remove = new TlIconButton(TlIcons::close, QString(), 26);
+        connect(m_remove, &TlIconButton::clicked, this, std::move(remove));
+        line->addWidget(m_remove);
+    }
+    // `progress` below 0: not uploading; the remove button shows, enabled unless `busy`.
+    void showFile(const QString& name, double progress, bool busy, const QString& removeText) {
+        m_name->setText(name);
+        m_bar->setVisible(progress >= 0);
+        if (progress >= 0) m_bar->setValue(progress);
+        m_remove->setVisible(progress < 0);
+        m_remove->setEnabled(!busy);
+        m_remove->setToolTip(removeText);
+        m_remove->setAccessibleName(removeText);
+    }
+
+private:
+    TlLabel* m_name;
+    TlProgressBar* m_bar;
+    TlIconButton* m_remove;
+};
 
 }  // namespace
 
@@ -243,34 +280,18 @@ void DeskUploadDialog::removeFile(const QString& name) {
 }
 
 void DeskUploadDialog::refreshList() {
-    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    const AppLocalizations& l10n = tlCatalogue(this);
-    for (const PickedFile& file : m_files) {
-        const QString name = file.fileName();
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 2, 0, 2);
-        line->setSpacing(8);
-        line->addWidget(new TlGlyph(kFile, 18, &TlColors::text3));
-        auto* label = new TlLabel(name);
-        label->setStyleRole(&TlTextTheme::bodyEmphasis);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->addWidget(label, 1);
-        if (m_uploading && m_progress.contains(name)) {
-            auto* bar = new TlProgressBar(m_progress.value(name), 6);
-            bar->setFixedWidth(60);
-            line->addWidget(bar);
-        } else {
-            auto* remove = new TlIconButton(TlIcons::close, l10n.delete_(), 26);
-            remove->setEnabled(!m_uploading);
-            connect(remove, &TlIconButton::clicked, this, [this, name] { removeFile(name); });
-            line->addWidget(remove);
-        }
-        m_listColumn->addWidget(row);
-    }
+    // The rows are kept by file: a progress step, an upload done or a removal changes only its own row, and the
+    // focus on a remove button stays (or goes to the row now at its place).
+    if (!m_rows)
+        m_rows = new TlKeyedList<PickedFile, QWidget>(
+            m_listColumn, [](const PickedFile& file) { return file.fileName(); },
+            [this](const PickedFile& file) { return new UploadRow([this, name = file.fileName()] { removeFile(name); }); },
+            [this](QWidget* row, const PickedFile& file) {
+                const QString name = file.fileName();
+                const double progress = m_uploading && m_progress.contains(name) ? m_progress.value(name) : -1;
+                static_cast<UploadRow*>(row)->showFile(name, progress, m_uploading, tlCatalogue(this).delete_());
+            });
+    m_rows->setValues(m_files);
     m_list->setVisible(!m_files.isEmpty());
     refreshControls();
 }

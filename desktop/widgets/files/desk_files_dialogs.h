@@ -24,6 +24,8 @@ class TlFormField;
 class TlLabel;
 class TlTextArea;
 class TlTextField;
+template <class Value, class Child>
+class TlKeyedList;
 
 // The largest file taken, in megabytes and in bytes (a file of exactly this size is taken).
 inline constexpr int kUploadLimitMb = 250;
@@ -97,6 +99,7 @@ private:
     TlButton* m_choose;
     QWidget* m_list;
     QVBoxLayout* m_listColumn;
+    TlKeyedList<PickedFile, QWidget>* m_rows = nullptr;  // the files chosen, by name
     TlLabel* m_error;
     TlButton* m_cancel;
     TlButton* m_upload;

@@ -429,8 +429,8 @@ QWidget* ImportTasksDialog::reviewStep() {
     return step.page;
 }
 
-// The summary and the preview hold no input: their lines are made again on each pass, and the preview
-// keeps the place it was scrolled to.
+// The summary's lines are kept by place and handed their texts; the preview's table is made again only when
+// the cells it shows changed, and keeps the place it was scrolled to.
 void ImportTasksDialog::showReview() {
     const AppLocalizations& l10n = tlCatalogue(this);
     QString projectName;
@@ -449,12 +449,17 @@ void ImportTasksDialog::showReview() {
     if (counts.newStatuses > 0) lines.append(l10n.imwReviewNewStatuses(QString::number(counts.newStatuses)));
     if (counts.people > 0)
         lines.append(l10n.imwReviewPeople(QString::number(counts.people), QString::number(counts.peopleAdded)));
-    tlClearLayout(m_summary);
-    for (int i = 0; i < lines.size(); ++i) {
-        auto* line = wizardText(lines.at(i), &TlColors::text, tlTextRoles().bodyEmphasis);
-        line->setObjectName(QStringLiteral("summary%1").arg(i));
-        m_summary->addWidget(line);
-    }
+    if (!m_summaryLines) m_summaryLines = new TlKeyedChildren(m_summary);
+    QStringList keys;
+    for (int i = 0; i < lines.size(); ++i) keys.append(QStringLiteral("summary%1").arg(i));
+    m_summaryLines->sync(
+        keys,
+        [&](qsizetype i) -> QWidget* {
+            auto* line = wizardText(QString(), &TlColors::text, tlTextRoles().bodyEmphasis);
+            line->setObjectName(keys.at(i));
+            return line;
+        },
+        [&](QWidget* line, qsizetype i) { static_cast<TlLabel*>(line)->setText(lines.at(i)); });
 
     QStringList mapped;
     if (m_table) {
@@ -462,6 +467,16 @@ void ImportTasksDialog::showReview() {
             if (m_columns.contains(header)) mapped.append(header);
         }
     }
+    QList<QStringList> cells{{}};
+    for (const QString& header : mapped) cells.first().append(importFieldName(l10n, m_columns.value(header)));
+    const qsizetype shownRows = m_table ? std::min<qsizetype>(kPreviewRows, m_table->rows.size()) : 0;
+    for (qsizetype r = 0; r < shownRows; ++r) {
+        QStringList row;
+        for (const QString& header : mapped) row.append(m_table->rows.at(r).value(header));
+        cells.append(row);
+    }
+    if (m_preview->widget() && cells == m_previewCells) return;
+    m_previewCells = cells;
     auto* table = new QWidget;
     table->setObjectName(QStringLiteral("preview"));
     auto* grid = new QVBoxLayout(table);
@@ -478,15 +493,7 @@ void ImportTasksDialog::showReview() {
         row->addStretch(1);
         grid->addLayout(row);
     };
-    QStringList heads;
-    for (const QString& header : mapped) heads.append(importFieldName(l10n, m_columns.value(header)));
-    addRow(heads, true);
-    const qsizetype shown = m_table ? std::min<qsizetype>(kPreviewRows, m_table->rows.size()) : 0;
-    for (qsizetype r = 0; r < shown; ++r) {
-        QStringList cells;
-        for (const QString& header : mapped) cells.append(m_table->rows.at(r).value(header));
-        addRow(cells, false);
-    }
+    for (qsizetype r = 0; r < cells.size(); ++r) addRow(cells.at(r), r == 0);
     const int scrolled = m_preview->horizontalScrollBar()->value();
     m_preview->setWidget(table);  // the table shown before goes with it
     table->adjustSize();

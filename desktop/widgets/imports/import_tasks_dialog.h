@@ -24,6 +24,7 @@ class ImportWizardSteps;
 class StateWatcher;
 class TaskDialogFrame;
 class TlButton;
+class TlKeyedChildren;
 class TlLabel;
 class TlSwitchRow;
 class TlTextField;
@@ -112,7 +113,9 @@ private:
     TlSwitchRow* m_addPeopleSwitch = nullptr;
     TlKeyedList<QString, ImportMappingRow>* m_peopleRows = nullptr;
     QVBoxLayout* m_summary = nullptr;
+    QPointer<TlKeyedChildren> m_summaryLines;  // made with the review step, in m_summary
     QScrollArea* m_preview = nullptr;
+    QList<QStringList> m_previewCells;  // the heads and the rows the preview shows
     TlLabel* m_errorLabel;
     TlButton* m_cancel;
     TlButton* m_back;

@@ -34,6 +34,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_image_cache.h"
 #include "core/widgets/tl_keys.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -67,12 +68,53 @@ const QStringList kReactionSet = {QStringLiteral("👍"), QStringLiteral("❤️
                                   QStringLiteral("😮"), QStringLiteral("😢"), QStringLiteral("🙏"),
                                   QStringLiteral("🎉"), QStringLiteral("🔥")};
 
-// The edit history of one update.
+// One edit of an update: who and when, the text before (struck) and after.
+class HistoryEntry : public QWidget {
+public:
+    HistoryEntry() {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_head = new TlLabel;
+        m_head->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+        column->addWidget(m_head);
+        m_before = new TlLabel;
+        m_before->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
+        QFont struck = m_before->font();
+        struck.setStrikeOut(true);
+        m_before->setFont(struck);
+        m_before->setWordWrap(true);
+        column->addWidget(m_before);
+        m_after = new TlLabel;
+        m_after->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text);
+        m_after->setWordWrap(true);
+        column->addWidget(m_after);
+    }
+    void setTexts(const QString& head, const QString& before, const QString& after) {
+        m_head->setText(head);
+        m_before->setText(before);
+        m_after->setText(after);
+    }
+
+private:
+    TlLabel* m_head;
+    TlLabel* m_before;
+    TlLabel* m_after;
+};
+
+// The edit history of one update. The edits are kept by when they were made, so another edit arriving keeps
+// the view where it was read; the loading and failed views stand in their own part.
 class HistoryView : public QWidget {
 public:
     HistoryView(Container& container, ProjectUpdate update) : m_container(container), m_update(std::move(update)) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
+        m_state = new TlStatePart;
+        column->addWidget(m_state);
+        m_entries = new TlKeyedList<UpdateEdit, HistoryEntry>(
+            column, [](const UpdateEdit& edit) { return edit->editedAt ? edit->editedAt->toString(Qt::ISODateWithMs) : QString(); },
+            [](const UpdateEdit&) { return new HistoryEntry; },
+            [this](HistoryEntry* entry, const UpdateEdit& edit) { showEdit(entry, edit); }, 1);
+        column->addStretch(1);
         setMinimumHeight(160);
         m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
         m_watcher->rebuild();
@@ -80,54 +122,37 @@ public:
 
 private:
     void rebuild() {
-        const AppLocalizations& l10n = tlCatalogue(this);
         const AsyncValue<QList<UpdateEdit>> edits = m_watcher->watch(updateHistoryProvider(m_update->id));
-        QLayout* column = layout();
-        while (QLayoutItem* item = column->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
         if (!edits.hasValue()) {
+            m_entries->setValues({});
             if (edits.hasError()) {
-                auto* error = new TlErrorState(edits.error(), true);
-                QObject::connect(error, &TlErrorState::retry, this,
-                                 [this] { m_container.invalidate(*updateHistoryProvider(m_update->id)); });
-                column->addWidget(error);
+                m_state->showError(edits.error(), [this] { m_container.invalidate(*updateHistoryProvider(m_update->id)); });
             } else {
-                column->addWidget(new TlSpinner);
+                m_state->showView(QStringLiteral("loading"), [] { return new TlSpinner; });
             }
             return;
         }
+        m_state->clear();
+        m_zone = m_container.read(currentUserProvider)->timezone.value_or(QString());
+        m_entries->setValues(edits.value());
+    }
+    void showEdit(HistoryEntry* entry, const UpdateEdit& edit) const {
         const QLocale locale = tlLocale(this);
-        const QString zone = m_container.read(currentUserProvider)->timezone.value_or(QString());
-        for (const UpdateEdit& edit : edits.value()) {
-            QStringList meta;
-            if (edit->editedByName) meta << *edit->editedByName;
-            if (edit->editedAt) {
-                const QDateTime at = inTimeZone(*edit->editedAt, zone);
-                meta << formatSkeleton(at, "yMMMd", locale) + u' ' + formatSkeleton(at, "Hm", locale);
-            }
-            auto* head = new TlLabel(meta.join(QStringLiteral(" · ")));
-            head->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
-            column->addWidget(head);
-            auto* before = new TlLabel(updateText(edit->previousContent, m_update->mentions));
-            before->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
-            QFont struck = before->font();
-            struck.setStrikeOut(true);
-            before->setFont(struck);
-            before->setWordWrap(true);
-            column->addWidget(before);
-            auto* after = new TlLabel(updateText(edit->newContent, m_update->mentions));
-            after->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text);
-            after->setWordWrap(true);
-            column->addWidget(after);
+        QStringList meta;
+        if (edit->editedByName) meta << *edit->editedByName;
+        if (edit->editedAt) {
+            const QDateTime at = inTimeZone(*edit->editedAt, m_zone);
+            meta << formatSkeleton(at, "yMMMd", locale) + u' ' + formatSkeleton(at, "Hm", locale);
         }
-        static_cast<QVBoxLayout*>(column)->addStretch(1);
-        Q_UNUSED(l10n);
+        entry->setTexts(meta.join(QStringLiteral(" · ")), updateText(edit->previousContent, m_update->mentions),
+                    updateText(edit->newContent, m_update->mentions));
     }
 
     Container& m_container;
     ProjectUpdate m_update;
+    QString m_zone;
+    TlStatePart* m_state;
+    TlKeyedList<UpdateEdit, HistoryEntry>* m_entries;
     StateWatcher* m_watcher = nullptr;
 };
 
