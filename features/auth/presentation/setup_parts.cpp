@@ -121,6 +121,13 @@ SetupTemplateCard::SetupTemplateCard(const ProjectTemplate& entry, QWidget* pare
     setCursor(Qt::PointingHandCursor);
 }
 
+void SetupTemplateCard::setEntry(const ProjectTemplate& entry) {
+    if (entry == m_entry) return;
+    m_entry = entry;
+    setText(entry->name);
+    update();
+}
+
 void SetupTemplateCard::setSelected(bool selected) {
     if (m_selected == selected) return;
     m_selected = selected;

@@ -46,6 +46,8 @@ class SetupTemplateCard : public TlButtonBase {
 public:
     explicit SetupTemplateCard(const ProjectTemplate& entry, QWidget* parent = nullptr);
     const ProjectTemplate& entry() const { return m_entry; }
+    // Another value of the same template (the list read again): the card, and the focus on it, stay.
+    void setEntry(const ProjectTemplate& entry);
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     QSize sizeHint() const override;

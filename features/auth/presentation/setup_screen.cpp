@@ -20,6 +20,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -313,9 +314,28 @@ QWidget* SetupScreen::buildProjectStep() {
     m_fromTemplate = new TlLabel;
     m_fromTemplate->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     column->addWidget(m_fromTemplate);
+    // The template cards are kept by template: a choice, or the list read again, keeps the card with the focus;
+    // the loading and failed views stand in their own part.
     m_templateArea = new QWidget;
-    new QVBoxLayout(m_templateArea);
-    m_templateArea->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QVBoxLayout(m_templateArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    m_templateState = new TlStatePart;
+    area->addWidget(m_templateState);
+    m_cards = new QWidget;
+    m_cards->hide();
+    m_cardList = new TlKeyedList<ProjectTemplate, SetupTemplateCard>(
+        new TlWrapLayout(m_cards, 10, 10), [](const ProjectTemplate& entry) { return entry->id; },
+        [this](const ProjectTemplate& entry) {
+            auto* card = new SetupTemplateCard(entry);
+            const QString id = entry->id;
+            connect(card, &QAbstractButton::clicked, this, [this, id] { chooseTemplate(id); });
+            return card;
+        },
+        [this](SetupTemplateCard* card, const ProjectTemplate& entry) {
+            card->setEntry(entry);
+            card->setSelected(m_template && *m_template == entry->id);
+        });
+    area->addWidget(m_cards);
     column->addWidget(m_templateArea);
     m_browse = new TlTextButton(QString(), &TlTextTheme::body);
     connect(m_browse, &TlTextButton::clicked, this, &SetupScreen::browseTemplates);
@@ -328,46 +348,31 @@ QWidget* SetupScreen::buildProjectStep() {
 
 void SetupScreen::rebuildTemplates() {
     const AsyncValue<QList<ProjectTemplate>> value = m_templates->watch(tallowenTemplatesProvider);
-    QLayout* area = m_templateArea->layout();
-    while (QLayoutItem* item = area->takeAt(0)) {
-        // A card may be the sender of the click that got here: the old block goes on the next turn.
-        if (QWidget* widget = item->widget()) {
-            widget->setProperty("_gone", true);
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_browse->setVisible(false);
+    m_browse->setVisible(value.hasValue() && value.value().size() > 4);
+    m_cards->setVisible(value.hasValue());
     if (value.hasValue()) {
-        auto* cards = new QWidget;
-        auto* wrap = new TlWrapLayout(cards, 10, 10);
-        for (const ProjectTemplate& entry : setupShownTemplates(value.value(), m_template)) {
-            auto* card = new SetupTemplateCard(entry);
-            card->setSelected(m_template && *m_template == entry->id);
-            wrap->addWidget(card);
-            const QString id = entry->id;
-            connect(card, &QAbstractButton::clicked, this, [this, id] { chooseTemplate(id); });
-        }
-        area->addWidget(cards);
-        m_browse->setVisible(value.value().size() > 4);
+        m_templateState->clear();
+        m_cardList->setValues(setupShownTemplates(value.value(), m_template));
     } else if (value.hasError()) {
-        auto* failure = new QWidget;
-        auto* line = new QHBoxLayout(failure);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* message = new TlLabel(errorMessage(tlCatalogue(this), value.error()));
-        message->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
-        message->setWrapping(true);
-        line->addWidget(message, 1);
-        auto* retry = new TlButton(tlCatalogue(this).tryAgain(), TlButtonVariant::secondary);
-        retry->setCompact(true);
-        Container* container = &m_container;
-        connect(retry, &QAbstractButton::clicked, this,
-                [container] { container->invalidate(tallowenTemplatesProvider); });
-        line->addWidget(retry);
-        area->addWidget(failure);
+        const QString message = errorMessage(tlCatalogue(this), value.error());
+        m_templateState->showView(QStringLiteral("failed:") + message, [this, &message] {
+            auto* failure = new QWidget;
+            auto* line = new QHBoxLayout(failure);
+            line->setContentsMargins(0, 0, 0, 0);
+            auto* text = new TlLabel(message);
+            text->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::redText);
+            text->setWrapping(true);
+            line->addWidget(text, 1);
+            auto* retry = new TlButton(tlCatalogue(this).tryAgain(), TlButtonVariant::secondary);
+            retry->setCompact(true);
+            Container* container = &m_container;
+            connect(retry, &QAbstractButton::clicked, this,
+                    [container] { container->invalidate(tallowenTemplatesProvider); });
+            line->addWidget(retry);
+            return failure;
+        });
     } else {
-        area->addWidget(new TlSkeletonList(2));
+        m_templateState->showView(QStringLiteral("loading"), [] { return new TlSkeletonList(2); });
     }
 }
 
@@ -390,8 +395,8 @@ void SetupScreen::browseTemplates() {
 
 QList<SetupTemplateCard*> SetupScreen::templateCards() const {
     QList<SetupTemplateCard*> cards;
-    for (SetupTemplateCard* card : m_templateArea->findChildren<SetupTemplateCard*>())
-        if (!card->parentWidget()->property("_gone").toBool()) cards.append(card);
+    if (m_cards->isHidden()) return cards;
+    for (QWidget* card : m_cardList->widgets()) cards.append(static_cast<SetupTemplateCard*>(card));
     return cards;
 }
 

@@ -24,6 +24,10 @@ class Container;
 class SetupStepper;
 class SetupTemplateCard;
 class StateWatcher;
+class ProjectTemplate;
+class TlStatePart;
+template <class Value, class Child>
+class TlKeyedList;
 class TlButton;
 class TlLabel;
 class TlTextButton;
@@ -103,6 +107,9 @@ private:
     TlLabel* m_or = nullptr;
     TlLabel* m_fromTemplate = nullptr;
     QWidget* m_templateArea = nullptr;
+    TlStatePart* m_templateState = nullptr;
+    QWidget* m_cards = nullptr;
+    TlKeyedList<ProjectTemplate, SetupTemplateCard>* m_cardList = nullptr;
     TlTextButton* m_browse = nullptr;
     StateWatcher* m_templates = nullptr;
     std::optional<QString> m_template;

@@ -14,6 +14,7 @@
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_paint.h"
@@ -73,11 +74,10 @@ public:
         line->setSpacing(6);
         m_author = styledLabel(mention->authorName, kAuthor, &TlColors::text);
         line->addWidget(m_author);
-        if (!when.isEmpty()) {
-            m_when = styledLabel(when, kWhen, &TlColors::text3);
-            m_when->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            line->addWidget(m_when);
-        }
+        m_when = styledLabel(when, kWhen, &TlColors::text3);
+        m_when->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        m_when->setVisible(!when.isEmpty());
+        line->addWidget(m_when);
         line->addStretch(1);
         column->addLayout(line);
         auto* excerpt = styledLabel(mention->excerpt, kExcerpt, &TlColors::text2);
@@ -88,7 +88,12 @@ public:
         row->addLayout(column, 1);
     }
 
-    TlLabel* whenLabel() const { return m_when; }
+    TlLabel* whenLabel() const { return m_when->isVisibleTo(this) ? m_when : nullptr; }
+    // The time since, as it reads now.
+    void setWhen(const QString& when) {
+        m_when->setText(when);
+        m_when->setVisible(!when.isEmpty());
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -297,65 +302,77 @@ TlTextButton* DeskMentionsWidget::replyLink(const QString& mentionId) const {
     return nullptr;
 }
 
+// The rows are kept by mention (the entry by what it shows, the line under it by whether it holds the reply
+// form): a refresh keeps a focused Reply, the form and what is typed in it where they are.
 QWidget* DeskMentionsWidget::buildList(const QList<HomeMention>& mentions, QWidget* shown) {
     m_mentions = mentions;
-    // Keep the open form (and what was typed) out of the rows about to go.
-    if (m_form) {
-        m_form->hide();
-        m_form->setParent(this);
-    }
-    m_links.clear();
     QWidget* list = shown;
-    if (list) {
-        QLayout* old = list->layout();
-        while (QLayoutItem* item = old->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-    } else {
+    if (!list || !m_rows) {
         list = new QWidget;
         auto* column = new QVBoxLayout(list);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
+        m_rows = new TlKeyedChildren(column);
     }
-    auto* column = static_cast<QVBoxLayout*>(list->layout());
     const AppLocalizations& l10n = tlCatalogue(this);
+    m_links.clear();
     if (mentions.isEmpty()) {
-        column->addWidget(new DeskHomeMessage(l10n.deskHwNoMentions()));
+        if (m_form) {
+            m_form->hide();
+            m_form->setParent(this);
+        }
+        m_rows->setParts({{QStringLiteral("none"), [&l10n] { return new DeskHomeMessage(l10n.deskHwNoMentions()); }}});
         return list;
     }
     const QDateTime now = m_container.read(clockProvider)->now();
     const QLocale locale(l10n.localeName());
+    QList<TlKeyedPart> parts;
     for (const HomeMention& mention : mentions) {
         const QString when = mention->createdAt ? relativeTime(l10n, *mention->createdAt, now, locale) : QString();
-        auto* entry = new MentionEntry(mention, when);
-        connect(entry, &QAbstractButton::clicked, this, [this, taskId = mention->taskId, projectId = mention->projectId] {
-            if (m_onOpenTask) m_onOpenTask(taskId, projectId);
-        });
-        column->addWidget(entry);
-        auto* below = new QWidget;
-        auto* row = new QHBoxLayout(below);
-        row->setContentsMargins(kIndent + 6, 0, 6, 0);
-        row->setSpacing(0);
-        if (m_replying == mention->id) {
-            if (!m_form) {
-                m_form = new DeskMentionReplyForm(m_container, mention, [this] { setReplying(std::nullopt); });
-            }
-            row->addWidget(m_form, 1);
-            m_form->show();
-        } else {
-            auto* link = new TlTextButton(l10n.iccReply(), &TlTextTheme::caption);
-            link->setAccessibleName(l10n.deskHwReplyTo(mention->authorName));
-            link->setContentsMargins(0, 4, 0, 4);
-            // Queued: the rows (this link among them) are rebuilt.
-            connect(link, &QAbstractButton::clicked, this, [this, id = mention->id] { setReplying(id); },
-                    Qt::QueuedConnection);
-            row->addWidget(link, 0, Qt::AlignLeft);
-            row->addStretch(1);
-            m_links.append({mention->id, link});
-        }
-        column->addWidget(below);
+        const QString shownText = QStringList{mention->authorName, mention->authorAvatarUrl.value_or(QString()), mention->excerpt,
+                                              mention->taskName, mention->projectName, mention->taskId, mention->projectId}
+                                      .join(QChar(0x1f));
+        parts.append({QStringLiteral("entry:") + mention->id + u'|' + shownText,
+                      [this, mention, when]() -> QWidget* {
+                          auto* entry = new MentionEntry(mention, when);
+                          connect(entry, &QAbstractButton::clicked, this,
+                                  [this, taskId = mention->taskId, projectId = mention->projectId] {
+                                      if (m_onOpenTask) m_onOpenTask(taskId, projectId);
+                                  });
+                          return entry;
+                      },
+                      [when](QWidget* entry) { static_cast<MentionEntry*>(entry)->setWhen(when); }});
+        const bool replying = m_replying == mention->id;
+        parts.append({QStringLiteral("below:") + mention->id + (replying ? QStringLiteral("|form") : QStringLiteral("|link")),
+                      [this, mention, replying, &l10n]() -> QWidget* {
+                          auto* below = new QWidget;
+                          auto* row = new QHBoxLayout(below);
+                          row->setContentsMargins(kIndent + 6, 0, 6, 0);
+                          row->setSpacing(0);
+                          if (replying) {
+                              if (!m_form)
+                                  m_form = new DeskMentionReplyForm(m_container, mention, [this] { setReplying(std::nullopt); });
+                              row->addWidget(m_form, 1);
+                              m_form->show();
+                              return below;
+                          }
+                          auto* link = new TlTextButton(l10n.iccReply(), &TlTextTheme::caption);
+                          link->setObjectName(QStringLiteral("reply"));
+                          link->setAccessibleName(l10n.deskHwReplyTo(mention->authorName));
+                          link->setContentsMargins(0, 4, 0, 4);
+                          // Queued: the link's own line is made again.
+                          connect(link, &QAbstractButton::clicked, this, [this, id = mention->id] { setReplying(id); },
+                                  Qt::QueuedConnection);
+                          row->addWidget(link, 0, Qt::AlignLeft);
+                          row->addStretch(1);
+                          return below;
+                      }});
     }
+    m_rows->setParts(parts);
+    for (qsizetype i = 0; i < mentions.size(); ++i)
+        if (m_replying != mentions.at(i)->id)
+            if (QWidget* below = m_rows->widgets().value(2 * i + 1))
+                m_links.append({mentions.at(i)->id, below->findChild<TlTextButton*>(QStringLiteral("reply"))});
     return list;
 }
 

@@ -23,6 +23,7 @@ class StateWatcher;
 class TlButton;
 class TlLabel;
 class TlTextArea;
+class TlKeyedChildren;
 class TlTextButton;
 struct CommentMention;
 
@@ -108,6 +109,7 @@ private:
     QList<HomeMention> m_mentions;
     std::optional<QString> m_replying;
     QPointer<DeskMentionReplyForm> m_form;
+    QPointer<TlKeyedChildren> m_rows;  // in the list shown: an entry and the line under it per mention
     QList<QPair<QString, QPointer<TlTextButton>>> m_links;
     TimerHandle m_refresh;
 };

@@ -253,9 +253,7 @@ void TeamMembersSheet::render() {
             m_list = new TlListCard;
             m_list->setBordered(true);
             column->addWidget(m_list);
-            m_footer = new QWidget;
-            new QVBoxLayout(m_footer);
-            m_footer->layout()->setContentsMargins(0, 0, 0, 0);
+            m_footer = new TlStatePart;
             column->addWidget(m_footer);
             column->addSpacing(8);
             column->addStretch(1);
@@ -277,22 +275,30 @@ void TeamMembersSheet::render() {
         m_list->addRow(row);
     }
     m_rowsShown = int(m_people.size());
-    // Under the list: a spinner while a page loads, or "Try again" after a failed one (which may be the
-    // caller, still reporting its click).
-    QLayout* foot = m_footer->layout();
-    tlClearLayout(foot);
+    // Under the list: a spinner while a page loads, or "Try again" after a failed one, kept while it shows
+    // (a focused "Try again" keeps the focus when the same failure comes again).
     if (m_loading) {
-        auto* line = new QWidget;
-        auto* centre = new QHBoxLayout(line);
-        centre->setContentsMargins(0, 8, 0, 8);
-        centre->addStretch(1);
-        centre->addWidget(new TlSpinner(22));
-        centre->addStretch(1);
-        foot->addWidget(line);
+        m_footer->showView(QStringLiteral("loading"), [] {
+            auto* line = new QWidget;
+            auto* centre = new QHBoxLayout(line);
+            centre->setContentsMargins(0, 8, 0, 8);
+            centre->addStretch(1);
+            centre->addWidget(new TlSpinner(22));
+            centre->addStretch(1);
+            return line;
+        });
     } else if (m_error) {
-        auto* retry = new TlTextButton(l10n.tryAgain());
-        connect(retry, &TlTextButton::clicked, this, [this] { loadMore(); });
-        static_cast<QVBoxLayout*>(foot)->addWidget(retry, 0, Qt::AlignHCenter);
+        m_footer->showView(QStringLiteral("retry"), [this, &l10n] {
+            auto* line = new QWidget;
+            auto* centre = new QHBoxLayout(line);
+            centre->setContentsMargins(0, 0, 0, 0);
+            auto* retry = new TlTextButton(l10n.tryAgain());
+            connect(retry, &TlTextButton::clicked, this, [this] { loadMore(); });
+            centre->addWidget(retry, 0, Qt::AlignHCenter);
+            return line;
+        });
+    } else {
+        m_footer->clear();
     }
 }
 

@@ -23,6 +23,7 @@ class HomeSectionBase;
 class StateWatcher;
 class TlLabel;
 class TlListCard;
+class TlStatePart;
 class TlTextButton;
 
 class TeamMembersSheet : public QWidget {
@@ -77,7 +78,7 @@ private:
     QString m_face;
     QScrollArea* m_scroll = nullptr;
     TlListCard* m_list = nullptr;
-    QWidget* m_footer = nullptr;
+    TlStatePart* m_footer = nullptr;  // the next page's spinner or "Try again"
     int m_rowsShown = 0;
 };
 
