@@ -28,6 +28,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
@@ -96,8 +97,14 @@ public:
     QStringList accessibleActions() const override { return {QAccessibleActionInterface::pressAction()}; }
     void doAccessibleAction(const QString&) override { m_pick(); }
 
-protected:
     bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) {
+        if (selected == m_selected) return;
+        m_selected = selected;
+        update();
+    }
+
+protected:
     const QString& name() const { return m_name; }
 
     // The pick may rebuild the row that holds this tile, so nothing of it is touched afterwards.
@@ -355,6 +362,11 @@ QWidget* DeskNewProjectDialog::makeForm() {
     m_swatches = new QWidget;
     auto* swatchWrap = new TlWrapLayout(m_swatches, 4, 4);
     swatchWrap->setContentsMargins(0, 0, 0, 0);
+    // One swatch per colour, kept: a colour picked keeps its swatch and the focus on it.
+    m_swatchList = new TlKeyedList<QString, QWidget>(
+        swatchWrap, [](const QString& hex) { return hex; },
+        [this](const QString& hex) -> QWidget* { return new SwatchButton(hex, false, [this, hex] { setColour(hex); }); },
+        [this](QWidget* swatch, const QString& hex) { static_cast<SwatchButton*>(swatch)->setSelected(hex == m_colour); });
     QSizePolicy wrapPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     wrapPolicy.setHeightForWidth(true);
     m_swatches->setSizePolicy(wrapPolicy);
@@ -544,11 +556,7 @@ void DeskNewProjectDialog::rebuildForm() {
     m_typeHint->setVisible(m_software);
     m_customiseRow->setValue(m_customise);
 
-    auto* wrap = static_cast<TlWrapLayout*>(m_swatches->layout());
-    // A swatch picked with the mouse is still reporting its click here.
-    tlClearLayout(wrap);
-    for (const QString& hex : projectColourCodes())
-        wrap->addWidget(new SwatchButton(hex, hex == m_colour, [this, hex] { setColour(hex); }));
+    m_swatchList->setValues(projectColourCodes());
 
     m_startName->setText(effective ? effective->project->name : l10n.deskBlankProject());
     m_startHint->setText(effective    ? l10n.deskTemplateSelectedHint()

@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace tallowen {
 
+template <class Value, class Child>
+class TlKeyedList;
 class Container;
 class DeskSearchField;
 class DeskSegmented;
@@ -100,6 +102,7 @@ private:
     DeskSegmented* m_type = nullptr;
     TlLabel* m_typeHint = nullptr;
     QWidget* m_swatches = nullptr;
+    TlKeyedList<QString, QWidget>* m_swatchList = nullptr;  // the colours, kept
     TlLabel* m_startName = nullptr;
     TlLabel* m_startHint = nullptr;
     TlSwitchRow* m_customiseRow = nullptr;

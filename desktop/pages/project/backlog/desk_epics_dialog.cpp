@@ -16,6 +16,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -190,7 +191,7 @@ DeskEpicsDialog::DeskEpicsDialog(Container& container, QString projectId, bool m
     }
     column->addLayout(top);
     auto* view = new AsyncValueView<QList<ProjectEpic>>(
-        [this](const QList<ProjectEpic>& epics, QWidget*) { return buildList(epics); });
+        [this](const QList<ProjectEpic>& epics, QWidget* shown) { return buildList(epics, shown); });
     view->setRetryEnabled(true);
     connect(view, &AsyncValueViewBase::retryRequested, this,
             [this] { m_container.invalidate(*projectEpicsProvider(m_projectId)); });
@@ -224,46 +225,64 @@ void DeskEpicsDialog::rebuild() {
     static_cast<AsyncValueView<QList<ProjectEpic>>*>(m_view)->setValue(epics);
 }
 
-QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics) {
+// What a row of an epic shows: a row is made again only when this changes, so an archive, an edit or a reload
+// keeps the other rows, the focus on one of them and the list's scroll position.
+QString DeskEpicsDialog::rowKey(const ProjectEpic& epic) const {
+    return QStringList{epic.id, epic.name, epic.colorCode, epic.description.value_or(QString()),
+                       epic.ownerName.value_or(QString()), QString::number(epic.issueCount), QString::number(epic.percent()),
+                       epicFigures(tlCatalogue(this), epic), epic.isArchived ? QStringLiteral("archived") : QString(),
+                       m_archiving == epic.id ? QStringLiteral("archiving") : QString()}
+        .join(QChar(0x1f));
+}
+
+QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics, QWidget* shown) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the epics' controls
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(8);
-    auto* about = new TlLabel(l10n.epcEpicsDescription());
-    about->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);
-    about->setWrapping(true);
-    column->addWidget(about);
+    auto* scroll = qobject_cast<QScrollArea*>(shown);
+    if (!scroll || !m_rows) {
+        scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the epics' controls
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 8, 0);
+        column->setSpacing(8);
+        column->addStretch(1);
+        m_rows = new TlKeyedChildren(column);
+        scroll->setWidget(body);
+        body->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog's surface shows
+        m_list = body;
+    }
+    const auto label = [](const QString& text, TlLabel::StyleRole role, TlColorRole colour, bool wrap) {
+        auto* shownLabel = new TlLabel(text);
+        shownLabel->setStyleRole(role, colour);
+        if (wrap) shownLabel->setWrapping(true);
+        return shownLabel;
+    };
+    QList<TlKeyedPart> parts{{QStringLiteral("about"), [&] {
+                                  return label(l10n.epcEpicsDescription(), &TlTextTheme::bodySmall, &TlColors::text3, true);
+                              }}};
     QList<ProjectEpic> active, archived;
     for (const ProjectEpic& e : epics) (e.isArchived ? archived : active).append(e);
     if (active.isEmpty()) {
-        auto* title = new TlLabel(l10n.epcEpicsEmptyTitle());
-        title->setStyleRole(&TlTextTheme::heading, &TlColors::text);
-        column->addWidget(title);
-        auto* hint = new TlLabel(l10n.epcEpicsEmptyHint());
-        hint->setStyleRole(&TlTextTheme::bodySmall, &TlColors::text3);
-        hint->setWrapping(true);
-        column->addWidget(hint);
+        parts.append({QStringLiteral("emptyTitle"),
+                      [&] { return label(l10n.epcEpicsEmptyTitle(), &TlTextTheme::heading, &TlColors::text, false); }});
+        parts.append({QStringLiteral("emptyHint"),
+                      [&] { return label(l10n.epcEpicsEmptyHint(), &TlTextTheme::bodySmall, &TlColors::text3, true); }});
     }
-    for (const ProjectEpic& e : std::as_const(active)) column->addWidget(buildRow(e));
+    for (const ProjectEpic& e : std::as_const(active)) parts.append({rowKey(e), [this, e] { return buildRow(e); }});
     if (!archived.isEmpty()) {
-        column->addSpacing(6);
-        auto* heading = new TlLabel(l10n.epcEpicsArchivedSection());
-        heading->setStyleRole(&TlTextTheme::heading, &TlColors::text);
-        tlSetAccessibleRole(heading, QAccessible::Heading);
-        column->addWidget(heading);
-        for (const ProjectEpic& e : std::as_const(archived)) column->addWidget(buildRow(e));
+        parts.append({QStringLiteral("archivedHeading"), [&]() -> QWidget* {
+                          TlLabel* heading = label(l10n.epcEpicsArchivedSection(), &TlTextTheme::heading, &TlColors::text, false);
+                          heading->setContentsMargins(0, 6, 0, 0);
+                          tlSetAccessibleRole(heading, QAccessible::Heading);
+                          return heading;
+                      }});
+        for (const ProjectEpic& e : std::as_const(archived)) parts.append({rowKey(e), [this, e] { return buildRow(e); }});
     }
-    column->addStretch(1);
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog's surface shows
-    m_list = body;
+    m_rows->setParts(parts);
     return scroll;
 }
 

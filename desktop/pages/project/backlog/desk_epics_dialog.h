@@ -20,6 +20,7 @@ class Container;
 class PlanningChoiceBox;
 class StateWatcher;
 class TlButton;
+class TlKeyedChildren;
 class TlLabel;
 class TlTextArea;
 class TlTextField;
@@ -50,7 +51,8 @@ public:
 
 private:
     void rebuild();
-    QWidget* buildList(const QList<ProjectEpic>& epics);
+    QWidget* buildList(const QList<ProjectEpic>& epics, QWidget* shown);
+    QString rowKey(const ProjectEpic& epic) const;
     QWidget* buildRow(const ProjectEpic& epic);
 
     Container& m_container;
@@ -60,6 +62,7 @@ private:
     StateWatcher* m_watcher;
     TlButton* m_create = nullptr;
     QWidget* m_list;
+    QPointer<TlKeyedChildren> m_rows;  // in m_list: the description, the rows and the headings
     QWidget* m_view;
     QWidget* m_frame = nullptr;
 };

@@ -152,8 +152,21 @@ public:
         m_progress->setColor(done);
     }
 
+    // Whether the tasks under the row show `value` already (the same answer, loading or failure): a rebuild
+    // that hands the same answer keeps the table, the focus in it and its place.
+    bool showsTasks(size_t asked, const AsyncValue<QList<InsightTask>>& value) {
+        const int state = value.hasValue() ? 2 : value.hasError() ? 1 : 0;
+        const QList<InsightTask> tasks = value.hasValue() ? value.value() : QList<InsightTask>();
+        if (m_tasksShown && asked == m_tasksAsked && state == m_tasksState && tasks == m_tasks) return true;
+        m_tasksShown = true;
+        m_tasksAsked = asked;
+        m_tasksState = state;
+        m_tasks = tasks;
+        return false;
+    }
     // The member's tasks under the row, or none (collapsed).
     void setTasks(QWidget* table) {
+        if (!table) m_tasksShown = false;
         QLayout* layout = m_under->layout();
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (QWidget* old = item->widget()) {
@@ -167,6 +180,10 @@ public:
     }
 
 private:
+    bool m_tasksShown = false;
+    size_t m_tasksAsked = 0;
+    int m_tasksState = 0;
+    QList<InsightTask> m_tasks;
     InsightsActionRow* m_row;
     TlGlyph* m_chevron;
     TlGlyph* m_warning;
@@ -500,8 +517,9 @@ void DeskProjectInsights::showMemberTable(QWidget* widget) {
             continue;
         }
         const MemberTasksKey key{m.id, s};
-        entry->setTasks(insightsTable(m_watcher->watch(insMemberTasksProvider(key)), taskColumns,
-                                      [this, key] { m_container.invalidate(*insMemberTasksProvider(key)); }));
+        const AsyncValue<QList<InsightTask>> tasks = m_watcher->watch(insMemberTasksProvider(key));
+        if (entry->showsTasks(qHash(key), tasks)) continue;
+        entry->setTasks(insightsTable(tasks, taskColumns, [this, key] { m_container.invalidate(*insMemberTasksProvider(key)); }));
     }
 }
 

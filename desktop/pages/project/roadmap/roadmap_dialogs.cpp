@@ -17,6 +17,7 @@
 #include "core/widgets/tl_date_range_picker.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -234,35 +235,48 @@ QCoro::Task<std::optional<RoadmapEditResult>> showRoadmapEditDialog(QWidget* con
 
 namespace {
 
-// One status: its colour square and name, and when editable the move and edit buttons.
+// One status: its colour square and name, and when editable the move and edit buttons. Kept by status: a
+// move keeps the row and the focus on the button that moved it.
 class RoadmapStatusRow : public QWidget {
 public:
-    RoadmapStatusRow(const StatusOption& status, bool editable, bool first, bool last, DeskStatusesList* list, int index) {
+    RoadmapStatusRow(const QString& id, bool editable, DeskStatusesList* list) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(4, 6, 4, 6);
         row->setSpacing(10);
-        auto* square = new TlSwatch(colorFromHex(status->colorCode.value_or(QString())), 12, 3);
-        row->addWidget(square);
-        auto* name = new TlLabel(status->name);
-        name->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
-        row->addWidget(name, 1);
+        m_square = new TlSwatch(QColor(), 12, 3);
+        row->addWidget(m_square);
+        m_name = new TlLabel;
+        m_name->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
+        row->addWidget(m_name, 1);
         if (!editable) return;
         const AppLocalizations& l10n = tlCatalogue(list);
-        auto* up = new TlIconButton(TlIcons::arrowUpward, l10n.moveUp(), 28);
-        up->setIconSize(16);
-        up->setEnabled(!first);
-        QObject::connect(up, &TlIconButton::clicked, list, [list, index] { list->move(index, -1); });
-        auto* down = new TlIconButton(TlIcons::arrowDownward, l10n.moveDown(), 28);
-        down->setIconSize(16);
-        down->setEnabled(!last);
-        QObject::connect(down, &TlIconButton::clicked, list, [list, index] { list->move(index, 1); });
+        m_up = new TlIconButton(TlIcons::arrowUpward, l10n.moveUp(), 28);
+        m_up->setIconSize(16);
+        QObject::connect(m_up, &TlIconButton::clicked, list, [this, list] { list->move(m_index, -1); });
+        m_down = new TlIconButton(TlIcons::arrowDownward, l10n.moveDown(), 28);
+        m_down->setIconSize(16);
+        QObject::connect(m_down, &TlIconButton::clicked, list, [this, list] { list->move(m_index, 1); });
         auto* edit = new TlIconButton(TlIcons::edit, l10n.edit(), 28);
         edit->setIconSize(16);
-        QObject::connect(edit, &TlIconButton::clicked, list, [list, id = status->id] { list->openSheet(id); });
-        row->addWidget(up);
-        row->addWidget(down);
+        QObject::connect(edit, &TlIconButton::clicked, list, [list, id] { list->openSheet(id); });
+        row->addWidget(m_up);
+        row->addWidget(m_down);
         row->addWidget(edit);
     }
+    void setStatus(const StatusOption& status, int index, bool last) {
+        m_index = index;
+        m_square->setColor(colorFromHex(status->colorCode.value_or(QString())));
+        m_name->setText(status->name);
+        if (m_up) m_up->setEnabled(index > 0);
+        if (m_down) m_down->setEnabled(!last);
+    }
+
+private:
+    TlSwatch* m_square;
+    TlLabel* m_name;
+    TlIconButton* m_up = nullptr;
+    TlIconButton* m_down = nullptr;
+    int m_index = 0;
 };
 
 }  // namespace
@@ -272,8 +286,22 @@ DeskStatusesList::DeskStatusesList(Container& container, QString projectId, bool
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    m_rows = new TlKeyedList<StatusOption, QWidget>(
+        column, [](const StatusOption& status) { return status->id; },
+        [this](const StatusOption& status) -> QWidget* { return new RoadmapStatusRow(status->id, m_editable, this); });
+    if (m_editable) {
+        m_add = new TlButton(QString(), TlButtonVariant::ghost);
+        m_add->setCompact(true);
+        m_add->setLeadingIcon(TlIcons::add);
+        connect(m_add, &TlButton::clicked, this, [this] { openSheet(std::nullopt); });
+        column->addWidget(m_add, 0, Qt::AlignLeft);
+    }
+    column->addStretch(1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        if (m_add) m_add->setText(l10n.addColumn());
+        m_watcher->rebuild();
+    });
 }
 
 DeskStatusesList::~DeskStatusesList() {
@@ -284,21 +312,10 @@ DeskStatusesList::~DeskStatusesList() {
 void DeskStatusesList::rebuild() {
     const AsyncValue<QList<StatusOption>> loaded = m_watcher->watch(taskStatusesProvider(m_projectId));
     const QList<StatusOption> statuses = loaded.hasValue() ? loaded.value() : QList<StatusOption>();
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    for (int i = 0; i < statuses.size(); ++i)
-        column->addWidget(new RoadmapStatusRow(statuses[i], m_editable, i == 0, i == statuses.size() - 1, this, i));
-    if (m_editable) {
-        auto* add = new TlButton(tlCatalogue(this).addColumn(), TlButtonVariant::ghost);
-        add->setCompact(true);
-        add->setLeadingIcon(TlIcons::add);
-        connect(add, &TlButton::clicked, this, [this] { openSheet(std::nullopt); });
-        column->addWidget(add, 0, Qt::AlignLeft);
-    }
-    column->addStretch(1);
+    m_rows->setValues(statuses);
+    const QList<QWidget*> rows = m_rows->widgets();
+    for (int i = 0; i < rows.size(); ++i)
+        static_cast<RoadmapStatusRow*>(rows.at(i))->setStatus(statuses.at(i), i, i == rows.size() - 1);
 }
 
 void DeskStatusesList::move(int index, int step) {

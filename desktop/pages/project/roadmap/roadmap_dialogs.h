@@ -13,8 +13,12 @@ namespace tallowen {
 
 class Container;
 class StateWatcher;
+class StatusOption;
+class TlButton;
 class TlOverlayRoute;
 class TlTextField;
+template <class Value, class Child>
+class TlKeyedList;
 
 struct RoadmapEditResult {
     std::optional<QString> color;
@@ -74,6 +78,8 @@ private:
     Container& m_container;
     QString m_projectId;
     bool m_editable;
+    TlKeyedList<StatusOption, QWidget>* m_rows;  // one row per status, by id
+    TlButton* m_add = nullptr;
     StateWatcher* m_watcher = nullptr;
 };
 
