@@ -23,7 +23,12 @@
 #include "desktop/pages/project/backlog/sprint_actions.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/task_list/task_group_header.h"
+#include "desktop/pages/calendar/desk_calendar_page.h"
 #include "desktop/pages/client_portal/clients/workspace_page.h"
+#include "desktop/pages/client_portal/discussions/discussions_page.h"
+#include "desktop/pages/client_portal/discussions/new_discussion_dialog.h"
+#include "desktop/pages/client_portal/requests/approval_form.h"
+#include "desktop/pages/client_portal/requests/approval_list_page.h"
 #include "desktop/pages/home/desk_priorities_widget.h"
 #include "desktop/pages/project/desk_project_page.h"
 #include "desktop/widgets/docs/desk_docs.h"
@@ -33,7 +38,10 @@
 #include "desktop/pages/time/desk_time_entries_page.h"
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/presentation/home_tab_chips.h"
+#include "features/calendar/application/calendar_state.h"
 #include "features/portal/application/portal_clients.h"
+#include "features/portal/application/portal_discussions.h"
+#include "features/portal/application/portal_requests.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/data/project_form.h"
 #include "features/portal/application/portal_quotes.h"
@@ -48,6 +56,7 @@
 #include "features/tasks/application/task_sections.h"
 #include "features/tasks/presentation/panel/task_recurring.h"
 #include "features/tasks/presentation/task_fields_screen.h"
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/realtime_standin.h"
@@ -516,6 +525,146 @@ void reloadPriorities(ScreenSession& session) {
     session.container().invalidate(prioritiesProvider);
 }
 
+// ---- the portal's approval form and new discussion ----
+
+// The approval form for a project of Northwind, its second approver ticked by the keyboard and focused.
+Held approverTicked(ScreenSession& session) {
+    auto* list = shown<DeskCpApprovalsPage>(session);
+    if (!list) return {};
+    list->openForm(std::nullopt);
+    auto* form = shown<DeskCpApprovalForm>(session, [](DeskCpApprovalForm* f) { return !f->projectField()->options().isEmpty(); });
+    if (!form) return {};
+    for (const TlComboOption& option : form->projectField()->options())
+        if (option.label.contains(QStringLiteral("Northwind"))) form->setProject(option.value);
+    if (!settleUntil(session, [&] { return form->approverOptions().size() >= 2 && form->approverBox(); })) return {};
+    const QString id = form->approverOptions().at(1).id;
+    const auto rowOf = [form, id]() -> QWidget* {
+        return form->approverBox() ? form->approverBox()->findChild<QAbstractButton*>(id) : nullptr;
+    };
+    QWidget* row = rowOf();
+    if (!row) return {};
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Space);
+    return {row, rowOf, [row = QPointer<QWidget>(row), form = QPointer<DeskCpApprovalForm>(form), id] {
+                ASSERT_TRUE(row && form);
+                EXPECT_TRUE(row->hasFocus());
+                EXPECT_TRUE(form->approvers().contains(id));
+            }};
+}
+
+void reloadApprovalOptions(ScreenSession& session) {
+    session.container().invalidateFamily(&portalApprovalOptionsProvider);
+}
+
+// The new discussion dialog on a project whose client has users, a notify chip chosen and focused.
+Held notifyChipChosen(ScreenSession& session) {
+    auto* page = shown<DeskCpDiscussionsPage>(session);
+    if (!page) return {};
+    page->startDiscussion();
+    auto* dialog = shown<DeskCpNewDiscussion>(session, [](DeskCpNewDiscussion* d) { return !d->projectField()->options().isEmpty(); });
+    if (!dialog) return {};
+    for (const TlComboOption& option : dialog->projectField()->options()) {
+        dialog->setProjectId(option.value);
+        if (settleUntil(session, [&] { return !dialog->notifyChips().isEmpty(); }, 3000)) break;
+    }
+    if (dialog->notifyChips().isEmpty()) return {};
+    TlChip* chip = dialog->notifyChips().first();
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    return {chip, [dialog] { return dialog->notifyChips().isEmpty() ? nullptr : dialog->notifyChips().first(); },
+            [chip = QPointer<TlChip>(chip)] {
+                ASSERT_TRUE(chip);
+                EXPECT_TRUE(chip->hasFocus());
+                EXPECT_TRUE(chip->isSelected());
+            }};
+}
+
+void reloadThreadOptions(ScreenSession& session) {
+    session.container().invalidateFamily(&portalThreadOptionsProvider);
+}
+
+// ---- the task list's bulk bar, the quick-add sheet, the calendar ----
+
+Held bulkActionFocused(ScreenSession& session) {
+    auto* list = shown<DeskTaskList>(session, [](DeskTaskList* l) { return l->bulkBar() != nullptr; });
+    if (!list) return {};
+    list->setSelection({kSyncTask});
+    if (!settleUntil(session, [&] { return list->bulkBar()->isVisible() && !list->bulkBar()->actions().isEmpty(); })) return {};
+    TlButton* action = list->bulkBar()->actions().first();
+    action->setFocus(Qt::TabFocusReason);
+    return {action, [list] { return list->bulkBar()->actions().isEmpty() ? nullptr : list->bulkBar()->actions().first(); },
+            [action = QPointer<TlButton>(action)] {
+                ASSERT_TRUE(action);
+                EXPECT_TRUE(action->isVisible());
+                EXPECT_TRUE(action->hasFocus());
+            }};
+}
+
+void reloadTaskList(ScreenSession& session) {
+    session.container().invalidate(*taskListProvider(kSoftware));
+}
+
+Held quickAddPriorityChosen(ScreenSession& session) {
+    showQuickAddSheet(session.window(), session.container(), {.projectId = kSoftware});
+    auto* sheet = shown<QuickAddSheet>(session, [](QuickAddSheet* s) { return s->priorityButtons().size() > 1; });
+    if (!sheet) return {};
+    QuickAddPriorityButton* button = sheet->priorityButtons().at(1);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    return {button, [sheet] { return sheet->priorityButtons().size() > 1 ? sheet->priorityButtons().at(1) : nullptr; },
+            [button = QPointer<QuickAddPriorityButton>(button)] {
+                ASSERT_TRUE(button);
+                EXPECT_TRUE(button->hasFocus());
+                EXPECT_TRUE(button->isSelected());
+            }};
+}
+
+void reloadPrioritiesOfTasks(ScreenSession& session) {
+    session.container().invalidate(taskPrioritiesProvider);
+}
+
+// The first chip of a day of the week, focused.
+QWidget* calendarChip(ScreenSession& session, const QString& day = {}) {
+    auto* page = shown<DeskCalendarPage>(session);
+    if (!page) return nullptr;
+    QWidget* found = nullptr;
+    settleUntil(session, [&] {
+        for (QWidget* cell : page->findChildren<QWidget*>()) {
+            if (!cell->objectName().startsWith(QStringLiteral("day:")) || !cell->isVisible()) continue;
+            if (!day.isEmpty() && cell->objectName() != day) continue;
+            auto* list = cell->findChild<QScrollArea*>();
+            if (!list) continue;
+            for (QWidget* chip : list->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (chip->isVisible() && chip->focusPolicy() == Qt::TabFocus) {
+                    found = chip;
+                    return true;
+                }
+        }
+        return false;
+    });
+    return found;
+}
+
+Held calendarChipFocused(ScreenSession& session) {
+    session.container().notifier(calendarStateProvider).setView(CalendarView::week);
+    QWidget* chip = calendarChip(session);
+    if (!chip) return {};
+    QString day;
+    for (QWidget* at = chip; at; at = at->parentWidget())
+        if (at->objectName().startsWith(QStringLiteral("day:"))) day = at->objectName();
+    chip->setFocus(Qt::TabFocusReason);
+    return {chip, [&session, day] { return calendarChip(session, day); },
+            [chip = QPointer<QWidget>(chip)] {
+                ASSERT_TRUE(chip);
+                EXPECT_TRUE(chip->isVisible());
+                EXPECT_TRUE(chip->hasFocus());
+            }};
+}
+
+void reloadCalendar(ScreenSession& session) {
+    session.container().invalidate(calendarTasksProvider);
+}
+
 const QString kBacklog = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=backlog");
 const QString kFields = QStringLiteral("/projects/") + kSoftware + QStringLiteral("/tasks/") + kSyncTask + QStringLiteral("/fields");
 const QString kDocs = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=docs");
@@ -541,6 +690,15 @@ const std::vector<Place>& places() {
         {"DocsRowKeepsTheFocus", kDocs, QStringLiteral("owner"), QSize(1400, 860), docsRowFocused, reloadDocs},
         {"HomePriorityTabKeepsTheFocus", QStringLiteral("/home"), QStringLiteral("owner"), QSize(1400, 860), priorityTabChosen,
          reloadPriorities},
+        {"ApprovalFormApproverKeepsTheFocus", QStringLiteral("/client-portal/approvals"), QStringLiteral("owner"),
+         QSize(1280, 900), approverTicked, reloadApprovalOptions},
+        {"NewDiscussionNotifyChipKeepsTheFocus", QStringLiteral("/client-portal/discussions"), QStringLiteral("owner"),
+         QSize(1280, 900), notifyChipChosen, reloadThreadOptions},
+        {"BulkBarActionKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), bulkActionFocused, reloadTaskList},
+        {"QuickAddPriorityKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), quickAddPriorityChosen,
+         reloadPrioritiesOfTasks},
+        {"CalendarChipKeepsTheFocus", QStringLiteral("/home/calendar"), QStringLiteral("member"), QSize(1400, 860),
+         calendarChipFocused, reloadCalendar},
         {"TeamLeadViewDetailsKeepsTheFocus", QStringLiteral("/team-lead-reports/overview"), QStringLiteral("lead"),
          QSize(1400, 860), teamLeadDetailsFocused, reloadTeamLead},
     };

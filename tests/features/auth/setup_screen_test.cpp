@@ -273,6 +273,21 @@ TEST_F(SetupTemplateTest, ATemplateAndAProjectNameExcludeEachOther) {
     EXPECT_EQ(screen->chosenTemplate(), std::nullopt);
 }
 
+// A card chosen by the keyboard keeps its place and the focus: the cards are handed the choice, not made again.
+TEST_F(SetupTemplateTest, ACardChosenBySpaceKeepsTheFocus) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    SetupTemplateCard* card = screen->templateCards().at(2);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Space);
+    ASSERT_EQ(screen->chosenTemplate(), QStringLiteral("t3"));
+    settle();
+    ASSERT_EQ(screen->templateCards().size(), 4);
+    EXPECT_EQ(screen->templateCards().at(2), card);
+    EXPECT_TRUE(card->isSelected());
+    EXPECT_TRUE(card->hasFocus());
+}
+
 TEST_F(SetupTemplateTest, ATemplateFinishesFromTheProjectStepAndIsNotSentTwice) {
     transport->on("POST", kFromTemplatePath, FakeReply::json(200, R"({"done": true, "body": {"id": "p5"}})"));
     transport->on("GET", "/secure/verify", FakeReply::fail(HttpFailure::Kind::ConnectionError));
