@@ -516,6 +516,31 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     const bool cancelled = r.status == ChangeRequestStatus::cancelled;
     static_cast<Banner*>(m_bannerBox)->set(cancelled ? l10n.deskCprCancelledBanner() : l10n.deskCprNoAutoTask(), cancelled);
 
+    // The client's request and the messages are made again only when what they show changes: a reload keeps a
+    // selection in their texts and the focus on an attachment.
+    QStringList request{l10n.localeName(), r.description, r.notes};
+    for (const ChangeRequestAttachment& file : r.attachments)
+        request << file.name << QString::number(file.size) << file.fileId.value_or(QString());
+    if (const QString key = request.join(QChar(0x1f)); key != m_clientRequestKey) {
+        m_clientRequestKey = key;
+        fillClientRequest(r);
+    }
+    m_waiting->setText(l10n.deskCprWaitingOn(r.requesterName));
+    QStringList messages{l10n.localeName()};
+    for (const ChangeRequestMessage& message : r.messages)
+        messages << message.author << (message.fromClient ? QStringLiteral("client") : QString())
+                 << (message.at ? deskCpMomentText(l10n, *message.at, now, zone, locale) : QString()) << message.text;
+    if (const QString key = messages.join(QChar(0x1f)); key != m_messagesKey) {
+        m_messagesKey = key;
+        fillMessages(r);
+    }
+
+    tlClearLayout(m_history);
+    m_history->addWidget(cpHistoryCard(l10n, r.history, now, zone));
+}
+
+void DeskCpChangeRequestPage::fillClientRequest(const PortalChangeRequest& r) {
+    const AppLocalizations& l10n = tlCatalogue(this);
     tlClearLayout(m_clientRequest);
     m_clientRequest->addWidget(new DeskRichText(r.description));
     if (!r.notes.trimmed().isEmpty()) {
@@ -529,9 +554,13 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
         for (const ChangeRequestAttachment& file : r.attachments)
             m_clientRequest->addWidget(new DeskPortalAttachment(m_container, file.name, file.size, file.fileId));
     }
+}
 
-    m_waiting->setText(l10n.deskCprWaitingOn(r.requesterName));
-
+void DeskCpChangeRequestPage::fillMessages(const PortalChangeRequest& r) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale(l10n.localeName());
+    const QDateTime now = m_container.read(clockProvider)->now();
+    const QString zone = deskCpAccountZone(m_container);
     tlClearLayout(m_messages);
     if (r.messages.isEmpty()) {
         auto* none = requestMutedText(l10n.deskCprNoMessages(), tlTextRoles().caption);
@@ -558,9 +587,6 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
         entry->addWidget(new DeskRichText(message.text));
         m_messages->addLayout(entry);
     }
-
-    tlClearLayout(m_history);
-    m_history->addWidget(cpHistoryCard(l10n, r.history, now, zone));
 }
 
 void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {

@@ -100,6 +100,8 @@ private:
     QWidget* conversationTab();
     QWidget* assessmentTab();
     void fillStatic(const PortalChangeRequest& request);
+    void fillClientRequest(const PortalChangeRequest& request);
+    void fillMessages(const PortalChangeRequest& request);
     void fillActions(const PortalChangeRequest& request);
     void fillWork(const PortalChangeRequest& request);
 
@@ -161,6 +163,8 @@ private:
     QVBoxLayout* m_work = nullptr;
     QList<TlButton*> m_workButtons;
     QString m_workKey;  // what the work card shows
+    QString m_clientRequestKey;  // what the client's request shows
+    QString m_messagesKey;       // what the messages show
     QVBoxLayout* m_history = nullptr;
 
     DeskRichField* m_reply = nullptr;
