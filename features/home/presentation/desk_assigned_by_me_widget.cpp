@@ -148,7 +148,7 @@ DeskAssignedByMeWidget::DeskAssignedByMeWidget(Container& container, HomeColumn 
       m_query(defaultQuery()) {
     m_states = new DeskHomeStates<HomeTaskPage>(
         [this] { m_container.invalidate(*deskAssignedByMePageProvider(effectiveQuery())); },
-        [this](const HomeTaskPage& page, QWidget*) { return build(page); });
+        [this](const HomeTaskPage& page, QWidget* shown) { return build(page, shown); });
     const AppLocalizations& l10n = tlCatalogue(this);
     QList<DeskMenuEntry> entries{DeskMenuEntry::item(TlIcons::add, l10n.deskHwAssignNew(), [this] {
         if (m_actions.assignNew) m_actions.assignNew();
@@ -198,10 +198,23 @@ void DeskAssignedByMeWidget::rebuild() {
     m_states->setValue(m_watcher->watch(deskAssignedByMePageProvider(effectiveQuery())));
 }
 
-QWidget* DeskAssignedByMeWidget::build(const HomeTaskPage& page) {
+QWidget* DeskAssignedByMeWidget::build(const HomeTaskPage& page, QWidget* shown) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const MyTasksQuery query = effectiveQuery();
     const bool filtersActive = isWide() && (!query.projectIds.isEmpty() || !query.assigneeIds.isEmpty());
+    // The wide card is handed a new page in place: the filters (an open menu among them), the table's header and
+    // its rows stay, so a filter ticked or a sort chosen keeps the control and the focus.
+    const bool wide = isWide() && !(page.tasks.isEmpty() && !filtersActive);
+    if (wide && shown && shown == m_wideBody && m_table && m_projects && m_assignees && m_viewAll &&
+        m_wideLanguage == l10n.localeName()) {
+        showFilterOptions(query);
+        m_table->setSort(TlSort{assignedSortKey(query.sort), !query.isDescending});
+        m_table->setRows(page.tasks);
+        m_table->setFixedHeight(tableHeightFor(page.tasks.size()));
+        m_viewAll->setText(l10n.deskHwViewAllAssigned(int(page.counts->total)));
+        return shown;
+    }
+    m_wideBody = nullptr;
     m_table = nullptr;
     m_projects = nullptr;
     m_assignees = nullptr;
@@ -221,14 +234,9 @@ QWidget* DeskAssignedByMeWidget::build(const HomeTaskPage& page) {
         auto* filters = new QWidget;
         auto* wrap = new TlWrapLayout(filters, 8, 8);
         wrap->setContentsMargins(0, 0, 0, 0);
-        const AsyncValue<MyTasksFilterOptions> options = m_watcher->watch(myTasksFilterOptionsProvider(MyTasksView::assignedByMe));
-        const MyTasksFilterOptions loaded = options.hasValue() ? options.value() : MyTasksFilterOptions{};
-        QList<DeskFilterOption> projects;
-        for (const FilterChoice& p : loaded.projects) projects.append({std::nullopt, p.id, p.name});
-        QList<DeskFilterOption> assignees;
-        for (const FilterChoice& a : loaded.assignees) assignees.append({std::nullopt, a.id, a.name});
-        m_projects = new DeskMultiFilter(l10n.project(), qSetOf(query.projectIds), projects);
-        m_assignees = new DeskMultiFilter(l10n.deskHwColAssignee(), qSetOf(query.assigneeIds), assignees);
+        m_projects = new DeskMultiFilter(l10n.project(), {}, {});
+        m_assignees = new DeskMultiFilter(l10n.deskHwColAssignee(), {}, {});
+        showFilterOptions(query);
         connect(m_projects, &DeskMultiFilter::changed, this, [this](const QSet<QString>& ids) {
             MyTasksQuery next = m_query;
             next.projectIds = sortedTextSet(ids);
@@ -254,7 +262,24 @@ QWidget* DeskAssignedByMeWidget::build(const HomeTaskPage& page) {
         if (m_actions.navigate) m_actions.navigate(QStringLiteral("/home/my-tasks?filter=assigned-by-me"));
     });
     column->addWidget(m_viewAll, 0, Qt::AlignRight);
+    if (isWide()) {
+        m_wideBody = body;
+        m_wideLanguage = l10n.localeName();
+    }
     return body;
+}
+
+void DeskAssignedByMeWidget::showFilterOptions(const MyTasksQuery& query) {
+    const AsyncValue<MyTasksFilterOptions> options = m_watcher->watch(myTasksFilterOptionsProvider(MyTasksView::assignedByMe));
+    const MyTasksFilterOptions loaded = options.hasValue() ? options.value() : MyTasksFilterOptions{};
+    QList<DeskFilterOption> projects;
+    for (const FilterChoice& p : loaded.projects) projects.append({std::nullopt, p.id, p.name});
+    QList<DeskFilterOption> assignees;
+    for (const FilterChoice& a : loaded.assignees) assignees.append({std::nullopt, a.id, a.name});
+    m_projects->setOptions(projects);
+    m_projects->setSelected(qSetOf(query.projectIds));
+    m_assignees->setOptions(assignees);
+    m_assignees->setSelected(qSetOf(query.assigneeIds));
 }
 
 QWidget* DeskAssignedByMeWidget::buildTable(const HomeTaskPage& page) {

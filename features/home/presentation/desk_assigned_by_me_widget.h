@@ -6,6 +6,7 @@
 //
 //   auto* card = new DeskAssignedByMeWidget(container, HomeColumn::main, actions, menuActions);
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -68,7 +69,8 @@ public:
 
 private:
     void rebuild();
-    QWidget* build(const HomeTaskPage& page);
+    QWidget* build(const HomeTaskPage& page, QWidget* shown);
+    void showFilterOptions(const MyTasksQuery& query);
     QWidget* buildTable(const HomeTaskPage& page);
     QWidget* buildList(const HomeTaskPage& page);
 
@@ -83,6 +85,8 @@ private:
     DeskMultiFilter* m_projects = nullptr;
     DeskMultiFilter* m_assignees = nullptr;
     TlTextButton* m_viewAll = nullptr;
+    QPointer<QWidget> m_wideBody;  // the wide card's body, handed each new page
+    QString m_wideLanguage;
     QWidget* m_list = nullptr;
 };
 
