@@ -185,8 +185,7 @@ DeskRecurringPage::~DeskRecurringPage() = default;
 
 QWidget* DeskRecurringPage::stateView() const {
     if (m_stack->currentWidget() != m_stateHolder) return nullptr;
-    const QLayoutItem* item = m_stateHolder->layout()->itemAt(0);
-    return item ? item->widget() : nullptr;
+    return m_stateHolder->view();
 }
 
 void DeskRecurringPage::build() {
@@ -267,9 +266,10 @@ void DeskRecurringPage::build() {
             return;
         }
     });
-    m_stateHolder = new QWidget;
-    auto* stateLayout = new QVBoxLayout(m_stateHolder);
-    stateLayout->setContentsMargins(0, 0, 0, 0);
+    // The loading and failed views stand in a state part: the same failure again keeps its view and a focused
+    // "Try again" the focus.
+    m_stateHolder = new TlStatePart;
+    m_stateHolder->setLoadingRows(8);
     m_stack->addWidget(m_table);
     m_stack->addWidget(m_stateHolder);
     column->addWidget(m_stack, 1);
@@ -292,16 +292,6 @@ void DeskRecurringPage::filter(const std::function<void(RecurringQuery&)>& chang
     change(m_query);
     m_query.page = 1;
     m_watcher->rebuild();
-}
-
-void DeskRecurringPage::showState(QWidget* view) {
-    QLayout* layout = m_stateHolder->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    layout->addWidget(view);
-    m_stack->setCurrentWidget(m_stateHolder);
 }
 
 void DeskRecurringPage::updateFilters() {
@@ -352,15 +342,9 @@ void DeskRecurringPage::rebuild() {
     const RecurringPage* data = page.valueOrNull();
     if (!data) {
         m_pager->hide();
-        if (page.hasError()) {
-            auto* error = new TlErrorState(page.error(), true);
-            const RecurringQuery failed = m_query;
-            connect(error, &TlErrorState::retry, this,
-                    [this, failed] { m_container.invalidate(*recurringPageProvider(failed)); });
-            showState(error);
-        } else {
-            showState(new TlSkeletonList(8));
-        }
+        const RecurringQuery asked = m_query;
+        m_stateHolder->follow(page, [this, asked] { m_container.invalidate(*recurringPageProvider(asked)); });
+        m_stack->setCurrentWidget(m_stateHolder);
         return;
     }
 

@@ -22,6 +22,7 @@ class DeskMultiFilter;
 class DeskPager;
 class StateWatcher;
 class TlLabel;
+class TlStatePart;
 template <class Row>
 class TlDataTable;
 
@@ -55,7 +56,6 @@ private:
     void build();
     void rebuild();
     void updateFilters();
-    void showState(QWidget* view);
 
     Container& m_container;
     RecurringQuery m_query;
@@ -69,7 +69,7 @@ private:
     DeskMultiFilter* m_priorities = nullptr;
     QStackedWidget* m_stack = nullptr;
     TlDataTable<RecurringTaskRow>* m_table = nullptr;
-    QWidget* m_stateHolder = nullptr;
+    TlStatePart* m_stateHolder = nullptr;
     DeskPager* m_pager = nullptr;
 };
 
