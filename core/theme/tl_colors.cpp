@@ -10,6 +10,28 @@ QColor argb(quint32 value) {
     return QColor::fromRgba(value);
 }
 
+// The colours both themes share: marks on fills, and the levels and states whose light colours read on
+// dark surfaces as well.
+void addFixedColours(TlColors& c) {
+    c.onAccent = argb(0xFFFFFFFF);
+    c.accentBright = argb(0xFF067EFC);
+    c.danger = argb(0xFFD92D20);
+    c.shade = argb(0xFF000000);
+    c.noColour = argb(0xFFA9A9A9);
+    c.live = argb(0xFF32D583);
+    c.redOnFill = argb(0xFFFF6B6B);
+    c.priorityLow = argb(0xFF75C997);
+    c.priorityMedium = argb(0xFFFBC84C);
+    c.priorityHigh = argb(0xFFF37070);
+    c.progressDone = argb(0xFF75C997);
+    c.progressActive = argb(0xFF70A6F3);
+    c.progressTodo = argb(0xFFA9A9A9);
+    c.pictureBlue = argb(0xFF69B1FF);
+    c.pictureGreen = argb(0xFF52C41A);
+    c.pictureAmber = argb(0xFFFAAD14);
+    c.pictureMagenta = argb(0xFFEB2F96);
+}
+
 TlColors makeLight() {
     TlColors c;
     c.background = argb(0xFFF4F4F6);
@@ -44,6 +66,8 @@ TlColors makeLight() {
     c.ink = argb(0xFF1C1C1F);
     c.scrim = argb(0x6B101828);
     c.glass = argb(0xD6FFFFFF);
+    addFixedColours(c);
+    c.priorityCritical = argb(0xFF8B1A1A);
     c.shadowSm = {{argb(0x0A101828), {0, 1}, 2, 0}, {argb(0x0F101828), {0, 1}, 3, 0}};
     c.shadowMd = {{argb(0x0A101828), {0, 2}, 4, 0}, {argb(0x14101828), {0, 10}, 24, 0}};
     c.shadowLg = {{argb(0x0F101828), {0, 8}, 16, 0}, {argb(0x29101828), {0, 24}, 48, 0}};
@@ -84,6 +108,10 @@ TlColors makeDark() {
     c.ink = argb(0xFF232327);
     c.scrim = argb(0x99000000);
     c.glass = argb(0xDB1A1A1D);
+    addFixedColours(c);
+    // The light theme's dark red would sink into the dark surfaces (1.9:1): a red that still reads as
+    // deeper than the high priority's.
+    c.priorityCritical = argb(0xFFD93636);
     c.shadowSm = {{argb(0x66000000), {0, 1}, 2, 0}};
     c.shadowMd = {{argb(0x73000000), {0, 8}, 24, 0}};
     c.shadowLg = {{argb(0x99000000), {0, 24}, 48, 0}};
@@ -142,8 +170,13 @@ TlColors TlColors::lerp(const TlColors* other, double t) const {
         &TlColors::amberSoft,  &TlColors::amberText,      &TlColors::red,         &TlColors::redSoft,
         &TlColors::redText,    &TlColors::violet,         &TlColors::violetSoft,  &TlColors::violetText,
         &TlColors::critSoft,   &TlColors::critText,       &TlColors::divider,     &TlColors::ink,
-        &TlColors::scrim,      &TlColors::glass};
-    static_assert(std::size(roles) == 32);
+        &TlColors::scrim,      &TlColors::glass,          &TlColors::onAccent,    &TlColors::accentBright,
+        &TlColors::danger,     &TlColors::shade,          &TlColors::noColour,    &TlColors::live,
+        &TlColors::redOnFill,  &TlColors::priorityLow,    &TlColors::priorityMedium,
+        &TlColors::priorityHigh, &TlColors::priorityCritical,
+        &TlColors::progressDone, &TlColors::progressActive, &TlColors::progressTodo,
+        &TlColors::pictureBlue, &TlColors::pictureGreen, &TlColors::pictureAmber, &TlColors::pictureMagenta};
+    static_assert(std::size(roles) == 50);
     for (TlColorRole role : roles) r.*role = tlLerpColor(this->*role, o.*role, t);
     const bool mine = t < 0.5;  // false for NaN as well
     r.shadowSm = mine ? shadowSm : o.shadowSm;

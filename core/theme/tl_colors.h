@@ -54,6 +54,27 @@ struct TlColors {
     QColor ink;      // strong dark fill: hero cards, the floating notice bar
     QColor scrim;    // barrier behind dialogs and sheets
     QColor glass;    // translucent surface (not read by the kit)
+    QColor onAccent;      // text and marks on a solid accent, status or ink fill
+    QColor accentBright;  // the bright accent blue: the glow under accent controls, the team's tile
+    QColor danger;        // fill of destructive buttons, under onAccent text
+    QColor shade;         // the black of painted shadows, of dimming and of the backdrop behind media
+    QColor noColour;      // a dot or bar for service data that came without a colour
+    QColor live;          // the dot of something running now (a timer, a live view)
+    QColor redOnFill;     // red that reads on the accent and ink fills: a running timer's pulse, time over
+    // Task priorities by value (0 or less, 1, 2, 3 and above): dots, swatches and flags.
+    QColor priorityLow;
+    QColor priorityMedium;
+    QColor priorityHigh;
+    QColor priorityCritical;
+    // Work states of progress bars and pieces.
+    QColor progressDone;
+    QColor progressActive;
+    QColor progressTodo;
+    // The hues of the report pictures (the small charts that show what a report holds), beside the accent.
+    QColor pictureBlue;
+    QColor pictureGreen;
+    QColor pictureAmber;
+    QColor pictureMagenta;
     TlShadowList shadowSm;
     TlShadowList shadowMd;
     TlShadowList shadowLg;

@@ -147,11 +147,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(tlRoundedPath(rect(), 6), QColor(0, 0, 0, 0xCC));
+        const TlColors& c = TlTheme::of(this).colors();
+        p.fillPath(tlRoundedPath(rect(), 6), tlWithAlpha(c.shade, 0.8));
         const qreal cy = height() / 2.0;
         const QRectF swatch(8, cy - 5, 10, 10);
         p.fillRect(swatch, m_color);
-        p.setPen(QPen(Qt::white, 1));
+        p.setPen(QPen(c.onAccent, 1));
         p.drawRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5));
         const QFont font = tlFont(12, 400);
         const QFontMetricsF fm(font);

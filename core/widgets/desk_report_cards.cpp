@@ -226,7 +226,7 @@ private:
             {
                 QPainter mp(&mask);
                 mp.scale(dpr, dpr);
-                m_icon.paint(mp, QRectF(0, 0, 64, 64), 40, Qt::black);
+                m_icon.paint(mp, QRectF(0, 0, 64, 64), 40, Qt::black);  // a mask: only its alpha is read
             }
             pm = QPixmap::fromImage(tlBlurMask(mask.convertToFormat(QImage::Format_Alpha8), tlBlurSigma(4) * dpr, shadow));
             pm.setDevicePixelRatio(dpr);
@@ -297,8 +297,8 @@ void DeskOverviewStatCard::applyHover() {
     const TlColors& c = TlTheme::of(this).colors();
     const bool dark = TlTheme::of(this).isDark();
     const qreal h = m_hover->value();
-    const QColor rest = dark ? QColor(0, 0, 0, 77) : QColor(0, 0, 0, 15);
-    const QColor hovered = dark ? QColor(0, 0, 0, 102) : tlWithAlpha(c.primary, 0.15);
+    const QColor rest = tlWithAlpha(c.shade, dark ? 0.3 : 0.06);
+    const QColor hovered = dark ? tlWithAlpha(c.shade, 0.4) : tlWithAlpha(c.primary, 0.15);
     TlLayer* layer = TlLayer::of(this);
     layer->setShadows({TlShadow{tlLerpColor(rest, hovered, h), QPointF(0, 2 + 2 * h), 8 + 8 * h, 0}}, 0);
     layer->setTranslation(QPointF(0, -height() / 60.0 * h));

@@ -21,10 +21,10 @@ struct VariantLook {
 };
 
 VariantLook lookOf(TlButtonVariant v, const TlColors& c) {
-    const QColor white(Qt::white);
+    const QColor white = c.onAccent;
     switch (v) {
         case TlButtonVariant::primary:
-            return {c.primary, c.primaryPressed, white, {}, QColor::fromRgba(0xFF067EFC)};
+            return {c.primary, c.primaryPressed, white, {}, c.accentBright};
         case TlButtonVariant::secondary:
             return {c.surface2, c.surface2, c.text, {}, {}};
         case TlButtonVariant::soft:
@@ -34,15 +34,12 @@ VariantLook lookOf(TlButtonVariant v, const TlColors& c) {
         case TlButtonVariant::ghost:
             return {Qt::transparent, Qt::transparent, c.primaryText, {}, {}};
         case TlButtonVariant::danger:
-            return {QColor::fromRgba(0xFFD92D20),
-                    QColor::fromRgba(0xFFD92D20),
-                    white,
-                    {},
-                    QColor::fromRgba(0xFFD92D20)};
+            return {c.danger, c.danger, white, {}, c.danger};
         case TlButtonVariant::white:
-            return {white, white, QColor::fromRgba(0xFF101828), {}, {}};
+            // A white button on a dark hero or a coloured band, the same in both themes.
+            return {white, white, c.ink, {}, {}};
         case TlButtonVariant::glass:
-            return {QColor::fromRgba(0x1FFFFFFF), QColor::fromRgba(0x1FFFFFFF), white, {}, {}};
+            return {tlWithAlpha(white, 0.12), tlWithAlpha(white, 0.12), white, {}, {}};
     }
     return {c.primary, c.primaryPressed, white, {}, {}};
 }
@@ -160,6 +157,11 @@ void TlButton::setForeground(const std::optional<QColor>& color) {
     update();
 }
 
+void TlButton::setForegroundRole(TlColorRole role) {
+    m_foregroundRole = role;
+    update();
+}
+
 void TlButton::setBackground(const std::optional<QColor>& color) {
     m_background = color;
     updateDecoration(true);
@@ -223,8 +225,11 @@ QColor TlButton::fillColor() const {
 }
 
 QColor TlButton::foregroundColor() const {
-    if (showsDisabledLook()) return TlTheme::of(this).colors().text3;
-    return m_foreground.value_or(lookOf(m_variant, TlTheme::of(this).colors()).text);
+    const TlColors& c = TlTheme::of(this).colors();
+    if (showsDisabledLook()) return c.text3;
+    if (m_foreground) return *m_foreground;
+    if (m_foregroundRole) return c.*m_foregroundRole;
+    return lookOf(m_variant, c).text;
 }
 
 qreal TlButton::paintedOpacity() const {

@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/widgets/tl_button_base.h"
 
@@ -40,6 +41,8 @@ public:
     void setTrailingIcon(const TlIcon& icon);
     // Overrides of the variant's text colour and fill; a fill override also removes the glow.
     void setForeground(const std::optional<QColor>& color);
+    // A text colour of the palette instead of the variant's, which follows a change of theme.
+    void setForegroundRole(TlColorRole role);
     void setBackground(const std::optional<QColor>& color);
     // The label for assistive technology, when it differs from the visible one.
     void setSemanticLabel(const QString& label);
@@ -89,6 +92,7 @@ private:
     QIcon m_picture;
     TlIcon m_trailing;
     std::optional<QColor> m_foreground;
+    TlColorRole m_foregroundRole = nullptr;
     std::optional<QColor> m_background;
     QString m_semanticLabel;
     TlTween* m_opacity;    // 1 or 0.45

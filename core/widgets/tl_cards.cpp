@@ -157,7 +157,7 @@ void TlHeroCard::paintEvent(QPaintEvent*) {
     const QPainterPath shape = tlRoundedPath(QRectF(rect()), cornerRadius());
     p.fillPath(shape, TlTheme::of(this).colors().ink);
     p.setClipPath(shape);
-    p.setPen(QPen(QColor(255, 255, 255, 13), 28));
+    p.setPen(QPen(tlWithAlpha(TlTheme::of(this).colors().onAccent, 0.05), 28));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ringBounds().adjusted(14, 14, -14, -14));
     paintInk(p);

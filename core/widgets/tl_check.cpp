@@ -107,7 +107,7 @@ void TlCheck::paintEvent(QPaintEvent*) {
     const qreal tick = qMax(0.0, m_fill->value());  // ease-out-back overshoots past 1
     if (tick > 0) {
         p.scale(tick, tick);
-        TlIcons::check.paint(p, QRectF(-8, -8, 16, 16), 16, Qt::white);
+        TlIcons::check.paint(p, QRectF(-8, -8, 16, 16), 16, c.onAccent);
     }
 }
 
@@ -151,7 +151,7 @@ void TlCheckBox::paintEvent(QPaintEvent*) {
     if (tick > 0) {
         p.translate(box.center());
         p.scale(tick, tick);
-        TlIcons::check.paint(p, QRectF(-8, -8, 16, 16), 16, Qt::white);
+        TlIcons::check.paint(p, QRectF(-8, -8, 16, 16), 16, c.onAccent);
     }
     // Owners that let it take the focus (a row's check box) get the kit's focus mark with it.
     p.resetTransform();

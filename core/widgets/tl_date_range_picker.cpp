@@ -249,7 +249,7 @@ void TlMonthGrid::paintEvent(QPaintEvent*) {
             ring.addEllipse(dot.adjusted(-1, -1, 1, 1));
             tlPaintFocusMark(p, this, ring);
         }
-        QColor color = endpoint ? QColor(Qt::white) : inRange ? c.primaryText : c.text;  // white on the accent, as buttons
+        QColor color = endpoint ? c.onAccent : inRange ? c.primaryText : c.text;  // on the accent, as buttons
         if (!enabled) color = tlWithAlpha(c.text3, 0.5);
         tlDrawTextLine(p, cell, dayStyle, QString::number(day.day()), Qt::AlignHCenter, color);
     }

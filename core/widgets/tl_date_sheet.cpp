@@ -55,9 +55,8 @@ QColor mixed(const QColor& from, const QColor& to, qreal t) {
 }
 
 // The glow under the selected day.
-const TlShadowList& selectedGlow() {
-    static const TlShadowList glow{TlShadow{QColor(0x06, 0x7E, 0xFC, int(std::lround(0.7 * 255))), QPointF(0, 6), 14, -6}};
-    return glow;
+TlShadowList selectedGlow(const TlColors& c) {
+    return {TlShadow{tlWithAlpha(c.accentBright, 0.7), QPointF(0, 6), 14, -6}};
 }
 
 // The sheet's scrolling content: as high as what it holds, so the sheet takes only the height it needs.
@@ -161,7 +160,7 @@ QString TlCalendarDay::accessibleNameText() const {
 TlCalendarDay::Look TlCalendarDay::lookFor(CalendarDayFlags flags) const {
     const TlColors& c = TlContext::tl(this);
     if (!isEnabled()) return Look{QColor(Qt::transparent), QColor(Qt::transparent), tlWithAlpha(c.text3, 0.45), 400};
-    if (flags.selected) return Look{c.primary, QColor(Qt::transparent), QColor(Qt::white), 600};
+    if (flags.selected) return Look{c.primary, QColor(Qt::transparent), c.onAccent, 600};
     if (flags.today) return Look{QColor(Qt::transparent), c.primary, c.primaryText, 600};
     if (flags.past) return Look{QColor(Qt::transparent), QColor(Qt::transparent), c.text3, 500};
     return Look{QColor(Qt::transparent), QColor(Qt::transparent), c.text, 600};
@@ -445,7 +444,9 @@ void TlMonthCalendar::paintEvent(QPaintEvent*) {
     // The glow of the selected day lies under its cell.
     for (TlCalendarDay* cell : std::as_const(m_days)) {
         const qreal amount = cell->selectedAmount();
-        if (amount > 0) tlPaintShadows(p, QRectF(cell->geometry()).adjusted(1, 1, -1, -1), kCellRadius, selectedGlow(), amount);
+        if (amount > 0)
+            tlPaintShadows(p, QRectF(cell->geometry()).adjusted(1, 1, -1, -1), kCellRadius, selectedGlow(c),
+                           amount);
     }
 }
 

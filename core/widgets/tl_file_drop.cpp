@@ -59,7 +59,7 @@ void TlDropOverlay::paintEvent(QPaintEvent*) {
     const qreal h = std::ceil(style.lineHeight()) + padding;
     const QRectF pill(qMax(4.0, (width() - w) / 2), (height() - h) / 2, qMin(w, width() - 8.0), h);
     p.fillPath(tlRoundedPath(pill, h / 2), c.primary);
-    tlDrawTextLine(p, pill.adjusted(padding, 0, -padding, 0), style, text, Qt::AlignHCenter, QColor(255, 255, 255));
+    tlDrawTextLine(p, pill.adjusted(padding, 0, -padding, 0), style, text, Qt::AlignHCenter, c.onAccent);
 }
 
 TaskFileDrop::TaskFileDrop(QWidget* target) : QObject(target), m_target(target), m_overlay(new TlDropOverlay(target)) {

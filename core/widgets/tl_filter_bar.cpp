@@ -88,7 +88,7 @@ protected:
         tlDrawTextLine(p, QRectF(x, 0, labelWidth + 1, height()), kSegmentStyle, label, Qt::AlignLeft, color);
         const QRectF pill(x + labelWidth + 6, (height() - 16) / 2.0, badge - 6, 16);
         p.fillPath(tlRoundedPath(pill, 8), c.primary);
-        tlDrawTextLine(p, pill, kCountStyle, countText(), Qt::AlignHCenter, QColor(Qt::white));
+        tlDrawTextLine(p, pill, kCountStyle, countText(), Qt::AlignHCenter, c.onAccent);
     }
     void nextCheckState() override {}
 

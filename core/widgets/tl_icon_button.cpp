@@ -71,7 +71,8 @@ void TlIconButton::updateShadows() {
             shadows = TlTheme::of(this).colors().shadowSm;
             break;
         case TlIconButtonStyle::accent:
-            shadows.append(TlShadow{tlWithAlpha(QColor::fromRgba(0xFF067EFC), 0.6), {0, 6}, 16, -6});
+            shadows.append(
+                TlShadow{tlWithAlpha(TlTheme::of(this).colors().accentBright, 0.6), {0, 6}, 16, -6});
             break;
         default:
             break;
@@ -94,7 +95,7 @@ void TlIconButton::paintEvent(QPaintEvent*) {
             break;
         case TlIconButtonStyle::accent:
             fill = c.primary;
-            iconColor = Qt::white;
+            iconColor = c.onAccent;
             break;
     }
     if (m_iconRole) iconColor = c.*m_iconRole;

@@ -91,7 +91,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), Qt::black);
+        p.fillRect(rect(), TlTheme::of(this).colors().shade);
         if (frame.isNull()) return;
         QSize size = frame.size() / frame.devicePixelRatio();
         size.scale(this->size(), Qt::KeepAspectRatio);

@@ -302,7 +302,6 @@ namespace {
 constexpr qreal kGlowReach = 8;  // the widest the glow grows beyond the dot
 // Steps per cycle: one a beat.
 constexpr int kGlowSteps = TlDurations::liveDot / TlDotBeat::stepMs;
-const QColor kLiveGreen(0x32, 0xD5, 0x83);
 
 int glowStepOf(qreal cycle) {
     return qBound(0, int(std::floor(cycle * kGlowSteps)), kGlowSteps - 1);
@@ -311,15 +310,19 @@ int glowStepOf(qreal cycle) {
 // The glow and the dot at a step of the cycle, on a clear ground, drawn once per dot size and device pixel
 // ratio: a step of a shown glow copies its frame and draws nothing anew. The steps after the glow has faded
 // share the frame of the dot alone. (The live green is the same in both themes.)
-const QImage& glowFrame(qreal size, qreal dpr, int step) {
+const QImage& glowFrame(const QColor& green, qreal size, qreal dpr, int step) {
     struct Frames {
+        QColor green;
         qreal size;
         qreal dpr;
         std::vector<QImage> images;  // by step; the last: the dot alone
     };
     static std::vector<Frames> made;
-    auto found = std::find_if(made.begin(), made.end(), [&](const Frames& f) { return f.size == size && f.dpr == dpr; });
-    if (found == made.end()) found = made.insert(made.end(), Frames{size, dpr, std::vector<QImage>(kGlowSteps + 1)});
+    auto found = std::find_if(made.begin(), made.end(), [&](const Frames& f) {
+        return f.green == green && f.size == size && f.dpr == dpr;
+    });
+    if (found == made.end())
+        found = made.insert(made.end(), Frames{green, size, dpr, std::vector<QImage>(kGlowSteps + 1)});
     const qreal opacity = TlLiveDot::glowOpacity(qreal(step) / kGlowSteps);
     QImage& image = found->images[opacity > 0 ? std::size_t(step) : std::size_t(kGlowSteps)];
     if (!image.isNull()) return image;
@@ -332,13 +335,13 @@ const QImage& glowFrame(qreal size, qreal dpr, int step) {
     p.setPen(Qt::NoPen);
     const QRectF dot(kGlowReach, kGlowReach, size, size);
     if (opacity > 0) {
-        QColor color = kLiveGreen;
+        QColor color = green;
         color.setAlphaF(float(opacity));
         const qreal radius = size / 2 + TlLiveDot::glowSpread(qreal(step) / kGlowSteps);
         p.setBrush(color);
         p.drawEllipse(dot.center(), radius, radius);
     }
-    p.setBrush(kLiveGreen);
+    p.setBrush(green);
     p.drawEllipse(dot);
     return image;
 }
@@ -383,7 +386,7 @@ protected:
         QPainter p(this);
         if (m_backdrop.isValid()) p.fillRect(rect(), m_backdrop);
         p.drawImage(m_dot->pos() - pos() - QPoint(int(kGlowReach), int(kGlowReach)),
-                    glowFrame(m_dot->m_size, devicePixelRatioF(), step));
+                    glowFrame(TlTheme::of(this).colors().live, m_dot->m_size, devicePixelRatioF(), step));
     }
 
 private:
@@ -489,7 +492,7 @@ void TlLiveDot::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(kLiveGreen);
+    p.setBrush(TlTheme::of(this).colors().live);
     p.drawEllipse(QRectF(0, 0, m_size, m_size));
 }
 

@@ -27,26 +27,22 @@ namespace tallowen {
 
 namespace {
 
-// Fixed colours of the notice card, which is dark in both themes.
-const QColor kWhite(255, 255, 255);
-const QColor kWhite70(255, 255, 255, 179);
-const QColor kActionBlue(0x7A, 0xB6, 0xFF);
-
 QPointer<TlNoticeHost>& currentHost() {
     static QPointer<TlNoticeHost> host;
     return host;
 }
 
-// A text or icon button of the card: 40 high, compact, in a fixed colour.
+// A text or icon button of the card, which is dark in both themes: 40 high, compact, in the notice bar's
+// action colour or dimmed white.
 class NoticeButton : public TlButtonBase {
 public:
-    NoticeButton(const QString& label, const QColor& color, QWidget* parent)
-        : TlButtonBase(1, parent), m_color(color) {
+    enum class Tone { dimmed, action };
+    NoticeButton(const QString& label, Tone tone, QWidget* parent) : TlButtonBase(1, parent), m_tone(tone) {
         setText(label);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    NoticeButton(const TlIcon& icon, const QString& name, const QColor& color, QWidget* parent)
-        : TlButtonBase(1, parent), m_icon(icon), m_color(color) {
+    NoticeButton(const TlIcon& icon, const QString& name, Tone tone, QWidget* parent)
+        : TlButtonBase(1, parent), m_icon(icon), m_tone(tone) {
         setAccessibleName(name);
         setToolTip(name);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -62,16 +58,20 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(1, 3, -1, -3), 10);
         tlPaintInk(p, this, shape, inkState());
+        const TlTheme& theme = TlTheme::of(this);
+        const QColor color = m_tone == Tone::action ? theme.components().noticeBar.action
+                                                    : tlWithAlpha(theme.colors().onAccent, 0.7);
         if (!m_icon.isNull())
-            m_icon.paint(p, QRectF(rect()), 17, m_color);
+            m_icon.paint(p, QRectF(rect()), 17, color);
         else
-            tlDrawTextLine(p, QRectF(rect()).adjusted(10, 0, -10, 0), style(), text(), Qt::AlignHCenter, m_color);
+            tlDrawTextLine(p, QRectF(rect()).adjusted(10, 0, -10, 0), style(), text(), Qt::AlignHCenter,
+                           color);
     }
 
 private:
     static TlTextStyle style() { return tlTextRoles().heading; }
     TlIcon m_icon;
-    QColor m_color;
+    Tone m_tone;
 };
 
 // The leading icon of success and error notices.
@@ -114,22 +114,23 @@ public:
             row->addSpacing(8);
         }
         m_label = new TlLabel(text, this);
-        m_label->setFixedStyle(tlTextRoles().heading.withColor(kWhite));
+        m_label->setFixedStyle(tlTextRoles().heading, &TlColors::onAccent);
         m_label->setWrapping(true, 2);
         m_label->setContentsMargins(0, 6, 0, 6);
         m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         row->addWidget(m_label, 1, Qt::AlignVCenter);
         if (!options.secondaryLabel.isEmpty()) {
-            auto* b = new NoticeButton(options.secondaryLabel, kWhite70, this);
+            auto* b = new NoticeButton(options.secondaryLabel, NoticeButton::Tone::dimmed, this);
             connect(b, &QAbstractButton::clicked, this, [this] { runAndDismiss(m_options.onSecondary); });
             row->addWidget(b, 0, Qt::AlignVCenter);
         }
         if (!options.actionLabel.isEmpty()) {
-            auto* b = new NoticeButton(options.actionLabel, kActionBlue, this);
+            auto* b = new NoticeButton(options.actionLabel, NoticeButton::Tone::action, this);
             connect(b, &QAbstractButton::clicked, this, [this] { runAndDismiss(m_options.onAction); });
             row->addWidget(b, 0, Qt::AlignVCenter);
         }
-        auto* close = new NoticeButton(TlIcons::close, tlCatalogue(host).deskClose(), kWhite70, this);
+        auto* close =
+            new NoticeButton(TlIcons::close, tlCatalogue(host).deskClose(), NoticeButton::Tone::dimmed, this);
         connect(close, &QAbstractButton::clicked, host, &TlNoticeHost::dismiss);
         row->addWidget(close, 0, Qt::AlignVCenter);
         updateShadow();

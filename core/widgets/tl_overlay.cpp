@@ -245,7 +245,7 @@ void TlOverlayRoute::paintEvent(QPaintEvent*) {
     const TlComponentThemes& themes = TlTheme::of(this).components();
     QColor scrim = m_options.barrierColor.value_or(
         m_form == Form::bottomSheet ? themes.sheet.barrier : themes.dialog.barrier);
-    if (!scrim.isValid()) scrim = QColor(0, 0, 0, 138);
+    if (!scrim.isValid()) scrim = tlWithAlpha(TlTheme::of(this).colors().shade, 0.54);
     scrim.setAlphaF(scrim.alphaF() * qBound(0.0, progress(), 1.0));
     p.fillRect(rect(), scrim);
 }

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "core/theme/tl_paper_colors.h"
 #include "core/theme/tl_shadow.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_texts.h"
@@ -123,9 +124,8 @@ namespace {
 constexpr qreal kPageGap = 8;
 constexpr qreal kMinZoom = 0.5;
 constexpr qreal kMaxPdfZoom = 4;
-const TlShadowList& pageShadow() {
-    static const TlShadowList shadow{{QColor(0, 0, 0, 138), QPointF(2, 2), 4, 2}};
-    return shadow;
+TlShadowList pageShadow(const TlColors& c) {
+    return {{tlWithAlpha(c.shade, 0.54), QPointF(2, 2), 4, 2}};
 }
 }  // namespace
 
@@ -222,8 +222,8 @@ void TlPdfView::paintEvent(QPaintEvent*) {
             m_rendered.remove(i);
             continue;
         }
-        tlPaintShadows(p, page, 0, pageShadow());
-        p.fillRect(page, Qt::white);
+        tlPaintShadows(p, page, 0, pageShadow(TlTheme::of(this).colors()));
+        p.fillRect(page, tlPaperColors().page);  // a document's page is white in both themes
         QImage image = pageImage(i, (page.size() * dpr).toSize());
         if (!image.isNull()) p.drawImage(page, image);
     }

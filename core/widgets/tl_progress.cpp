@@ -36,6 +36,11 @@ void TlProgressBar::setColor(const std::optional<QColor>& color) {
     update();
 }
 
+void TlProgressBar::setColorRole(TlColorRole role) {
+    m_colorRole = role;
+    update();
+}
+
 double TlProgressBar::shownValue() const {
     return m_value->current();
 }
@@ -55,7 +60,7 @@ void TlProgressBar::paintEvent(QPaintEvent*) {
     if (shown <= 0) return;
     p.setClipPath(capsule);
     p.fillRect(QRectF(track.left(), track.top(), track.width() * shown, track.height()),
-               m_color.value_or(c.primary));
+               m_color.value_or(m_colorRole ? c.*m_colorRole : c.primary));
 }
 
 TlProgressRing::TlProgressRing(double value, qreal size, qreal stroke, const QColor& color, QWidget* parent)

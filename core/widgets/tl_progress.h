@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
+
 namespace tallowen {
 
 class TlChartValue;
@@ -17,6 +19,8 @@ public:
     double value() const;
     void setValue(double value);
     void setColor(const std::optional<QColor>& color);
+    // A fill colour of the palette, which follows a change of theme (a colour given by setColor wins).
+    void setColorRole(TlColorRole role);
     // The fraction drawn now.
     double shownValue() const;
 
@@ -29,6 +33,7 @@ private:
     TlChartValue* m_value;
     qreal m_thickness;
     std::optional<QColor> m_color;
+    TlColorRole m_colorRole = nullptr;
 };
 
 // A ring with a percent label: the ring fills clockwise from the top; the shown fraction follows the

@@ -178,7 +178,7 @@ void TlOptionRow::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(c.primary);
         p.drawEllipse(QRectF(-13, -13, 26, 26));
-        TlIcons::check.paint(p, QRectF(-13, -13, 26, 26), 16, QColor(255, 255, 255));
+        TlIcons::check.paint(p, QRectF(-13, -13, 26, 26), 16, c.onAccent);
         p.restore();
     }
 }

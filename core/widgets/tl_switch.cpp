@@ -66,8 +66,9 @@ void TlSwitch::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const qreal d = 27;
     const QRectF thumb(track.left() + 2 + t * (track.width() - 4 - d), track.top() + 2, d, d);
-    static const TlShadowList thumbShadow = {{QColor(0, 0, 0, 38), {0, 3}, 8, 0},
-                                             {QColor(0, 0, 0, 15), {0, 3}, 1, 0}};
+    const QColor shade = TlTheme::of(this).colors().shade;
+    const TlShadowList thumbShadow = {{tlWithAlpha(shade, 0.15), {0, 3}, 8, 0},
+                                      {tlWithAlpha(shade, 0.06), {0, 3}, 1, 0}};
     tlPaintShadows(p, thumb, d / 2, thumbShadow);
     p.setBrush(s.thumb);
     p.drawEllipse(thumb);

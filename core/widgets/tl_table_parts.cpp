@@ -68,7 +68,7 @@ void TlTableCheckBox::paintBox(QPainter& p, const QWidget* widget, const QRectF&
     } else {
         p.fillPath(tlRoundedPath(box, 4), c.primary);
         const TlIcon icon = state == tl_table::CheckState::checked ? TlIcons::check : TlIcons::remove;
-        icon.paint(p, box, 11, QColor(255, 255, 255));
+        icon.paint(p, box, 11, c.onAccent);
     }
     p.restore();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -111,6 +112,49 @@ TEST(Contrast, PillTextsReachFourAndAHalfInBothThemes) {
             }
         }
     }
+}
+
+// The levels and states the screens colour by meaning (priority dots and flags, work-state bars and
+// pieces) stay apart from one another and show on the card surface in both themes. The dark forms reach
+// 3:1 on every dark ground (the light theme's dark red sank to 1.9:1 there); the light forms are the
+// swatches people know from the service, always drawn beside a name or a count, and only need to show.
+TEST(Contrast, PriorityLevelsAndWorkStatesStayApartAndShowOnTheirGroundInBothThemes) {
+    const struct {
+        const char* name;
+        QList<TlColorRole> members;
+    } groups[] = {
+        {"priority",
+         {&TlColors::priorityLow, &TlColors::priorityMedium, &TlColors::priorityHigh,
+          &TlColors::priorityCritical}},
+        {"work state", {&TlColors::progressDone, &TlColors::progressActive, &TlColors::progressTodo}},
+    };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        const int dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+        return std::sqrt(double(dr * dr + dg * dg + db * db));
+    };
+    for (const ThemeCase& theme : bothThemes()) {
+        const TlColors& c = *theme.colors;
+        const double least = theme.dark ? 3.0 : 1.5;
+        for (const auto& group : groups) {
+            for (qsizetype i = 0; i < group.members.size(); ++i) {
+                const QColor colour = c.*group.members[i];
+                EXPECT_EQ(colour.alpha(), 255) << theme.name << ": " << group.name << " " << i;
+                EXPECT_GE(tlContrast(colour, c.surface), least)
+                    << theme.name << ": " << group.name << " " << i;
+                if (theme.dark) {
+                    for (const QColor& ground : {c.background, c.surface2})
+                        EXPECT_GE(tlContrast(colour, ground), 3.0)
+                            << group.name << " " << i << " on a dark ground";
+                }
+                for (qsizetype j = i + 1; j < group.members.size(); ++j)
+                    EXPECT_GE(distance(colour, c.*group.members[j]), 60)
+                        << theme.name << ": " << group.name << " " << i << " and " << j;
+            }
+        }
+    }
+    // The light theme keeps the service's swatches.
+    EXPECT_EQ(TlColors::light().priorityCritical, hexColor("#8B1A1A"));
+    EXPECT_EQ(TlColors::light().progressActive, hexColor("#70A6F3"));
 }
 
 // Initials on coloured tiles (projects, teams, people) and status names on solid status colours read
