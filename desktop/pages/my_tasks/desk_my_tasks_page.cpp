@@ -210,7 +210,8 @@ void DeskMyTasksPage::rebuildFilters() {
     QList<DeskFilterOption> priorities;
     const AsyncValue<QList<PriorityOption>> loadedPriorities = m_watcher->watch(taskPrioritiesProvider);
     if (loadedPriorities.hasValue())
-        for (const PriorityOption& p : loadedPriorities.value()) priorities.append({taskPriorityColor(p->value), p->id, p->name});
+        for (const PriorityOption& p : loadedPriorities.value())
+            priorities.append({taskPriorityColor(TlContext::tl(this), p->value), p->id, p->name});
     m_priorities->setTitle(l10n.priority());
     m_priorities->setOptions(priorities);
     m_priorities->setSelected(qSetOf(query.priorityIds));

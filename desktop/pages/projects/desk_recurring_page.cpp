@@ -309,7 +309,8 @@ void DeskRecurringPage::updateFilters() {
     QList<DeskFilterOption> priorities;
     const auto loaded2 = m_watcher->watch(taskPrioritiesProvider);
     if (const auto* list = loaded2.valueOrNull()) {
-        for (const PriorityOption& p : *list) priorities.append({taskPriorityColor(p->value), p->id, p->name});
+        for (const PriorityOption& p : *list)
+            priorities.append({taskPriorityColor(TlContext::tl(this), p->value), p->id, p->name});
     }
     QList<DeskFilterOption> modes;
     for (RecurringMode mode : {RecurringMode::createTask, RecurringMode::changeStatus})

@@ -35,18 +35,6 @@ constexpr qreal kDonutGap = 0.04;
 
 }  // namespace
 
-namespace ProgressColors {
-QColor done() {
-    return QColor::fromRgba(0xFF75C997);
-}
-QColor doing() {
-    return QColor::fromRgba(0xFF70A6F3);
-}
-QColor todo() {
-    return QColor::fromRgba(0xFFA9A9A9);
-}
-}  // namespace ProgressColors
-
 // ---- day bar
 
 ProgressDayBar::ProgressDayBar(int done, int total, QWidget* parent)
@@ -75,8 +63,9 @@ void ProgressDayBar::paintEvent(QPaintEvent*) {
     p.setClipPath(pill);
     const qreal done = doneHeight();
     const qreal rest = restHeight();
-    if (rest > 0) p.fillRect(QRectF(0, 0, kBarWidth, rest), tlWithAlpha(ProgressColors::doing(), 0.55));
-    if (done > 0) p.fillRect(QRectF(0, kBarHeight - done, kBarWidth, done), ProgressColors::done());
+    const TlColors& c = TlTheme::of(this).colors();
+    if (rest > 0) p.fillRect(QRectF(0, 0, kBarWidth, rest), tlWithAlpha(c.progressActive, 0.55));
+    if (done > 0) p.fillRect(QRectF(0, kBarHeight - done, kBarWidth, done), c.progressDone);
 }
 
 // ---- day cell
@@ -184,7 +173,8 @@ void ProgressWeekStrip::setSelected(const QDateTime& day) {
 
 // ---- donut
 
-QList<ProgressDonutArc> progressDonutArcs(const ProgressDonutSegments& segments, qreal t) {
+QList<ProgressDonutArc> progressDonutArcs(const ProgressDonutSegments& segments, const TlColors& colors,
+                                          qreal t) {
     QList<ProgressDonutArc> arcs;
     qint64 total = 0;
     int nonEmpty = 0;
@@ -198,7 +188,7 @@ QList<ProgressDonutArc> progressDonutArcs(const ProgressDonutSegments& segments,
     for (const auto& s : segments) {
         if (s.first <= 0) continue;
         const qreal sweep = s.first * 2 * kPiecesPi / total * t;
-        arcs.append({start + gap / 2, std::max(sweep - gap, 0.0), s.second});
+        arcs.append({start + gap / 2, std::max(sweep - gap, 0.0), colors.*s.second});
         start += sweep;
     }
     return arcs;
@@ -227,7 +217,7 @@ void ProgressDonutRing::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(TlTheme::of(this).colors().surface2, kDonutStroke, Qt::SolidLine, Qt::FlatCap));
     p.drawEllipse(bounds);
-    for (const ProgressDonutArc& arc : progressDonutArcs(m_segments, m_t)) {
+    for (const ProgressDonutArc& arc : progressDonutArcs(m_segments, TlTheme::of(this).colors(), m_t)) {
         if (arc.sweep <= 0) continue;
         p.setPen(QPen(arc.color, kDonutStroke, Qt::SolidLine, Qt::FlatCap));
         // Qt counts angles counter-clockwise from 3 o'clock in sixteenths of a degree.
@@ -261,7 +251,9 @@ ProgressDonut::ProgressDonut(int todo, int doing, int done, int percent, QWidget
 }
 
 void ProgressDonut::setCounts(int todo, int doing, int done, int percent) {
-    m_ring->setSegments({{done, ProgressColors::done()}, {doing, ProgressColors::doing()}, {todo, ProgressColors::todo()}});
+    m_ring->setSegments({{done, &TlColors::progressDone},
+                         {doing, &TlColors::progressActive},
+                         {todo, &TlColors::progressTodo}});
     m_percent->setText(QString::number(percent) + QLatin1Char('%'));
 }
 

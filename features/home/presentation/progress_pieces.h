@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/theme/tl_colors.h"
 #include "core/widgets/tl_accessible.h"
 #include "features/home/application/progress_logic.h"
 
@@ -22,12 +23,6 @@ class TlPill;
 class TlTween;
 
 // The fixed colours of the work states.
-namespace ProgressColors {
-QColor done();
-QColor doing();
-QColor todo();
-}  // namespace ProgressColors
-
 // A pill 12 x 44 filled from the bottom: the done share in green, the rest in translucent blue; the bare
 // track when nothing is due.
 class ProgressDayBar : public QWidget {
@@ -98,8 +93,10 @@ struct ProgressDonutArc {
     qreal sweep = 0;
     QColor color;
 };
-using ProgressDonutSegments = QList<QPair<int, QColor>>;
-QList<ProgressDonutArc> progressDonutArcs(const ProgressDonutSegments& segments, qreal t);
+// Counts with the palette colour of their work state, drawn in the palette of the moment.
+using ProgressDonutSegments = QList<QPair<int, TlColorRole>>;
+QList<ProgressDonutArc> progressDonutArcs(const ProgressDonutSegments& segments, const TlColors& colors,
+                                          qreal t);
 
 // The ring of the donut over its track.
 class ProgressDonutRing : public QWidget {

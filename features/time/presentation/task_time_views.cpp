@@ -53,9 +53,6 @@ constexpr TlIcon kCalendar{0xe935};
 constexpr TlIcon kMinus{0xe15b};
 constexpr TlIcon kPlus{0xe145};
 constexpr TlIcon kDelete{0xe872};
-const QColor kRingBlue(0x70, 0xA6, 0xF3);
-const QColor kRingRed(0xF3, 0x70, 0x70);
-const QColor kHeroWhite(Qt::white);
 
 TimeOfDay timeOf(const QTime& time) {
     return {time.hour(), time.minute()};
@@ -323,21 +320,24 @@ public:
         m_column->setSpacing(12);
         auto* top = new QHBoxLayout;
         top->setSpacing(16);
-        m_ring = new TlProgressRing(0, 80, 9, kRingBlue);
-        m_ring->setTrackColor(tlWithAlpha(kHeroWhite, 0.12));
-        m_ring->setLabelColor(kHeroWhite);
+        // On the hero's ink, the same in both themes.
+        const TlColors& c = TlContext::tl(this);
+        const QColor white = c.onAccent;
+        m_ring = new TlProgressRing(0, 80, 9, c.progressActive);
+        m_ring->setTrackColor(tlWithAlpha(white, 0.12));
+        m_ring->setLabelColor(white);
         top->addWidget(m_ring, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         m_caption = plainLabel(QString(), tlTextRoles().bodyStrong);
-        m_caption->setColorOverride(tlWithAlpha(kHeroWhite, 0.7));
+        m_caption->setColorOverride(tlWithAlpha(white, 0.7));
         m_total = plainLabel(QString(), tlTextRoles().figureLarge);
-        m_total->setColorOverride(kHeroWhite);
+        m_total->setColorOverride(white);
         m_estimate = plainLabel(QString(), tlTextRoles().body);
-        m_estimate->setColorOverride(tlWithAlpha(kHeroWhite, 0.7));
+        m_estimate->setColorOverride(tlWithAlpha(white, 0.7));
         m_estimate->setWrapping(true);
         m_subtasks = plainLabel(QString(), tlTextRoles().body);
-        m_subtasks->setColorOverride(tlWithAlpha(kHeroWhite, 0.7));
+        m_subtasks->setColorOverride(tlWithAlpha(white, 0.7));
         texts->addWidget(m_caption);
         texts->addWidget(m_total);
         texts->addWidget(m_estimate);
@@ -370,7 +370,7 @@ private:
         m_ring->setVisible(estimate > 0);
         if (estimate > 0) {
             const bool over = logged > estimate;
-            m_ring->setColor(over ? kRingRed : kRingBlue);
+            m_ring->setColor(over ? TlContext::tl(this).redOnFill : TlContext::tl(this).progressActive);
             m_ring->setValue(std::min(1.0, double(logged) / double(estimate)));
             m_ring->setCaption(l10n.loggedOnTask());
             const QString rest = over ? l10n.overEstimate(TimeMath::shortText(std::chrono::seconds(logged - estimate)))

@@ -110,8 +110,10 @@ TEST(BoardCard, PriorityProgressAndDue) {
         std::optional<int> priority;
         std::optional<QColor> colour;
     };
+    const TlColors& palette = TlContext::tl(&card);
     const Case priorities[] = {
-        {0, QColor("#75C997")}, {-1, QColor("#75C997")}, {1, QColor("#FBC84C")}, {5, QColor("#8B1A1A")}, {std::nullopt, std::nullopt},
+        {0, palette.priorityLow},      {-1, palette.priorityLow},    {1, palette.priorityMedium},
+        {5, palette.priorityCritical}, {std::nullopt, std::nullopt},
     };
     for (const Case& k : priorities) {
         BoardCardInputs in = cardInputs(cardRow());

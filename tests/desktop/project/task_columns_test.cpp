@@ -8,10 +8,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include "core/theme/tl_colors.h"
 #include "core/utils/date_texts.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
-#include "desktop/widgets/task_cells.h"
 #include "desktop/pages/project/task_list/task_table_columns.h"
+#include "desktop/widgets/task_cells.h"
 #include "features/tasks/application/task_list_logic.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -91,10 +92,11 @@ TEST(TaskColumns, CellTexts) {
                   (TaskTimeText{QString::fromUtf8(h.text), h.over}));
     EXPECT_EQ(taskPlainText(QStringLiteral("<p>Fix&amp;ship</p>\n<b>now</b>")), QStringLiteral("Fix&amp;ship now"));
 
-    EXPECT_EQ(taskPriorityColor(-1), QColor::fromRgba(0xFF75C997));
-    EXPECT_EQ(taskPriorityColor(1), QColor::fromRgba(0xFFFBC84C));
-    EXPECT_EQ(taskPriorityColor(2), QColor::fromRgba(0xFFF37070));
-    EXPECT_EQ(taskPriorityColor(7), QColor::fromRgba(0xFF8B1A1A));
+    const TlColors& light = TlColors::light();
+    EXPECT_EQ(taskPriorityColor(light, -1), light.priorityLow);
+    EXPECT_EQ(taskPriorityColor(light, 1), light.priorityMedium);
+    EXPECT_EQ(taskPriorityColor(light, 2), light.priorityHigh);
+    EXPECT_EQ(taskPriorityColor(light, 7), light.priorityCritical);
 
     const QDateTime now(QDate(2026, 3, 10), QTime(9, 0));
     const QLocale english(QStringLiteral("en_US"));

@@ -80,21 +80,22 @@ TEST_F(ProgressPiecesTest, DayBarShares) {
 }
 
 TEST_F(ProgressPiecesTest, DonutArcsAndGaps) {
-    const QColor g = ProgressColors::done(), b = ProgressColors::doing(), t = ProgressColors::todo();
+    const TlColorRole g = &TlColors::progressDone, b = &TlColors::progressActive, t = &TlColors::progressTodo;
+    const TlColors& light = TlColors::light();
     // Only done work: one full circle from the top, no gap.
-    QList<ProgressDonutArc> arcs = progressDonutArcs({{4, g}, {0, b}, {0, t}}, 1);
+    QList<ProgressDonutArc> arcs = progressDonutArcs({{4, g}, {0, b}, {0, t}}, light, 1);
     ASSERT_EQ(arcs.size(), 1);
     EXPECT_DOUBLE_EQ(arcs[0].start, -kProgressPi / 2);
     EXPECT_DOUBLE_EQ(arcs[0].sweep, 2 * kProgressPi);
     // Two non-empty states: each arc is shortened by the gap, half of it at its start.
-    arcs = progressDonutArcs({{1, g}, {0, b}, {1, t}}, 1);
+    arcs = progressDonutArcs({{1, g}, {0, b}, {1, t}}, light, 1);
     ASSERT_EQ(arcs.size(), 2);
     EXPECT_NEAR(arcs[0].sweep, kProgressPi - 0.04, 1e-9);
     EXPECT_NEAR(arcs[1].start, kProgressPi / 2 + 0.02, 1e-9);
-    EXPECT_EQ(arcs[1].color, t);
+    EXPECT_EQ(arcs[1].color, light.progressTodo);
     // Nothing counted: the track only. Halfway through the entrance: half the sweep.
-    EXPECT_TRUE(progressDonutArcs({{0, g}, {0, b}, {0, t}}, 1).isEmpty());
-    EXPECT_DOUBLE_EQ(progressDonutArcs({{2, g}}, 0.5)[0].sweep, kProgressPi);
+    EXPECT_TRUE(progressDonutArcs({{0, g}, {0, b}, {0, t}}, light, 1).isEmpty());
+    EXPECT_DOUBLE_EQ(progressDonutArcs({{2, g}}, light, 0.5)[0].sweep, kProgressPi);
 
     auto* donut = new ProgressDonut(1, 1, 2, 50, &window);
     EXPECT_EQ(donut->percentLabel()->text(), QStringLiteral("50%"));

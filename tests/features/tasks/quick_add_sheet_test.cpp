@@ -1,6 +1,8 @@
 // The quick-add sheet and the project picker: the end date a due choice gives (calendar days, also across a
 // change of the clocks), the priority shown and sent, the buttons before a project and a title, what one
 // press sends and reports, and the picker's paused search, archived projects and the managed-by filter.
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,22 +12,22 @@
 
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
+#include "core/theme/tl_colors.h"
 #include "core/utils/routes.h"
-#include "core/widgets/tl_state_views.h"
-#include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_sheet.h"
+#include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/projects/application/project_actions.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/quick_add.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
-#include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/support/fake_clock.h"
@@ -156,8 +158,8 @@ TEST(QuickAddRules, ThePriorityShownIsTheChosenElseTheValueOneElseNone) {
     EXPECT_EQ(quickAddShownPriority(kQuickPriorities, std::nullopt), QStringLiteral("med"));
     EXPECT_EQ(quickAddShownPriority(kQuickPriorities, QStringLiteral("high")), QStringLiteral("high"));
     EXPECT_EQ(quickAddShownPriority({kQuickPriorities.at(0), kQuickPriorities.at(2)}, std::nullopt), std::nullopt);
-    EXPECT_EQ(taskPriorityColor(-1), QColor(0xFF75C997u));
-    EXPECT_EQ(taskPriorityColor(7), QColor(0xFF8B1A1Au));
+    EXPECT_EQ(taskPriorityColor(TlColors::dark(), -1), TlColors::dark().priorityLow);
+    EXPECT_EQ(taskPriorityColor(TlColors::dark(), 7), TlColors::dark().priorityCritical);
 }
 
 TEST_F(QuickAddSheetTest, WithoutAProjectThePrimaryButtonAsksForOne) {

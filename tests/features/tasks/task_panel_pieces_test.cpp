@@ -104,8 +104,10 @@ TEST(TaskBadges, PriorityTonesColoursAndLookup) {
     EXPECT_EQ(priorityTone(1), TlTone::amber);
     EXPECT_EQ(priorityTone(2), TlTone::red);
     EXPECT_EQ(priorityTone(5), TlTone::crit);
-    EXPECT_EQ(taskPriorityColor(-3), QColor::fromRgba(0xFF75C997));
-    EXPECT_EQ(taskPriorityColor(3), QColor::fromRgba(0xFF8B1A1A));
+    // The light theme keeps the fixed swatches; the dark one has its own critical red.
+    EXPECT_EQ(taskPriorityColor(TlColors::light(), -3), QColor::fromRgba(0xFF75C997));
+    EXPECT_EQ(taskPriorityColor(TlColors::light(), 3), QColor::fromRgba(0xFF8B1A1A));
+    EXPECT_EQ(taskPriorityColor(TlColors::dark(), 3), TlColors::dark().priorityCritical);
     const QList<PriorityOption> options{PriorityOption({.id = "p1", .name = "Low", .value = 0}),
                                         PriorityOption({.id = "p2", .name = "High", .value = 2}),
                                         PriorityOption({.id = "p2", .name = "Other", .value = 9})};

@@ -585,7 +585,7 @@ bool BoardCard::showsTopLine() const {
 
 std::optional<QColor> BoardCard::priorityColor() const {
     if (!m_in.priority) return std::nullopt;
-    return taskPriorityColor((*m_in.priority)->value);
+    return taskPriorityColor(TlContext::tl(this), (*m_in.priority)->value);
 }
 
 std::optional<std::pair<double, QColor>> BoardCard::ring() const {
@@ -663,7 +663,7 @@ void BoardCard::paintEvent(QPaintEvent*) {
     }
     // Title.
     if (m_in.priority) {
-        const QColor color = taskPriorityColor((*m_in.priority)->value);
+        const QColor color = taskPriorityColor(c, (*m_in.priority)->value);
         paintIcon(p, priorityIcon((*m_in.priority)->value), QRectF(l.title.left(), l.title.top() + (l.lineHeight - 14) / 2, 14, 14), 14, color);
     }
     for (const BoardCardText& line : l.nameTexts) drawLine(p, line, c.text);
@@ -853,7 +853,7 @@ BoardAddTask::BoardAddTask(QWidget* parent) : QWidget(parent) {
     m_opener->setCompact(true);
     m_opener->setMinimumButtonHeight(32);
     m_opener->setLeadingIcon(TlIcons::add);
-    m_opener->setForeground(TlContext::tl(this).text3);
+    m_opener->setForegroundRole(&TlColors::text3);
     m_field = new QLineEdit;
     m_field->setTextMargins(6, 0, 6, 0);
     m_field->setMinimumHeight(34);

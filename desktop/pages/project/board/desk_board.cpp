@@ -100,7 +100,7 @@ QPixmap cardDragPicture(BoardCard* card, QPoint& grab) {
     p.translate(margin + size.width() / 2, margin + size.height() / 2);
     p.rotate(0.03 * 180.0 / M_PI);
     p.translate(-size.width() / 2, -size.height() / 2);
-    const QColor shade = tlWithAlpha(QColor(Qt::black), TlContext::isDark(card) ? 0.45 : 0.16);
+    const QColor shade = tlWithAlpha(TlContext::tl(card).shade, TlContext::isDark(card) ? 0.45 : 0.16);
     for (int i = 1; i <= 6; ++i)
         p.fillPath(tlRoundedPath(QRectF(QPointF(-i, -i + 6), size + QSizeF(2 * i, 2 * i)), 10 + i), tlWithAlpha(shade, 0.16));
     p.drawPixmap(QPointF(0, 0), face);
@@ -478,6 +478,7 @@ QList<TaskMenuEntry> DeskBoard::menuEntries(const TaskItem& row) {
     const bool mayReorder = mayEdit && m_query->sort == TaskSort::manual && !m_query->isArchived;
     const auto list = [this]() -> TaskListController& { return m_container.notifier(taskListProvider(m_projectId)); };
     TaskActions a;
+    a.colors = &TlContext::tl(this);
     a.statuses = m_statuses;
     a.priorities = m_priorities;
     a.phases = m_phases;

@@ -160,7 +160,7 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(16, 8, 8, 8);
     layout->setSpacing(8);
     m_count = new TlLabel;
-    m_count->setFixedStyle(tlTextRoles().bodyStrong.withColor(QColor(Qt::white)));
+    m_count->setFixedStyle(tlTextRoles().bodyStrong, &TlColors::onAccent);
     tlSetAccessibleRole(m_count, QAccessible::StatusBar);  // a polite live region: its changes are read out
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // the actions wrap, the count stays whole
     m_actionBox = new QWidget;
@@ -171,13 +171,13 @@ TaskBulkBar::TaskBulkBar(QWidget* parent) : QWidget(parent) {
             auto* button = new TlButton(entry.label, TlButtonVariant::ghost);
             button->setCompact(true);
             button->setMinimumButtonHeight(32);
-            button->setForeground(QColor(Qt::white));
+            button->setForegroundRole(&TlColors::onAccent);
             connect(button, &TlButton::clicked, this, [this, button] { run(button); });
             return button;
         },
         [](TlButton* button, const TaskBarEntry& entry) { button->setLeadingIcon(entry.icon); });
     auto* clear = new TlIconButton(TlIcons::close, QString(), 18);
-    clear->setIconColor(QColor(Qt::white));  // like the bar's text: the ink fill is dark in both themes
+    clear->setIconColorRole(&TlColors::onAccent);  // like the bar's text: the ink fill is dark in both themes
     m_clear = clear;
     connect(clear, &TlIconButton::clicked, this, &TaskBulkBar::clearRequested);
     layout->addWidget(m_count);
@@ -792,6 +792,7 @@ TaskActions DeskTaskList::taskActions() {
     };
     const auto list = [this]() -> TaskListController& { return m_container.notifier(taskListProvider(m_projectId)); };
     TaskActions a;
+    a.colors = &TlContext::tl(this);
     a.statuses = m_statuses;
     a.priorities = m_priorities;
     a.phases = m_phases;

@@ -76,7 +76,7 @@ QList<TaskMenuEntry> TaskActions::pickers(const AppLocalizations& l10n, const QS
     QList<TaskMenuEntry> priorityEntries;
     for (const PriorityOption& priority : priorities) {
         TaskMenuEntry entry = actionEntry({}, priorityLabel(l10n, priority->name), bind(onPriority, ids, priority));
-        entry.swatch = taskPriorityColor(priority->value);
+        entry.swatch = taskPriorityColor(*colors, priority->value);
         priorityEntries.append(entry);
     }
     entries.append(submenuEntry(TlIcons::flag, l10n.priority(), priorityEntries));

@@ -8,8 +8,8 @@
 //   TaskActions actions{.statuses = statuses, ..., .mayEdit = permissions->canEditTasks, ...,
 //                       .onStatus = [this](const QStringList& ids, const StatusOption& s) { ... }};
 //   openTaskActionsMenu(actions.menu(l10n, ids, calls, row), table, globalPos);
-#include <QCoroTask>
 #include <QColor>
+#include <QCoroTask>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "features/tasks/data/task_item.h"
 #include "features/tasks/data/task_options.h"
@@ -74,6 +75,7 @@ struct TaskActions {
     QList<StatusOption> statuses;  // empty while not loaded
     QList<PriorityOption> priorities;
     QList<PhaseOption> phases;
+    const TlColors* colors = &TlColors::light();  // the host's palette, for the priority swatches
     bool mayEdit = false;
     bool mayDelete = false;
     bool mayAdd = false;      // may create tasks, and archived tasks are not shown

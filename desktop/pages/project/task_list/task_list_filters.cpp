@@ -1,13 +1,12 @@
 #include "desktop/pages/project/task_list/task_list_filters.h"
 
-#include "desktop/pages/project/settings/desk_custom_columns.h"
-
 #include <QHBoxLayout>
 
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
+#include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/chosen_sets.h"
 #include "core/utils/errors.h"
@@ -17,8 +16,8 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_switch.h"
-#include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/settings/desk_custom_columns.h"
 #include "desktop/pages/project/task_list/task_table_columns.h"
@@ -201,7 +200,8 @@ void TaskListFilters::rebuild() {
     m_status->setOptions(options);
     m_status->setSelected(qSetOf(query->statusIds));
     options.clear();
-    for (const PriorityOption& p : priorities) options.append({taskPriorityColor(p->value), p->id, p->name});
+    for (const PriorityOption& p : priorities)
+        options.append({taskPriorityColor(TlContext::tl(this), p->value), p->id, p->name});
     m_priority->setTitle(l10n.priority());
     m_priority->setOptions(options);
     m_priority->setSelected(qSetOf(query->priorityIds));

@@ -9,14 +9,15 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_text_theme.h"
+#include "core/theme/tl_theme.h"
 #include "core/theme/tl_tones.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_pill.h"
 #include "desktop/widgets/task_cells.h"
 #include "features/tasks/application/task_list_logic.h"
-#include "core/widgets/tl_pill.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -333,17 +334,18 @@ QWidget* priorityCell(const Scope& s, const TaskItem& row, QWidget* reuse) {
     TaskCell* cell = cellFor(reuse);
     TaskCell::Content content;
     if (priority) {
-        const QColor color = taskPriorityColor((*priority)->value);
+        const int value = (*priority)->value;
         const QString name = priorityLabel(*s->l10n, (*priority)->name);
         content.text = name;
-        content.paint = [color, name](QPainter& p, const QRectF& r, const TlColors& c) {
-            paintSquare(p, QPointF(r.left(), r.center().y() - 4), color);
+        content.paint = [value, name](QPainter& p, const QRectF& r, const TlColors& c) {
+            paintSquare(p, QPointF(r.left(), r.center().y() - 4), taskPriorityColor(c, value));
             tlDrawTextLine(p, r.adjusted(8 + 6, 0, 0, 0), style(tlTextRoles().captionStrong), name, Qt::AlignLeft, c.text);
         };
     }
     if (scope.canEdit(row))
         content.tap = pickerTap<PriorityOption>(
-            cell, scope.priorities, row->priorityId, [](const PriorityOption& o) { return taskPriorityColor(o->value); },
+            cell, scope.priorities, row->priorityId,
+            [cell](const PriorityOption& o) { return taskPriorityColor(TlContext::tl(cell), o->value); },
             [s, row](const PriorityOption& o) { s->scope.setPriority(row, o); },
             [s](const PriorityOption& o) { return priorityLabel(*s->l10n, o->name); });
     cell->setContent(std::move(content));

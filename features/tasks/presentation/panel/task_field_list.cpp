@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kColumnGap = 16;
 constexpr int kLineGap = 2;
-const QColor kEstimateBlue(0x70, 0xA6, 0xF3);
 
 int rowHeight(const QWidget* row, int width) {
     return row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
@@ -372,7 +371,7 @@ PanelFieldRow* TaskFieldList::estimateRow() {
         auto* bar = new TlProgressBar(fraction, 6);
         bar->setFixedSize(120, 6);
         bar->setObjectName(QStringLiteral("estimateBar"));
-        bar->setColor(fraction > 1 ? TlTheme::of(this).colors().red : kEstimateBlue);
+        bar->setColorRole(fraction > 1 ? &TlColors::red : &TlColors::progressActive);
         column->addWidget(bar);
         value = box;
     }

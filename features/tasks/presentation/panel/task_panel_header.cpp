@@ -446,7 +446,8 @@ void TaskTitleBlock::rebuild() {
     if (priorityList) {
         for (const PriorityOption& priority : *priorityList) {
             const bool selected = m_detail->priorityId && *m_detail->priorityId == priority->id;
-            priorityOptions.append({taskPriorityColor(priority->value), selected, priorityLabel(l10n, priority->name),
+            priorityOptions.append({taskPriorityColor(TlContext::tl(this), priority->value), selected,
+                                    priorityLabel(l10n, priority->name),
                                     [scope, detailKey, priority]() -> QCoro::Task<> {
                                         return scope->notifier(taskDetailProvider(detailKey)).setPriority(priority);
                                     }});

@@ -193,7 +193,7 @@ void QuickAddPriorityButton::paintEvent(QPaintEvent*) {
     const qreal textWidth = std::min<qreal>(tlTextWidth(style, text()), width() - 8 - 6 - 16);
     const qreal left = std::max<qreal>(8, (width() - 8 - 6 - textWidth) / 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(taskPriorityColor(m_priority->value));
+    p.setBrush(taskPriorityColor(c, m_priority->value));
     p.drawEllipse(QRectF(left, (height() - 8) / 2.0, 8, 8));
     tlDrawTextLine(p, QRectF(left + 14, 0, width() - left - 14 - 6, height()), style, text());
     tlPaintInk(p, this, shape, inkState());

@@ -119,7 +119,7 @@ SubtasksCard::SubtasksCard(Container& container, TaskKey task, bool canEdit, std
     m_progressText->setFixedStyle(tlTextRoles().captionEmphasis.withTabular(), &TlColors::text3);
     header->addWidget(m_progressText);
     m_bar = new TlProgressBar(0, 6);
-    m_bar->setColor(QColor::fromRgba(0xFF75C997));
+    m_bar->setColorRole(&TlColors::progressDone);
     m_bar->setFixedWidth(64);
     header->addWidget(m_bar, 0, Qt::AlignVCenter);
     column->addLayout(header);

@@ -28,11 +28,11 @@ TlTone priorityTone(int value) {
     return TlTone::green;
 }
 
-QColor taskPriorityColor(int value) {
-    if (value <= 0) return QColor::fromRgba(0xFF75C997);
-    if (value == 1) return QColor::fromRgba(0xFFFBC84C);
-    if (value == 2) return QColor::fromRgba(0xFFF37070);
-    return QColor::fromRgba(0xFF8B1A1A);
+QColor taskPriorityColor(const TlColors& colors, int value) {
+    if (value <= 0) return colors.priorityLow;
+    if (value == 1) return colors.priorityMedium;
+    if (value == 2) return colors.priorityHigh;
+    return colors.priorityCritical;
 }
 
 std::optional<int> priorityValueOfName(const QString& name) {

@@ -21,8 +21,8 @@ struct TlColors;
 std::optional<PriorityOption> priorityById(const std::optional<QList<PriorityOption>>& options, const QString& id);
 // The tone of a priority value: 3 and more crit, 2 red, 1 amber, anything below 1 green.
 TlTone priorityTone(int value);
-// The swatch colour of a priority value: 0 or less green, 1 amber, 2 red, 3 and more dark red.
-QColor taskPriorityColor(int value);
+// The swatch colour of a priority value in the palette: 0 or less green, 1 amber, 2 red, 3 and more dark red.
+QColor taskPriorityColor(const TlColors& colors, int value);
 
 // The value of a priority the service names in English ("Low" 0, "Medium" 1, "High" 2, "Critical" and
 // "Urgent" 3), in any letter case; none for any other name.
