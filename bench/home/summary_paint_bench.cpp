@@ -36,7 +36,7 @@ QImage frameImage() {
 }
 
 SummaryHeroColors benchColors() {
-    return {QColor(0x3b, 0x82, 0xf6), QColor(Qt::white), QColor(0xf0, 0x6a, 0x6a), 0.42};
+    return {QColor(0x3b, 0x82, 0xf6), QColor(Qt::white), QColor(0xf0, 0x6a, 0x6a), QColor(Qt::white), 0.42};
 }
 
 // One frame per iteration; the loop moves on a 60 Hz tick of the 48 s round, a burst runs (unless `burst` is

@@ -119,7 +119,7 @@ protected:
         p.fillPath(tlRoundedPath(tile, 10), fill);
         const QColor labelColor = m_selected ? c.text : c.text3;
         m_area->icon.paint(p, QRectF(tile.center().x() - 9.5, tile.center().y() - 9.5, 19, 19), 19,
-                           tlLerpColor(labelColor, Qt::white, sel));
+                           tlLerpColor(labelColor, c.onAccent, sel));
         p.restore();
         if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -5), 10));
     }

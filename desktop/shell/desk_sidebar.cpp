@@ -47,7 +47,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(46);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_icon = new TlProjectIcon(teamName, QColor::fromRgba(0xFF067EFC), 30, this);
+        m_icon = new TlProjectIcon(teamName, TlContext::tl(this).accentBright, 30, this);
         m_icon->setGeometry(8, 8, 30, 30);
         m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         setText(teamName);

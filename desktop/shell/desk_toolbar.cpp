@@ -138,7 +138,7 @@ protected:
         if (m_timers.size() > 1) {
             const qreal clockAt = clockWidth();
             tlDrawTextLine(p, QRectF(28 + clockAt + 6, 0, width() - (28 + clockAt + 6), height()),
-                           moreStyle().withColor(QColor(255, 255, 255, 178)), more());
+                           moreStyle().withColor(tlWithAlpha(TlContext::tl(this).onAccent, 0.7)), more());
         }
     }
 
@@ -160,7 +160,8 @@ private:
         void paintEvent(QPaintEvent*) override {
             QPainter p(this);
             p.fillRect(rect(), m_backdrop);
-            tlDrawTextLine(p, QRectF(rect()), clockStyle().withColor(Qt::white), m_pill->clock());
+            tlDrawTextLine(p, QRectF(rect()), clockStyle().withColor(TlContext::tl(this).onAccent),
+                           m_pill->clock());
         }
 
     private:
@@ -274,8 +275,7 @@ class BellBadge : public TlLabel {
 public:
     explicit BellBadge(QWidget* parent) : TlLabel(QString(), parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setStyleRole(&TlTextTheme::microStrong);
-        setColorOverride(Qt::white);
+        setStyleRole(&TlTextTheme::microStrong, &TlColors::onAccent);
         setAlignment(Qt::AlignCenter);
     }
     QSize sizeHint() const override {
@@ -288,7 +288,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(tlRoundedPath(QRectF(rect()), 8), c.red);
-        tlDrawTextLine(p, QRectF(rect()), resolvedStyle().withColor(Qt::white), text(), Qt::AlignHCenter);
+        tlDrawTextLine(p, QRectF(rect()), resolvedStyle().withColor(c.onAccent), text(), Qt::AlignHCenter);
     }
 };
 

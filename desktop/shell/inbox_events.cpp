@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/theme/tl_text_theme.h"
+#include "core/theme/tl_theme.h"
 #include "core/utils/text_utils.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
@@ -25,28 +26,25 @@ namespace {
 constexpr int kMaxLines = 3;
 const TlTextStyle kBannerStyle = tlTextRoles().leadEmphasis;
 
-// The sentence as one text with its bold ranges.
+// The sentence as one text with its bold ranges, and the format of the rest.
 struct BannerRuns {
     QString text;
     QList<QTextLayout::FormatRange> formats;
+    QTextCharFormat plain;
 };
 
-BannerRuns bannerRuns(const QString& message) {
+// The banner's text on its dark fill: `ink` in full for the bold runs, dimmed for the rest.
+BannerRuns bannerRuns(const QString& message, const QColor& ink) {
     BannerRuns out;
+    out.plain.setForeground(tlWithAlpha(ink, 0.7));
     QTextCharFormat bold;
     bold.setFontWeight(700);
-    bold.setForeground(QColor(255, 255, 255));
+    bold.setForeground(ink);
     for (const BoldRun& run : boldRuns(message)) {
         if (run.bold) out.formats.append({int(out.text.size()), int(run.text.size()), bold});
         out.text += run.text;
     }
     return out;
-}
-
-QTextCharFormat plainFormat() {
-    QTextCharFormat plain;
-    plain.setForeground(QColor(255, 255, 255, 179));
-    return plain;
 }
 
 // Lays out `runs` at `width`; at most kMaxLines lines, the last of which is cut with "…" when text is left.
@@ -62,7 +60,7 @@ BannerLines layBanner(const BannerRuns& runs, qreal width) {
     bool cut = false;
     auto build = [&](const QString& shown) {
         auto layout = std::make_unique<QTextLayout>(shown, font);
-        QList<QTextLayout::FormatRange> formats{{0, int(shown.size()), plainFormat()}};
+        QList<QTextLayout::FormatRange> formats{{0, int(shown.size()), runs.plain}};
         for (const QTextLayout::FormatRange& f : runs.formats) {
             if (f.start >= shown.size()) continue;
             formats.append({f.start, int(qMin<qsizetype>(f.length, shown.size() - f.start)), f.format});
@@ -122,7 +120,7 @@ InboxBannerText::InboxBannerText(const QString& message, QWidget* parent) : QWid
 }
 
 int InboxBannerText::lineCountFor(int width, bool* cut) const {
-    const BannerLines lines = layBanner(bannerRuns(m_message), qMax(1, width));
+    const BannerLines lines = layBanner(bannerRuns(m_message, TlContext::tl(this).onAccent), qMax(1, width));
     if (cut) *cut = lines.cut;
     return lines.layout->lineCount();
 }
@@ -137,7 +135,8 @@ QSize InboxBannerText::sizeHint() const {
 
 void InboxBannerText::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const BannerLines lines = layBanner(bannerRuns(m_message), qMax(1, width()));
+    const BannerLines lines =
+        layBanner(bannerRuns(m_message, TlContext::tl(this).onAccent), qMax(1, width()));
     const qreal top = (height() - lines.layout->lineCount() * kBannerStyle.lineHeight()) / 2;
     lines.layout->draw(&p, QPointF(0, qMax<qreal>(0, top)));
 }

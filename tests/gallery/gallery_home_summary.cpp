@@ -56,7 +56,9 @@ public:
 
 protected:
     // The flat look takes the colours of the theme it stands in, known once it is in the page.
-    void showEvent(QShowEvent*) override { SummaryInk::set(this, m_hero ? SummaryInk::hero() : SummaryInk::flat(this)); }
+    void showEvent(QShowEvent*) override {
+        SummaryInk::set(this, m_hero ? SummaryInk::hero(TlTheme::of(this).colors()) : SummaryInk::flat(this));
+    }
 
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -74,8 +76,8 @@ private:
 SummaryHeroColors heroColors(const QWidget* themed, bool hero) {
     const TlColors& c = TlTheme::of(themed).colors();
     const bool flatLight = !hero && !TlTheme::of(themed).isDark();
-    return {c.primary, hero ? QColor(Qt::white) : c.text,
-            flatLight ? c.red : tlLerpColor(c.red, Qt::white, 0.22), flatLight ? 0.22 : 0.42};
+    return {c.primary, hero ? c.onAccent : c.text, flatLight ? c.red : tlLerpColor(c.red, c.onAccent, 0.22),
+            c.onAccent, flatLight ? 0.22 : 0.42};
 }
 
 QWidget* orbit(QWidget* page, bool hero, const SummaryMotionValues& motion) {
@@ -115,8 +117,8 @@ QWidget* focusLine(QWidget* page, bool hero, qreal share, bool hasTime) {
     auto* line = new SummaryFocusLine;
     line->setFixedWidth(360);
     const QColor foreground = hero ? QColor(Qt::white) : c.text;
-    line->setColors(flatLight ? c.primary : tlLerpColor(c.primary, Qt::white, 0.28), tlWithAlpha(foreground, 0.38),
-                    hero ? SummaryInk::hero().rule : c.border);
+    line->setColors(flatLight ? c.primary : tlLerpColor(c.primary, Qt::white, 0.28),
+                    tlWithAlpha(foreground, 0.38), hero ? SummaryInk::hero(c).rule : c.border);
     line->setShare(share, hasTime);
     return line;
 }

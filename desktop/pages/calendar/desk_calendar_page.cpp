@@ -271,7 +271,7 @@ protected:
             p.drawEllipse(number);
         }
         p.setFont(tlTextRoles().captionStrong.withWeight(700).font());
-        p.setPen(m_today ? QColor(Qt::white) : m_outside ? c.text3 : c.text2);
+        p.setPen(m_today ? c.onAccent : m_outside ? c.text3 : c.text2);
         p.drawText(number, Qt::AlignCenter, QString::number(m_day.day()));
         if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(3, 3, -3, -3), 6));
     }
@@ -509,7 +509,7 @@ protected:
                 p.drawEllipse(box);
                 f.setWeight(busy ? QFont::ExtraBold : QFont::Normal);
                 p.setFont(f);
-                p.setPen(Qt::white);
+                p.setPen(c.onAccent);
             } else if (busy) {
                 f.setWeight(QFont::ExtraBold);
                 f.setUnderline(true);

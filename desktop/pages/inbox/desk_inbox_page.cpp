@@ -20,6 +20,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
+#include "core/theme/tl_tones.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
@@ -42,9 +43,9 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
+#include "desktop/utils/desk_task_side.h"
 #include "desktop/widgets/task_dialog_frame.h"
 #include "desktop/widgets/updates/desk_updates_thread.h"
-#include "desktop/utils/desk_task_side.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/portal/application/client_chats.h"
@@ -230,16 +231,17 @@ public:
             button->setCompact(true);
             button->setExpand(true);
             button->setMinimumButtonHeight(40);
-            const QColor color = colorFromHex(project->color.value_or(QString()));
+            // The project's initial reads on its colour as on the project icons elsewhere.
+            const TlPillColors colors = tlTileColors(colorFromHex(project->color.value_or(QString())));
             QPixmap tile(48, 48);
             tile.fill(Qt::transparent);
             {
                 QPainter p(&tile);
                 p.setRenderHint(QPainter::Antialiasing);
-                p.setBrush(color);
+                p.setBrush(colors.background);
                 p.setPen(Qt::NoPen);
                 p.drawRoundedRect(QRectF(0, 0, 48, 48), 12, 12);
-                p.setPen(Qt::white);
+                p.setPen(colors.foreground);
                 QFont font = tlTextRoles().headline.font();
                 p.setFont(font);
                 p.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, TlProjectIcon::letterFor(project->name));
@@ -328,9 +330,10 @@ public:
         } else {
             QPainterPath tile;
             tile.addRoundedRect(picture, 8, 8);
-            p->fillPath(tile, colorFromHex(row.colorCode.value_or(QString())));
-            tlDrawTextLine(*p, picture, tlTextRoles().section.withHeight(0.0), TlProjectIcon::letterFor(row.title), Qt::AlignHCenter,
-                           QColor(Qt::white));
+            const TlPillColors colors = tlTileColors(colorFromHex(row.colorCode.value_or(QString())));
+            p->fillPath(tile, colors.background);
+            tlDrawTextLine(*p, picture, tlTextRoles().section.withHeight(0.0),
+                           TlProjectIcon::letterFor(row.title), Qt::AlignHCenter, colors.foreground);
         }
         qreal right = box.right() - 10;
         if (row.unread > 0) {
@@ -341,7 +344,7 @@ public:
             QPainterPath pill;
             pill.addRoundedRect(badge, 10, 10);
             p->fillPath(pill, c.primary);
-            tlDrawTextLine(*p, badge, style, count, Qt::AlignHCenter, QColor(Qt::white));
+            tlDrawTextLine(*p, badge, style, count, Qt::AlignHCenter, c.onAccent);
             right = badge.left() - 8;
         }
         const qreal textLeft = picture.right() + 10;

@@ -534,11 +534,12 @@ void ScheduleChip::startDrag() {
         QPainter p(&card);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box(6, 4, kScheduleChipWidth, 28);
-        p.fillPath(tlRoundedPath(box.translated(0, 3), 6), QColor(0, 0, 0, 40));
+        const TlColors& c = TlContext::tl(this);
+        p.fillPath(tlRoundedPath(box.translated(0, 3), 6), tlWithAlpha(c.shade, 0.16));
         p.fillPath(tlRoundedPath(box, 6), tlWithAlpha(schedColor(t), 0.9));
         const QFont font = tlTextRoles().microStrong.font();
         p.setFont(font);
-        p.setPen(Qt::white);
+        p.setPen(c.onAccent);
         const QRectF text = box.adjusted(10, 0, -8, 0);
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(font).elidedText(t.name, Qt::ElideRight, int(text.width())));

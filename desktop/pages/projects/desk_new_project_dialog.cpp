@@ -145,7 +145,7 @@ protected:
             p.setPen(QPen(c.text, 2));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(circle.adjusted(1, 1, -1, -1));
-            TlIcons::check.paint(p, circle.adjusted(5, 5, -5, -5), 16, Qt::white);
+            TlIcons::check.paint(p, circle.adjusted(5, 5, -5, -5), 16, c.onAccent);
         }
         if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15));
     }

@@ -174,8 +174,9 @@ void CropRoundMask::paintEvent(QPaintEvent*) {
     outside.setFillRule(Qt::OddEvenFill);
     outside.addRect(box);
     outside.addEllipse(box);
-    painter.fillPath(outside, QColor::fromRgba(0x8C000000));
-    QPen ring(QColor::fromRgba(0xCCFFFFFF));
+    const TlColors& c = TlContext::tl(this);
+    painter.fillPath(outside, tlWithAlpha(c.shade, 0.55));
+    QPen ring(tlWithAlpha(c.onAccent, 0.8));
     ring.setWidthF(1.0);
     ring.setCosmetic(true);
     painter.setPen(ring);

@@ -109,7 +109,7 @@ protected:
             painter.drawEllipse(box.adjusted(1, 1, -1, -1));
         }
         painter.setPen(Qt::NoPen);
-        painter.setBrush(catalogColor(m_color));
+        painter.setBrush(catalogColor(m_color, TlContext::tl(this)));
         painter.drawEllipse(box.adjusted(4, 4, -4, -4));
         tlPaintInk(painter, this, shape, inkState());
     }
@@ -259,11 +259,11 @@ QCoro::Task<CatalogDeleteResult> deleteItem(QPointer<QWidget> page, std::shared_
 
 }  // namespace
 
-QColor catalogColor(const std::optional<QString>& text) {
+QColor catalogColor(const std::optional<QString>& text, const TlColors& colors) {
     static const QRegularExpression hex(QStringLiteral("^#([0-9A-Fa-f]{6})$"));
-    if (!text) return QColor::fromRgba(0xFFA9A9A9);
+    if (!text) return colors.noColour;
     const QRegularExpressionMatch match = hex.match(*text);
-    if (!match.hasMatch()) return QColor::fromRgba(0xFFA9A9A9);
+    if (!match.hasMatch()) return colors.noColour;
     return QColor::fromRgba(0xFF000000u | match.captured(1).toUInt(nullptr, 16));
 }
 
@@ -372,7 +372,7 @@ QWidget* DeskSetCatalogPage::buildContent() {
                             row->addWidget(name, 1);
                         }
                         auto* dot = static_cast<TlSwatch*>(cell->findChild<QWidget*>(QStringLiteral("swatch")));
-                        dot->setColor(catalogColor(item.color));
+                        dot->setColor(catalogColor(item.color, TlContext::tl(dot)));
                         cell->findChild<TlLabel*>(QStringLiteral("name"))->setText(item.name);
                         return cell;
                     },

@@ -2,12 +2,13 @@
 // The six team catalogues ("/settings/job-titles", "/settings/departments", "/settings/practices",
 // "/settings/clients", "/settings/categories", "/settings/labels"): one page per kind, a searchable, paged
 // table with a dialog for the name and, for labels and categories, the colour.
-#include <QCoroTask>
 #include <QColor>
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
 #include "core/widgets/desk_list_paging.h"
 #include "desktop/widgets/desk_page_frame.h"
 #include "features/settings/data/catalog_api.h"
@@ -19,8 +20,9 @@ class DeskSearchField;
 template <class Row>
 class TlDataTable;
 
-// The colour of a stored colour text: "#" and six hexadecimal digits (any case), else grey.
-QColor catalogColor(const std::optional<QString>& text);
+// The colour of a stored colour text: "#" and six hexadecimal digits (any case), else the palette's
+// no-colour grey.
+QColor catalogColor(const std::optional<QString>& text, const TlColors& colors);
 
 // What a delete ended with.
 enum class CatalogDeleteOutcome { kept, deleted, refused };

@@ -96,7 +96,7 @@ void SetupStepper::paintEvent(QPaintEvent*) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(colors.primary);
             painter.drawEllipse(circle);
-            TlIcons::check.paint(painter, circle, 15, Qt::white);
+            TlIcons::check.paint(painter, circle, 15, colors.onAccent);
         } else {
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(reached ? colors.primary : colors.border, 1.5));

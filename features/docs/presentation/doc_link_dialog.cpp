@@ -87,7 +87,7 @@ DocLinkDialog::DocLinkDialog(const std::optional<QString>& href, bool askForText
     QList<QWidget*> actions;
     if (href) {
         m_remove = new TlButton(l10n.docsRemoveLink(), TlButtonVariant::ghost);
-        m_remove->setForeground(TlTheme::of(this).colors().red);
+        m_remove->setForegroundRole(&TlColors::red);
         m_remove->setCompact(true);
         connect(m_remove, &TlButton::clicked, this,
                 [this] { TlOverlayRoute::of(this)->close(QVariant::fromValue(DocLinkResult{std::nullopt, {}})); });

@@ -279,9 +279,9 @@ int SummaryInk::changeEventType() {
     return type;
 }
 
-SummaryInkColors SummaryInk::hero() {
-    return {QColor(255, 255, 255), tlWithAlpha(Qt::white, 0.7), tlWithAlpha(Qt::white, 0.12),
-            tlWithAlpha(Qt::white, 0.12)};
+SummaryInkColors SummaryInk::hero(const TlColors& c) {
+    return {c.onAccent, tlWithAlpha(c.onAccent, 0.7), tlWithAlpha(c.onAccent, 0.12),
+            tlWithAlpha(c.onAccent, 0.12)};
 }
 
 SummaryInkColors SummaryInk::flat(const QWidget* themed) {
@@ -305,7 +305,7 @@ const SummaryInkColors& SummaryInk::colorsOf(const QWidget* w) {
     for (const QWidget* at = w; at; at = at->parentWidget()) {
         if (auto* ink = at->findChild<SummaryInk*>(QString(), Qt::FindDirectChildrenOnly)) return ink->m_colors;
     }
-    static const SummaryInkColors fallback = hero();
+    static const SummaryInkColors fallback = hero(TlColors::light());
     return fallback;
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/widgets/tl_label.h"
 #include "features/home/application/summary_style.h"
@@ -101,7 +102,7 @@ public:
     // Sets (or replaces) the colours held on `holder`; the pieces under it repaint.
     static void set(QWidget* holder, const SummaryInkColors& colors);
     // The dark hero look: white, white at 70 %, 12 % and 12 %; the fallback without a holder.
-    static SummaryInkColors hero();
+    static SummaryInkColors hero(const TlColors& colors);
     // The flat look from the kit's colours: text, text-3, border and surface-2.
     static SummaryInkColors flat(const QWidget* themed);
 

@@ -15,6 +15,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_shadow.h"
+#include "core/theme/tl_theme.h"
 #include "core/widgets/tl_label.h"
 #include "features/home/presentation/summary_card_state.h"
 
@@ -583,7 +584,8 @@ SummaryMotionValues SummaryHeroView::motion() const {
 namespace {
 
 // The sun: a glowing disc of radius `r` at `c`, its glow 30 pixels wider.
-void paintSun(QPainter& p, const QPointF& c, qreal r, const QColor& fill, const QColor& shade) {
+void paintSun(QPainter& p, const QPointF& c, qreal r, const QColor& fill, const QColor& shade,
+              const QColor& light) {
     QRadialGradient glow(c, r + 30);
     glow.setColorAt(0, tlWithAlpha(fill, 0.65));
     glow.setColorAt(r / (r + 30), tlWithAlpha(fill, 0.4));
@@ -592,7 +594,7 @@ void paintSun(QPainter& p, const QPointF& c, qreal r, const QColor& fill, const 
     p.setBrush(glow);
     p.drawEllipse(c, r + 30, r + 30);
     QRadialGradient disc(c + QPointF(-0.35 * r, -0.45 * r), 2 * r);
-    disc.setColorAt(0, tlLerpColor(fill, Qt::white, 0.5));
+    disc.setColorAt(0, tlLerpColor(fill, light, 0.5));
     disc.setColorAt(0.55, fill);
     disc.setColorAt(1, shade);
     p.setBrush(disc);
@@ -606,7 +608,7 @@ SummaryOrbitView::SummaryOrbitView(int completed, QWidget* parent)
     setFixedHeight(176);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // The count is painted here, over the sun; the label only counts.
-    m_count->setColorOverride(Qt::white);
+    m_count->setColorOverride(TlTheme::of(this).colors().onAccent);
     m_count->setFixedWidth(kCountWidth);
     m_count->hide();
     connect(m_count->controller(), &QVariantAnimation::valueChanged, this, [this] { update(); });
@@ -670,11 +672,11 @@ void SummaryOrbitView::paintOrbit(QPainter& p, const QSizeF& size) const {
         const qreal r = std::round(36 * scale * steps) / steps;
         const PictureKey key{Picture::sun, {fixed(r), rgba(m_sunFill), rgba(m_sunShade), fixed(dpr)}};
         p.drawImage(corner, picture(key, box.size(), dpr, [&](QPainter& q) {
-            paintSun(q, QPointF(half, half), r, m_sunFill, m_sunShade);
-        }));
+                        paintSun(q, QPointF(half, half), r, m_sunFill, m_sunShade, m_colors.light);
+                    }));
     } else {
         p.setClipRect(box, Qt::IntersectClip);
-        paintSun(p, box.center(), 36 * scale, m_sunFill, m_sunShade);
+        paintSun(p, box.center(), 36 * scale, m_sunFill, m_sunShade, m_colors.light);
     }
     // The count, laid out as a centred label of its width. Its glyphs come from the font engine's own cache
     // of pictures; drawn here, on the sun, they are blended as a label's are.
@@ -695,7 +697,7 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
     const QPointF c(w / 2, h / 2);
     const qreal t = ease(easeOutBack(), m.intro);
     const qreal radius = std::min(0.46 * w, 1.25 * h);
-    const QColor light = tlLerpColor(colors.accent, Qt::white, 0.4);
+    const QColor light = tlLerpColor(colors.accent, colors.light, 0.4);
     const qreal dpr = deviceRatio(p);
     const qreal inner = 0.62 * radius * t;
     const qreal outer = radius * t;
@@ -715,7 +717,8 @@ void SummaryOrbitView::paintLayer(QPainter& p, const QSizeF& size, bool front, i
             q.setPen(QPen(withOpacity(colors.foreground, 0.1), 2, Qt::SolidLine, Qt::RoundCap));
             q.drawEllipse(c, 46, 46);
             if (sweep > 0) {
-                q.setPen(QPen(tlLerpColor(colors.accent, Qt::white, 0.55), 3, Qt::SolidLine, Qt::RoundCap));
+                q.setPen(
+                    QPen(tlLerpColor(colors.accent, colors.light, 0.55), 3, Qt::SolidLine, Qt::RoundCap));
                 // From the top, clockwise on screen: Qt counts angles counter-clockwise.
                 q.drawArc(QRectF(c.x() - 46, c.y() - 46, 92, 92), 90 * 16, -int(std::round(sweep * 180 / kPi * 16)));
             }
@@ -880,7 +883,7 @@ void SummaryDialView::paintDial(QPainter& p, const QSizeF& size) const {
     const QPointF centre(half, 22 + c);
     const qreal f = std::clamp(m_fraction, 0.0, 1.0) * ease(easeOutCubic(), std::clamp(m.intro, 0.0, 1.0));
     const qreal b = m.burstRunning ? std::sin(kPi * m.burst) : 0;
-    const QColor light = tlLerpColor(m_colors.accent, Qt::white, 0.55);
+    const QColor light = tlLerpColor(m_colors.accent, m_colors.light, 0.55);
     const int lit = summaryDialLitTicks(f);
     const qreal dpr = deviceRatio(p);
     const auto tick = [&](int i, QPointF& from, QPointF& to) {
@@ -941,7 +944,7 @@ void SummaryDialView::paintDial(QPainter& p, const QSizeF& size) const {
         const qreal scale = radius / kGlowRadius;
         const QSizeF drawn(image.width() * scale, image.height() * scale);
         p.drawImage(QRectF(knob - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image);
-        blitDisc(p, knob, 4.5, Qt::white, 1);
+        blitDisc(p, knob, 4.5, m_colors.light, 1);
     }
 }
 
@@ -1005,13 +1008,13 @@ void paintDoneFill(QPainter& p, const QPointF& centre, qreal g, const SummaryHer
     const QPainterPath shape = tileShape(centre, g);
     const QRectF box = shape.boundingRect();
     QLinearGradient fill(box.topLeft(), box.bottomRight());
-    fill.setColorAt(0, tlLerpColor(colors.accent, Qt::white, 0.32));
+    fill.setColorAt(0, tlLerpColor(colors.accent, colors.light, 0.32));
     fill.setColorAt(1, colors.accent);
     p.setPen(Qt::NoPen);
     p.fillPath(shape, fill);
 }
 
-void paintCheck(QPainter& p, const QPointF& centre, qreal g, qreal e) {
+void paintCheck(QPainter& p, const QPointF& centre, qreal g, qreal e, const QColor& color) {
     const QPointF a = centre + QPointF(-5 * g, 0.5 * g);
     const QPointF b = centre + QPointF(-1.5 * g, 4 * g);
     const QPointF c = centre + QPointF(5.5 * g, -3.5 * g);
@@ -1026,7 +1029,7 @@ void paintCheck(QPainter& p, const QPointF& centre, qreal g, qreal e) {
         const qreal rest = total - first;
         check.lineTo(b + (c - b) * (rest > 0 ? (drawn - first) / rest : 0));
     }
-    p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(check);
 }
@@ -1094,11 +1097,12 @@ void SummaryTilesView::paintTiles(QPainter& p, const QList<SummaryTileKind>& til
             case SummaryTileKind::done:
                 blitTilePart(p, centre, Picture::tileDone, {accent}, 1,
                              [&](QPainter& ip, const QPointF& at) { paintDoneFill(ip, at, 1, colors); });
-                blitTilePart(p, centre, Picture::tileShape, {}, glint * 0.38, [](QPainter& ip, const QPointF& at) {
-                    ip.fillPath(tileShape(at, 1), Qt::white);
-                });
-                blitTilePart(p, centre, Picture::tileCheck, {}, 1,
-                             [](QPainter& ip, const QPointF& at) { paintCheck(ip, at, 1, 1); });
+                blitTilePart(
+                    p, centre, Picture::tileShape, {rgba(colors.light)}, glint * 0.38,
+                    [&](QPainter& ip, const QPointF& at) { ip.fillPath(tileShape(at, 1), colors.light); });
+                blitTilePart(
+                    p, centre, Picture::tileCheck, {rgba(colors.light)}, 1,
+                    [&](QPainter& ip, const QPointF& at) { paintCheck(ip, at, 1, 1, colors.light); });
                 break;
             case SummaryTileKind::open:
                 blitTilePart(p, centre, Picture::tileOpen, {foreground}, 1, [&](QPainter& ip, const QPointF& at) {
@@ -1131,8 +1135,8 @@ void SummaryTilesView::paintTiles(QPainter& p, const QList<SummaryTileKind>& til
         switch (kind) {
         case SummaryTileKind::done:
             paintDoneFill(p, centre, g, colors);
-            if (glint > 0) p.fillPath(shape, withOpacity(Qt::white, glint * 0.38));
-            paintCheck(p, centre, g, e);
+            if (glint > 0) p.fillPath(shape, withOpacity(colors.light, glint * 0.38));
+            paintCheck(p, centre, g, e, colors.light);
             break;
         case SummaryTileKind::open:
             p.fillPath(shape, withOpacity(colors.foreground, 0.07 * e));

@@ -76,6 +76,7 @@ struct SummaryHeroColors {
     QColor accent;
     QColor foreground;
     QColor overdue;
+    QColor light;  // the highlights of the pictures and the marks on the accent
     qreal glowOpacity = 0.42;
     friend bool operator==(const SummaryHeroColors&, const SummaryHeroColors&) = default;
 };

@@ -136,7 +136,7 @@ SummaryFocus summaryFocus(std::optional<qint64> billable, std::optional<qint64> 
 }
 
 SummaryPalette summaryPalette(const TlColors& c, bool lightTheme, bool onSurface) {
-    const QColor white(255, 255, 255);
+    const QColor white = c.onAccent;
     const QColor accentLight = tlLerpColor(c.primary, white, 0.28);
     const QColor alertLight = tlLerpColor(c.red, white, 0.22);
     if (onSurface) {
@@ -286,7 +286,8 @@ void SummaryFace::buildAnimated() {
     const SummaryFigures figures = summaryFigures(m_in.tasks, m_in.completed);
     keepShadowRoom(colors);
     SummaryInk::set(this, {m_palette.ink, m_palette.ink2, m_palette.rule, m_palette.panel});
-    const SummaryHeroColors heroColors{colors.primary, m_palette.strong, m_palette.alert, m_dark ? 0.42 : 0.22};
+    const SummaryHeroColors heroColors{colors.primary, m_palette.strong, m_palette.alert, colors.onAccent,
+                                       m_dark ? 0.42 : 0.22};
 
     m_head = new QWidget;
     auto* headColumn = new QVBoxLayout(m_head);

@@ -152,12 +152,12 @@ DeskPreviewPalette DeskPreviewPalette::of(const QWidget* context) {
     const TlColors& c = TlContext::tl(context);
     const bool dark = TlContext::isDark(context);
     return DeskPreviewPalette{c.primary,
-                              QColor(0xFF69B1FFu),
-                              QColor(0xFF52C41Au),
-                              QColor(0xFFFAAD14u),
-                              dark ? QColor::fromRgba(0x1FFFFFFFu) : QColor::fromRgba(0x0F000000u),
+                              c.pictureBlue,
+                              c.pictureGreen,
+                              c.pictureAmber,
+                              dark ? tlWithAlpha(c.onAccent, 0.12) : tlWithAlpha(c.shade, 0.06),
                               c.text2,
-                              QColor(0xFFEB2F96u)};
+                              c.pictureMagenta};
 }
 
 bool DeskPreviewPalette::sameAs(const DeskPreviewPalette& other) const {

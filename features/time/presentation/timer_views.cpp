@@ -45,8 +45,6 @@ namespace {
 constexpr TlIcon kPlay{0xe037};
 constexpr TlIcon kStop{0xe047};
 constexpr TlIcon kTimer{0xe425};
-const QColor kPulseRed(0xFF, 0x6B, 0x6B);
-const QColor kWhite(Qt::white);
 
 TlLabel* timerLabel(const TlTextStyle& style, const QColor& color = {}) {
     auto* label = new TlLabel;
@@ -86,7 +84,7 @@ protected:
         QPainter p(this);
         if (m_backdrop.isValid()) p.fillRect(rect(), m_backdrop);
         p.setOpacity(m_shown);
-        p.drawImage(QPoint(), dotImage(devicePixelRatioF()));
+        p.drawImage(QPoint(), dotImage(TlTheme::of(this).colors().redOnFill, devicePixelRatioF()));
     }
 
 private:
@@ -117,20 +115,25 @@ private:
         m_shown = shown;
         update();  // in the frame of everything else stepping on the beat
     }
-    static const QImage& dotImage(qreal dpr) {
-        static std::vector<std::pair<qreal, QImage>> made;
-        for (const auto& [ratio, image] : made)
-            if (ratio == dpr) return image;
+    static const QImage& dotImage(const QColor& red, qreal dpr) {
+        struct Made {
+            QColor red;
+            qreal dpr;
+            QImage image;
+        };
+        static std::vector<Made> made;
+        for (const Made& m : made)
+            if (m.red == red && m.dpr == dpr) return m.image;
         QImage image(QSize(int(std::ceil(8 * dpr)), int(std::ceil(8 * dpr))), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(kPulseRed);
+        p.setBrush(red);
         p.drawEllipse(QRectF(0, 0, 8, 8));
         p.end();
-        return made.emplace_back(dpr, std::move(image)).second;
+        return made.emplace_back(Made{red, dpr, std::move(image)}).image;
     }
 
     TimerHandle m_tick;
@@ -333,7 +336,9 @@ TimerChip::TimerChip(Container& container, RunningTimer prototype, QWidget* pare
     : TlButtonBase(0.97, parent),
       m_container(container),
       m_prototype(std::move(prototype)),
-      m_clock(new TimerClock(container, m_prototype, tlTextRoles().heading.withColor(kWhite).withTabular().withHeight(1.2))),
+      m_clock(new TimerClock(
+          container, m_prototype,
+          tlTextRoles().heading.withColor(TlContext::tl(parent).onAccent).withTabular().withHeight(1.2))),
       m_label(timerLabel(tlTextRoles().heading.withHeight(1.2))),
       m_dot(new PulseDot),
       m_play(new TlGlyph(kPlay, 18, &TlColors::text, 0)),
@@ -461,7 +466,7 @@ class HeroPill : public TlLabel {
 public:
     HeroPill() {
         setFixedStyle(tlTextRoles().captionStrong.withHeight(1.2));
-        setColorOverride(kWhite);
+        setColorOverride(TlContext::tl(this).onAccent);
         setContentsMargins(10, 3, 10, 3);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -472,7 +477,7 @@ protected:
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(tlWithAlpha(kWhite, 0.12));
+            p.setBrush(tlWithAlpha(TlContext::tl(this).onAccent, 0.12));
             p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         }
         TlLabel::paintEvent(event);
@@ -498,17 +503,20 @@ RunningTimerHero::RunningTimerHero(Container& container, TimerGo go, QWidget* pa
     auto* dot = new TlLiveDot(8);
     card->dot = dot;
     header->addWidget(dot, 0, Qt::AlignVCenter);
-    m_header = timerLabel(tlTextRoles().bodyStrong, tlWithAlpha(kWhite, 0.7));
+    // The hero's ink is dark in both themes.
+    const QColor white = TlContext::tl(this).onAccent;
+    m_header = timerLabel(tlTextRoles().bodyStrong, tlWithAlpha(white, 0.7));
     header->addWidget(m_header, 0, Qt::AlignVCenter);
     header->addStretch(1);
     m_project = new HeroPill;
     m_project->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     header->addWidget(m_project, 0, Qt::AlignVCenter);
     column->addLayout(header);
-    m_clock = new TimerClock(container, RunningTimer(), tlTextRoles().display.withColor(kWhite).withHeight(1.0));
+    m_clock =
+        new TimerClock(container, RunningTimer(), tlTextRoles().display.withColor(white).withHeight(1.0));
     card->clock = m_clock;
     column->addWidget(m_clock);
-    m_title = timerLabel(tlTextRoles().section, tlWithAlpha(kWhite, 0.7));
+    m_title = timerLabel(tlTextRoles().section, tlWithAlpha(white, 0.7));
     column->addWidget(m_title);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);

@@ -118,7 +118,8 @@ TEST_F(ReportParts, DoughnutLegendStartsWithTheTotal) {
     EXPECT_TRUE(empty->chart()->slices().isEmpty());
     EXPECT_EQ(filled->legendTexts(), (QStringList{"All (5)", "High (3)", "Backlog (2)"}));
     ASSERT_EQ(filled->chart()->slices().size(), 2);
-    EXPECT_EQ(filled->chart()->slices()[1].color, QColor::fromRgba(0xFFA9A9A9));  // no colour: grey
+    EXPECT_EQ(filled->chart()->slices()[1].color,
+              TlContext::tl(filled).noColour);  // no colour: the palette's grey
     EXPECT_EQ(filled->chart()->accessibleName(), "High 3, Backlog 2");
 }
 

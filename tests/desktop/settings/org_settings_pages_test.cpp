@@ -390,10 +390,11 @@ TEST_F(OrgSettingsPagesTest, ANewCategoryStartsBlueAndSendsItsColourCode) {
     ASSERT_TRUE(spinUntil([&] { return transport->count("POST", "/api/v1/project-categories") == 1; }, 3000));
     EXPECT_EQ(lastBody("POST", "/api/v1/project-categories"), R"({"name":"Internal","color_code":"#3b7ad4"})");
 
-    EXPECT_EQ(catalogColor(QStringLiteral("#ABCDEF")), QColor(0xab, 0xcd, 0xef));
+    const TlColors& dark = TlColors::dark();
+    EXPECT_EQ(catalogColor(QStringLiteral("#ABCDEF"), dark), QColor(0xab, 0xcd, 0xef));
     for (const char* bad : {"#abc", "abcdef", "#abcdefff", "#ghijkl"})
-        EXPECT_EQ(catalogColor(QString::fromLatin1(bad)), QColor::fromRgba(0xFFA9A9A9)) << bad;
-    EXPECT_EQ(catalogColor(std::nullopt), QColor::fromRgba(0xFFA9A9A9));
+        EXPECT_EQ(catalogColor(QString::fromLatin1(bad), dark), dark.noColour) << bad;
+    EXPECT_EQ(catalogColor(std::nullopt, dark), dark.noColour);
 }
 
 TEST_F(OrgSettingsPagesTest, ConnectHandsTheAddressToTheBrowserAndRefusesOtherSchemes) {

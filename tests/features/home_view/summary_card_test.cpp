@@ -78,9 +78,10 @@ int orbitInkAtTop(qreal fraction) {
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    SummaryOrbitView::paintLayer(p, QSizeF(360, 176), true, 0, 0, fraction,
-                                 {QColor(40, 90, 255), QColor(255, 255, 255), QColor(255, 60, 60), 0.42},
-                                 {0, 1, 0, false});
+    SummaryOrbitView::paintLayer(
+        p, QSizeF(360, 176), true, 0, 0, fraction,
+        {QColor(40, 90, 255), QColor(255, 255, 255), QColor(255, 60, 60), QColor(255, 255, 255), 0.42},
+        {0, 1, 0, false});
     p.end();
     // The top of the track circle (radius 46 around the centre).
     return qAlpha(image.pixel(180, 88 - 46));

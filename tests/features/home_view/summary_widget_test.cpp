@@ -169,8 +169,8 @@ TEST_F(SummaryFaceTest, AWideCardOnTheSurfaceSetsTheStatisticsBesideTheHeadAndTh
     const QRect heroHead(card->face()->head()->mapTo(card, QPoint()), card->face()->head()->size());
     const QRect heroStats(card->face()->statistics()->mapTo(card, QPoint()), card->face()->statistics()->size());
     EXPECT_GE(heroStats.top(), heroHead.bottom());
-    // The palette of the hero is white on the ink.
-    EXPECT_EQ(card->face()->palette().ink, QColor(Qt::white));
+    // The palette of the hero is the marks-on-accent white on the ink.
+    EXPECT_EQ(card->face()->palette().ink, TlContext::tl(card).onAccent);
 
     // Below 640 px even the surface stacks.
     in.style = SummaryStyle::dial;

@@ -246,7 +246,7 @@ void DeskCpCheckRow::paintEvent(QPaintEvent*) {
     const QPainterPath boxShape = tlRoundedPath(box, 4);
     if (m_checked) {
         p.fillPath(boxShape, c.primary);
-        TlIcons::check.paint(p, box.adjusted(1, 1, -1, -1), 16, QColor(Qt::white));
+        TlIcons::check.paint(p, box.adjusted(1, 1, -1, -1), 16, c.onAccent);
     } else {
         p.setPen(QPen(c.text3, 2));
         p.drawPath(tlRoundedPath(box.adjusted(1, 1, -1, -1), 3));

@@ -139,7 +139,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(m_color);
         p.drawEllipse(QRectF(rect()));
-        p.setPen(Qt::white);
+        p.setPen(TlContext::tl(this).onAccent);
         QFont font = tlTextRoles().heading.font();
         p.setFont(font);
         p.drawText(rect(), Qt::AlignCenter, m_text);

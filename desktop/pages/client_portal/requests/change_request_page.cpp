@@ -614,7 +614,7 @@ void DeskCpChangeRequestPage::fillActions(const PortalChangeRequest& r) {
             act(q, ChangeRequestAction::askMoreInfo, tlCatalogue(this).deskCprAskedInfo(q.crNo), false, true);
         });
         TlButton* reject = cpButton(l10n.deskCprReject(), TlButtonVariant::outline);
-        reject->setForeground(TlTheme::of(this).colors().redText);
+        reject->setForegroundRole(&TlColors::redText);
         add(reject, [this](const PortalChangeRequest& q) {
             act(q, ChangeRequestAction::reject, tlCatalogue(this).deskCprRejected(q.crNo), false, true);
         });

@@ -182,7 +182,7 @@ void RoadmapNameRow::mouseMoveEvent(QMouseEvent* event) {
         QPainter p(&card);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 40));
+        p.setBrush(tlWithAlpha(c.shade, 0.16));
         p.drawRoundedRect(QRectF(2, 4, size.width() - 4, size.height() - 6), 6, 6);
         p.setBrush(c.surface);
         p.drawRoundedRect(QRectF(2, 2, size.width() - 6, size.height() - 8), 6, 6);

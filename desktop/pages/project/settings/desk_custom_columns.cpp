@@ -367,7 +367,7 @@ CustomColumnDialog::CustomColumnDialog(Container& container, QString projectId, 
         m_delete = new TlButton(l10n.delete_(), TlButtonVariant::ghost);
         m_delete->setCompact(true);
         m_delete->setLeadingIcon(TlIcons::deleteIcon);
-        m_delete->setForeground(TlContext::tl(this).red);
+        m_delete->setForegroundRole(&TlColors::red);
         connect(m_delete, &TlButton::clicked, this, [this] { remove(); });
         actions.append(m_delete);
     }

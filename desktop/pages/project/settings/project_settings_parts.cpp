@@ -166,7 +166,7 @@ void ProjectColorSwatch::paintEvent(QPaintEvent*) {
     p.setBrush(m_color);
     p.setPen(m_selected ? QPen(c.surface, 3) : Qt::NoPen);
     p.drawEllipse(m_selected ? circle.adjusted(1.5, 1.5, -1.5, -1.5) : circle);
-    if (m_selected) TlIcons::check.paint(p, circle, 18, Qt::white);
+    if (m_selected) TlIcons::check.paint(p, circle, 18, c.onAccent);
     if (hasFocus()) {
         QPainterPath ring;
         ring.addEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));

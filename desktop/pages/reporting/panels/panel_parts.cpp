@@ -39,7 +39,6 @@ namespace tallowen {
 
 namespace {
 
-const QColor kPanelPartsNoColour = QColor::fromRgba(0xFFA9A9A9);
 const QString kPanelPartsDashes = QStringLiteral("--");
 
 TlLabel* lineText(const QString& text, const TlTextStyle& style, TlColorRole role) {
@@ -65,6 +64,12 @@ ReportDotMark::ReportDotMark(const QColor& color, int size, QWidget* parent) : Q
 
 ReportDotMark::ReportDotMark(TlColorRole role, int size, QWidget* parent) : QWidget(parent), m_role(role) {
     setFixedSize(size, size);
+}
+
+ReportDotMark* ReportDotMark::ofService(const std::optional<QString>& hex, int size, QWidget* parent) {
+    const QColor color = colorFromHex(hex.value_or(QString()), QColor());
+    return color.isValid() ? new ReportDotMark(color, size, parent)
+                           : new ReportDotMark(&TlColors::noColour, size, parent);
 }
 
 void ReportDotMark::paintEvent(QPaintEvent*) {
@@ -137,7 +142,8 @@ ReportDonutBox::ReportDonutBox(const QString& title, int total, const QList<Repo
     QStringList announced;
     for (const ReportSlice& slice : slices) {
         const QString label = reportSliceName(l10n, slice->name);
-        parts.append({colorFromHex(slice->color.value_or(QString()), kPanelPartsNoColour), label, double(slice->count)});
+        parts.append({colorFromHex(slice->color.value_or(QString()), TlContext::tl(this).noColour), label,
+                      double(slice->count)});
         announced.append(label + u' ' + QString::number(slice->count));
     }
     auto* body = new QWidget;
@@ -229,8 +235,7 @@ QWidget* reportDot(const std::optional<QString>& name, const std::optional<QStri
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(style.gap);
-    row->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), kPanelPartsNoColour), style.dot), 0,
-                   Qt::AlignVCenter);
+    row->addWidget(ReportDotMark::ofService(color, style.dot), 0, Qt::AlignVCenter);
     row->addWidget(reportText(*name, &TlColors::text, tlTextRoles().body.withWeight(style.weight)), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     holder->setAccessibleName(*name);

@@ -50,6 +50,10 @@ class ReportDotMark : public QWidget {
 public:
     explicit ReportDotMark(const QColor& color, int size = 8, QWidget* parent = nullptr);
     explicit ReportDotMark(TlColorRole role, int size = 8, QWidget* parent = nullptr);
+    // The dot of a colour text the service sent; the theme's no-colour grey when it sent none or an
+    // unreadable one.
+    static ReportDotMark* ofService(const std::optional<QString>& hex, int size = 8,
+                                    QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

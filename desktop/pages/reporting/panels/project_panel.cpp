@@ -102,8 +102,7 @@ ReportFoldLine::ReportFoldLine(const QString& text, const std::optional<QString>
     m_chevron = new TlGlyph(open ? TlIcons::expandMore : TlIcons::chevronRight, 18, &TlColors::text3, 0);
     line->addWidget(m_chevron, 0, Qt::AlignVCenter);
     line->addSpacing(4);
-    line->addWidget(new ReportDotMark(colorFromHex(color.value_or(QString()), QColor::fromRgba(0xFFA9A9A9)), 9), 0,
-                    Qt::AlignVCenter);
+    line->addWidget(ReportDotMark::ofService(color, 9), 0, Qt::AlignVCenter);
     line->addSpacing(8);
     m_label = reportText(text, &TlColors::text, tlTextRoles().bodyStrong);
     line->addWidget(m_label, 1);

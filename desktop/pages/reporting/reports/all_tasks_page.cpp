@@ -9,6 +9,7 @@
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
+#include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
@@ -26,8 +27,8 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_router.h"
-#include "desktop/pages/reporting/reports/paged_report_parts.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
+#include "desktop/pages/reporting/reports/paged_report_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/planner/data/planner_api.h"
@@ -46,8 +47,6 @@ namespace {
 namespace tasks_report_icon {
 constexpr TlIcon taskDone{0xe2e6};
 }  // namespace tasks_report_icon
-
-const QColor kTasksReportNoColour = QColor::fromRgba(0xFFA9A9A9);
 
 // The phases of the chosen projects, keyed by their ids sorted and joined by ","; asked for at once, the
 // first phase of an id wins.
@@ -451,7 +450,10 @@ void DeskRepTasksPage::updateFilters() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const auto& q = *m_query;
     const auto toSet = [](const TextSet& ids) { return QSet<QString>(ids.begin(), ids.end()); };
-    const auto grey = [](const std::optional<QString>& hex) { return colorFromHex(hex.value_or(QString()), kTasksReportNoColour); };
+    const QColor noColour = TlContext::tl(this).noColour;
+    const auto grey = [noColour](const std::optional<QString>& hex) {
+        return colorFromHex(hex.value_or(QString()), noColour);
+    };
 
     m_search->setHint(l10n.deskRtSearch());
 

@@ -43,8 +43,6 @@ namespace overview_icon {
 constexpr TlIcon accountBalance{0xe84f}, description{0xe873}, groupAdd{0xe7f0}, groups{0xf233};
 }  // namespace overview_icon
 
-const QColor kOverviewNoColour = QColor::fromRgba(0xFFA9A9A9);
-
 // The statistic cards' "—" while nothing has arrived.
 const QString kNoFigure = QStringLiteral("\u2014");
 
@@ -320,7 +318,8 @@ RepDistribution::RepDistribution(const QString& title, const QList<DistributionR
         if (!m_tones.isEmpty())
             label->setStyleRole(&TlTextTheme::bodyEmphasis, m_tones[i].text);
         else
-            label->setColorOverride(colorFromHex(row.color.value_or(QString()), kOverviewNoColour));
+            label->setColorOverride(
+                colorFromHex(row.color.value_or(QString()), TlContext::tl(this).noColour));
     }
     entries->addStretch(1);
     QScrollArea* scroll = reportScroll(legend);
@@ -337,8 +336,8 @@ QList<DeskDoughnutSlice> RepDistribution::slices() const {
     QList<DeskDoughnutSlice> slices;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const DistributionRow& row = m_rows[i];
-        QColor color = m_tones.isEmpty() ? colorFromHex(row.color.value_or(QString()), kOverviewNoColour)
-                                         : c.*m_tones[i].fill;
+        QColor color =
+            m_tones.isEmpty() ? colorFromHex(row.color.value_or(QString()), c.noColour) : c.*m_tones[i].fill;
         if (m_translucent) color.setAlpha(105);
         slices.append({color, row.label, double(row.count)});
     }

@@ -41,7 +41,6 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kScheduleIcon{0xe8b5};
-const QColor kTimeLogsNoColour = QColor::fromRgba(0xFFA9A9A9);
 
 QString duration(int seconds) {
     return TimeMath::shortText(std::chrono::seconds(seconds));
@@ -71,7 +70,7 @@ QWidget* groupCell(const QString& name, const TimeLogGroupRow& group, TimeLogsGr
         if (group->avatarUrl) avatar->setImageUrl(*group->avatarUrl);
         line->addWidget(avatar, 0, Qt::AlignVCenter);
     } else {
-        line->addWidget(new ReportDotMark(colorFromHex(group->color.value_or(QString()), kTimeLogsNoColour), 9), 0, Qt::AlignVCenter);
+        line->addWidget(ReportDotMark::ofService(group->color, 9), 0, Qt::AlignVCenter);
     }
     line->addWidget(reportCellText(name, &TlColors::text, 600), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -118,7 +118,7 @@ QString commitTitle(const QString& message) {
 
 // ---- a row ----
 
-DevelopmentRow::DevelopmentRow(const TlIcon& icon, const std::optional<QColor>& iconColor, const QString& title,
+DevelopmentRow::DevelopmentRow(const TlIcon& icon, TlColorRole iconColor, const QString& title,
                                const QString& subtitle, const QString& url, const QList<QWidget*>& trailing,
                                QWidget* parent)
     : QWidget(parent), m_icon(icon), m_iconColor(iconColor), m_title(title), m_subtitle(subtitle) {
@@ -155,7 +155,8 @@ void DevelopmentRow::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(c.border, 1));
     p.drawPath(tlRoundedPath(box, 10));
-    m_icon.paint(p, QRectF(12, (height() - 18) / 2.0, 18, 18), 18, m_iconColor.value_or(c.text3));
+    m_icon.paint(p, QRectF(12, (height() - 18) / 2.0, 18, 18), 18,
+                 c.*(m_iconColor ? m_iconColor : &TlColors::text3));
 }
 
 // ---- the section ----
@@ -320,8 +321,8 @@ void DeskTaskDevelopment::showReply(const GithubTaskDevelopment& reply) {
                                              l10n.ghDevelopmentRemovePullRequestDescription(item)));
             const QString subtitle =
                 pr.headBranch ? pr.repository + QStringLiteral(" · ") + *pr.headBranch : pr.repository;
-            auto* row = new DevelopmentRow(kMergeIcon, pr.merged ? std::optional(QColor(0xFF722ED1u)) : std::nullopt,
-                                           item, subtitle, pr.url, trailing);
+            auto* row = new DevelopmentRow(kMergeIcon, pr.merged ? &TlColors::violetText : nullptr, item,
+                                           subtitle, pr.url, trailing);
             m_rows.append(row);
             body->addWidget(row);
         }
@@ -334,7 +335,8 @@ void DeskTaskDevelopment::showReply(const GithubTaskDevelopment& reply) {
             if (m_canEdit)
                 trailing.append(removeButton(branch.linkId, l10n.ghDevelopmentRemoveBranchTitle(),
                                              l10n.ghDevelopmentRemoveBranchDescription(branch.name)));
-            auto* row = new DevelopmentRow(kBranchIcon, std::nullopt, branch.name, branch.repository, branch.url, trailing);
+            auto* row = new DevelopmentRow(kBranchIcon, nullptr, branch.name, branch.repository, branch.url,
+                                           trailing);
             m_rows.append(row);
             body->addWidget(row);
         }
@@ -361,7 +363,7 @@ void DeskTaskDevelopment::showReply(const GithubTaskDevelopment& reply) {
             if (m_canEdit)
                 trailing.append(removeButton(commit.linkId, l10n.ghDevelopmentRemoveCommitTitle(),
                                              l10n.ghDevelopmentRemoveCommitDescription(shortSha(commit.sha))));
-            auto* row = new DevelopmentRow(kCommitIcon, std::nullopt, commitTitle(commit.message),
+            auto* row = new DevelopmentRow(kCommitIcon, nullptr, commitTitle(commit.message),
                                            subtitle.join(QStringLiteral(" · ")), QString(), trailing);
             m_rows.append(row);
             body->addWidget(row);

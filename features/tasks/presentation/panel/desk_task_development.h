@@ -9,12 +9,13 @@
 #include <QWidget>
 #include <optional>
 
-#include "core/widgets/tl_button_base.h"
-#include "features/tasks/presentation/widgets/development_link.h"
+#include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/utils/tl_tone.h"
+#include "core/widgets/tl_button_base.h"
 #include "features/github/data/github_records.h"
 #include "features/tasks/data/task_key.h"
+#include "features/tasks/presentation/widgets/development_link.h"
 
 class QVBoxLayout;
 
@@ -36,14 +37,13 @@ QString pullRequestPillText(const AppLocalizations& l10n, PullRequestPill pill);
 QString shortSha(const QString& sha);
 // The first line of a commit message.
 QString commitTitle(const QString& message);
-// One pull request, branch or commit: a bordered box with the icon, the title over the subtitle, and the
-// trailing controls.
+// One pull request, branch or commit: a bordered box with the icon (in `iconColor` of the palette, text3
+// without one), the title over the subtitle, and the trailing controls.
 class DevelopmentRow : public QWidget {
     Q_OBJECT
 public:
-    DevelopmentRow(const TlIcon& icon, const std::optional<QColor>& iconColor, const QString& title,
-                   const QString& subtitle, const QString& url, const QList<QWidget*>& trailing,
-                   QWidget* parent = nullptr);
+    DevelopmentRow(const TlIcon& icon, TlColorRole iconColor, const QString& title, const QString& subtitle,
+                   const QString& url, const QList<QWidget*>& trailing, QWidget* parent = nullptr);
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
     // The title's link; null when the row opens nothing.
@@ -54,7 +54,7 @@ protected:
 
 private:
     TlIcon m_icon;
-    std::optional<QColor> m_iconColor;
+    TlColorRole m_iconColor;
     QString m_title;
     QString m_subtitle;
     DevelopmentLink* m_link = nullptr;

@@ -175,7 +175,7 @@ QWidget* BoardColumnSheet::makeEditView(bool canArrange) {
         column1->addSpacing(10);
         m_delete = new TlButton(QString(), TlButtonVariant::secondary);
         m_delete->setExpand(true);
-        m_delete->setForeground(TlContext::tl(this).redText);
+        m_delete->setForegroundRole(&TlColors::redText);
         connect(m_delete, &TlButton::clicked, this, [this] { setConfirming(true); });
         column1->addWidget(m_delete);
     }

@@ -240,7 +240,7 @@ void TaskCreateLabelRow::paintEvent(QPaintEvent*) {
     p.fillPath(shape, c.primarySoft);
     const QRectF mark = QRectF(m_mark->geometry());
     p.fillPath(tlRoundedPath(mark, 9), m_tooLong ? tlWithAlpha(c.primary, 0.45) : c.primary);
-    if (!m_busy) TlIcons::add.paint(p, mark, 18, QColor(255, 255, 255));
+    if (!m_busy) TlIcons::add.paint(p, mark, 18, c.onAccent);
     tlPaintInk(p, this, shape, inputBlocked() ? TlInkState{false, false, inkState().keyboardFocus} : inkState());
 }
 

@@ -219,8 +219,8 @@ void TaskFlight::paintEvent(QPaintEvent*) {
     p.setOpacity(frame.opacity);
     const bool dark = TlContext::isDark(this);
     // The blur is kept to whole pixels, so the shadow's few blurred pixmaps are made once and reused.
-    const TlShadow shadow{QColor(0, 0, 0, int(255 * (dark ? 0.45 : 0.16))), QPointF(0, 2 + 10 * frame.lift),
-                          qreal(std::lround(4 + 22 * frame.lift)), 0};
+    const TlShadow shadow{tlWithAlpha(TlContext::tl(this).shade, dark ? 0.45 : 0.16),
+                          QPointF(0, 2 + 10 * frame.lift), qreal(std::lround(4 + 22 * frame.lift)), 0};
     tlPaintShadows(p, card, frame.radius, {shadow}, frame.lift);
     const QPainterPath clip = tlRoundedPath(card, frame.radius);
     p.fillPath(clip, TlContext::tl(this).surface);

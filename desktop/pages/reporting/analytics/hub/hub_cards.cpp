@@ -216,6 +216,7 @@ QSize AnalyticsCardGrid::sizeHint() const {
 void AnalyticsCardGrid::paintEvent(QPaintEvent*) {
     // The shadow of a card under the pointer: black, 8 below, softened over 24.
     const bool dark = TlTheme::of(this).isDark();
+    const QColor shade = TlTheme::of(this).colors().shade;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -227,8 +228,7 @@ void AnalyticsCardGrid::paintEvent(QPaintEvent*) {
         constexpr int kSteps = 8;
         for (int k = kSteps; k >= 1; --k) {
             const qreal spread = 12.0 * k / kSteps;
-            QColor color(Qt::black);
-            color.setAlphaF(alpha / kSteps * 1.6);
+            const QColor color = tlWithAlpha(shade, alpha / kSteps * 1.6);
             p.setBrush(color);
             p.drawPath(tlRoundedPath(box.adjusted(-spread, -spread, spread, spread), 14 + spread));
         }
