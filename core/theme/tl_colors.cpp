@@ -111,7 +111,7 @@ TlColors makeDark() {
     addFixedColours(c);
     // The light theme's dark red would sink into the dark surfaces (1.9:1): a red that still reads as
     // deeper than the high priority's.
-    c.priorityCritical = argb(0xFFD93636);
+    c.priorityCritical = argb(0xFFD12F2F);
     c.shadowSm = {{argb(0x66000000), {0, 1}, 2, 0}};
     c.shadowMd = {{argb(0x73000000), {0, 8}, 24, 0}};
     c.shadowLg = {{argb(0x99000000), {0, 24}, 48, 0}};
