@@ -40,8 +40,6 @@ constexpr TlIcon folderOpen{0xe2c8}, assignmentInd{0xe85e}, checkCircleOutline{0
     arrowBack{0xe5c4};
 }  // namespace member_panel_icon
 
-const QString kMemberPanelDashes = QStringLiteral("--");
-
 TlLabel* cellText(const QString& text, TlColorRole role = &TlColors::text) {
     auto* label = new TlLabel(text);
     label->setStyleRole(&TlTextTheme::body, role);
@@ -172,13 +170,13 @@ void MemberProjectsView::rebuild() {
                     .text = [day](const ProjectsReportRow& r) { return day(r->end); }, .width = 120, .resizable = true});
     columns.append({.key = QStringLiteral("left"), .label = l10n.deskRoColDaysLeft(),
                     .cell = [l10n = tlCatalogueHandle(this)](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-                        if (!r->daysLeft) return cellText(kMemberPanelDashes, &TlColors::text3);
+                        if (!r->daysLeft) return cellText(kReportNoValue, &TlColors::text3);
                         if (r->isOverdue || *r->daysLeft < 0)
                             return cellText(l10n->deskRoDaysOverdue(std::abs(*r->daysLeft)), &TlColors::redText);
                         return cellText(l10n->deskRoDaysLeft(*r->daysLeft));
                     },
                     .width = 130, .resizable = true});
-    const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kMemberPanelDashes); };
+    const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kReportNoValue); };
     columns.append({.key = QStringLiteral("estimated"), .label = l10n.deskTrEstimatedDays(),
                     .text = [orDashes](const ProjectsReportRow& r) { return orDashes(r->estimated); }, .width = 100,
                     .resizable = true});
@@ -195,7 +193,7 @@ void MemberProjectsView::rebuild() {
                     .text = [orDashes](const ProjectsReportRow& r) { return orDashes(r->categoryName); }, .width = 120,
                     .resizable = true});
     columns.append({.key = QStringLiteral("manager"), .label = l10n.deskRqColManager(),
-                    .text = [](const ProjectsReportRow& r) { return r->manager ? (*r->manager)->name : kMemberPanelDashes; },
+                    .text = [](const ProjectsReportRow& r) { return r->manager ? (*r->manager)->name : kReportNoValue; },
                     .width = 140, .resizable = true});
     m_table->setColumns(columns);
     m_table->setAccessibleName(m_title->text());

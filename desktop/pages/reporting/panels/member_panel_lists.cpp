@@ -34,8 +34,6 @@ namespace member_lists_icon {
 constexpr TlIcon folderOpen{0xe2c8}, arrowForward{0xe5c8}, history{0xe889};
 }  // namespace member_lists_icon
 
-const QString kMemberListsDashes = QStringLiteral("--");
-
 TlLabel* partText(const QString& text, TlColorRole role = &TlColors::text, int weight = 400) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(tlTextRoles().body.withWeight(weight), role);
@@ -231,8 +229,8 @@ QWidget* memberTimeLogCard(QWidget* owner, const MemberTimeLogDay& day, const Me
     const AppLocalizations& l10n = tlCatalogue(owner);
     QList<QWidget*> entries;
     for (const MemberTimeLogEntry& entry : day.items) {
-        auto* line = new ReportEntryLine({partText(l10n.deskRmdLogged(entry->time, entry->taskName.value_or(kMemberListsDashes),
-                                                                      entry->projectName.value_or(kMemberListsDashes))),
+        auto* line = new ReportEntryLine({partText(l10n.deskRmdLogged(entry->time, entry->taskName.value_or(kReportNoValue),
+                                                                      entry->projectName.value_or(kReportNoValue))),
                                           keyTag(entry->taskKey)});
         const QString projectId = entry->projectId;
         const QString taskId = entry->taskId;
@@ -253,7 +251,7 @@ QWidget* memberActivityCard(QWidget* owner, const MemberActivityDay& day, const 
             valuePill(l10n, entry->from),
             arrow,
             valuePill(l10n, entry->to),
-            partText(l10n.deskRmdOnTask(entry->taskName.value_or(kMemberListsDashes), entry->projectName.value_or(kMemberListsDashes)),
+            partText(l10n.deskRmdOnTask(entry->taskName.value_or(kReportNoValue), entry->projectName.value_or(kReportNoValue)),
                      &TlColors::text2),
             keyTag(entry->taskKey),
         });

@@ -39,8 +39,6 @@ namespace tallowen {
 
 namespace {
 
-const QString kPanelPartsDashes = QStringLiteral("--");
-
 TlLabel* lineText(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
     label->setFixedStyle(style, role);
@@ -207,7 +205,7 @@ ReportDayFormat reportDayFormat(const QObject* context, const char* skeleton) {
             const QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
             if (!time.isValid() && !QDateTime::fromString(value, Qt::ISODate).isValid()) day = QDate();
         }
-        if (!day.isValid()) return kPanelPartsDashes;
+        if (!day.isValid()) return kReportNoValue;
         return formatDateSkeleton(day, skeleton, locale);
     };
 }
@@ -230,7 +228,7 @@ QString reportSliceName(const AppLocalizations& l10n, const QString& name) {
 
 QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color,
                    const ReportDotStyle& style) {
-    if (!name) return panelTextCell(kPanelPartsDashes, &TlColors::text3);
+    if (!name) return panelTextCell(kReportNoValue, &TlColors::text3);
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -250,7 +248,7 @@ TlLabel* reportText(const QString& text, TlColorRole role, const std::optional<T
 }
 
 QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday) {
-    if (!daysLeft) return panelTextCell(kPanelPartsDashes, &TlColors::text3);
+    if (!daysLeft) return panelTextCell(kReportNoValue, &TlColors::text3);
     // Days before today are days overdue, also where the service does not flag them so ("-1 days" before).
     if (isOverdue || *daysLeft < 0) return panelTextCell(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
     return panelTextCell(l10n.deskRoDaysLeft(isToday ? 0 : *daysLeft));
@@ -259,7 +257,7 @@ QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLef
 QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool withProject) {
     const AppLocalizations& l10n = tlCatalogue(context);
     const ReportDayFormat day = reportDayFormat(context);
-    const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kPanelPartsDashes); };
+    const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kReportNoValue); };
     QList<TlColumn<MemberTaskRow>> columns;
     columns.append({.key = QStringLiteral("task"), .label = l10n.deskColTask(),
                     .text = [](const MemberTaskRow& r) { return r->name; }, .width = 220, .resizable = true});

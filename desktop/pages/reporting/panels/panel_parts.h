@@ -35,6 +35,9 @@ class TlLabel;
 class TlStateLayout;
 class TlTabBar;
 
+// What a report shows in place of a value it does not have.
+inline const QString kReportNoValue = QStringLiteral("--");
+
 // One line of a figure list.
 struct ReportStat {
     TlColorRole color = &TlColors::text3;  // of the icon

@@ -46,8 +46,6 @@ constexpr TlIcon business{0xe0af}, openInNew{0xe89e}, arrowBack{0xe5c4}, checkCi
     pending{0xef64}, groups{0xf233}, subdirectoryArrowRight{0xe5da};
 }  // namespace project_panel_icon
 
-const QString kProjectPanelDashes = QStringLiteral("--");
-
 TlLabel* projectPanelHeading(const TlTextStyle& style) {
     auto* label = new TlLabel;
     label->setFixedStyle(style, &TlColors::text);
@@ -335,7 +333,7 @@ void ProjectTasksTab::rebuild() {
                     .cell = [](const ProjectTaskRow& t, QWidget*) { return reportDot(t.priorityName, t.priorityColor); },
                     .width = 110, .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("phase"), .label = l10n.phase(),
-                    .text = [](const ProjectTaskRow& t) { return t.phase.value_or(kProjectPanelDashes); }, .width = 110,
+                    .text = [](const ProjectTaskRow& t) { return t.phase.value_or(kReportNoValue); }, .width = 110,
                     .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("due"), .label = l10n.deskColDueDate(),
                     .text = [day](const ProjectTaskRow& t) { return day(t.due); }, .width = 120, .resizable = true,
@@ -353,7 +351,7 @@ void ProjectTasksTab::rebuild() {
                     .text = [](const ProjectTaskRow& t) { return shortMinutes(t.loggedSeconds / 60); }, .width = 110,
                     .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("overlogged"), .label = l10n.deskRtColOverlogged(),
-                    .text = [](const ProjectTaskRow& t) { return t.overlogged.value_or(kProjectPanelDashes); }, .width = 110,
+                    .text = [](const ProjectTaskRow& t) { return t.overlogged.value_or(kReportNoValue); }, .width = 110,
                     .resizable = true, .movable = true});
     m_table->setColumns(columns);
     m_table->setAccessibleName(l10n.deskInsColTasks());

@@ -18,8 +18,6 @@
 
 namespace tallowen {
 
-const QString kReportDashes = QStringLiteral("--");
-
 QVBoxLayout* reportPageColumn(QWidget* page) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 20, 24, 16);
@@ -55,15 +53,15 @@ TlLabel* reportCellText(const QString& text, TlColorRole role, int weight) {
 }
 
 QWidget* reportCellOrDashes(const std::optional<QString>& text, TlColorRole role) {
-    return text ? reportCellText(*text, role) : reportCellText(kReportDashes, &TlColors::text3);
+    return text ? reportCellText(*text, role) : reportCellText(kReportNoValue, &TlColors::text3);
 }
 
 ReportShortDay reportShortDay(const QObject* context) {
     const QLocale locale = tlLocale(context);
     return [locale](const std::optional<QString>& text) -> QString {
-        if (!text || text->size() < 10) return kReportDashes;
+        if (!text || text->size() < 10) return kReportNoValue;
         const QDate day = QDate::fromString(text->left(10), Qt::ISODate);
-        return day.isValid() ? formatDateSkeleton(day, "MMMd", locale) : kReportDashes;
+        return day.isValid() ? formatDateSkeleton(day, "MMMd", locale) : kReportNoValue;
     };
 }
 

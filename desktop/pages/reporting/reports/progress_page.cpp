@@ -229,7 +229,7 @@ void DeskRepProgressPage::updateColumns() {
     columns.append({.key = QStringLiteral("blocked"), .label = l10n.deskRgColBlocked(),
                     .cell = [catalogue](const ProgressRow& r, QWidget*) -> QWidget* {
                         TlLabel* label = r->blocked >= 1 ? reportCellText(QString::number(r->blocked), &TlColors::redText, 700)
-                                                         : reportCellText(kReportDashes, &TlColors::text3);
+                                                         : reportCellText(kReportNoValue, &TlColors::text3);
                         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                         if (r->blocked >= 1) {
                             label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -257,7 +257,7 @@ void DeskRepProgressPage::updateColumns() {
                     .width = 240, .sortable = true, .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("updated"), .label = l10n.deskInsColUpdated(),
                     .cell = [catalogue, container, locale](const ProgressRow& r, QWidget*) -> QWidget* {
-                        if (!r->updatedAt) return reportCellText(kReportDashes, &TlColors::text3);
+                        if (!r->updatedAt) return reportCellText(kReportNoValue, &TlColors::text3);
                         const QDateTime now = (*container->read(clockProvider)).now();
                         TlLabel* when = reportCellText(relativeTime(*catalogue, *r->updatedAt, now, locale), &TlColors::text3);
                         when->setStyleRole(&TlTextTheme::caption, &TlColors::text3);

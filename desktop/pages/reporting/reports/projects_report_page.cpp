@@ -56,7 +56,6 @@ namespace projects_report_icon {
 constexpr TlIcon arrowDropDown{0xe5c5}, viewColumn{0xe8ec};
 }  // namespace projects_report_icon
 
-const QString kProjectsReportDashes = QStringLiteral("--");
 const QStringList kProjectsReportColumns = {QStringLiteral("name"),     QStringLiteral("time"),     QStringLiteral("progress"),
                               QStringLiteral("activity"), QStringLiteral("status"),   QStringLiteral("priority"),
                               QStringLiteral("dates"),    QStringLiteral("left"),     QStringLiteral("health"),
@@ -132,7 +131,7 @@ public:
         line->setContentsMargins(4, 2, 4, 2);
         // The day takes its own width (a cell text would take none here and show nothing), and is cut only
         // when the column is narrower than both days.
-        TlLabel* day = reportText(text, text == kProjectsReportDashes ? &TlColors::text3 : &TlColors::text);
+        TlLabel* day = reportText(text, text == kReportNoValue ? &TlColors::text3 : &TlColors::text);
         day->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         line->addWidget(day);
         setText(text);
@@ -203,7 +202,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
         return reportDot(name, color, dotStyle);
     };
     const auto plain = [](const std::optional<QString>& text) -> QWidget* {
-        if (!text) return reportText(kProjectsReportDashes, &TlColors::text3);
+        if (!text) return reportText(kReportNoValue, &TlColors::text3);
         return reportText(*text);
     };
     // A menu of choices under the cell; a choice runs the edit of its kind.
@@ -227,7 +226,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
         };
     } else if (key == u"time") {
         column.cell = [l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            return reportText(l10n->deskRqEstActual(r->estimated.value_or(kProjectsReportDashes), r->actual.value_or(kProjectsReportDashes)));
+            return reportText(l10n->deskRqEstActual(r->estimated.value_or(kReportNoValue), r->actual.value_or(kReportNoValue)));
         };
     } else if (key == u"progress") {
         column.cell = [l10n](const ProjectsReportRow& r, QWidget*) {
@@ -289,7 +288,7 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
         column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->team); };
     } else {
         column.cell = [](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            if (!r->manager) return reportText(kProjectsReportDashes, &TlColors::text3);
+            if (!r->manager) return reportText(kReportNoValue, &TlColors::text3);
             auto* holder = new QWidget;
             auto* line = new QHBoxLayout(holder);
             line->setContentsMargins(0, 0, 0, 0);

@@ -198,14 +198,13 @@ private:
 void setUpProjects(TlDataTable<TeamProjectRow>* table) {
     const AppLocalizations& l10n = tlCatalogue(table);
     const ReportDayFormat day = reportDayFormat(table, "MMMd");
-    const QString dashes = QStringLiteral("--");
     QList<TlColumn<TeamProjectRow>> columns;
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskInsColName(),
                     .cell = [](const TeamProjectRow& r, QWidget*) { return reportDot(r.name, r.color, {.dot = 9, .gap = 8}); },
                     .width = 220, .resizable = true});
     columns.append({.key = QStringLiteral("status"), .label = l10n.deskColStatus(),
-                    .cell = [dashes](const TeamProjectRow& r, QWidget*) -> QWidget* {
-                        if (!r.statusName) return reportText(dashes, &TlColors::text3);
+                    .cell = [](const TeamProjectRow& r, QWidget*) -> QWidget* {
+                        if (!r.statusName) return reportText(kReportNoValue, &TlColors::text3);
                         auto* holder = new QWidget;
                         auto* line = new QHBoxLayout(holder);
                         line->setContentsMargins(0, 0, 0, 0);
@@ -219,8 +218,8 @@ void setUpProjects(TlDataTable<TeamProjectRow>* table) {
                     .text = [](const TeamProjectRow& r) { return QString::number(r.done) + u'/' + QString::number(r.total); },
                     .width = 110, .numeric = true, .resizable = true});
     columns.append({.key = QStringLiteral("time"), .label = l10n.deskRoColTime(),
-                    .text = [dashes](const TeamProjectRow& r) {
-                        return r.estimated.value_or(dashes) + QStringLiteral(" / ") + r.actual.value_or(dashes);
+                    .text = [](const TeamProjectRow& r) {
+                        return r.estimated.value_or(kReportNoValue) + QStringLiteral(" / ") + r.actual.value_or(kReportNoValue);
                     },
                     .width = 170, .resizable = true});
     columns.append({.key = QStringLiteral("dates"), .label = l10n.deskDupDates(),
@@ -232,10 +231,10 @@ void setUpProjects(TlDataTable<TeamProjectRow>* table) {
                     },
                     .width = 140, .resizable = true});
     columns.append({.key = QStringLiteral("health"), .label = l10n.health(),
-                    .text = [dashes](const TeamProjectRow& r) { return r.healthName.value_or(dashes); }, .width = 130,
+                    .text = [](const TeamProjectRow& r) { return r.healthName.value_or(kReportNoValue); }, .width = 130,
                     .resizable = true});
     columns.append({.key = QStringLiteral("category"), .label = l10n.deskColCategory(),
-                    .text = [dashes](const TeamProjectRow& r) { return r.categoryName.value_or(dashes); }, .width = 130,
+                    .text = [](const TeamProjectRow& r) { return r.categoryName.value_or(kReportNoValue); }, .width = 130,
                     .resizable = true});
     table->setColumns(columns);
     table->setRowKey([](const TeamProjectRow& r) { return r.id; });

@@ -29,6 +29,7 @@
 #include "core/widgets/tl_texts.h"
 #include "core/utils/routes.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/pages/reporting/panels/panel_parts.h"
 #include "desktop/pages/reporting/time/report_parts.h"
 #include "desktop/utils/desk_export.h"
 #include "features/reporting/presentation/desk_time_logs_period.h"
@@ -44,8 +45,6 @@ constexpr TlIcon check{0xe5ca};
 constexpr TlIcon eye{0xe8f4};
 }  // namespace team_lead_icon
 
-const QString kTeamLeadDashes = QStringLiteral("--");
-
 // A section: 20 px, the title (16, bold), 10 px, the box of a fixed height holding `content`.
 TlOutlineBox* addSection(QVBoxLayout* column, TlLabel*& title, int height) {
     column->addSpacing(20);
@@ -60,7 +59,7 @@ TlOutlineBox* addSection(QVBoxLayout* column, TlLabel*& title, int height) {
 }
 
 QString abbreviatedDay(const QDate& day, const QLocale& locale) {
-    return day.isValid() ? formatDateSkeleton(day, "yMMMd", locale) : kTeamLeadDashes;
+    return day.isValid() ? formatDateSkeleton(day, "yMMMd", locale) : kReportNoValue;
 }
 
 QWidget* avatarName(const QString& name, const std::optional<QString>& role) {
@@ -86,7 +85,7 @@ QWidget* numberCell(const QString& text, int weight = 400, TlColorRole role = &T
 }
 
 QWidget* textOrDashes(const std::optional<QString>& text) {
-    auto* label = text ? timeText(*text, tlTextRoles().body, &TlColors::text) : timeText(kTeamLeadDashes, tlTextRoles().body, &TlColors::text3);
+    auto* label = text ? timeText(*text, tlTextRoles().body, &TlColors::text) : timeText(kReportNoValue, tlTextRoles().body, &TlColors::text3);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -417,7 +416,7 @@ void DeskTeamLeadPage::rebuild() {
                 if (m_drawn != summary.rows) showChart(summary.rows);
                 m_chartStack->showMain();
                 const auto day = [locale](const std::optional<QString>& text) {
-                    return text ? abbreviatedDay(QDate::fromString(text->left(10), Qt::ISODate), locale) : kTeamLeadDashes;
+                    return text ? abbreviatedDay(QDate::fromString(text->left(10), Qt::ISODate), locale) : kReportNoValue;
                 };
                 // The columns depend on the language alone: made again only when it changes, so a reload keeps
                 // the rows' widgets and the focus on "View details".

@@ -84,7 +84,7 @@ QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dia
     const AppLocalizations& l10n = tlCatalogue(context);
     const ReportShortDay day = reportShortDay(context);
     const auto muted = [](const std::optional<QString>& text) { return reportCellOrDashes(text); };
-    const auto plain = [](const std::optional<QString>& text) { return reportCellText(text.value_or(kReportDashes)); };
+    const auto plain = [](const std::optional<QString>& text) { return reportCellText(text.value_or(kReportNoValue)); };
     QList<TlColumn<TimeLogRow>> columns;
     columns.append({.key = QStringLiteral("date"), .label = inTaskView ? l10n.deskTgLastLogged() : l10n.logDate(),
                     .text = [day](const TimeLogRow& r) { return day(r->day); }, .width = dialog ? 100.0 : 110.0,
@@ -94,7 +94,7 @@ QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dia
                     .width = dialog ? 80.0 : 90.0, .sortable = !dialog, .resizable = true});
     columns.append({.key = QStringLiteral("task"), .label = l10n.deskColTask(),
                     .cell = [](const TimeLogRow& r, QWidget*) {
-                        return reportCellText(r->taskName.value_or(kReportDashes), &TlColors::text, 600);
+                        return reportCellText(r->taskName.value_or(kReportNoValue), &TlColors::text, 600);
                     },
                     .width = dialog ? 220.0 : 240.0, .sortable = !dialog, .resizable = true, .fit = TlColumnFit::narrow});
     if (withMember) {
