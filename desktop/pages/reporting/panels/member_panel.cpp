@@ -40,14 +40,6 @@ constexpr TlIcon folderOpen{0xe2c8}, assignmentInd{0xe85e}, checkCircleOutline{0
     arrowBack{0xe5c4};
 }  // namespace member_panel_icon
 
-TlLabel* cellText(const QString& text, TlColorRole role = &TlColors::text) {
-    auto* label = new TlLabel(text);
-    label->setStyleRole(&TlTextTheme::body, role);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 TlLabel* memberPanelHeading(TlTextStyle style) {
     auto* label = new TlLabel;
     label->setFixedStyle(style, &TlColors::text);
@@ -170,10 +162,10 @@ void MemberProjectsView::rebuild() {
                     .text = [day](const ProjectsReportRow& r) { return day(r->end); }, .width = 120, .resizable = true});
     columns.append({.key = QStringLiteral("left"), .label = l10n.deskRoColDaysLeft(),
                     .cell = [l10n = tlCatalogueHandle(this)](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-                        if (!r->daysLeft) return cellText(kReportNoValue, &TlColors::text3);
+                        if (!r->daysLeft) return reportText(kReportNoValue, &TlColors::text3);
                         if (r->isOverdue || *r->daysLeft < 0)
-                            return cellText(l10n->deskRoDaysOverdue(std::abs(*r->daysLeft)), &TlColors::redText);
-                        return cellText(l10n->deskRoDaysLeft(*r->daysLeft));
+                            return reportText(l10n->deskRoDaysOverdue(std::abs(*r->daysLeft)), &TlColors::redText);
+                        return reportText(l10n->deskRoDaysLeft(*r->daysLeft));
                     },
                     .width = 130, .resizable = true});
     const auto orDashes = [](const std::optional<QString>& text) { return text.value_or(kReportNoValue); };

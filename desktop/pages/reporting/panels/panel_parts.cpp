@@ -45,14 +45,6 @@ TlLabel* lineText(const QString& text, const TlTextStyle& style, TlColorRole rol
     return label;
 }
 
-// A one-line text cell that lets clicks through to its row.
-QWidget* panelTextCell(const QString& text, TlColorRole role = &TlColors::text) {
-    auto* label = lineText(text, tlTextRoles().body, role);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 
 }  // namespace
 
@@ -228,7 +220,7 @@ QString reportSliceName(const AppLocalizations& l10n, const QString& name) {
 
 QWidget* reportDot(const std::optional<QString>& name, const std::optional<QString>& color,
                    const ReportDotStyle& style) {
-    if (!name) return panelTextCell(kReportNoValue, &TlColors::text3);
+    if (!name) return reportText(kReportNoValue, &TlColors::text3);
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -247,11 +239,15 @@ TlLabel* reportText(const QString& text, TlColorRole role, const std::optional<T
     return label;
 }
 
+TlLabel* reportText(const QString& text, TlColorRole role, int weight) {
+    return reportText(text, role, tlTextRoles().body.withWeight(weight));
+}
+
 QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday) {
-    if (!daysLeft) return panelTextCell(kReportNoValue, &TlColors::text3);
+    if (!daysLeft) return reportText(kReportNoValue, &TlColors::text3);
     // Days before today are days overdue, also where the service does not flag them so ("-1 days" before).
-    if (isOverdue || *daysLeft < 0) return panelTextCell(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
-    return panelTextCell(l10n.deskRoDaysLeft(isToday ? 0 : *daysLeft));
+    if (isOverdue || *daysLeft < 0) return reportText(l10n.deskRoDaysOverdue(std::abs(*daysLeft)), &TlColors::redText);
+    return reportText(l10n.deskRoDaysLeft(isToday ? 0 : *daysLeft));
 }
 
 QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool withProject) {
@@ -281,7 +277,7 @@ QList<TlColumn<MemberTaskRow>> memberTaskColumns(const QObject* context, bool wi
     columns.append({.key = QStringLiteral("overdue"), .label = l10n.deskRtColDaysOverdue(),
                     .cell = [](const MemberTaskRow& r, QWidget*) -> QWidget* {
                         auto* label = static_cast<TlLabel*>(
-                            panelTextCell(QString::number(r->daysOverdue), r->daysOverdue >= 1 ? &TlColors::redText : &TlColors::text));
+                            reportText(QString::number(r->daysOverdue), r->daysOverdue >= 1 ? &TlColors::redText : &TlColors::text));
                         label->setTabular(true);
                         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                         return label;

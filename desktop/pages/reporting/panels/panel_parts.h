@@ -147,6 +147,8 @@ QWidget* reportDot(const std::optional<QString>& name, const std::optional<QStri
 // A one-line cell text (13 pt unless told otherwise) that lets clicks through to its row.
 TlLabel* reportText(const QString& text, TlColorRole role = &TlColors::text,
                     const std::optional<TlTextStyle>& style = std::nullopt);
+// The same in the body style at `weight`.
+TlLabel* reportText(const QString& text, TlColorRole role, int weight);
 
 // A project's days left: "--" without any, the days overdue in red, "Today", or the days left.
 QWidget* reportDaysLeft(const AppLocalizations& l10n, std::optional<int> daysLeft, bool isOverdue, bool isToday);

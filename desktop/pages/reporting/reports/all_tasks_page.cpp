@@ -169,7 +169,7 @@ QWidget* dotCell(const QString& name, const std::optional<QString>& color) {
 }
 
 QWidget* assigneesCell(const AllTasksRow& row) {
-    if (row->assignees.isEmpty()) return reportCellText(kReportNoValue, &TlColors::text3);
+    if (row->assignees.isEmpty()) return reportText(kReportNoValue, &TlColors::text3);
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +214,7 @@ QList<TlColumn<AllTasksRow>> allTasksColumns(const QObject* context, const QStri
         if (key == u"key") {
             column.text = [](const AllTasksRow& r) { return r->key; };
         } else if (key == u"task") {
-            column.cell = [](const AllTasksRow& r, QWidget*) { return reportCellText(r->name, &TlColors::text, 600); };
+            column.cell = [](const AllTasksRow& r, QWidget*) { return reportText(r->name, &TlColors::text, 600); };
         } else if (key == u"project") {
             column.cell = [](const AllTasksRow& r, QWidget*) { return dotCell(r->projectName, r->projectColor); };
         } else if (key == u"status") {
@@ -229,12 +229,12 @@ QList<TlColumn<AllTasksRow>> allTasksColumns(const QObject* context, const QStri
                                                : &AllTasksRowFields::completed;
             column.cell = [day, field](const AllTasksRow& r, QWidget*) -> QWidget* {
                 const QString text = day((*r).*field);
-                return reportCellText(text, text == kReportNoValue ? &TlColors::text3 : &TlColors::text);
+                return reportText(text, text == kReportNoValue ? &TlColors::text3 : &TlColors::text);
             };
         } else if (key == u"overdue") {
             column.cell = [](const AllTasksRow& r, QWidget*) -> QWidget* {
-                QLabel* label = r->overdue ? reportCellText(QString::number(*r->overdue), &TlColors::redText)
-                                           : reportCellText(kReportNoValue, &TlColors::text3);
+                QLabel* label = r->overdue ? reportText(QString::number(*r->overdue), &TlColors::redText)
+                                           : reportText(kReportNoValue, &TlColors::text3);
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 return label;
             };

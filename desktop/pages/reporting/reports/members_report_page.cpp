@@ -41,14 +41,6 @@ namespace members_report_icon {
 constexpr TlIcon groups{0xf233};
 }  // namespace members_report_icon
 
-TlLabel* oneLine(const QString& text, const TlTextStyle& style, TlColorRole role) {
-    auto* label = new TlLabel(text);
-    label->setFixedStyle(style, role);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 QWidget* memberCell(const MembersReportRow& row) {
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
@@ -60,15 +52,15 @@ QWidget* memberCell(const MembersReportRow& row) {
     line->addWidget(avatar);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(oneLine(row->name, tlTextRoles().bodyStrong, &TlColors::text));
-    lines->addWidget(oneLine(row->email, tlTextRoles().micro, &TlColors::text3));
+    lines->addWidget(reportText(row->name, &TlColors::text, tlTextRoles().bodyStrong));
+    lines->addWidget(reportText(row->email, &TlColors::text3, tlTextRoles().micro));
     line->addLayout(lines, 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     return holder;
 }
 
 QWidget* countCell(int value, TlColorRole role) {
-    auto* label = oneLine(QString::number(value), tlTextRoles().body.withTabular(), role);
+    auto* label = reportText(QString::number(value), role, tlTextRoles().body.withTabular());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }

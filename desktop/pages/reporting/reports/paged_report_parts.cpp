@@ -44,16 +44,8 @@ ReportTitleRow reportTitleRow(Container& container, QVBoxLayout* column) {
     return row;
 }
 
-TlLabel* reportCellText(const QString& text, TlColorRole role, int weight) {
-    auto* label = new TlLabel(text);
-    label->setFixedStyle(tlTextRoles().body.withWeight(weight), role);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 QWidget* reportCellOrDashes(const std::optional<QString>& text, TlColorRole role) {
-    return text ? reportCellText(*text, role) : reportCellText(kReportNoValue, &TlColors::text3);
+    return text ? reportText(*text, role) : reportText(kReportNoValue, &TlColors::text3);
 }
 
 ReportShortDay reportShortDay(const QObject* context) {

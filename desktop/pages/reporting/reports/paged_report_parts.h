@@ -36,8 +36,6 @@ struct ReportTitleRow {
 };
 ReportTitleRow reportTitleRow(Container& container, QVBoxLayout* column);
 
-// A one-line cell text cut with an ellipsis; it lets clicks through to the row.
-TlLabel* reportCellText(const QString& text, TlColorRole role = &TlColors::text, int weight = 400);
 // The text, or "--" in the muted colour when there is none.
 QWidget* reportCellOrDashes(const std::optional<QString>& text, TlColorRole role = &TlColors::text);
 

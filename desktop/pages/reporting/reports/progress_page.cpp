@@ -84,7 +84,7 @@ QWidget* lines(QWidget* top, QWidget* bottom) {
 
 QWidget* percentCell(const AppLocalizations& l10n, const ProgressRow& row) {
     if (!row->percent) {
-        TlLabel* none = reportCellText(l10n.deskRgNoTasks(), &TlColors::text3);
+        TlLabel* none = reportText(l10n.deskRgNoTasks(), &TlColors::text3);
         QFont font = none->font();
         font.setItalic(true);
         none->setFont(font);
@@ -96,7 +96,7 @@ QWidget* percentCell(const AppLocalizations& l10n, const ProgressRow& row) {
     line->setSpacing(8);
     auto* bar = new TlProgressBar(*row->percent / 100.0, 6);
     line->addWidget(bar, 1, Qt::AlignVCenter);
-    TlLabel* value = reportCellText(QString::number(*row->percent) + u'%', &TlColors::text, 700);
+    TlLabel* value = reportText(QString::number(*row->percent) + u'%', &TlColors::text, 700);
     // The number stands in a column as wide as "100%": every row's track is as long, so equal fractions draw
     // equal bars.
     value->setWidestText(QStringLiteral("100%"));
@@ -218,7 +218,7 @@ void DeskRepProgressPage::updateColumns() {
     const QLocale locale = tlLocale(this);
     QList<TlColumn<ProgressRow>> columns;
     columns.append({.key = QStringLiteral("name"), .label = l10n.project(),
-                    .cell = [](const ProgressRow& r, QWidget*) { return reportCellText(r->name, &TlColors::text, 600); },
+                    .cell = [](const ProgressRow& r, QWidget*) { return reportText(r->name, &TlColors::text, 600); },
                     .width = 280, .sortable = true, .resizable = true});
     columns.append({.key = QStringLiteral("client"), .label = l10n.deskColClient(),
                     .cell = [](const ProgressRow& r, QWidget*) { return reportCellOrDashes(r->client); },
@@ -228,8 +228,8 @@ void DeskRepProgressPage::updateColumns() {
                     .width = 170, .sortable = true, .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("blocked"), .label = l10n.deskRgColBlocked(),
                     .cell = [catalogue](const ProgressRow& r, QWidget*) -> QWidget* {
-                        TlLabel* label = r->blocked >= 1 ? reportCellText(QString::number(r->blocked), &TlColors::redText, 700)
-                                                         : reportCellText(kReportNoValue, &TlColors::text3);
+                        TlLabel* label = r->blocked >= 1 ? reportText(QString::number(r->blocked), &TlColors::redText, 700)
+                                                         : reportText(kReportNoValue, &TlColors::text3);
                         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                         if (r->blocked >= 1) {
                             label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -246,10 +246,10 @@ void DeskRepProgressPage::updateColumns() {
                         line->setContentsMargins(0, 0, 0, 0);
                         line->setSpacing(7);
                         line->addWidget(new ReportDotMark(tone.color), 0, Qt::AlignVCenter);
-                        line->addWidget(reportCellText(tone.label, tone.color, 600), 1);
+                        line->addWidget(reportText(tone.label, tone.color, 600), 1);
                         TlLabel* note = nullptr;
                         if (r->note) {
-                            note = reportCellText(*r->note, &TlColors::text3);
+                            note = reportText(*r->note, &TlColors::text3);
                             note->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
                         }
                         return lines(top, note);
@@ -257,13 +257,13 @@ void DeskRepProgressPage::updateColumns() {
                     .width = 240, .sortable = true, .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("updated"), .label = l10n.deskInsColUpdated(),
                     .cell = [catalogue, container, locale](const ProgressRow& r, QWidget*) -> QWidget* {
-                        if (!r->updatedAt) return reportCellText(kReportNoValue, &TlColors::text3);
+                        if (!r->updatedAt) return reportText(kReportNoValue, &TlColors::text3);
                         const QDateTime now = (*container->read(clockProvider)).now();
-                        TlLabel* when = reportCellText(relativeTime(*catalogue, *r->updatedAt, now, locale), &TlColors::text3);
+                        TlLabel* when = reportText(relativeTime(*catalogue, *r->updatedAt, now, locale), &TlColors::text3);
                         when->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
                         TlLabel* by = nullptr;
                         if (r->updatedBy) {
-                            by = reportCellText(catalogue->deskRgBy(*r->updatedBy), &TlColors::text3);
+                            by = reportText(catalogue->deskRgBy(*r->updatedBy), &TlColors::text3);
                             by->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
                         }
                         return lines(when, by);

@@ -47,7 +47,7 @@ QString duration(int seconds) {
 }
 
 QWidget* rightText(const QString& text, TlColorRole role = &TlColors::text, int weight = 400) {
-    TlLabel* label = reportCellText(text, role, weight);
+    TlLabel* label = reportText(text, role, weight);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -72,7 +72,7 @@ QWidget* groupCell(const QString& name, const TimeLogGroupRow& group, TimeLogsGr
     } else {
         line->addWidget(ReportDotMark::ofService(group->color, 9), 0, Qt::AlignVCenter);
     }
-    line->addWidget(reportCellText(name, &TlColors::text, 600), 1);
+    line->addWidget(reportText(name, &TlColors::text, 600), 1);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     holder->setAccessibleName(name);
     return holder;
@@ -84,7 +84,7 @@ QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dia
     const AppLocalizations& l10n = tlCatalogue(context);
     const ReportShortDay day = reportShortDay(context);
     const auto muted = [](const std::optional<QString>& text) { return reportCellOrDashes(text); };
-    const auto plain = [](const std::optional<QString>& text) { return reportCellText(text.value_or(kReportNoValue)); };
+    const auto plain = [](const std::optional<QString>& text) { return reportText(text.value_or(kReportNoValue)); };
     QList<TlColumn<TimeLogRow>> columns;
     columns.append({.key = QStringLiteral("date"), .label = inTaskView ? l10n.deskTgLastLogged() : l10n.logDate(),
                     .text = [day](const TimeLogRow& r) { return day(r->day); }, .width = dialog ? 100.0 : 110.0,
@@ -94,7 +94,7 @@ QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dia
                     .width = dialog ? 80.0 : 90.0, .sortable = !dialog, .resizable = true});
     columns.append({.key = QStringLiteral("task"), .label = l10n.deskColTask(),
                     .cell = [](const TimeLogRow& r, QWidget*) {
-                        return reportCellText(r->taskName.value_or(kReportNoValue), &TlColors::text, 600);
+                        return reportText(r->taskName.value_or(kReportNoValue), &TlColors::text, 600);
                     },
                     .width = dialog ? 220.0 : 240.0, .sortable = !dialog, .resizable = true, .fit = TlColumnFit::narrow});
     if (withMember) {
@@ -109,7 +109,7 @@ QList<TlColumn<TimeLogRow>> timeLogEntryColumns(const QObject* context, bool dia
                             auto* avatar = new TlAvatar(*r->who, 22);
                             if (r->avatarUrl) avatar->setImageUrl(*r->avatarUrl);
                             line->addWidget(avatar, 0, Qt::AlignVCenter);
-                            line->addWidget(reportCellText(*r->who), 1);
+                            line->addWidget(reportText(*r->who), 1);
                             holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                             return holder;
                         },
