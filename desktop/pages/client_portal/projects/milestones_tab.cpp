@@ -35,7 +35,7 @@
 #include "desktop/pages/client_portal/documents/document_parts.h"
 #include "desktop/pages/client_portal/shared/glyphs.h"
 #include "desktop/pages/client_portal/shared/parts.h"
-#include "desktop/pages/client_portal/projects/tasks_tab.h"
+#include "desktop/pages/client_portal/projects/tab_parts.h"
 #include "desktop/widgets/desk_page_frame.h"
 #include "features/portal/application/portal_clients.h"
 #include "features/portal/application/portal_workspace.h"
