@@ -174,64 +174,9 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
     });
     rows->addWidget(new DeskCpFormRow(l10n.deskCpjCurrentPhase(), m_phase));
 
-    auto* progress = new QWidget;
-    auto* progressColumn = new QVBoxLayout(progress);
-    progressColumn->setContentsMargins(0, 0, 0, 0);
-    progressColumn->setSpacing(8);
-    m_source = new TlSegmented({{false, l10n.deskCpjProgressTl()}, {true, l10n.deskCpjProgressManual()}}, m_draft.progressManual);
-    m_source->setAccessibleName(l10n.deskCpjProgress());
-    connect(m_source, &TlSegmented::changed, this, [this](const QVariant& value) { setProgressManual(value.toBool()); });
-    progressColumn->addWidget(m_source, 0, Qt::AlignLeft);
-    m_manualBox = new QWidget;
-    auto* manualRow = new QHBoxLayout(m_manualBox);
-    manualRow->setContentsMargins(0, 0, 0, 0);
-    manualRow->setSpacing(6);
-    m_progress = new TlTextField(QString());
-    m_progress->setFixedWidth(120);
-    m_progress->lineEdit()->setAccessibleName(l10n.deskCpjProgressManual());
-    m_progress->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_progress));
-    m_progress->setText(QString::number(m_draft.manualProgress.value_or(0)));
-    connect(m_progress, &TlTextField::edited, this, [this](const QString& text) { setManualProgressText(text); });
-    manualRow->addWidget(m_progress);
-    manualRow->addWidget(deskCpLabel(QStringLiteral("%"), tlTextRoles().bodyStrong, &TlColors::text2));
-    m_manualHint = deskCpLabel(l10n.deskCpjProgressManualHint(), tlTextRoles().caption, &TlColors::text3, true);
-    manualRow->addWidget(m_manualHint, 1);
-    progressColumn->addWidget(m_manualBox);
-    m_autoBox = new QWidget;
-    auto* autoRow = new QHBoxLayout(m_autoBox);
-    autoRow->setContentsMargins(0, 0, 0, 0);
-    autoRow->setSpacing(10);
-    m_autoValue = deskCpLabel(QString(), tlTextRoles().headline, &TlColors::text);
-    autoRow->addWidget(m_autoValue);
-    m_autoHint = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3, true);
-    autoRow->addWidget(m_autoHint, 1);
-    progressColumn->addWidget(m_autoBox);
-    rows->addWidget(new DeskCpFormRow(l10n.deskCpjProgress(), progress));
+    rows->addWidget(new DeskCpFormRow(l10n.deskCpjProgress(), makeProgressField()));
 
-    auto* dates = new QWidget;
-    auto* datesColumn = new QVBoxLayout(dates);
-    datesColumn->setContentsMargins(0, 0, 0, 14);
-    datesColumn->setSpacing(6);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->setSpacing(10);
-    QList<TlButton*> dateButtons;
-    for (bool start : {true, false}) {
-        auto* holder = new QVBoxLayout;
-        holder->setSpacing(6);
-        holder->addWidget(deskCpLabel(start ? l10n.fieldStartDate() : l10n.deskCpjExpected(), tlTextRoles().captionStrong, &TlColors::text2));
-        auto* button = new TlButton(QString(), TlButtonVariant::outline);
-        button->setCompact(true);
-        button->setLeadingIcon(cp_icon::calendar);
-        button->setAccessibleName(start ? l10n.fieldStartDate() : l10n.deskCpjExpected());
-        connect(button, &TlButton::clicked, this, [this, start] { pickDate(start); });
-        holder->addWidget(button);
-        dateRow->addLayout(holder, 1);
-        (start ? m_start : m_end) = button;
-    }
-    datesColumn->addLayout(dateRow);
-    m_datesHint = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3, true);
-    datesColumn->addWidget(m_datesHint);
-    rows->addWidget(dates);
+    rows->addWidget(makeDatesField());
 
     m_contact = new TlComboField(l10n.deskCpjContact(), {{QString(), l10n.notSet()}}, m_draft.primaryContactId.value_or(QString()),
                                  TlComboField::Density::dense);
@@ -268,6 +213,73 @@ DeskCpInfoCard::DeskCpInfoCard(Container& container, QString projectId, const Cl
     m_watcher = new StateWatcher(container, this, [this] { refreshContacts(); });
     m_watcher->rebuild();
     refresh();
+}
+
+// The progress: where it comes from (Tallowen or typed), the typed percent or the computed one with its hint.
+QWidget* DeskCpInfoCard::makeProgressField() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* progress = new QWidget;
+    auto* progressColumn = new QVBoxLayout(progress);
+    progressColumn->setContentsMargins(0, 0, 0, 0);
+    progressColumn->setSpacing(8);
+    m_source = new TlSegmented({{false, l10n.deskCpjProgressTl()}, {true, l10n.deskCpjProgressManual()}}, m_draft.progressManual);
+    m_source->setAccessibleName(l10n.deskCpjProgress());
+    connect(m_source, &TlSegmented::changed, this, [this](const QVariant& value) { setProgressManual(value.toBool()); });
+    progressColumn->addWidget(m_source, 0, Qt::AlignLeft);
+    m_manualBox = new QWidget;
+    auto* manualRow = new QHBoxLayout(m_manualBox);
+    manualRow->setContentsMargins(0, 0, 0, 0);
+    manualRow->setSpacing(6);
+    m_progress = new TlTextField(QString());
+    m_progress->setFixedWidth(120);
+    m_progress->lineEdit()->setAccessibleName(l10n.deskCpjProgressManual());
+    m_progress->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_progress));
+    m_progress->setText(QString::number(m_draft.manualProgress.value_or(0)));
+    connect(m_progress, &TlTextField::edited, this, [this](const QString& text) { setManualProgressText(text); });
+    manualRow->addWidget(m_progress);
+    manualRow->addWidget(deskCpLabel(QStringLiteral("%"), tlTextRoles().bodyStrong, &TlColors::text2));
+    m_manualHint = deskCpLabel(l10n.deskCpjProgressManualHint(), tlTextRoles().caption, &TlColors::text3, true);
+    manualRow->addWidget(m_manualHint, 1);
+    progressColumn->addWidget(m_manualBox);
+    m_autoBox = new QWidget;
+    auto* autoRow = new QHBoxLayout(m_autoBox);
+    autoRow->setContentsMargins(0, 0, 0, 0);
+    autoRow->setSpacing(10);
+    m_autoValue = deskCpLabel(QString(), tlTextRoles().headline, &TlColors::text);
+    autoRow->addWidget(m_autoValue);
+    m_autoHint = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3, true);
+    autoRow->addWidget(m_autoHint, 1);
+    progressColumn->addWidget(m_autoBox);
+    return progress;
+}
+
+// The start and expected dates, each a button that opens the date sheet, over their hint.
+QWidget* DeskCpInfoCard::makeDatesField() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    auto* dates = new QWidget;
+    auto* datesColumn = new QVBoxLayout(dates);
+    datesColumn->setContentsMargins(0, 0, 0, 14);
+    datesColumn->setSpacing(6);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->setSpacing(10);
+    QList<TlButton*> dateButtons;
+    for (bool start : {true, false}) {
+        auto* holder = new QVBoxLayout;
+        holder->setSpacing(6);
+        holder->addWidget(deskCpLabel(start ? l10n.fieldStartDate() : l10n.deskCpjExpected(), tlTextRoles().captionStrong, &TlColors::text2));
+        auto* button = new TlButton(QString(), TlButtonVariant::outline);
+        button->setCompact(true);
+        button->setLeadingIcon(cp_icon::calendar);
+        button->setAccessibleName(start ? l10n.fieldStartDate() : l10n.deskCpjExpected());
+        connect(button, &TlButton::clicked, this, [this, start] { pickDate(start); });
+        holder->addWidget(button);
+        dateRow->addLayout(holder, 1);
+        (start ? m_start : m_end) = button;
+    }
+    datesColumn->addLayout(dateRow);
+    m_datesHint = deskCpLabel(QString(), tlTextRoles().caption, &TlColors::text3, true);
+    datesColumn->addWidget(m_datesHint);
+    return dates;
 }
 
 QLineEdit* DeskCpInfoCard::progressEdit() const {

@@ -64,6 +64,9 @@ public:
     TlButton* endButton() const { return m_end; }
 
 private:
+    // The constructor's larger fields.
+    QWidget* makeProgressField();
+    QWidget* makeDatesField();
     void refresh();
     void refreshContacts();
 
