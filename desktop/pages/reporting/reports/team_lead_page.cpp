@@ -374,7 +374,14 @@ void DeskTeamLeadPage::rebuild() {
     m_timeTable->setAccessibleName(l10n.deskTlrTimeTitle());
     m_perfTable->setAccessibleName(l10n.deskTlrPerfTitle());
 
-    // The time part.
+    showTime(current, members);
+    showPerformance(current);
+}
+
+// The time part: the figures, the chart and the time table, or their state views.
+void DeskTeamLeadPage::showTime(const LedRange& current, const AsyncValue<QList<LedMember>>& members) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale = tlLocale(this);
     const AsyncValue<LedTimeSummary> time = m_watcher->watch(ledTimeProvider(current));
     if (time.hasError() && !time.hasValue()) {
         m_timeStack->showState(
@@ -415,55 +422,62 @@ void DeskTeamLeadPage::rebuild() {
             } else {
                 if (m_drawn != summary.rows) showChart(summary.rows);
                 m_chartStack->showMain();
-                const auto day = [locale](const std::optional<QString>& text) {
-                    return text ? abbreviatedDay(QDate::fromString(text->left(10), Qt::ISODate), locale) : kReportNoValue;
-                };
-                // The columns depend on the language alone: made again only when it changes, so a reload keeps
-                // the rows' widgets and the focus on "View details".
-                if (m_timeColumnsFor != l10n.localeName()) {
-                m_timeColumnsFor = l10n.localeName();
-                m_timeTable->setColumns({
-                    {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
-                     .cell = [](const LedTimeRow& r, QWidget*) { return avatarName(r.name, std::nullopt); },
-                     .width = 240},
-                    {.key = QStringLiteral("time"), .label = l10n.deskTlrTotalTime(),
-                     .cell = [](const LedTimeRow& r, QWidget*) { return numberCell(timeShort(r.seconds), 700); },
-                     .width = 120, .numeric = true},
-                    {.key = QStringLiteral("logs"), .label = l10n.deskTgEntries(),
-                     .text = [](const LedTimeRow& r) { return QString::number(r.logs); }, .width = 100, .numeric = true},
-                    {.key = QStringLiteral("projects"), .label = l10n.deskProjects(),
-                     .text = [](const LedTimeRow& r) { return QString::number(r.projects); }, .width = 100,
-                     .numeric = true},
-                    {.key = QStringLiteral("days"), .label = l10n.deskTlrActiveDays(),
-                     .text = [](const LedTimeRow& r) { return QString::number(r.days); }, .width = 110, .numeric = true},
-                    {.key = QStringLiteral("last"), .label = l10n.deskRqColLastActivity(),
-                     .text = [day](const LedTimeRow& r) { return day(r.lastDay); }, .width = 150},
-                    {.key = QStringLiteral("open"), .label = QString(),
-                     .cell = [this, label = l10n.deskCpvMenuOpen()](const LedTimeRow& r, QWidget* reuse) -> QWidget* {
-                         // A recycled cell keeps its button and is handed the row it now shows.
-                         auto* button = qobject_cast<TlButton*>(reuse);
-                         if (!button) {
-                             button = new TlButton(label, TlButtonVariant::ghost);
-                             button->setCompact(true);
-                             button->setLeadingIcon(team_lead_icon::eye);
-                             connect(button, &TlButton::clicked, this, [this, button] {
-                                 showLogs(button->property("memberId").toString(), button->property("memberName").toString());
-                             });
-                         }
-                         button->setProperty("memberId", r.id);
-                         button->setProperty("memberName", r.name);
-                         return button;
-                     },
-                     .width = 140},
-                });
-                }
+                setTimeColumns();
                 m_timeTable->setRows(summary.rows);
                 m_timeTableStack->showMain();
             }
         }
     }
+}
 
-    // The performance part.
+// The time table's columns depend on the language alone: made again only when it changes, so a reload
+// keeps the rows' widgets and the focus on "View details".
+void DeskTeamLeadPage::setTimeColumns() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (m_timeColumnsFor == l10n.localeName()) return;
+    const QLocale locale = tlLocale(this);
+    const auto day = [locale](const std::optional<QString>& text) {
+        return text ? abbreviatedDay(QDate::fromString(text->left(10), Qt::ISODate), locale) : kReportNoValue;
+    };
+    m_timeColumnsFor = l10n.localeName();
+    m_timeTable->setColumns({
+        {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
+         .cell = [](const LedTimeRow& r, QWidget*) { return avatarName(r.name, std::nullopt); },
+         .width = 240},
+        {.key = QStringLiteral("time"), .label = l10n.deskTlrTotalTime(),
+         .cell = [](const LedTimeRow& r, QWidget*) { return numberCell(timeShort(r.seconds), 700); },
+         .width = 120, .numeric = true},
+        {.key = QStringLiteral("logs"), .label = l10n.deskTgEntries(),
+         .text = [](const LedTimeRow& r) { return QString::number(r.logs); }, .width = 100, .numeric = true},
+        {.key = QStringLiteral("projects"), .label = l10n.deskProjects(),
+         .text = [](const LedTimeRow& r) { return QString::number(r.projects); }, .width = 100,
+         .numeric = true},
+        {.key = QStringLiteral("days"), .label = l10n.deskTlrActiveDays(),
+         .text = [](const LedTimeRow& r) { return QString::number(r.days); }, .width = 110, .numeric = true},
+        {.key = QStringLiteral("last"), .label = l10n.deskRqColLastActivity(),
+         .text = [day](const LedTimeRow& r) { return day(r.lastDay); }, .width = 150},
+        {.key = QStringLiteral("open"), .label = QString(),
+         .cell = [this, label = l10n.deskCpvMenuOpen()](const LedTimeRow& r, QWidget* reuse) -> QWidget* {
+             // A recycled cell keeps its button and is handed the row it now shows.
+             auto* button = qobject_cast<TlButton*>(reuse);
+             if (!button) {
+                 button = new TlButton(label, TlButtonVariant::ghost);
+                 button->setCompact(true);
+                 button->setLeadingIcon(team_lead_icon::eye);
+                 connect(button, &TlButton::clicked, this, [this, button] {
+                     showLogs(button->property("memberId").toString(), button->property("memberName").toString());
+                 });
+             }
+             button->setProperty("memberId", r.id);
+             button->setProperty("memberName", r.name);
+             return button;
+         },
+         .width = 140},
+    });
+}
+
+// The performance part: the table of each member's tasks, completion and time, or its state view.
+void DeskTeamLeadPage::showPerformance(const LedRange& current) {
     const AsyncValue<QList<LedPerformanceRow>> perf = m_watcher->watch(ledPerformanceProvider(current));
     if (perf.hasError() && !perf.hasValue()) {
         m_perfStack->showState(
@@ -471,40 +485,46 @@ void DeskTeamLeadPage::rebuild() {
     } else if (!perf.hasValue()) {
         m_perfStack->showState(timeSkeleton(4));
     } else {
-        if (m_perfColumnsFor != l10n.localeName()) {
-        m_perfColumnsFor = l10n.localeName();
-        m_perfTable->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = team_lead_icon::check, .compact = true}));
-        m_perfTable->setColumns({
-            {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
-             .cell = [](const LedPerformanceRow& r, QWidget*) { return avatarName(r.name, r.role); }, .width = 240},
-            {.key = QStringLiteral("tasks"), .label = l10n.deskTemplateTasksTitle(),
-             .cell = [l10n = tlCatalogueHandle(this)](const LedPerformanceRow& r, QWidget*) -> QWidget* {
-                 auto* holder = new QWidget;
-                 holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-                 auto* lines = new QVBoxLayout(holder);
-                 lines->setContentsMargins(0, 0, 0, 0);
-                 lines->setSpacing(0);
-                 lines->addWidget(timeText(l10n->deskTlrAssigned(r.assigned), tlTextRoles().caption, &TlColors::text));
-                 lines->addWidget(timeText(l10n->deskTlrCompleted(r.completed), tlTextRoles().caption, &TlColors::greenText));
-                 if (r.overdue > 0) lines->addWidget(timeText(l10n->deskRoOverdue(r.overdue), tlTextRoles().caption, &TlColors::redText));
-                 return holder;
-             },
-             .width = 170},
-            {.key = QStringLiteral("completion"), .label = l10n.deskTlrCompletion(),
-             .cell = [locale](const LedPerformanceRow& r, QWidget*) {
-                 return numberCell(locale.toString(r.completion, 'f', 1) + u'%', 700, ledCompletionRole(r.completion));
-             },
-             .width = 140, .numeric = true},
-            {.key = QStringLiteral("time"), .label = l10n.timeLogged(),
-             .text = [](const LedPerformanceRow& r) { return timeShort(r.seconds); }, .width = 130, .numeric = true},
-            {.key = QStringLiteral("projects"), .label = l10n.deskColActiveProjects(),
-             .text = [](const LedPerformanceRow& r) { return QString::number(r.activeProjects); }, .width = 140,
-             .numeric = true},
-        });
-        }
+        setPerformanceColumns();
         m_perfTable->setRows(perf.value());
         m_perfStack->showMain();
     }
+}
+
+// The performance table's columns and empty view, made again only when the language changes.
+void DeskTeamLeadPage::setPerformanceColumns() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    if (m_perfColumnsFor == l10n.localeName()) return;
+    const QLocale locale = tlLocale(this);
+    m_perfColumnsFor = l10n.localeName();
+    m_perfTable->setEmptyView(new TlEmptyState(l10n.deskRoNothing(), {.icon = team_lead_icon::check, .compact = true}));
+    m_perfTable->setColumns({
+        {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
+         .cell = [](const LedPerformanceRow& r, QWidget*) { return avatarName(r.name, r.role); }, .width = 240},
+        {.key = QStringLiteral("tasks"), .label = l10n.deskTemplateTasksTitle(),
+         .cell = [l10n = tlCatalogueHandle(this)](const LedPerformanceRow& r, QWidget*) -> QWidget* {
+             auto* holder = new QWidget;
+             holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+             auto* lines = new QVBoxLayout(holder);
+             lines->setContentsMargins(0, 0, 0, 0);
+             lines->setSpacing(0);
+             lines->addWidget(timeText(l10n->deskTlrAssigned(r.assigned), tlTextRoles().caption, &TlColors::text));
+             lines->addWidget(timeText(l10n->deskTlrCompleted(r.completed), tlTextRoles().caption, &TlColors::greenText));
+             if (r.overdue > 0) lines->addWidget(timeText(l10n->deskRoOverdue(r.overdue), tlTextRoles().caption, &TlColors::redText));
+             return holder;
+         },
+         .width = 170},
+        {.key = QStringLiteral("completion"), .label = l10n.deskTlrCompletion(),
+         .cell = [locale](const LedPerformanceRow& r, QWidget*) {
+             return numberCell(locale.toString(r.completion, 'f', 1) + u'%', 700, ledCompletionRole(r.completion));
+         },
+         .width = 140, .numeric = true},
+        {.key = QStringLiteral("time"), .label = l10n.timeLogged(),
+         .text = [](const LedPerformanceRow& r) { return timeShort(r.seconds); }, .width = 130, .numeric = true},
+        {.key = QStringLiteral("projects"), .label = l10n.deskColActiveProjects(),
+         .text = [](const LedPerformanceRow& r) { return QString::number(r.activeProjects); }, .width = 140,
+         .numeric = true},
+    });
 }
 
 void DeskTeamLeadPage::showChart(const QList<LedTimeRow>& rows) {

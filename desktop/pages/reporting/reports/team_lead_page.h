@@ -94,6 +94,10 @@ public:
 
 private:
     void rebuild();
+    void showTime(const LedRange& current, const AsyncValue<QList<LedMember>>& members);
+    void setTimeColumns();
+    void showPerformance(const LedRange& current);
+    void setPerformanceColumns();
     void showChart(const QList<LedTimeRow>& rows);
 
     Container& m_container;
