@@ -398,40 +398,11 @@ void DeskCpProjectsPage::setPhase(const PortalProject& project, std::optional<QS
     });
 }
 
-void DeskCpProjectsPage::rebuild() {
+// The table's columns: the project, its client, the status and phase picks, the progress, the next
+// milestone, the active users, the portal switch and the row menu.
+QList<TlColumn<PortalProject>> DeskCpProjectsPage::tableColumns() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
-
-    QList<std::pair<QString, QString>> clients{{QStringLiteral("none"), l10n.deskNoClient()}};
-    clients.append(cpClientOptions(m_watcher));
-    m_clientChip->setChoices(clients);
-
-    const PortalProjectQuery key = query();
-    const AsyncValue<PortalProjectPage> value = m_watcher->watch(portalProjectsProvider(key));
-    const PortalProjectPage* page = m_answer.take(key, value);
-    if (page) {
-        const PortalProjectStats& s = page->stats;
-        m_counters[0]->setValue(QString::number(s.portalEnabled) + QStringLiteral(" / ") + QString::number(s.total));
-        m_counters[1]->setValue(QString::number(s.awaitingApproval));
-        m_counters[2]->setValue(QString::number(s.openChangeRequests));
-        m_counters[3]->setValue(QString::number(s.delayedMilestones));
-    } else {
-        for (DeskKpiCard* card : m_counters) card->setValue(kCpDash);
-    }
-    if (!page) {
-        if (m_answer.hasFailed())
-            m_body->showError(m_answer.error(), [this, key] { m_container.invalidate(*portalProjectsProvider(key)); }, {}, {},
-                              tlAsked({tlAskedSearch(l10n, key.search), tlAskedPage(l10n, key.page)}));
-        else m_body->showLoading();
-        return;
-    }
-    m_body->showContent();
-    // Once the list has loaded again, saved choices are what it shows.
-    if (!value.isLoading()) m_choices.removeIf([](const auto& entry) { return entry.value().saved; });
-    const bool filtered = !m_searchText.isEmpty() || !m_clients.isEmpty() || !m_statuses.isEmpty() ||
-                          !m_phases.isEmpty() || !m_portal.isEmpty();
-    m_empty->setTitle(filtered ? l10n.deskCpcEmptyFiltered() : l10n.deskCppEmpty());
-
     const QPointer<DeskCpProjectsPage> self(this);
     QList<std::pair<QString, QString>> statusItems;
     for (ClientProjectStatus status : kClientProjectStatuses)
@@ -530,7 +501,43 @@ void DeskCpProjectsPage::rebuild() {
                         return cpRowMenuCell(reuse, r.name, entries);
                     },
                     .width = 56, .minWidth = 56});
-    m_table->setColumns(columns);
+    return columns;
+}
+
+void DeskCpProjectsPage::rebuild() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+
+    QList<std::pair<QString, QString>> clients{{QStringLiteral("none"), l10n.deskNoClient()}};
+    clients.append(cpClientOptions(m_watcher));
+    m_clientChip->setChoices(clients);
+
+    const PortalProjectQuery key = query();
+    const AsyncValue<PortalProjectPage> value = m_watcher->watch(portalProjectsProvider(key));
+    const PortalProjectPage* page = m_answer.take(key, value);
+    if (page) {
+        const PortalProjectStats& s = page->stats;
+        m_counters[0]->setValue(QString::number(s.portalEnabled) + QStringLiteral(" / ") + QString::number(s.total));
+        m_counters[1]->setValue(QString::number(s.awaitingApproval));
+        m_counters[2]->setValue(QString::number(s.openChangeRequests));
+        m_counters[3]->setValue(QString::number(s.delayedMilestones));
+    } else {
+        for (DeskKpiCard* card : m_counters) card->setValue(kCpDash);
+    }
+    if (!page) {
+        if (m_answer.hasFailed())
+            m_body->showError(m_answer.error(), [this, key] { m_container.invalidate(*portalProjectsProvider(key)); }, {}, {},
+                              tlAsked({tlAskedSearch(l10n, key.search), tlAskedPage(l10n, key.page)}));
+        else m_body->showLoading();
+        return;
+    }
+    m_body->showContent();
+    // Once the list has loaded again, saved choices are what it shows.
+    if (!value.isLoading()) m_choices.removeIf([](const auto& entry) { return entry.value().saved; });
+    const bool filtered = !m_searchText.isEmpty() || !m_clients.isEmpty() || !m_statuses.isEmpty() ||
+                          !m_phases.isEmpty() || !m_portal.isEmpty();
+    m_empty->setTitle(filtered ? l10n.deskCpcEmptyFiltered() : l10n.deskCppEmpty());
+
+    m_table->setColumns(tableColumns());
     m_table->setSort(m_sort);
     m_table->setRows(page->items);
     m_pager->setValues(m_page, m_size, page->total);

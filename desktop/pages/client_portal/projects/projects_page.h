@@ -35,6 +35,8 @@ class TlComboField;
 class TlEmptyState;
 class TlSwitch;
 template <class Row>
+struct TlColumn;
+template <class Row>
 class TlDataTable;
 
 // A phase's label: the five known phases through the catalogue, any other text as it is.
@@ -114,6 +116,7 @@ protected:
 
 private:
     void rebuild();
+    QList<TlColumn<PortalProject>> tableColumns();
     void run(const PortalProject& project, const QString& field, QCoro::Task<> call, const QString& successText);
     bool isBusy(const PortalProject& project, const char* field) const;
     void choose(const PortalProject& project, const char* field, const QString& value, std::function<void()> save);
