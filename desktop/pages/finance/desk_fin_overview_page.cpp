@@ -194,33 +194,9 @@ void DeskFinOverviewPage::exportPortfolio() {
            [] {});
 }
 
-QWidget* DeskFinOverviewPage::buildContent() {
+// The portfolio table with its pager, under the search.
+QWidget* DeskFinOverviewPage::buildTableCard() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_attentionIds.clear();
-    m_attentionUsed.clear();
-    auto* content = new QWidget;
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(24, 4, 24, 24);
-    outer->setSpacing(0);
-    m_empty = new TlEmptyState(l10n.deskFoEmptyTitle(), {.message = l10n.deskFoEmptyBody(), .icon = kPayments});
-    outer->addWidget(m_empty);
-    m_body = new QWidget;
-    outer->addWidget(m_body);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
-    m_figures = {new DeskKpiCard(l10n.deskFoKpiBudget(), QStringLiteral("—"), &TlColors::text),
-                 new DeskKpiCard(l10n.deskFoKpiActual(), QStringLiteral("—"), &TlColors::text),
-                 new DeskKpiCard(l10n.deskFoKpiVariance(), QStringLiteral("—"), &TlColors::text),
-                 new DeskKpiCard(l10n.deskFoKpiUtilization(), QStringLiteral("—"), &TlColors::text),
-                 new DeskKpiCard(l10n.deskFoKpiHours(), QStringLiteral("—"), &TlColors::text)};
-    column->addWidget(deskKpiRow(m_figures));
-    m_rates = label(QString(), tlTextRoles().caption, &TlColors::text3);
-    m_rates->setWrapping(true, 2);
-    column->addWidget(m_rates);
-
-    // The table card.
     auto* tableBox = new QWidget;
     auto* tableColumn = new QVBoxLayout(tableBox);
     tableColumn->setContentsMargins(0, 0, 0, 0);
@@ -240,12 +216,12 @@ QWidget* DeskFinOverviewPage::buildContent() {
     m_search = new DeskSearchField(l10n.deskFoSearch(), m_query, 220);
     connect(m_search, &DeskSearchField::changed, this, [this](const QString& text) { setQuery(text); });
     auto* tableCard = new DeskFinCard(l10n.deskFoTableTitle(), tableBox, m_search);
+    return tableCard;
+}
 
-    // The side column: attention, then the budget status.
-    auto* side = new QWidget;
-    auto* sideColumn = new QBoxLayout(QBoxLayout::TopToBottom, side);
-    sideColumn->setContentsMargins(0, 0, 0, 0);
-    sideColumn->setSpacing(16);
+// What needs attention: the scrolled list of projects, or the text that nothing does.
+QWidget* DeskFinOverviewPage::buildAttentionCard() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* attention = new QWidget;
     auto* attentionColumn = new QVBoxLayout(attention);
     attentionColumn->setContentsMargins(0, 0, 0, 0);
@@ -264,8 +240,12 @@ QWidget* DeskFinOverviewPage::buildContent() {
     m_attentionEmpty = label(l10n.deskFoAttentionEmpty(), tlTextRoles().body, &TlColors::text3);
     m_attentionEmpty->setWrapping(true);
     attentionColumn->addWidget(m_attentionEmpty);
-    sideColumn->addWidget(new DeskFinCard(l10n.deskFoAttentionTitle(), attention));
+    return new DeskFinCard(l10n.deskFoAttentionTitle(), attention);
+}
 
+// The budget status: the ring with its total, a line per bucket with its count, and the breakdown.
+QWidget* DeskFinOverviewPage::buildStatusCard() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* status = new QWidget;
     auto* statusColumn = new QVBoxLayout(status);
     statusColumn->setContentsMargins(0, 0, 0, 0);
@@ -309,7 +289,44 @@ QWidget* DeskFinOverviewPage::buildContent() {
     m_breakdown = label(QString(), tlTextRoles().caption, &TlColors::text3);
     m_breakdown->setWrapping(true);
     statusColumn->addWidget(m_breakdown);
-    sideColumn->addWidget(new DeskFinCard(l10n.deskFoDistTitle(), status));
+    return new DeskFinCard(l10n.deskFoDistTitle(), status);
+}
+
+QWidget* DeskFinOverviewPage::buildContent() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    m_attentionIds.clear();
+    m_attentionUsed.clear();
+    auto* content = new QWidget;
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(24, 4, 24, 24);
+    outer->setSpacing(0);
+    m_empty = new TlEmptyState(l10n.deskFoEmptyTitle(), {.message = l10n.deskFoEmptyBody(), .icon = kPayments});
+    outer->addWidget(m_empty);
+    m_body = new QWidget;
+    outer->addWidget(m_body);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    m_figures = {new DeskKpiCard(l10n.deskFoKpiBudget(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFoKpiActual(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFoKpiVariance(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFoKpiUtilization(), QStringLiteral("—"), &TlColors::text),
+                 new DeskKpiCard(l10n.deskFoKpiHours(), QStringLiteral("—"), &TlColors::text)};
+    column->addWidget(deskKpiRow(m_figures));
+    m_rates = label(QString(), tlTextRoles().caption, &TlColors::text3);
+    m_rates->setWrapping(true, 2);
+    column->addWidget(m_rates);
+
+    QWidget* tableCard = buildTableCard();
+
+    // The side column: attention, then the budget status.
+    auto* side = new QWidget;
+    auto* sideColumn = new QBoxLayout(QBoxLayout::TopToBottom, side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(16);
+    sideColumn->addWidget(buildAttentionCard());
+    sideColumn->addWidget(buildStatusCard());
     m_sides = new TableAndSide(tableCard, side, sideColumn);
     column->addWidget(m_sides);
     outer->addStretch(1);

@@ -57,6 +57,10 @@ protected:
     void rebuild() override;
 
 private:
+    // The cards of the content.
+    QWidget* buildTableCard();
+    QWidget* buildAttentionCard();
+    QWidget* buildStatusCard();
     void showRows(const QList<FinancePortfolioRow>& rows, const std::optional<QString>& base,
                   const FinanceRates* rates, bool ratesFailed);
     void showAttention(const QList<FinancePortfolioRow>& rows);
