@@ -440,130 +440,148 @@ void DeskCpWorkspaceOverview::setWorkspace(const ClientWorkspace& workspace) {
     m_count->setVisible(!workspace.attention.isEmpty());
 }
 
-QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, const QString& organizationId) {
+namespace {
+
+// The organisation's projects: name, status, phase, progress, next milestone and whether the portal shows it.
+QWidget* projectsListing(Container& container, const QString& id) {
     Container* store = &container;
-    const QString id = organizationId;
+    const PortalProjectQuery query{.clients = {id}, .limit = 50};
+    return new Listing<PortalProject>(
+        container,
+        [query](StateWatcher* w) { return itemsOf<PortalProjectPage, PortalProject>(w->watch(portalProjectsProvider(query))); },
+        [](const std::shared_ptr<const AppLocalizations>& texts) {
+            const AppLocalizations& l10n = *texts;
+            return QList<TlColumn<PortalProject>>{
+                col<PortalProject>("name", l10n.project(), 260, text<PortalProject>([](const PortalProject& r) { return r.name; }), TlColumnFit::narrow),
+                col<PortalProject>("status", l10n.deskCppColStatus(), 150,
+                                   [texts](const PortalProject& r, QWidget* reuse) {
+                                       return deskCpPillCell(reuse, deskCpProjectStatusName(*texts, r.status), TlTone::gray);
+                                   }),
+                col<PortalProject>("phase", l10n.phase(), 130,
+                                   text<PortalProject>([](const PortalProject& r) { return r.phase.value_or(kCpDash); })),
+                col<PortalProject>("progress", l10n.deskPsProgress(), 110,
+                                   text<PortalProject>([](const PortalProject& r) { return QString::number(r.progress) + u'%'; })),
+                col<PortalProject>("milestone", l10n.deskCppColMilestone(), 220,
+                                   [locale = QLocale(l10n.localeName())](const PortalProject& r, QWidget* reuse) -> QWidget* {
+                                       const QString value = !r.nextMilestone ? kCpDash
+                                                             : r.nextMilestone->name + QStringLiteral(" \u00B7 ") +
+                                                                   formatTableDay(r.nextMilestone->date, locale);
+                                       return deskTextCell(reuse, value, tlTextRoles().body, &TlColors::text);
+                                   }, TlColumnFit::narrow),
+                col<PortalProject>("portal", l10n.deskCppColPortal(), 90, [](const PortalProject& r, QWidget* reuse) -> QWidget* {
+                    auto* mark = dynamic_cast<PortalMark*>(reuse);
+                    if (!mark) mark = new PortalMark;
+                    mark->set(r.portalEnabled);
+                    return mark;
+                })};
+        },
+        [](const PortalProject& r) { return r.id; }, kFolder,
+        [store] { store->invalidateFamily(&portalProjectsProvider); },
+        [store](const PortalProject& r) { goTo(*store, PortalPaths::project(r.id)); });
+}
+
+// The organisation's approval requests: reference, title, status, project, approver and due day.
+QWidget* approvalsListing(Container& container, const QString& id) {
+    Container* store = &container;
+    const ApprovalQuery query{.clients = {id}, .limit = 50};
+    return new Listing<PortalApproval>(
+        container,
+        [query](StateWatcher* w) { return itemsOf<ApprovalPage, PortalApproval>(w->watch(portalApprovalsProvider(query))); },
+        [](const std::shared_ptr<const AppLocalizations>& texts) {
+            const AppLocalizations& l10n = *texts;
+            return QList<TlColumn<PortalApproval>>{
+                col<PortalApproval>("id", l10n.deskCpaColId(), 100, text<PortalApproval>([](const PortalApproval& r) { return r.refNo; })),
+                col<PortalApproval>("title", l10n.deskCpaColApproval(), 260, text<PortalApproval>([](const PortalApproval& r) { return r.title; }), TlColumnFit::narrow),
+                // The status stands beside the title, where the tab's narrow width never scrolls it away.
+                col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts](const PortalApproval& r, QWidget* reuse) {
+                    return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
+                }),
+                col<PortalApproval>("project", l10n.project(), 180, text<PortalApproval>([](const PortalApproval& r) { return r.projectName; }), TlColumnFit::narrow),
+                col<PortalApproval>("approver", l10n.deskCpaColApprover(), 160,
+                                    text<PortalApproval>([](const PortalApproval& r) { return r.approverName; }), TlColumnFit::narrow),
+                col<PortalApproval>("due", l10n.anPhColDue(), 120, [locale = QLocale(l10n.localeName())](const PortalApproval& r, QWidget* reuse) -> QWidget* {
+                    return deskTextCell(reuse, formatTableDay(r.dueDate, locale), tlTextRoles().body, &TlColors::text);
+                })};
+        },
+        [](const PortalApproval& r) { return r.id; }, kFactCheck,
+        [store] { store->invalidateFamily(&portalApprovalsProvider); },
+        [store](const PortalApproval& r) { goTo(*store, PortalPaths::approval(r.id)); });
+}
+
+// The organisation's change requests: reference, title, status, project, priority and day submitted.
+QWidget* changesListing(Container& container, const QString& id) {
+    Container* store = &container;
+    const ChangeRequestQuery query{.clients = {id}, .limit = 50};
+    return new Listing<PortalChangeRequest>(
+        container,
+        [query](StateWatcher* w) {
+            return itemsOf<ChangeRequestPage, PortalChangeRequest>(w->watch(portalChangeRequestsProvider(query)));
+        },
+        [](const std::shared_ptr<const AppLocalizations>& texts) {
+            const AppLocalizations& l10n = *texts;
+            using R = PortalChangeRequest;
+            return QList<TlColumn<R>>{
+                col<R>("id", l10n.deskCpaColId(), 100, text<R>([](const R& r) { return r.crNo; })),
+                col<R>("title", l10n.deskCprColRequest(), 260, text<R>([](const R& r) { return r.title; }), TlColumnFit::narrow),
+                col<R>("status", l10n.deskColStatus(), 170, [texts](const R& r, QWidget* reuse) {
+                    return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
+                }),
+                col<R>("project", l10n.project(), 180, text<R>([](const R& r) { return r.projectName; }), TlColumnFit::narrow),
+                col<R>("priority", l10n.priority(), 110, [texts](const R& r, QWidget* reuse) {
+                    return deskCpPillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
+                }),
+                col<R>("submitted", l10n.deskCprStSubmitted(), 120, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
+                    return deskTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text);
+                })};
+        },
+        [](const PortalChangeRequest& r) { return r.id; }, kPublished,
+        [store] { store->invalidateFamily(&portalChangeRequestsProvider); },
+        [store](const PortalChangeRequest& r) { goTo(*store, PortalPaths::changeRequest(r.id)); });
+}
+
+// The organisation's audit entries, under the button that opens the full log filtered to it.
+QWidget* activityListing(Container& container, const QString& id) {
+    Container* store = &container;
+    const AuditQuery query{.clients = {id}, .limit = 50};
+    auto* above = new QWidget;
+    auto* row = new QHBoxLayout(above);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    auto* full = new TlButton(tlCatalogue(above).deskCplOpenFullLog(), TlButtonVariant::ghost);
+    full->setCompact(true);
+    full->setLeadingIcon(cp_icon::history);
+    QObject::connect(full, &TlButton::clicked, full, [store, id] {
+        store->read(deskRouterProvider)->go(QStringLiteral("/client-portal/audit-log?organization_id=") +
+                                            QString::fromLatin1(QUrl::toPercentEncoding(id)));
+    });
+    row->addWidget(full);
+    return new Listing<AuditEntry>(
+        container, [query](StateWatcher* w) { return itemsOf<AuditPage, AuditEntry>(w->watch(portalAuditProvider(query))); },
+        [](const std::shared_ptr<const AppLocalizations>& texts) {
+            const AppLocalizations& l10n = *texts;
+            using R = AuditEntry;
+            return QList<TlColumn<R>>{
+                col<R>("when", l10n.deskCplColWhen(), 150, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
+                    return deskTextCell(reuse, formatTableDay(r.at, locale), tlTextRoles().body, &TlColors::text);
+                }),
+                col<R>("actor", l10n.deskCplColActor(), 200, text<R>([](const R& r) { return r.actor; }), TlColumnFit::narrow),
+                col<R>("event", l10n.deskCplColEvent(), 320, text<R>([](const R& r) { return r.event; }), TlColumnFit::narrow),
+                col<R>("target", l10n.deskCplColTarget(), 300, [texts](const R& r, QWidget* reuse) -> QWidget* {
+                    return deskTextCell(reuse, portalStateChangeText(*texts, r.target), tlTextRoles().body, &TlColors::text);
+                }, TlColumnFit::narrow)};
+        },
+        [](const AuditEntry& r) { return r.id; }, cp_icon::history, [store] { store->invalidateFamily(&portalAuditProvider); },
+        {}, above);
+}
+
+}  // namespace
+
+QWidget* deskCpWorkspaceListTab(Container& container, DeskCpWorkspaceList list, const QString& organizationId) {
     switch (list) {
-    case DeskCpWorkspaceList::projects: {
-        const PortalProjectQuery query{.clients = {id}, .limit = 50};
-        return new Listing<PortalProject>(
-            container,
-            [query](StateWatcher* w) { return itemsOf<PortalProjectPage, PortalProject>(w->watch(portalProjectsProvider(query))); },
-            [](const std::shared_ptr<const AppLocalizations>& texts) {
-                const AppLocalizations& l10n = *texts;
-                return QList<TlColumn<PortalProject>>{
-                    col<PortalProject>("name", l10n.project(), 260, text<PortalProject>([](const PortalProject& r) { return r.name; }), TlColumnFit::narrow),
-                    col<PortalProject>("status", l10n.deskCppColStatus(), 150,
-                                       [texts](const PortalProject& r, QWidget* reuse) {
-                                           return deskCpPillCell(reuse, deskCpProjectStatusName(*texts, r.status), TlTone::gray);
-                                       }),
-                    col<PortalProject>("phase", l10n.phase(), 130,
-                                       text<PortalProject>([](const PortalProject& r) { return r.phase.value_or(kCpDash); })),
-                    col<PortalProject>("progress", l10n.deskPsProgress(), 110,
-                                       text<PortalProject>([](const PortalProject& r) { return QString::number(r.progress) + u'%'; })),
-                    col<PortalProject>("milestone", l10n.deskCppColMilestone(), 220,
-                                       [locale = QLocale(l10n.localeName())](const PortalProject& r, QWidget* reuse) -> QWidget* {
-                                           const QString value = !r.nextMilestone ? kCpDash
-                                                                 : r.nextMilestone->name + QStringLiteral(" \u00B7 ") +
-                                                                       formatTableDay(r.nextMilestone->date, locale);
-                                           return deskTextCell(reuse, value, tlTextRoles().body, &TlColors::text);
-                                       }, TlColumnFit::narrow),
-                    col<PortalProject>("portal", l10n.deskCppColPortal(), 90, [](const PortalProject& r, QWidget* reuse) -> QWidget* {
-                        auto* mark = dynamic_cast<PortalMark*>(reuse);
-                        if (!mark) mark = new PortalMark;
-                        mark->set(r.portalEnabled);
-                        return mark;
-                    })};
-            },
-            [](const PortalProject& r) { return r.id; }, kFolder,
-            [store] { store->invalidateFamily(&portalProjectsProvider); },
-            [store](const PortalProject& r) { goTo(*store, PortalPaths::project(r.id)); });
-    }
-    case DeskCpWorkspaceList::approvals: {
-        const ApprovalQuery query{.clients = {id}, .limit = 50};
-        return new Listing<PortalApproval>(
-            container,
-            [query](StateWatcher* w) { return itemsOf<ApprovalPage, PortalApproval>(w->watch(portalApprovalsProvider(query))); },
-            [](const std::shared_ptr<const AppLocalizations>& texts) {
-                const AppLocalizations& l10n = *texts;
-                return QList<TlColumn<PortalApproval>>{
-                    col<PortalApproval>("id", l10n.deskCpaColId(), 100, text<PortalApproval>([](const PortalApproval& r) { return r.refNo; })),
-                    col<PortalApproval>("title", l10n.deskCpaColApproval(), 260, text<PortalApproval>([](const PortalApproval& r) { return r.title; }), TlColumnFit::narrow),
-                    // The status stands beside the title, where the tab's narrow width never scrolls it away.
-                    col<PortalApproval>("status", l10n.deskColStatus(), 160, [texts](const PortalApproval& r, QWidget* reuse) {
-                        return deskCpPillCell(reuse, approvalStatusName(*texts, r.status), approvalStatusTone(r.status));
-                    }),
-                    col<PortalApproval>("project", l10n.project(), 180, text<PortalApproval>([](const PortalApproval& r) { return r.projectName; }), TlColumnFit::narrow),
-                    col<PortalApproval>("approver", l10n.deskCpaColApprover(), 160,
-                                        text<PortalApproval>([](const PortalApproval& r) { return r.approverName; }), TlColumnFit::narrow),
-                    col<PortalApproval>("due", l10n.anPhColDue(), 120, [locale = QLocale(l10n.localeName())](const PortalApproval& r, QWidget* reuse) -> QWidget* {
-                        return deskTextCell(reuse, formatTableDay(r.dueDate, locale), tlTextRoles().body, &TlColors::text);
-                    })};
-            },
-            [](const PortalApproval& r) { return r.id; }, kFactCheck,
-            [store] { store->invalidateFamily(&portalApprovalsProvider); },
-            [store](const PortalApproval& r) { goTo(*store, PortalPaths::approval(r.id)); });
-    }
-    case DeskCpWorkspaceList::changes: {
-        const ChangeRequestQuery query{.clients = {id}, .limit = 50};
-        return new Listing<PortalChangeRequest>(
-            container,
-            [query](StateWatcher* w) {
-                return itemsOf<ChangeRequestPage, PortalChangeRequest>(w->watch(portalChangeRequestsProvider(query)));
-            },
-            [](const std::shared_ptr<const AppLocalizations>& texts) {
-                const AppLocalizations& l10n = *texts;
-                using R = PortalChangeRequest;
-                return QList<TlColumn<R>>{
-                    col<R>("id", l10n.deskCpaColId(), 100, text<R>([](const R& r) { return r.crNo; })),
-                    col<R>("title", l10n.deskCprColRequest(), 260, text<R>([](const R& r) { return r.title; }), TlColumnFit::narrow),
-                    col<R>("status", l10n.deskColStatus(), 170, [texts](const R& r, QWidget* reuse) {
-                        return deskCpPillCell(reuse, crStatusName(*texts, r.status), crStatusTone(r.status));
-                    }),
-                    col<R>("project", l10n.project(), 180, text<R>([](const R& r) { return r.projectName; }), TlColumnFit::narrow),
-                    col<R>("priority", l10n.priority(), 110, [texts](const R& r, QWidget* reuse) {
-                        return deskCpPillCell(reuse, priorityName(*texts, r.priority), priorityTone(r.priority));
-                    }),
-                    col<R>("submitted", l10n.deskCprStSubmitted(), 120, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskTextCell(reuse, formatTableDay(r.submittedAt, locale), tlTextRoles().body, &TlColors::text);
-                    })};
-            },
-            [](const PortalChangeRequest& r) { return r.id; }, kPublished,
-            [store] { store->invalidateFamily(&portalChangeRequestsProvider); },
-            [store](const PortalChangeRequest& r) { goTo(*store, PortalPaths::changeRequest(r.id)); });
-    }
-    case DeskCpWorkspaceList::activity: {
-        const AuditQuery query{.clients = {id}, .limit = 50};
-        auto* above = new QWidget;
-        auto* row = new QHBoxLayout(above);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-        auto* full = new TlButton(tlCatalogue(above).deskCplOpenFullLog(), TlButtonVariant::ghost);
-        full->setCompact(true);
-        full->setLeadingIcon(cp_icon::history);
-        QObject::connect(full, &TlButton::clicked, full, [store, id] {
-            store->read(deskRouterProvider)->go(QStringLiteral("/client-portal/audit-log?organization_id=") +
-                                                QString::fromLatin1(QUrl::toPercentEncoding(id)));
-        });
-        row->addWidget(full);
-        return new Listing<AuditEntry>(
-            container, [query](StateWatcher* w) { return itemsOf<AuditPage, AuditEntry>(w->watch(portalAuditProvider(query))); },
-            [](const std::shared_ptr<const AppLocalizations>& texts) {
-                const AppLocalizations& l10n = *texts;
-                using R = AuditEntry;
-                return QList<TlColumn<R>>{
-                    col<R>("when", l10n.deskCplColWhen(), 150, [locale = QLocale(l10n.localeName())](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskTextCell(reuse, formatTableDay(r.at, locale), tlTextRoles().body, &TlColors::text);
-                    }),
-                    col<R>("actor", l10n.deskCplColActor(), 200, text<R>([](const R& r) { return r.actor; }), TlColumnFit::narrow),
-                    col<R>("event", l10n.deskCplColEvent(), 320, text<R>([](const R& r) { return r.event; }), TlColumnFit::narrow),
-                    col<R>("target", l10n.deskCplColTarget(), 300, [texts = &l10n](const R& r, QWidget* reuse) -> QWidget* {
-                        return deskTextCell(reuse, portalStateChangeText(*texts, r.target), tlTextRoles().body, &TlColors::text);
-                    }, TlColumnFit::narrow)};
-            },
-            [](const AuditEntry& r) { return r.id; }, cp_icon::history, [store] { store->invalidateFamily(&portalAuditProvider); },
-            {}, above);
-    }
+    case DeskCpWorkspaceList::projects: return projectsListing(container, organizationId);
+    case DeskCpWorkspaceList::approvals: return approvalsListing(container, organizationId);
+    case DeskCpWorkspaceList::changes: return changesListing(container, organizationId);
+    case DeskCpWorkspaceList::activity: return activityListing(container, organizationId);
     }
     return new QWidget;
 }
