@@ -123,7 +123,6 @@ DeskAdminOverviewPage::DeskAdminOverviewPage(Container& container, QWidget* pare
 }
 
 QWidget* DeskAdminOverviewPage::buildContent() {
-    const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
     QVBoxLayout* page = deskPageColumn(content);
     auto* column = new QVBoxLayout;
@@ -134,11 +133,39 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     page->addWidget(limit, 0, Qt::AlignLeft | Qt::AlignTop);
     page->addStretch(1);
 
-    // Profile: logo, name, owner.
+    column->addWidget(buildProfileCard());
+    column->addWidget(buildMethodCard());
+    column->addWidget(buildAdminsCard());
+    return content;
+}
+
+// The profile: the logo, the name (shown, or edited in place) and the owner, side by side as room allows.
+QWidget* DeskAdminOverviewPage::buildProfileCard() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* profile = new QWidget;
     auto* wrap = new TlWrapLayout(profile, 24, 16);
     wrap->setContentsMargins(0, 0, 0, 0);
+    QList<QWidget*> blocks;
+    blocks.append(block(l10n.deskAcLogo(), buildLogoColumn()));
+    blocks.append(block(l10n.deskInsColName(), buildNameStack()));
+    m_ownerName = styled(QString(), tlTextRoles().bodyStrong, &TlColors::text);
+    m_ownerEmail = styled(QString(), tlTextRoles().caption, &TlColors::text3);
+    m_contact = styled(QString(), tlTextRoles().caption, &TlColors::text3);
+    blocks.append(block(l10n.deskRoleOwner(), columnOf({m_ownerName, m_ownerEmail, m_contact})));
+    // The wrap layout centres a line's items on its tallest: the blocks share one height, so their
+    // labels stand on one line.
+    int tallest = 0;
+    for (QWidget* box : blocks) tallest = std::max(tallest, box->sizeHint().height());
+    for (QWidget* box : blocks) {
+        box->setFixedHeight(tallest);
+        wrap->addWidget(box);
+    }
+    return new DeskFinCard(l10n.deskAcProfile(), profile);
+}
 
+// The logo or the text that there is none, the upload and remove buttons and the hint.
+QWidget* DeskAdminOverviewPage::buildLogoColumn() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     m_logoPicture = new QLabel;
     m_logoPicture->setFixedHeight(40);
     m_logoPicture->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -160,9 +187,12 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     hint->setWrapping(true);
     hint->setFixedWidth(260);
     hint->setMinimumHeight(hint->heightForWidth(260));
-    QList<QWidget*> blocks;
-    blocks.append(block(l10n.deskAcLogo(), columnOf({m_logoPicture, m_noLogo, buttons, hint}, 8)));
+    return columnOf({m_logoPicture, m_noLogo, buttons, hint}, 8);
+}
 
+// The organisation's name with its edit button, or the field that edits it with save and cancel.
+QWidget* DeskAdminOverviewPage::buildNameStack() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     m_nameStack = new QStackedWidget;
     auto* showing = new QWidget;
     auto* showRow = new QHBoxLayout(showing);
@@ -203,23 +233,12 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     m_nameStack->addWidget(editing);
     // Escape leaves the field without saving; Return does not save.
     m_nameField->lineEdit()->installEventFilter(this);
-    blocks.append(block(l10n.deskInsColName(), m_nameStack));
+    return m_nameStack;
+}
 
-    m_ownerName = styled(QString(), tlTextRoles().bodyStrong, &TlColors::text);
-    m_ownerEmail = styled(QString(), tlTextRoles().caption, &TlColors::text3);
-    m_contact = styled(QString(), tlTextRoles().caption, &TlColors::text3);
-    blocks.append(block(l10n.deskRoleOwner(), columnOf({m_ownerName, m_ownerEmail, m_contact})));
-    // The wrap layout centres a line's items on its tallest: the blocks share one height, so their
-    // labels stand on one line.
-    int tallest = 0;
-    for (QWidget* box : blocks) tallest = std::max(tallest, box->sizeHint().height());
-    for (QWidget* box : blocks) {
-        box->setFixedHeight(tallest);
-        wrap->addWidget(box);
-    }
-    column->addWidget(new DeskFinCard(l10n.deskAcProfile(), profile));
-
-    // Calculation method.
+// The calculation method: hourly or man-days, with the note on what it changes.
+QWidget* DeskAdminOverviewPage::buildMethodCard() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     m_method = new TlSegmented({{false, l10n.deskAcHourly()}, {true, l10n.deskAcManDays()}}, false);
     m_method->setAccessibleName(l10n.deskAcCalcTitle());
     connect(m_method, &TlSegmented::changed, this, [this](const QVariant& value) { setManDays(value.toBool()); });
@@ -227,9 +246,12 @@ QWidget* DeskAdminOverviewPage::buildContent() {
     m_methodNote->setWrapping(true);
     auto* method = columnOf({m_method, m_methodNote}, 10);
     m_method->setMaximumWidth(360);
-    column->addWidget(new DeskFinCard(l10n.deskAcCalcTitle(), method));
+    return new DeskFinCard(l10n.deskAcCalcTitle(), method);
+}
 
-    // Administrators.
+// The administrators, one row each, under a state part while they load or when their read failed.
+QWidget* DeskAdminOverviewPage::buildAdminsCard() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     auto* admins = new QWidget;
     m_adminRows = new QVBoxLayout(admins);
     m_adminRows->setContentsMargins(0, 0, 0, 0);
@@ -244,8 +266,7 @@ QWidget* DeskAdminOverviewPage::buildContent() {
             return admin.email + u'\n' + admin.name + (admin.isOwner ? QStringLiteral("\nowner") : QString());
         },
         [this](const OrgAdmin& admin) { return adminRow(admin); }, {}, 1);
-    column->addWidget(new DeskFinCard(l10n.deskAcAdmins(), admins));
-    return content;
+    return new DeskFinCard(l10n.deskAcAdmins(), admins);
 }
 
 bool DeskAdminOverviewPage::eventFilter(QObject* watched, QEvent* event) {

@@ -62,6 +62,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The cards of the content and the profile's larger parts.
+    QWidget* buildProfileCard();
+    QWidget* buildLogoColumn();
+    QWidget* buildNameStack();
+    QWidget* buildMethodCard();
+    QWidget* buildAdminsCard();
+
     // Runs one write with the busy flag set; on success reloads the organisation and says `success`.
     void run(std::function<QCoro::Task<>()> action, QString success, std::function<void(bool)> after = {});
     // A checked logo: uploaded, or its refusal shown.
