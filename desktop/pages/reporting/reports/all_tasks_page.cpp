@@ -299,6 +299,19 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
     }
     column->addLayout(cards);
 
+    buildFilterRow(column);
+    buildTable(column);
+    connectControls();
+
+    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
+    tlBindTexts(this, [this](const AppLocalizations&) {
+        m_shownColumns.clear();
+        m_watcher->rebuild();
+    });
+}
+
+// The row of filters over the table, with the column chooser at its end.
+void DeskRepTasksPage::buildFilterRow(QVBoxLayout* column) {
     auto* filterRow = new QHBoxLayout;
     filterRow->setSpacing(8);
     auto* filterHolder = new QWidget;
@@ -326,7 +339,10 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
     m_chooser = new DeskColumnChooser(QString(), m_columns);
     filterRow->addWidget(m_chooser, 0, Qt::AlignTop);
     column->addLayout(filterRow);
+}
 
+// The bordered box of the table and its pager, in a state layout for the loading and failed views.
+void DeskRepTasksPage::buildTable(QVBoxLayout* column) {
     m_area = new QWidget;
     auto* box = new ReportTableBox;
     auto* boxColumn = new QVBoxLayout(box);
@@ -344,7 +360,10 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
     boxColumn->addWidget(m_pager);
     m_stack = new TlStateLayout(m_area, box);
     column->addWidget(m_area, 1);
+}
 
+// What the filters, the column chooser, the sort and the pager change in the query.
+void DeskRepTasksPage::connectControls() {
     connect(m_search, &DeskSearchField::changed, this,
             [this](const QString& text) { setQuery(m_query.copyWith({.search = text})); });
     const auto setFrom = [this](DeskMultiFilter* filter, TextSet AllTasksQueryFields::*field,
@@ -384,12 +403,6 @@ DeskRepTasksPage::DeskRepTasksPage(Container& container, QWidget* parent) : QWid
     connect(m_pager, &DeskPager::pageRequested, this, [this](int page) { setQuery(m_query.copyWith({.page = page})); });
     connect(m_pager, &DeskPager::pageSizeRequested, this,
             [this](int size) { setQuery(m_query.copyWith({.page = 1, .size = size})); });
-
-    m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
-    tlBindTexts(this, [this](const AppLocalizations&) {
-        m_shownColumns.clear();
-        m_watcher->rebuild();
-    });
 }
 
 DeskRepTasksPage::~DeskRepTasksPage() = default;
@@ -447,6 +460,14 @@ void DeskRepTasksPage::updateColumns() {
 }
 
 void DeskRepTasksPage::updateFilters() {
+    m_search->setHint(tlCatalogue(this).deskRtSearch());
+    updateListFilters();
+    updateChoiceFilters();
+}
+
+// The filters that pick from a list (projects, statuses, priorities, assignees, teams, clients, labels, phases):
+// their titles, the options as read, and what the query chose.
+void DeskRepTasksPage::updateListFilters() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const auto& q = *m_query;
     const auto toSet = [](const TextSet& ids) { return QSet<QString>(ids.begin(), ids.end()); };
@@ -454,8 +475,6 @@ void DeskRepTasksPage::updateFilters() {
     const auto grey = [noColour](const std::optional<QString>& hex) {
         return colorFromHex(hex.value_or(QString()), noColour);
     };
-
-    m_search->setHint(l10n.deskRtSearch());
 
     QList<DeskFilterOption> projects;
     if (const auto list = m_watcher->watch(plannerProjectsProvider); list.hasValue()) {
@@ -524,7 +543,12 @@ void DeskRepTasksPage::updateFilters() {
     m_phases->setOptions(phases);
     m_phases->setSelected(toSet(q.phaseIds));
     m_phases->setVisible(!q.projectIds.isEmpty());
+}
 
+// The menu filters (the dates, billable, completion), the subtasks chip and the clear button.
+void DeskRepTasksPage::updateChoiceFilters() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const auto& q = *m_query;
     const bool dated = q.dateFrom || q.dateTo;
     const QLocale locale = tlLocale(this);
     m_dates->setLabel(dated ? l10n.deskRtDateOn(dateFieldName(l10n, q.dateField),

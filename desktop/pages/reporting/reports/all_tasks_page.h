@@ -12,6 +12,8 @@
 #include "core/widgets/tl_answer.h"
 #include "features/reporting/data/all_tasks_report.h"
 
+class QVBoxLayout;
+
 namespace tallowen {
 
 class Container;
@@ -82,7 +84,12 @@ private:
     };
 
     void rebuild();
+    void buildFilterRow(QVBoxLayout* column);
+    void buildTable(QVBoxLayout* column);
+    void connectControls();
     void updateFilters();
+    void updateListFilters();
+    void updateChoiceFilters();
     void updateColumns();
     void keep();
 
