@@ -223,6 +223,8 @@ TlKeyedPart deskCpLinesPart(const DocumentParts& parts, const QString& currency,
     return tlShownPart(QStringLiteral("lines"), [parts, currency, locale] { return deskCpLinesColumn(parts, currency, locale); });
 }
 
+namespace {
+
 QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::function<void()> open) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -241,6 +243,13 @@ QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::func
     line->addStretch(1);
     column->addLayout(line);
     return new DeskFinCard(l10n.deskCptLinkedRequest(), body);
+}
+
+}  // namespace
+
+TlKeyedPart deskCpLinkedRequestPart(const DocumentChangeRequest& request, std::function<void()> open) {
+    return {QStringLiteral("request:") + request.id + u'|' + request.number + u'|' + request.title,
+            [request, open = std::move(open)] { return deskCpLinkedRequestCard(request, open); }};
 }
 
 // ---- Actions ----

@@ -68,7 +68,9 @@ TlKeyedPart deskCpFieldsPart(const QString& key, const QString& title, QList<Des
 // The client's card and the left column (lines and notes) as parts.
 TlKeyedPart deskCpClientPart(const DocumentClient& client);
 TlKeyedPart deskCpLinesPart(const DocumentParts& parts, const QString& currency, const QLocale& locale);
-QWidget* deskCpLinkedRequestCard(const DocumentChangeRequest& request, std::function<void()> open);
+// The card of the change request a document came from, kept while its number and title stay; its button
+// runs `open`.
+TlKeyedPart deskCpLinkedRequestPart(const DocumentChangeRequest& request, std::function<void()> open);
 
 // A compact button of a document page's header (with its icon when one is given) that runs `onClick`.
 TlButton* deskCpDocButton(const QString& label, TlButtonVariant variant, std::function<void()> onClick,

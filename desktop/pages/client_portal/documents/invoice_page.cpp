@@ -164,11 +164,9 @@ void DeskCpInvoicePage::build(const InvoiceDetail& detail) {
                       return new DeskFinCard(l10n.deskCpiProofTitle(), proof);
                   }});
     if (detail.changeRequest) {
-        const DocumentChangeRequest request = *detail.changeRequest;
-        right.append({QStringLiteral("request:") + request.id + u'|' + request.number + u'|' + request.title, [request, go] {
-                          const QString requestId = request.id;
-                          return deskCpLinkedRequestCard(request, [go, requestId] { go(PortalPaths::changeRequest(requestId)); });
-                      }});
+        right.append(deskCpLinkedRequestPart(*detail.changeRequest, [go, requestId = detail.changeRequest->id] {
+            go(PortalPaths::changeRequest(requestId));
+        }));
     }
     m_frame->showBody(header, {deskCpLinesPart(detail, invoice.currency, locale)}, right, 340);
 }

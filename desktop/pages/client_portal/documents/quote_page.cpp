@@ -85,15 +85,10 @@ void DeskCpQuotePage::build(const QuoteDetail& detail) {
     right.append(deskCpFieldsPart(QStringLiteral("details|") + l10n.localeName(), l10n.deskCptDetails(), fields));
     right.append(deskCpClientPart(detail.client));
     if (detail.changeRequest) {
-        const DocumentChangeRequest request = *detail.changeRequest;
-        right.append({QStringLiteral("request:") + request.id + u'|' + request.number + u'|' + request.title, [self, request] {
-                          const QString requestId = request.id;
-                          return deskCpLinkedRequestCard(request, [self, requestId] {
-                              if (!self) return;
-                              if (const auto location = PortalPaths::changeRequest(requestId))
-                                  self->m_container.read(deskRouterProvider)->go(*location);
-                          });
-                      }});
+        right.append(deskCpLinkedRequestPart(*detail.changeRequest, [self, requestId = detail.changeRequest->id] {
+            if (!self) return;
+            if (const auto location = PortalPaths::changeRequest(requestId)) self->m_container.read(deskRouterProvider)->go(*location);
+        }));
     }
     m_frame->showBody(header, {deskCpLinesPart(detail, quote.currency, locale)}, right, 340);
 }
