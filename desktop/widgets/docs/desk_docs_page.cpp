@@ -3,7 +3,6 @@
 #include "desktop/widgets/docs/desk_docs.h"
 
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTextCursor>
@@ -147,16 +146,7 @@ QWidget* DeskDocs::toggleOutlineMenu() {
         }
         entry->setAccessibleName(label);
     }
-    menu->adjustSize();
-    QPoint place = m_outlineButton->mapToGlobal(QPoint(-200, m_outlineButton->height() + 4));
-    if (QScreen* screen = m_outlineButton->screen()) {
-        const QRect area = screen->availableGeometry();
-        place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - menu->width())));
-        place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - menu->height())));
-    }
-    menu->move(place);
-    menu->show();
-    menu->focusFirst();
+    menu->popUp(m_outlineButton->mapToGlobal(QPoint(-200, m_outlineButton->height() + 4)), m_outlineButton);
     m_outlineMenu = menu;
     return menu;
 }

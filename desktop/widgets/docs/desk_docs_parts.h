@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
@@ -171,6 +172,19 @@ public:
         m_column->addSpacing(4);
         m_column->addWidget(line);
         m_column->addSpacing(4);
+    }
+    // Shows the menu with its top left at `place` (global), kept inside the screen of `anchor`, and puts the
+    // focus on its first enabled entry.
+    void popUp(QPoint place, const QWidget* anchor) {
+        adjustSize();
+        if (QScreen* screen = anchor->screen()) {
+            const QRect area = screen->availableGeometry();
+            place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - width())));
+            place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - height())));
+        }
+        move(place);
+        show();
+        focusFirst();
     }
     void focusFirst() {
         for (DocsTextRow* entry : m_entries) {

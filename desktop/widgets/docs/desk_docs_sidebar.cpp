@@ -6,7 +6,6 @@
 #include <QSignalBlocker>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -411,16 +410,7 @@ QWidget* DeskDocs::openRowMenu(const QString& id, std::optional<QPoint> at) {
     menu->add(l10n.delete_(), true, [self, id] {
         if (self) self->deletePage(id);
     }, true);
-    menu->adjustSize();
-    QPoint place = at.value_or(row->mapToGlobal(QPoint(24, row->height() + 2)));
-    if (QScreen* screen = row->screen()) {
-        const QRect area = screen->availableGeometry();
-        place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - menu->width())));
-        place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - menu->height())));
-    }
-    menu->move(place);
-    menu->show();
-    menu->focusFirst();
+    menu->popUp(at.value_or(row->mapToGlobal(QPoint(24, row->height() + 2))), row);
     m_rowMenu = menu;
     menu->setProperty("docsPage", id);
     // The row keeps its buttons shown while its menu is open.
