@@ -226,7 +226,8 @@ DeskRail::DeskRail(Container& container, QWidget* parent) : QWidget(parent), m_c
 QList<TlButtonBase*> DeskRail::items() const {
     QList<TlButtonBase*> list;
     for (QWidget* block : {m_top, m_bottom})
-        for (RailItem* item : block->findChildren<RailItem*>(Qt::FindDirectChildrenOnly)) list.append(item);
+        for (QObject* child : block->children())
+            if (auto* item = dynamic_cast<RailItem*>(child)) list.append(item);
     // In layout order.
     std::sort(list.begin(), list.end(), [](TlButtonBase* a, TlButtonBase* b) {
         return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
@@ -250,7 +251,8 @@ void DeskRail::rebuild() {
     // Items are kept per area (with their hover state) and put in order again.
     QHash<QString, RailItem*> existing;
     for (QWidget* block : {m_top, m_bottom})
-        for (RailItem* item : block->findChildren<RailItem*>(Qt::FindDirectChildrenOnly)) existing.insert(item->area().id, item);
+        for (QObject* child : block->children())
+            if (auto* item = dynamic_cast<RailItem*>(child)) existing.insert(item->area().id, item);
     QWidget* previous = nullptr;
     for (const DeskArea& area : deskAreas()) {
         QWidget* block = area.pinnedBottom ? m_bottom : m_top;

@@ -284,8 +284,8 @@ void DeskTeamMenu::setQuery(const QString& text) {
 
 QList<QAbstractButton*> DeskTeamMenu::tiles() const {
     QList<QAbstractButton*> list;
-    for (TeamTile* tile : m_teams->findChildren<TeamTile*>())
-        if (!tile->isHidden()) list.append(tile);
+    for (QWidget* widget : m_teams->findChildren<QWidget*>())
+        if (auto* tile = dynamic_cast<TeamTile*>(widget); tile && !tile->isHidden()) list.append(tile);
     return list;
 }
 

@@ -191,7 +191,9 @@ void DeskSetCurrencyPage::showRates(const QString& selected) {
     if (!rates) return;
     // The tiles are kept and refilled in place.
     const QLocale locale(l10n.localeName());
-    QList<RateTile*> shown = m_grid->findChildren<RateTile*>(Qt::FindDirectChildrenOnly);
+    QList<RateTile*> shown;
+    for (QObject* child : m_grid->children())
+        if (auto* tile = dynamic_cast<RateTile*>(child)) shown.append(tile);
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         RateTile* tile = nullptr;
         if (i < shown.size()) {
@@ -212,8 +214,8 @@ void DeskSetCurrencyPage::showRates(const QString& selected) {
 QList<std::pair<QString, QString>> DeskSetCurrencyPage::tiles() const {
     QList<std::pair<QString, QString>> list;
     if (!m_grid || !m_grid->isVisibleTo(this)) return list;
-    for (const RateTile* tile : m_grid->findChildren<RateTile*>(Qt::FindDirectChildrenOnly))
-        list.append({tile->code(), tile->rate()});
+    for (const QObject* child : m_grid->children())
+        if (const auto* tile = dynamic_cast<const RateTile*>(child)) list.append({tile->code(), tile->rate()});
     return list;
 }
 

@@ -5,10 +5,12 @@
 
 #include <QAccessible>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_doughnut.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_state_views.h"
 #include "desktop/pages/reporting/panels/member_panel_lists.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
 #include "l10n/gen/app_localizations.h"
@@ -137,6 +139,23 @@ TEST_F(ReportParts, DayListMakesOnlyTheCardsNearTheView) {
     EXPECT_LT(list->madeCount(), 20);
     EXPECT_EQ(list->madeCount(), made);
     EXPECT_EQ(list->cardCount(), 60);
+}
+
+TEST_F(ReportParts, TheSameFailureAgainKeepsItsViewAndRetriesWithTheNewestCall) {
+    // The error view holds other children of its own (its layout, its animations) beside the held retry:
+    // showing the same failure again must hand the new retry to the held one and to nothing else.
+    auto* host = new QWidget(window.get());
+    column->addWidget(host);
+    auto* stack = new TlStateLayout(host, new QWidget);
+    const std::exception_ptr failure = std::make_exception_ptr(std::runtime_error("offline"));
+    QStringList ran;
+    reportShowPending(stack, window.get(), failure, 3, [&ran] { ran << "first"; });
+    auto* view = qobject_cast<TlErrorState*>(stack->stateView());
+    ASSERT_NE(view, nullptr);
+    reportShowPending(stack, window.get(), failure, 3, [&ran] { ran << "second"; });
+    EXPECT_EQ(stack->stateView(), view);
+    emit view->retry();
+    EXPECT_EQ(ran, QStringList{"second"});
 }
 
 }  // namespace

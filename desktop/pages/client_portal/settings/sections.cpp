@@ -830,7 +830,13 @@ public:
         }
         update();
     }
-    QList<CapabilityCell*> cells() const { return findChildren<CapabilityCell*>(); }
+    QList<CapabilityCell*> cells() const {
+        // By type: the cell has no meta-object of its own, so findChildren would take every widget for one.
+        QList<CapabilityCell*> list;
+        for (QWidget* widget : findChildren<QWidget*>())
+            if (auto* cell = dynamic_cast<CapabilityCell*>(widget)) list.append(cell);
+        return list;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -648,7 +648,7 @@ namespace {
 // Hands a kept option line what the form holds for its option.
 void showOption(QWidget* row, const CustomOption& option, const std::optional<CustomColumn>& parent,
                 const AppLocalizations& l10n) {
-    if (auto* color = row->findChild<OptionColorButton*>(QStringLiteral("color")))
+    if (auto* color = dynamic_cast<OptionColorButton*>(row->findChild<TlButtonBase*>(QStringLiteral("color"))))
         color->setColor(colorFromHex(option->color.value_or(QString())));
     if (auto* name = row->findChild<TlTextField*>(QStringLiteral("name")); name && name->text() != option->name)
         name->setText(option->name);
@@ -790,7 +790,9 @@ QList<TlKeyedPart> CustomColumnDialog::dependentOptionParts(const AppLocalizatio
         parts.append({QStringLiteral("group:") + group->id,
                       optionGroupHeader,
                       [&l10n, color, title = group->name, count](QWidget* w) {
-                          w->findChild<OptionColorButton*>(QStringLiteral("color"))->setColor(color);
+                          if (auto* button = dynamic_cast<OptionColorButton*>(
+                                  w->findChild<TlButtonBase*>(QStringLiteral("color"))))
+                              button->setColor(color);
                           w->findChild<TlLabel*>(QStringLiteral("title"))->setText(title);
                           w->findChild<TlLabel*>(QStringLiteral("count"))->setText(l10n.ccDependentSelectionOptionCount(count));
                       }});

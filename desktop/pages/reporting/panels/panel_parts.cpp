@@ -393,8 +393,14 @@ void reportShowPending(TlStateLayout* stack, QObject* owner, const std::exceptio
     const QString key = error ? QStringLiteral("error:") + errorMessage(tlCatalogue(stack->parentWidget()), error)
                               : QStringLiteral("loading:%1").arg(rows);
     if (stack->stateKey() == key && stack->currentWidget() == stack->stateView()) {
-        if (auto* held = stack->stateView()->findChild<ReportRetry*>(QString(), Qt::FindDirectChildrenOnly))
-            held->retry = std::move(retry);
+        // A class without a meta-object of its own: found by its type, not by findChild, which would take any
+        // QObject child (an animation of the view) for one.
+        for (QObject* child : stack->stateView()->children()) {
+            if (auto* held = dynamic_cast<ReportRetry*>(child)) {
+                held->retry = std::move(retry);
+                break;
+            }
+        }
         return;
     }
     if (error) {
