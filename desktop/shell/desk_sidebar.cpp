@@ -18,6 +18,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/navigation/desk_nav.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/shell/desk_shell_sources.h"
@@ -195,8 +196,7 @@ DeskSidebar::DeskSidebar(Container& container, QWidget* parent) : QWidget(parent
     m_list->setContentsMargins(10, 16, 10, 12);
     m_list->setSpacing(0);
     m_list->addStretch(1);  // the entries go before it
-    scroll->setWidget(m_content);
-    m_content->setAutoFillBackground(false);  // setWidget turned it on
+    tlSetScrollContent(scroll, m_content);
     outer->addWidget(scroll);
     // The list's height follows its entries a moment after they are made: the current one is shown again then.
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { showSelected(); });

@@ -31,6 +31,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/widgets/desk_time_off_dialog.h"
 #include "desktop/widgets/task_cells.h"
 #include "desktop/utils/desk_task_side.h"
@@ -228,8 +229,7 @@ public:
             column->setSpacing(3);
             column->addStretch(1);
             m_weekChips = new TlKeyedChildren(column);
-            m_scroll->setWidget(list);
-            list->setAutoFillBackground(false);  // setWidget fills it; the cell shows through
+            tlSetScrollContent(m_scroll, list);
             showWeekChips();
         }
     }

@@ -32,6 +32,7 @@
 #include "features/planner/data/planner_api.h"
 #include "features/tasks/data/task_socket.h"
 #include "core/widgets/tl_date_sheet.h"
+#include "core/widgets/tl_page.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -71,8 +72,7 @@ QScrollArea* addTaskScroll(QVBoxLayout*& list) {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     list->addStretch(1);  // the entries go before it
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false);  // setWidget turned it on
+    tlSetScrollContent(scroll, body);
     return scroll;
 }
 

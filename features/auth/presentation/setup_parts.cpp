@@ -20,6 +20,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_page.h"
 #include "features/account/application/account_actions.h"
 #include "features/account/application/account_providers.h"
 #include "features/account/data/app_language.h"
@@ -206,8 +207,7 @@ SetupTemplateBrowser::SetupTemplateBrowser(QList<ProjectTemplate> all, std::opti
     scroll->viewport()->setAutoFillBackground(false);
     m_grid = new QWidget;
     new TlWrapLayout(m_grid, 10, 10);
-    scroll->setWidget(m_grid);
-    m_grid->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, m_grid);
     column->addWidget(scroll, 1);
 
     auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);

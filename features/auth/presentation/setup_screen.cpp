@@ -31,6 +31,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_page.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/data/account_setup_api.h"
 #include "features/auth/presentation/setup_parts.h"
@@ -153,8 +154,7 @@ SetupScreen::SetupScreen(Container& container, QWidget* parent) : QWidget(parent
     centreRow->addStretch();
     centreRow->addWidget(stepsHost, 1);
     centreRow->addStretch();
-    scroll->setWidget(centre);
-    centre->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, centre);
     column->addWidget(scroll, 1);
 
     auto* bottomBar = new QWidget;

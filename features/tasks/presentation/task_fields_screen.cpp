@@ -29,6 +29,7 @@
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_detail_controller.h"
@@ -196,8 +197,7 @@ TaskFieldsScreen::TaskFieldsScreen(Container& container, QString projectId, QStr
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(m_body);
-    m_body->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, m_body);
     outer->addWidget(scroll, 1);
 
     m_state = new TlStatePart;

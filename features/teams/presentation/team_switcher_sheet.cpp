@@ -19,6 +19,7 @@
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/teams/application/teams_controller.h"
 #include "features/teams/presentation/invite_row.h"
@@ -167,8 +168,7 @@ TeamSwitcherSheet::TeamSwitcherSheet(Container& container, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, list);
 
     m_count = new TlLabel;
     m_count->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::text3);

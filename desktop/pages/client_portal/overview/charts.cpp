@@ -14,6 +14,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_progress.h"
 #include "core/widgets/tl_swatch.h"
+#include "core/widgets/tl_page.h"
 
 namespace tallowen {
 
@@ -141,8 +142,7 @@ QWidget* cpoScrollingColumn(QWidget* owner, int spacing) {
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(spacing);
     lines->addStretch(1);
-    scroll->setWidget(column);
-    column->setAutoFillBackground(false);  // setWidget turns it on
+    tlSetScrollContent(scroll, column);
     outer->addWidget(scroll);
     return column;
 }

@@ -23,6 +23,7 @@
 #include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/overview/slot_grid.h"
 #include "desktop/utils/desk_refresh_on.h"
@@ -180,8 +181,7 @@ DeskCpOverviewPage::DeskCpOverviewPage(Container& container, QWidget* parent)
                                  content);
     lines->addWidget(m_grid);
     lines->addStretch(1);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);  // setWidget turns it on
+    tlSetScrollContent(scroll, content);
 
     auto* bodyHost = new QWidget(this);
     m_body = new TlStateLayout(bodyHost, scroll);

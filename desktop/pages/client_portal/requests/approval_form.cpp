@@ -38,6 +38,7 @@
 #include "features/portal/application/portal_requests.h"
 #include "features/portal/presentation/desk_rich_text.h"
 #include "core/widgets/tl_date_sheet.h"
+#include "core/widgets/tl_page.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -185,8 +186,7 @@ DeskCpApprovalForm::DeskCpApprovalForm(Container& container, std::optional<Porta
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, content);
     scroll->setMinimumHeight(420);
     scroll->setMaximumHeight(600);
 

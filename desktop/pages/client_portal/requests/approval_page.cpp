@@ -121,8 +121,7 @@ DeskCpApprovalPage::DeskCpApprovalPage(Container& container, QString id, QWidget
         *layout = new QVBoxLayout(inner);
         (*layout)->setContentsMargins(0, 0, 0, 24);
         (*layout)->setSpacing(12);
-        scroll->setWidget(inner);
-        inner->setAutoFillBackground(false);
+        tlSetScrollContent(scroll, inner);
         return scroll;
     };
     columns->addWidget(scrolling(&m_left), 3);

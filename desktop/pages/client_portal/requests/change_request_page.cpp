@@ -205,8 +205,7 @@ DeskCpChangeRequestPage::DeskCpChangeRequestPage(Container& container, QString i
     m_tabs = {requestTab(), conversationTab(), assessmentTab(), workCard, historyHolder};
     for (QWidget* tab : m_tabs) tabColumn->addWidget(tab);
     tabColumn->addStretch(1);
-    scroll->setWidget(tabs);
-    tabs->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, tabs);
     pageColumn->addWidget(scroll, 1);
 
     m_body = new DeskCpBody(8, page);

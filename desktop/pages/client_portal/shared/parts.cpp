@@ -15,6 +15,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/shared/glyphs.h"
 #include "features/auth/application/signed_in_user.h"
@@ -133,8 +134,7 @@ QScrollArea* deskCpScrollArea(QWidget* content) {
     // scrolled into view, and the wheel and the bar scroll the rest.
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, content);
     return scroll;
 }
 

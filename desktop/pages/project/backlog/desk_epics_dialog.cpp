@@ -251,8 +251,7 @@ QWidget* DeskEpicsDialog::buildList(const QList<ProjectEpic>& epics, QWidget* sh
         column->setSpacing(8);
         column->addStretch(1);
         m_rows = new TlKeyedChildren(column);
-        scroll->setWidget(body);
-        body->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog's surface shows
+        tlSetScrollContent(scroll, body);
         m_list = body;
     }
     const auto label = [](const QString& text, TlLabel::StyleRole role, TlColorRole colour, bool wrap) {

@@ -27,6 +27,7 @@
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_text_binding.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/pages/project/board/board_rules.h"
 #include "desktop/pages/project/board/desk_board.h"
 #include "l10n/gen/app_localizations.h"
@@ -641,8 +642,7 @@ BoardColumnView::BoardColumnView(QWidget* parent) : QWidget(parent) {
     m_list = new BoardCardList(m_scroll);
     m_list->tabLead = m_header->moreButton();
     m_list->setFixedWidth(kWidth);
-    m_scroll->setWidget(m_list);
-    m_list->setAutoFillBackground(false);
+    tlSetScrollContent(m_scroll, m_list);
     column->addWidget(m_scroll, 1);
 }
 

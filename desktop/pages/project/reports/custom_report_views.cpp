@@ -18,6 +18,7 @@
 #include "core/widgets/tl_chart_motion.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/pages/project/reports/custom_report_parts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -266,8 +267,7 @@ QScrollArea* crScroll(QWidget* content) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, content);
     return scroll;
 }
 

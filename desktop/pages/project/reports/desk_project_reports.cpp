@@ -31,6 +31,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/pages/project/reports/desk_custom_reports.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -404,8 +405,7 @@ DeskProjectReports::DeskProjectReports(Container& container, QString projectId, 
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
     auto* page = new QWidget;
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, page);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(16);
@@ -680,8 +680,7 @@ QWidget* DeskProjectReports::flowView() {
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(rowsHost);
-        rowsHost->setAutoFillBackground(false);
+        tlSetScrollContent(scroll, rowsHost);
         content = scroll;
     }
     column->addWidget(rpBox(l10n.deskSrFlowTitle(), content, height));

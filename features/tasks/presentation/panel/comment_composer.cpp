@@ -30,6 +30,7 @@
 #include "core/widgets/tl_mention_suggestions.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "features/auth/application/signed_in_user.h"
 #include "features/tasks/application/comments_controller.h"
 #include "features/tasks/application/comments_logic.h"
@@ -103,8 +104,7 @@ CommentComposer::CommentComposer(Container& container, TaskKey key, QWidget* par
     m_chips->setContentsMargins(0, 4, 0, 4);
     m_chips->setSpacing(6);
     m_chips->addStretch(1);
-    scroll->setWidget(chips);
-    chips->setAutoFillBackground(false);  // the composer's card shows through
+    tlSetScrollContent(scroll, chips);
     m_strip->hide();
     column->addWidget(m_strip);
 

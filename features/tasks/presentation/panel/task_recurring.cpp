@@ -35,6 +35,7 @@
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_field_logic.h"
 #include "core/widgets/tl_run_write.h"
+#include "core/widgets/tl_page.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -218,8 +219,7 @@ RecurringDialog::RecurringDialog(Container& container, TaskKey key, const Recurr
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(m_fieldsBox);
-    m_fieldsBox->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, m_fieldsBox);
     m_scroll = scroll;
 
     auto* content = new QWidget;

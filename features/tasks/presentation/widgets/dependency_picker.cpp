@@ -28,6 +28,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "features/tasks/application/task_sections.h"
 #include "features/tasks/data/tasks_api.h"
 #include "l10n/gen/app_localizations.h"
@@ -206,8 +207,7 @@ void DependencyPicker::makeResults(QVBoxLayout* results) {
     m_list->setWidgetResizable(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setWidget(holder);
-    holder->setAutoFillBackground(false);
+    tlSetScrollContent(m_list, holder);
     m_list->hide();
     results->addWidget(m_list, 1);
 }

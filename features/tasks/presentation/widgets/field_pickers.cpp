@@ -24,6 +24,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_page.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -176,8 +177,7 @@ PhaseSheet::PhaseSheet(const QList<PhaseOption>& phases, const std::optional<QSt
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, list);
     scroll->setMinimumHeight(qMin(list->sizeHint().height(), 420));
     auto* sheet = new TlSheet(QString(), {.child = scroll});
     auto* outer = new QVBoxLayout(this);

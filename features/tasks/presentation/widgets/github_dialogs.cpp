@@ -35,6 +35,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_page.h"
 #include "features/tasks/presentation/widgets/development_link.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -448,8 +449,7 @@ GithubSyncStatusDialog::GithubSyncStatusDialog(Container& container, QWidget* pa
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, content);
     outer->addWidget(scroll, 1);
 
     tlBindTexts(this, [this, title, close](const AppLocalizations& l10n) {

@@ -31,6 +31,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_page.h"
 #include "features/tasks/application/project_updates.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -76,8 +77,7 @@ QWidget* scrollingList(const QList<TaskPickRow*>& rows) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(column);
-    column->setAutoFillBackground(false);  // setWidget turns it on
+    tlSetScrollContent(scroll, column);
     return scroll;
 }
 
@@ -324,8 +324,7 @@ TaskAssigneesPicker::TaskAssigneesPicker(Container& container, TaskDetailKey tas
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the wheel and Tab move along
     strip->viewport()->setAutoFillBackground(false);
-    strip->setWidget(m_chipRow);
-    m_chipRow->setAutoFillBackground(false);  // setWidget turns it on
+    tlSetScrollContent(strip, m_chipRow);
     strip->setFixedHeight(36);
     strip->hide();
     m_chipStrip = strip;

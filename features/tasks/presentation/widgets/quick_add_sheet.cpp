@@ -37,6 +37,7 @@
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/quick_add.h"
 #include "core/widgets/tl_date_sheet.h"
+#include "core/widgets/tl_page.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
 #include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
@@ -243,8 +244,7 @@ QuickAddSheet::QuickAddSheet(Container& container, QuickAddOptions options, QWid
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, content);
 
     QHBoxLayout* buttons = makeButtons();
     auto* outer = new QVBoxLayout(this);
