@@ -16,6 +16,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/navigation/desk_history.h"
 #include "desktop/navigation/desk_nav.h"
 #include "features/auth/data/auth_user.h"
@@ -258,9 +259,7 @@ public:
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setWidget(rows);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        rows->setAutoFillBackground(false);
+        tlSetScrollContent(m_scroll, rows);
         column->addWidget(m_scroll, 1);
         m_natural = heading->sizeHint().height() + rows->sizeHint().height();
     }

@@ -27,6 +27,7 @@
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/home/application/role_label.h"
 #include "features/links/data/tallowen_link.h"
@@ -344,9 +345,7 @@ DeskJumpPalette::DeskJumpPalette(Container& container, AuthUser user, QWidget* p
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setWidget(m_list);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_list->setAutoFillBackground(false);
+    tlSetScrollContent(m_scroll, m_list);
     column->addWidget(m_scroll);
 
     m_message = new TlLabel;

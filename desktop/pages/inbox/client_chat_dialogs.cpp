@@ -30,6 +30,7 @@
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/pages/inbox/desk_client_chat.h"
 #include "desktop/widgets/task_dialog_frame.h"
 #include "features/portal/application/client_chats.h"
@@ -120,9 +121,7 @@ public:
                 });
                 return row;
             });
-        m_scroll->setWidget(list);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        list->setAutoFillBackground(false);  // setWidget turned it on
+        tlSetScrollContent(m_scroll, list);
         column->addWidget(m_scroll, 1);
         m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
         m_watcher->rebuild();

@@ -162,9 +162,7 @@ public:
                 entry->findChild<TlLabel*>(QStringLiteral("by"))->setText(meta);
                 entry->setAccessibleName(preview->text() + QStringLiteral(", ") + meta);
             });
-        m_scroll->setWidget(list);
-        list->setAutoFillBackground(false);  // setWidget turned it on
-        m_scroll->viewport()->setAutoFillBackground(false);
+        tlSetScrollContent(m_scroll, list);
         m_body->addWidget(m_scroll, 1);
         m_stretch = new QWidget;
         m_body->addWidget(m_stretch, 1);
@@ -254,9 +252,7 @@ public:
             rows->addWidget(button);
         }
         rows->addStretch(1);
-        scroll->setWidget(list);
-        list->setAutoFillBackground(false);  // setWidget turned it on
-        scroll->viewport()->setAutoFillBackground(false);
+        tlSetScrollContent(scroll, list);
         outer->addWidget(scroll);
     }
 };

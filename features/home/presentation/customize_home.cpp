@@ -19,6 +19,7 @@
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_window.h"
+#include "core/widgets/tl_page.h"
 #include "features/home/application/home_preferences_controller.h"
 #include "features/home/presentation/customize_home_rows.h"
 #include "features/home/presentation/home_drop_gap.h"
@@ -132,9 +133,7 @@ CustomizeHomeSheet::CustomizeHomeSheet(Container& container, bool twoColumns, QW
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, content);
 
     m_done = new TlTextButton(l10n.done());
     connect(m_done, &TlTextButton::clicked, this, [this] {

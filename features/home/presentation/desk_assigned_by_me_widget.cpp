@@ -31,6 +31,7 @@
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "core/widgets/tl_page.h"
 #include "features/home/application/my_tasks_state.h"
 #include "features/home/presentation/home_task_cells.h"
 #include "features/home/presentation/home_widget_helpers.h"
@@ -353,9 +354,7 @@ QWidget* DeskAssignedByMeWidget::buildList(const HomeTaskPage& page) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(rows);
-    scroll->viewport()->setAutoFillBackground(false);
-    rows->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, rows);
     scroll->setMaximumHeight(kSideListMaxHeight);
     scroll->setMinimumHeight(qMin(kSideListMaxHeight, rows->sizeHint().height()));
     m_list = scroll;

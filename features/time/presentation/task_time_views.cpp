@@ -40,6 +40,7 @@
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "core/widgets/tl_date_sheet.h"
+#include "core/widgets/tl_page.h"
 #include "features/time/application/running_timers.h"
 #include "features/time/application/task_time.h"
 #include "features/time/presentation/timer_views.h"
@@ -555,9 +556,7 @@ TaskTimeLog::TaskTimeLog(Container& container, TaskKey key, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the timer, the form and the own entries
-    scroll->setWidget(page);
-    scroll->viewport()->setAutoFillBackground(false);
-    page->setAutoFillBackground(false);
+    tlSetScrollContent(scroll, page);
     column->addWidget(scroll);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     tlBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "features/auth/application/social_sign_in.h"
 #include "features/whats_new/application/current_release.h"
 #include "features/whats_new/presentation/markdown_view.h"
@@ -107,9 +108,7 @@ DeskWhatsNewDialog::DeskWhatsNewDialog(Container& container, Release release, bo
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_notes);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_notes->setAutoFillBackground(false);  // setWidget turned it on
+    tlSetScrollContent(scroll, m_notes);
     m_scroll = scroll;
     column->addWidget(scroll, 1);
     column->addSpacing(14);

@@ -24,6 +24,7 @@
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "desktop/pages/client_portal/settings/nav_item.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/portal/application/portal_phone.h"
@@ -165,9 +166,7 @@ DeskCpSettingsPage::DeskCpSettingsPage(Container& container, QWidget* parent)
     // At most 820 wide at the start; what the column has beyond that stays empty.
     contentRow->addWidget(m_sectionHost, 1, Qt::AlignTop);
     contentRow->addStretch(0);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    tlSetScrollContent(m_scroll, content);
     rightColumn->addWidget(m_scroll, 1);
 
     m_saveBar = new SaveBar(right);

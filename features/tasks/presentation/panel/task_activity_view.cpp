@@ -15,6 +15,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_texts.h"
+#include "core/widgets/tl_page.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_sections.h"
 #include "l10n/gen/app_localizations.h"
@@ -161,9 +162,7 @@ QWidget* TaskActivityView::buildLines(const TaskActivity& activity, QWidget* sho
         column->setSpacing(14);
         column->addStretch(1);
         m_rows = new TlKeyedChildren(column);
-        scroll->setWidget(content);
-        scroll->viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
+        tlSetScrollContent(scroll, content);
     }
     QStringList keys;
     for (const ActivityLine& line : m_lines)
