@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_children.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_motion.h"
@@ -226,8 +227,7 @@ DeskRail::DeskRail(Container& container, QWidget* parent) : QWidget(parent), m_c
 QList<TlButtonBase*> DeskRail::items() const {
     QList<TlButtonBase*> list;
     for (QWidget* block : {m_top, m_bottom})
-        for (QObject* child : block->children())
-            if (auto* item = dynamic_cast<RailItem*>(child)) list.append(item);
+        for (RailItem* item : tlChildrenOfType<RailItem>(block, Qt::FindDirectChildrenOnly)) list.append(item);
     // In layout order.
     std::sort(list.begin(), list.end(), [](TlButtonBase* a, TlButtonBase* b) {
         return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
@@ -251,8 +251,8 @@ void DeskRail::rebuild() {
     // Items are kept per area (with their hover state) and put in order again.
     QHash<QString, RailItem*> existing;
     for (QWidget* block : {m_top, m_bottom})
-        for (QObject* child : block->children())
-            if (auto* item = dynamic_cast<RailItem*>(child)) existing.insert(item->area().id, item);
+        for (RailItem* item : tlChildrenOfType<RailItem>(block, Qt::FindDirectChildrenOnly))
+            existing.insert(item->area().id, item);
     QWidget* previous = nullptr;
     for (const DeskArea& area : deskAreas()) {
         QWidget* block = area.pinnedBottom ? m_bottom : m_top;

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_children.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
@@ -284,8 +285,8 @@ void DeskTeamMenu::setQuery(const QString& text) {
 
 QList<QAbstractButton*> DeskTeamMenu::tiles() const {
     QList<QAbstractButton*> list;
-    for (QWidget* widget : m_teams->findChildren<QWidget*>())
-        if (auto* tile = dynamic_cast<TeamTile*>(widget); tile && !tile->isHidden()) list.append(tile);
+    for (TeamTile* tile : tlChildrenOfType<TeamTile>(m_teams))
+        if (!tile->isHidden()) list.append(tile);
     return list;
 }
 

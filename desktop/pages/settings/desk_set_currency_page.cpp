@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_children.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
@@ -191,9 +192,7 @@ void DeskSetCurrencyPage::showRates(const QString& selected) {
     if (!rates) return;
     // The tiles are kept and refilled in place.
     const QLocale locale(l10n.localeName());
-    QList<RateTile*> shown;
-    for (QObject* child : m_grid->children())
-        if (auto* tile = dynamic_cast<RateTile*>(child)) shown.append(tile);
+    QList<RateTile*> shown = tlChildrenOfType<RateTile>(m_grid, Qt::FindDirectChildrenOnly);
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         RateTile* tile = nullptr;
         if (i < shown.size()) {
@@ -214,8 +213,8 @@ void DeskSetCurrencyPage::showRates(const QString& selected) {
 QList<std::pair<QString, QString>> DeskSetCurrencyPage::tiles() const {
     QList<std::pair<QString, QString>> list;
     if (!m_grid || !m_grid->isVisibleTo(this)) return list;
-    for (const QObject* child : m_grid->children())
-        if (const auto* tile = dynamic_cast<const RateTile*>(child)) list.append({tile->code(), tile->rate()});
+    for (const RateTile* tile : tlChildrenOfType<RateTile>(m_grid, Qt::FindDirectChildrenOnly))
+        list.append({tile->code(), tile->rate()});
     return list;
 }
 

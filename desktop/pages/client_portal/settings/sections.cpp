@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_children.h"
 #include "core/state/state.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
@@ -830,13 +831,7 @@ public:
         }
         update();
     }
-    QList<CapabilityCell*> cells() const {
-        // By type: the cell has no meta-object of its own, so findChildren would take every widget for one.
-        QList<CapabilityCell*> list;
-        for (QWidget* widget : findChildren<QWidget*>())
-            if (auto* cell = dynamic_cast<CapabilityCell*>(widget)) list.append(cell);
-        return list;
-    }
+    QList<CapabilityCell*> cells() const { return tlChildrenOfType<CapabilityCell>(this); }
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/widgets/tl_children.h"
 #include "core/network/app_exception_text.h"
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
@@ -393,14 +394,8 @@ void reportShowPending(TlStateLayout* stack, QObject* owner, const std::exceptio
     const QString key = error ? QStringLiteral("error:") + errorMessage(tlCatalogue(stack->parentWidget()), error)
                               : QStringLiteral("loading:%1").arg(rows);
     if (stack->stateKey() == key && stack->currentWidget() == stack->stateView()) {
-        // A class without a meta-object of its own: found by its type, not by findChild, which would take any
-        // QObject child (an animation of the view) for one.
-        for (QObject* child : stack->stateView()->children()) {
-            if (auto* held = dynamic_cast<ReportRetry*>(child)) {
-                held->retry = std::move(retry);
-                break;
-            }
-        }
+        const QList<ReportRetry*> held = tlChildrenOfType<ReportRetry>(stack->stateView(), Qt::FindDirectChildrenOnly);
+        if (!held.isEmpty()) held.first()->retry = std::move(retry);
         return;
     }
     if (error) {
