@@ -3,6 +3,8 @@
 // refetch), the task panel whose closing refetches, and the banner of a pushed notification.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -42,6 +44,19 @@ protected:
         const auto all = standin->requests(QStringLiteral("/api/v1/home/tasks"), "GET");
         return all.isEmpty() ? QByteArray() : all.last().query;
     }
+    // Whether the page asked with a query holding `part`, at any time: the Home cards that start-up showed read
+    // the same path, and under load their reads can reach the stand-in after the page's, so the last query
+    // need not be the page's.
+    bool askedFor(const QByteArray& part) {
+        const auto all = standin->requests(QStringLiteral("/api/v1/home/tasks"), "GET");
+        return std::any_of(all.begin(), all.end(), [&](const auto& request) { return request.query.contains(part); });
+    }
+    // The page holds the answer for `view` and its table shows that answer, by the page's own state.
+    static bool pageShows(ScreenSession& session, DeskMyTasksPage* page, MyTasksView view) {
+        const AsyncValue<HomeTaskPage> read = session.container().read(myTasksPageProvider);
+        return session.container().read(myTasksQueryProvider).view == view && read.hasData() &&
+               !read.value().tasks.isEmpty() && page->table()->rows().size() == read.value().tasks.size();
+    }
     static bool waitFor(ScreenSession& session, const std::function<bool()>& done) { return waitRounds(session, done, 200); }
 };
 
@@ -51,7 +66,9 @@ TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
         auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"), theme, QStringLiteral("de"));
         DeskMyTasksPage* page = pageOf(*session);
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(waitFor(*session, [&] { return lastPageQuery().contains("group_by=1"); }));
+        ASSERT_TRUE(waitFor(*session, [&] {
+            return askedFor("group_by=1") && pageShows(*session, page, MyTasksView::assignedByMe);
+        })) << lastPageQuery().toStdString();
         session->settle();
         EXPECT_EQ(page->viewSelector()->selected().toInt(), int(MyTasksView::assignedByMe));
         EXPECT_TRUE(page->assigneeFilter()->isVisible());
@@ -100,11 +117,7 @@ TEST_F(MyTasksStandin, TheHeaderCountsAndTheGroupsAgree) {
     // The page of the view asked for has come, and the table shows that page. The page's own state says so,
     // not the stand-in's log: the Home cards that start-up showed read the same path, and under load their
     // reads can reach the stand-in after the page's.
-    const auto shown = [&] {
-        const AsyncValue<HomeTaskPage> read = session->container().read(myTasksPageProvider);
-        return session->container().read(myTasksQueryProvider).view == MyTasksView::assignedByMe && read.hasData() &&
-               !read.value().tasks.isEmpty() && page->table()->rows().size() == read.value().tasks.size();
-    };
+    const auto shown = [&] { return pageShows(*session, page, MyTasksView::assignedByMe); };
     ASSERT_TRUE(waitFor(*session, shown)) << [&] {
         const AsyncValue<HomeTaskPage> read = session->container().read(myTasksPageProvider);
         return QStringLiteral("last query %1; page read: data %2, loading %3, error %4, tasks %5; rows shown %6")
@@ -209,7 +222,7 @@ TEST_F(MyTasksStandin, SortingAskesTheServiceAndListsWithoutSections) {
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitFor(*session, [&] { return page->table()->rowCount() > 0; }));
     emit page->table()->sortRequested(TlSort{QStringLiteral("name"), true});
-    ASSERT_TRUE(waitFor(*session, [&] { return lastPageQuery().contains("sort_field=name&sort_order=asc"); }));
+    ASSERT_TRUE(waitFor(*session, [&] { return askedFor("sort_field=name&sort_order=asc"); }));
     session->settle();
     const QList<HomeTask> rows = page->table()->rows();
     ASSERT_GT(rows.size(), 2);
