@@ -53,7 +53,7 @@ void BM_BurndownOf365Days(benchmark::State& state) {
         canvas.fill(Qt::white);
         QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing);
-        const BurndownGeometry g = burndownGeometry(points, QSizeF(canvas.size()), 1);
+        const BurndownGeometry g = burndownGeometry(points, QSizeF(canvas.size()), 1, QLocale::c());
         for (const QList<QPointF>* line : {&g.ideal, &g.remaining}) {
             QPainterPath path(line->first());
             for (const QPointF& point : *line) path.lineTo(point);

@@ -218,6 +218,15 @@ QColor tlReadableOn(const QColor& ink, const QColor& ground, double ratio) {
     return end;
 }
 
+QColor tlBarRim(const QColor& fill, const QColor& ink, const QList<QColor>& grounds) {
+    bool shows = true;
+    for (const QColor& ground : grounds) shows = shows && tlContrast(fill, ground) >= 3.0;
+    if (shows) return {};
+    QColor rim = tlOver(ink, grounds.isEmpty() ? QColor(Qt::white) : grounds.first());
+    for (const QColor& ground : grounds) rim = tlReadableOn(rim, ground, 3.0);
+    return rim;
+}
+
 QColor tlDefaultHexFallback() {
     return QColor::fromRgba(0xFFA9A9A9);
 }

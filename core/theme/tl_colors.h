@@ -113,6 +113,12 @@ QColor tlOver(const QColor& top, const QColor& below);
 // `ratio` against the opaque `ground`; unchanged when it already does.
 QColor tlReadableOn(const QColor& ink, const QColor& ground, double ratio);
 
+// The rim a bar filled with `fill` needs to show on each of `grounds` at 3:1 (a translucent fill counts as
+// laid over each): none (an invalid colour) when the fill itself does, else `ink` moved towards black or white
+// just far enough to reach 3:1 on every ground. Faint bars that carry meaning (the remaining share of a
+// project, a done task, a faded phase) keep their light fill and show where they start and end by this rim.
+QColor tlBarRim(const QColor& fill, const QColor& ink, const QList<QColor>& grounds);
+
 // The default fallback of colorFromHex: opaque mid gray (FFA9A9A9).
 QColor tlDefaultHexFallback();
 

@@ -36,6 +36,21 @@ void tlPaintTrack(QPainter& p, const QRectF& rect, const TlColors& c) {
     p.restore();
 }
 
+void tlPaintBarRim(QPainter& p, const QPainterPath& shape, const QColor& rim, const QRectF& part) {
+    if (!rim.isValid()) return;
+    p.save();
+    // The pen's outer half falls outside the shape and is cut by it, so the rim lies inside the bar's edge.
+    QPainterPath clip = shape;
+    if (!part.isEmpty()) {
+        QPainterPath share;
+        share.addRect(part);
+        clip = clip.intersected(share);
+    }
+    p.setClipPath(clip, Qt::IntersectClip);
+    p.strokePath(shape, QPen(rim, 3));
+    p.restore();
+}
+
 namespace {
 
 // A line of text shaped once: its glyphs and advance in its font. A table paints the same few hundred texts

@@ -41,6 +41,10 @@ void tlDrawTextLine(QPainter& painter, const QRectF& rect, const TlTextStyle& st
 // shows where it is.
 void tlPaintTrack(QPainter& painter, const QRectF& rect, const TlColors& colors);
 
+// The rim of a faint bar (tlBarRim): 1.5 px in `rim` along the inside of `shape`'s edge, where it lies in
+// `part` (one share of a bar split into shares; all of it when `part` is empty). An invalid `rim` paints nothing.
+void tlPaintBarRim(QPainter& painter, const QPainterPath& shape, const QColor& rim, const QRectF& part = {});
+
 // Natural width of one line of text in `style`.
 qreal tlTextWidth(const TlTextStyle& style, const QString& text);
 

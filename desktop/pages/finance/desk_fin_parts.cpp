@@ -39,9 +39,13 @@ QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QStrin
     return compactNumber(amount, QLocale(localeTag));
 }
 
-QString deskFinMonthLabel(const QString& label, const QLocale& locale) {
+QString deskFinMonthLabel(const QString& label, const QLocale& locale, const QString& key) {
     const QDate month = QLocale::c().toDate(label.trimmed(), QStringLiteral("MMM yyyy"));
-    return month.isValid() ? formatDateSkeleton(month, "yMMM", locale) : label;
+    if (month.isValid()) return formatDateSkeleton(month, "yMMM", locale);
+    const QDate keyed = QDate::fromString(key.trimmed(), QStringLiteral("yyyy-MM"));
+    if (keyed.isValid() && QLocale::c().toDate(label.trimmed(), QStringLiteral("MMM")).month() == keyed.month())
+        return formatDateSkeleton(keyed, "MMM", locale);
+    return label;
 }
 
 QString deskFinPercentText(double percent, const QString& localeTag) {

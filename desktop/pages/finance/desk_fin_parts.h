@@ -29,9 +29,10 @@ QString deskFinBaseMoneyCompact(const std::optional<QString>& base, const QStrin
 
 // A percent as a whole number when it is one, else rounded to one decimal ("12", "12.3", "-4.5").
 QString deskFinPercentText(double percent, const QString& localeTag);
-// A month the service names in English ("Nov 2025") in the interface language ("Nov. 2025"); another text
-// stays as written.
-QString deskFinMonthLabel(const QString& label, const QLocale& locale);
+// A month the service names in English ("Nov 2025") in the interface language ("Nov. 2025"). A label of
+// the month alone ("Oct") is named from the month's key ("2025-10") and stays without its year ("Okt");
+// another text stays as written.
+QString deskFinMonthLabel(const QString& label, const QLocale& locale, const QString& key = {});
 // Green up to 65, amber from 66 to 85, red above.
 QColor deskFinBarColor(const TlColors& colors, int percent);
 

@@ -159,7 +159,7 @@ void DeskFinProfitPage::rebuild() {
             QStringList labels;
             QList<double> revenue, profit, cost;
             for (const FinanceTrendMonth& month : data->trend) {
-                labels.append(deskFinMonthLabel(month->label, tlLocale(this)));
+                labels.append(deskFinMonthLabel(month->label, tlLocale(this), month->key));
                 revenue.append(month->revenue);
                 profit.append(month->profit);
                 cost.append(month->cost);

@@ -191,18 +191,27 @@ void TimelineProjectFace::paintEvent(QPaintEvent*) {
     p.setClipPath(shape);
     const QColor own = m_project.color ? colorFromHex(*m_project.color) : tlDefaultHexFallback();
     const auto& pr = m_project;
+    // A share whose fill is too faint for the row (the remaining work in the project's own colour, a light
+    // green on white) shows its extent by a rim in its colour.
+    const QList<QColor> grounds{c.surface};
     if (pr.total > 0) {
         const qreal sum = qreal(pr.done + pr.doing + pr.todo);
         qreal x = 0;
-        const std::pair<int, QColor> parts[] = {{pr.done, c.green}, {pr.doing, c.primary}, {pr.todo, tlWithAlpha(own, 0.3)}};
-        for (const auto& [count, ink] : parts) {
-            if (count <= 0 || sum <= 0) continue;
-            const qreal w = width() * count / sum;
-            p.fillRect(QRectF(x, 0, w, height()), ink);
-            x += w;
+        const struct {
+            int count;
+            QColor fill;
+            QColor ink;
+        } parts[] = {{pr.done, c.green, c.green}, {pr.doing, c.primary, c.primary}, {pr.todo, tlWithAlpha(own, 0.3), own}};
+        for (const auto& part : parts) {
+            if (part.count <= 0 || sum <= 0) continue;
+            const QRectF share(x, 0, width() * part.count / sum, height());
+            p.fillRect(share, part.fill);
+            tlPaintBarRim(p, shape, tlBarRim(part.fill, part.ink, grounds), share);
+            x += share.width();
         }
     } else {
         p.fillRect(rect(), tlWithAlpha(own, 0.35));
+        tlPaintBarRim(p, shape, tlBarRim(tlWithAlpha(own, 0.35), own, grounds));
     }
     if (width() > 70) {
         const QString label = pr.total > 0 ? QStringLiteral("%1/%2").arg(pr.done).arg(pr.total) : pr.name;
@@ -219,9 +228,10 @@ void TimelineTaskFace::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor own = m_color ? colorFromHex(*m_color) : tlDefaultHexFallback();
-    p.setPen(Qt::NoPen);
-    p.setBrush(tlWithAlpha(own, m_done ? 0.35 : 0.75));
-    p.drawRoundedRect(QRectF(rect()), 5, 5);
+    const QColor fill = tlWithAlpha(own, m_done ? 0.35 : 0.75);
+    const QPainterPath shape = tlRoundedPath(QRectF(rect()), 5);
+    p.fillPath(shape, fill);
+    tlPaintBarRim(p, shape, tlBarRim(fill, own, {TlContext::tl(this).surface}));
 }
 
 TimelineUndated::TimelineUndated(QDate origin, qreal dayWidth, qreal todayX, std::function<void()> pick, Save save,

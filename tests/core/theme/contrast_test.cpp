@@ -155,6 +155,37 @@ TEST(Contrast, PriorityLevelsAndWorkStatesStayApartAndShowOnTheirGroundInBothThe
     // The light theme keeps the service's swatches.
     EXPECT_EQ(TlColors::light().priorityCritical, hexColor("#8B1A1A"));
     EXPECT_EQ(TlColors::light().progressActive, hexColor("#70A6F3"));
+
+    // The work states of date bars (a project's done, doing and remaining shares, open and done tasks, faded
+    // phases) show where they start and end at 3:1 on the timeline's and the roadmap's grounds in both themes:
+    // by their fill, or else by their rim. The remaining share in a project's own colour at 30 % was 1.2 to
+    // 1.9:1 on the dark surface, and the light green of a done share 2.6:1 on white.
+    const char* projectColours[] = {"#6366f1", "#164c9b", "#0ea5e9", "#f43f5e", "#14b8a6", "#eab308",
+                                    "#75c9c0", "#bf4949", "#a9a9a9", "#ffffff", "#000000"};
+    for (const ThemeCase& theme : bothThemes()) {
+        const TlColors& c = *theme.colors;
+        const QList<QColor> grounds{c.surface, tlOver(tlWithAlpha(c.surface2, 0.5), c.surface)};
+        QList<std::pair<QColor, QColor>> bars{{c.green, c.green}, {c.primary, c.primary}};  // fill, its colour
+        for (const char* hex : projectColours) {
+            for (double alpha : {0.3, 0.35, 0.75, 0.85}) bars.append({tlWithAlpha(hexColor(hex), alpha), hexColor(hex)});
+        }
+        for (const auto& [fill, ink] : bars) {
+            const QColor rim = tlBarRim(fill, ink, grounds);
+            for (const QColor& ground : grounds) {
+                const double edge = rim.isValid() ? tlContrast(rim, ground) : tlContrast(fill, ground);
+                EXPECT_GE(edge, 3.0) << theme.name << ": " << ink.name().toStdString() << " at " << fill.alphaF();
+            }
+            // A fill that shows by itself gets no rim.
+            bool shows = true;
+            for (const QColor& ground : grounds) shows = shows && tlContrast(fill, ground) >= 3.0;
+            EXPECT_EQ(rim.isValid(), !shows) << theme.name << ": " << ink.name().toStdString();
+            // A rim keeps the bar's hue where it can: it is the colour itself when that reads.
+            bool inkShows = true;
+            for (const QColor& ground : grounds) inkShows = inkShows && tlContrast(ink, ground) >= 3.0;
+            if (rim.isValid() && inkShows) EXPECT_EQ(rim, ink) << theme.name << ": " << ink.name().toStdString();
+        }
+    }
+    EXPECT_FALSE(tlBarRim(TlColors::dark().primary, TlColors::dark().primary, {TlColors::dark().surface}).isValid());
 }
 
 // Initials on coloured tiles (projects, teams, people) and status names on solid status colours read

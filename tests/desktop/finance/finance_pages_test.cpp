@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include "desktop/pages/finance/desk_fin_overview_page.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
+#include "desktop/pages/finance/desk_fin_parts.h"
 #include "tests/features/auth/auth_screen_fixture.h"
 
 namespace tallowen::test {
@@ -128,6 +129,37 @@ TEST(FinanceCellTexts, ChangesBarsAndPercents) {
     EXPECT_EQ(deskFinPercentText(-4.56, "en"), "-4.6");
     EXPECT_EQ(deskFinBaseMoney(std::nullopt, "en", 1500), "1,500");
     EXPECT_EQ(deskFinBaseMoney(QStringLiteral("eur"), "de", 1500), "EUR 1.500");
+}
+
+// The service names its months in English, with the year ("Nov 2025", the forecast) or without it ("Oct",
+// the profitability trend, whose key says which month it is): the charts name them in the interface language.
+TEST(FinanceCellTexts, MonthsAreNamedInTheInterfaceLanguage) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        const char* label;
+        const char* key;
+        QLocale locale;
+        const char* shown;
+    } cases[] = {
+        {"Nov 2025", "", german, "Nov. 2025"},
+        {"Mar 2026", "", german, "März 2026"},
+        {"Oct", "2025-10", german, "Okt"},
+        {"Dec", "2025-12", german, "Dez"},
+        {"Oct", "2025-10", english, "Oct"},
+        {"Oct", "", german, "Oct"},                // no key: as written
+        {"Oct", "2025-11", german, "Oct"},         // a key of another month: as written
+        {"Quarter 1", "2026-01", german, "Quarter 1"},  // free text stays
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(deskFinMonthLabel(QString::fromUtf8(c.label), c.locale, QString::fromUtf8(c.key)),
+                  QString::fromUtf8(c.shown))
+            << c.label << " " << c.key;
+    }
+    const QString albanian = deskFinMonthLabel(QStringLiteral("Dec"), QLocale(QLocale::Albanian, QLocale::Albania),
+                                               QStringLiteral("2025-12"));
+    EXPECT_NE(albanian, QStringLiteral("Dec"));
+    EXPECT_TRUE(albanian.startsWith(QStringLiteral("dhj"), Qt::CaseInsensitive)) << albanian.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The time-chart frame: it makes widgets only for the rows in view, keeps the focused row while
-// scrolling, and moves the keyboard focus row by row.
+// scrolling, and moves the keyboard focus row by row. The faces of the timeline's and the roadmap's bars
+// show where a faint bar starts and ends in both themes.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -7,7 +8,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_theme.h"
+#include "desktop/pages/project/roadmap/roadmap_rows.h"
 #include "desktop/widgets/time_chart/desk_time_chart.h"
+#include "desktop/widgets/time_chart/timeline_charts.h"
 
 namespace tallowen {
 namespace {
@@ -103,6 +108,58 @@ TEST(TimeChart, RowsMadeByAScrollKeepTheReadingOrder) {
         }
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(stopsBetween(), expected);
+    }
+}
+
+// A bar face painted on the surface of a themed row, as the chart shows it.
+QImage paintedOnSurface(QWidget* face, const TlColors& c) {
+    QImage image(face->size(), QImage::Format_ARGB32);
+    image.fill(c.surface);
+    face->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST(TimelineBars, FaintSharesShowTheirEdgeAtThreeToOneInBothThemes) {
+    for (const TlThemeMode mode : {TlThemeMode::light, TlThemeMode::dark}) {
+        QWidget row;
+        auto* theme = new TlTheme(&row);
+        theme->setReduceMotion(true);
+        theme->setMode(mode);
+        const TlColors& c = theme->colors();
+        const char* name = mode == TlThemeMode::dark ? "dark" : "light";
+
+        // A project in a dark blue: 2 done, 3 doing, 5 remaining over 200 px (done 0..40, doing 40..100).
+        TimelineProject project;
+        project.color = QStringLiteral("#164c9b");
+        project.done = 2;
+        project.doing = 3;
+        project.todo = 5;
+        project.total = 10;
+        auto* face = new TimelineProjectFace(project, &row);
+        face->setGeometry(0, 0, 200, 30);
+        const QImage bar = paintedOnSurface(face, c);
+        // The remaining share keeps its faint fill inside and has an edge that shows.
+        EXPECT_LT(tlContrast(bar.pixelColor(150, 15), c.surface), 3.0) << name;
+        EXPECT_GE(tlContrast(bar.pixelColor(150, 0), c.surface), 3.0) << name << ": remaining share's edge";
+        EXPECT_GE(tlContrast(bar.pixelColor(150, 29), c.surface), 3.0) << name;
+        // The done share's green shows too (a light green alone is 2.6:1 on white).
+        EXPECT_GE(tlContrast(bar.pixelColor(20, 0), c.surface), 3.0) << name << ": done share's edge";
+        // No rim runs down between two shares.
+        EXPECT_EQ(bar.pixelColor(101, 15), bar.pixelColor(150, 15)) << name;
+
+        // A project without tasks, a done task and a faded roadmap bar: faint fills with an edge that shows.
+        TimelineProject empty = project;
+        empty.color = QStringLiteral("#6366f1");
+        empty.total = empty.done = empty.doing = empty.todo = 0;
+        QList<QWidget*> faint{new TimelineProjectFace(empty, &row),
+                              new TimelineTaskFace(QStringLiteral("#0ea5e9"), true, &row),
+                              new RoadmapBarFace(colorFromHex(QStringLiteral("#14b8a6")), true, QString(), &row)};
+        for (QWidget* other : faint) {
+            other->setGeometry(0, 0, 120, 20);
+            const QImage image = paintedOnSurface(other, c);
+            EXPECT_LT(tlContrast(image.pixelColor(60, 10), c.surface), 3.0) << name << ": " << other->metaObject()->className();
+            EXPECT_GE(tlContrast(image.pixelColor(60, 0), c.surface), 3.0) << name << ": " << other->metaObject()->className();
+        }
     }
 }
 

@@ -104,11 +104,12 @@ TEST(SprintReport, ProgressPaceAndTexts) {
 }
 
 TEST(SprintReport, BurndownGeometry) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     // One point: one label at 56 (36 clamped up); single-point lines; a scope dot at the plot's left.
-    const BurndownGeometry one = burndownGeometry({{QStringLiteral("2026-01-05"), 4, 2, 1}}, QSizeF(400, 218), 1);
+    const BurndownGeometry one = burndownGeometry({{QStringLiteral("2026-01-05"), 4, 2, 1}}, QSizeF(400, 218), 1, english);
     ASSERT_EQ(one.dateLabels.size(), 1);
     EXPECT_DOUBLE_EQ(one.dateLabels[0].x, 56);
-    EXPECT_EQ(one.dateLabels[0].text, QStringLiteral("01-05"));
+    EXPECT_EQ(one.dateLabels[0].text, QStringLiteral("Jan 5"));
     EXPECT_EQ(one.remaining.size(), 1);
     ASSERT_EQ(one.scopeDots.size(), 1);
     EXPECT_DOUBLE_EQ(one.scopeDots[0].x(), 36);
@@ -117,7 +118,8 @@ TEST(SprintReport, BurndownGeometry) {
 
     // Two points: labels for 0 and 1 only, the last clamped to W - 20; a short date shows whole.
     const BurndownGeometry two =
-        burndownGeometry({{QStringLiteral("d1"), 0, std::nullopt, 0}, {QStringLiteral("2026-01-06"), 0, 0, 0}}, QSizeF(400, 218), 1);
+        burndownGeometry({{QStringLiteral("d1"), 0, std::nullopt, 0}, {QStringLiteral("2026-01-06"), 0, 0, 0}}, QSizeF(400, 218), 1,
+                         english);
     ASSERT_EQ(two.dateLabels.size(), 2);
     EXPECT_EQ(two.dateLabels[0].text, QStringLiteral("d1"));
     EXPECT_DOUBLE_EQ(two.dateLabels[1].x, 380);
@@ -126,16 +128,23 @@ TEST(SprintReport, BurndownGeometry) {
     EXPECT_EQ(two.remaining.size(), 1);  // the day without a value is skipped
 
     // The reveal: the clip grows from the axis to the full width.
-    EXPECT_DOUBLE_EQ(burndownGeometry({}, QSizeF(400, 218), 0).clip.right(), 36);
-    EXPECT_DOUBLE_EQ(burndownGeometry({}, QSizeF(400, 218), 0.5).clip.right(), 218);
+    EXPECT_DOUBLE_EQ(burndownGeometry({}, QSizeF(400, 218), 0, english).clip.right(), 36);
+    EXPECT_DOUBLE_EQ(burndownGeometry({}, QSizeF(400, 218), 0.5, english).clip.right(), 218);
 
     // 365 days: the middle label is the point of index 182.
     QList<BurndownPoint> year;
     for (int i = 0; i < 365; ++i) year.append({QDate(2026, 1, 1).addDays(i).toString(Qt::ISODate), 365.0 - i, 365.0 - i, 0});
-    const BurndownGeometry long_ = burndownGeometry(year, QSizeF(800, 218), 1);
+    const BurndownGeometry long_ = burndownGeometry(year, QSizeF(800, 218), 1, english);
     ASSERT_EQ(long_.dateLabels.size(), 3);
-    EXPECT_EQ(long_.dateLabels[1].text, QDate(2026, 1, 1).addDays(182).toString(QStringLiteral("MM-dd")));
+    EXPECT_EQ(long_.dateLabels[1].text, QStringLiteral("Jul 2"));
     EXPECT_EQ(long_.ideal.size(), 365);
+
+    // The days are named in the interface language, never as the service's "MM-dd" digits.
+    const BurndownGeometry german = burndownGeometry(year, QSizeF(800, 218), 1, QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(german.dateLabels[0].text, QStringLiteral("1. Jan."));
+    const BurndownGeometry albanian = burndownGeometry(year, QSizeF(800, 218), 1, QLocale(QLocale::Albanian, QLocale::Albania));
+    EXPECT_FALSE(albanian.dateLabels[2].text.contains(QStringLiteral("12-31")));
+    EXPECT_TRUE(albanian.dateLabels[2].text.contains(QStringLiteral("31")));
 }
 
 TEST(FlowReport, CardHeightAndTicks) {

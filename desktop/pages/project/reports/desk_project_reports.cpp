@@ -246,10 +246,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(0, kRpTopRoom);
-        const BurndownGeometry g = burndownGeometry(m_points, QSizeF(width(), height() - kRpTopRoom), m_in->t());
+        const QLocale locale = tlLocale(this);
+        const BurndownGeometry g = burndownGeometry(m_points, QSizeF(width(), height() - kRpTopRoom), m_in->t(), locale);
         p.setClipRect(g.clip);
         if (m_points.isEmpty()) return;
-        const QLocale locale = tlLocale(this);
         deskYAxis(p, g.plotHeight, g.maximum, 36, c.text3, [&locale](double v) { return deskAxisNumberIn(v, locale); }, 4);
         for (const BurndownGeometry::Label& label : g.dateLabels)
             deskAxisTextBelow(p, label.text, c.text3, label.x, g.plotHeight + 4);
@@ -342,7 +342,8 @@ ReportNote sprintPaceNote(const AppLocalizations& l10n, const SprintSummary& spr
     return {l10n.deskSrIssuesDone(sprint.doneIssues, sprint.issues)};
 }
 
-BurndownGeometry burndownGeometry(const QList<BurndownPoint>& points, const QSizeF& size, qreal t) {
+BurndownGeometry burndownGeometry(const QList<BurndownPoint>& points, const QSizeF& size, qreal t,
+                                   const QLocale& locale) {
     BurndownGeometry g;
     const qreal w = size.width();
     const qreal h = size.height();
@@ -365,7 +366,8 @@ BurndownGeometry burndownGeometry(const QList<BurndownPoint>& points, const QSiz
         // Too narrow for the clamp range: keep the label at its own place.
         if (w - 20 >= 56) x = std::clamp<qreal>(x, 56, w - 20);
         const QString& date = points.at(k).date;
-        g.dateLabels.append({x, date.size() >= 10 ? date.mid(5, 5) : date});
+        const QDate day = QDate::fromString(date.left(10), Qt::ISODate);
+        g.dateLabels.append({x, day.isValid() ? formatDateSkeleton(day, "MMMd", locale) : date});
     }
     const qreal step = n == 1 ? 0 : plotWidth / (n - 1);
     auto y = [&](double v) { return plotHeight - v * plotHeight / maximum; };

@@ -38,7 +38,8 @@ int sprintProgress(const SprintSummary& sprint);
 ReportNote sprintPaceNote(const AppLocalizations& l10n, const SprintSummary& sprint, const QList<BurndownPoint>& burndown,
                           const QLocale& locale);
 
-// The burndown as drawn on a canvas of `size` after the entrance `t`: every coordinate in the canvas.
+// The burndown as drawn on a canvas of `size` after the entrance `t`: every coordinate in the canvas. A day's
+// label is its month and day in `locale` ("Jan 8", "8. Jan."); a date that cannot be read shows as sent.
 struct BurndownGeometry {
     QRectF clip;
     double maximum = 1;
@@ -53,7 +54,8 @@ struct BurndownGeometry {
     QList<QPointF> scopeDots;
     qreal plotHeight = 0;
 };
-BurndownGeometry burndownGeometry(const QList<BurndownPoint>& points, const QSizeF& size, qreal t);
+BurndownGeometry burndownGeometry(const QList<BurndownPoint>& points, const QSizeF& size, qreal t,
+                                   const QLocale& locale);
 
 // The content height of the flow card for a number of statuses (80 to 560).
 int flowCardHeight(int statuses);

@@ -260,9 +260,12 @@ RoadmapBarFace::RoadmapBarFace(QColor color, bool faded, QString label, QWidget*
 void RoadmapBarFace::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tlWithAlpha(m_color, m_faded ? 0.35 : 0.85));
-    p.drawRoundedRect(QRectF(rect()), 6, 6);
+    const TlColors& c = TlContext::tl(this);
+    const QColor fill = tlWithAlpha(m_color, m_faded ? 0.35 : 0.85);
+    const QPainterPath shape = tlRoundedPath(QRectF(rect()), 6);
+    p.fillPath(shape, fill);
+    // A faint bar shows where it starts and ends by a rim, on the task rows' surface and on the group bands.
+    tlPaintBarRim(p, shape, tlBarRim(fill, m_color, {c.surface, tlOver(tlWithAlpha(c.surface2, 0.5), c.surface)}));
     if (width() <= 60) return;
     const QFont f = roadmapFont(tlTextRoles().microStrong.withWeight(600));
     p.setFont(f);
