@@ -69,6 +69,41 @@ double deskNiceTop(double maximum, int ticks, double minStep) {
     return step * steps;
 }
 
+namespace {
+
+// Of the axes `axisOver` gives for 4, 5 and 3 steps, the one whose top is least.
+template <class AxisOver>
+DeskNiceAxis leastNiceAxis(AxisOver axisOver) {
+    DeskNiceAxis best{axisOver(4), 4};
+    for (int ticks : {5, 3}) {
+        const double top = axisOver(ticks);
+        if (top < best.top * (1 - 1e-9)) best = {top, ticks};
+    }
+    return best;
+}
+
+// The least round span of time of at least `raw` seconds.
+double niceDurationStep(double raw) {
+    constexpr double kMinute = 60;
+    constexpr double kHour = 3600;
+    for (double minutes : {1, 2, 5, 10, 15, 20, 30})
+        if (minutes * kMinute >= raw * (1 - 1e-9)) return minutes * kMinute;
+    for (double hours : {1, 2, 3, 4, 6, 8, 12})
+        if (hours * kHour >= raw * (1 - 1e-9)) return hours * kHour;
+    return deskNiceTop(raw / kHour, 1, 1) * kHour;
+}
+
+}  // namespace
+
+DeskNiceAxis deskNiceAxis(double maximum, double minStep) {
+    return leastNiceAxis([&](int ticks) { return deskNiceTop(maximum, ticks, minStep); });
+}
+
+DeskNiceAxis deskNiceDurationAxis(double seconds) {
+    const double most = seconds > 0 && std::isfinite(seconds) ? seconds : 0;
+    return leastNiceAxis([most](int ticks) { return niceDurationStep(most / ticks) * ticks; });
+}
+
 int deskLabelStep(qreal pitch, qreal widest, qreal gap) {
     if (!(pitch > 0)) return 1;
     return qMax(1, int(std::ceil((widest + gap) / pitch - 1e-9)));

@@ -29,6 +29,20 @@ QString deskAxisNumberIn(double value, const QLocale& locale);
 // ticks * minStep, or ticks when minStep is 0.
 double deskNiceTop(double maximum, int ticks, double minStep = 0);
 
+// A value axis that picks its own number of steps: its top and the number of equal steps it is split into.
+struct DeskNiceAxis {
+    double top = 1;
+    int ticks = 4;
+    friend bool operator==(const DeskNiceAxis&, const DeskNiceAxis&) = default;
+};
+// The nice top of deskNiceTop over 3, 4 or 5 steps that stands closest above `maximum` (4 steps when several
+// do, then 5): 25.25 gives 30 in 3 steps (0, 10, 20, 30) where 4 steps would need 40.
+DeskNiceAxis deskNiceAxis(double maximum, double minStep = 0);
+// The same for a duration in seconds, every step a span a person reads as round: 1, 2, 5, 10, 15, 20 or 30
+// minutes, 1, 2, 3, 4, 6, 8 or 12 hours, and beyond that a round number of hours as deskNiceTop gives (23 h
+// gives 24 h in steps of 6 h, not 5 h 45 m); at least a minute.
+DeskNiceAxis deskNiceDurationAxis(double seconds);
+
 // Every how many labels of a row of evenly spaced ones (`pitch` apart, the widest `widest` across) one can
 // stand so that none runs into the next: 1 when all fit with `gap` between them.
 int deskLabelStep(qreal pitch, qreal widest, qreal gap = 8);

@@ -37,6 +37,32 @@ TEST(ChartMaths, AxisTopsAreRoundFigures) {
     for (const Case& c : cases) EXPECT_NEAR(deskNiceTop(c.maximum, c.ticks, c.minStep), c.top, 1e-9) << c.maximum;
 }
 
+// Axes that choose their number of steps end at the closest round top; duration axes step by spans of time.
+TEST(ChartMaths, AxesPickTheStepsThatFitAndDurationsStepByRoundSpans) {
+    // 25.25 days read 0 / 6.31 / 12.63 / 18.94 / 25.25 before.
+    const struct {
+        double maximum;
+        double minStep;
+        DeskNiceAxis axis;
+    } counts[] = {{25.25, 0.25, {30, 3}}, {10.5, 0.25, {12.5, 5}}, {9, 0.25, {10, 4}}, {0, 0.25, {0.75, 3}},
+                  {20, 0, {20, 4}},       {0.7, 0, {0.75, 3}}};
+    for (const auto& c : counts) EXPECT_EQ(deskNiceAxis(c.maximum, c.minStep), c.axis) << c.maximum;
+
+    constexpr double kMinute = 60, kHour = 3600;
+    // 23 h read 0m / 5h 45m / 11h 30m / 17h 15m / 23h before.
+    const struct {
+        double seconds;
+        DeskNiceAxis axis;
+    } spans[] = {{23 * kHour, {24 * kHour, 4}},  {6.75 * kHour, {8 * kHour, 4}}, {50 * kMinute, {50 * kMinute, 5}},
+                 {7 * kMinute, {8 * kMinute, 4}}, {100 * kHour, {100 * kHour, 4}}, {2.5 * kHour, {2.5 * kHour, 5}},
+                 {0, {3 * kMinute, 3}},          {-5, {3 * kMinute, 3}}};
+    for (const auto& c : spans) {
+        const DeskNiceAxis axis = deskNiceDurationAxis(c.seconds);
+        EXPECT_EQ(axis, c.axis) << c.seconds;
+        EXPECT_GE(axis.top, c.seconds);
+    }
+}
+
 TEST(ChartMaths, AxisLabelsThinToFitAndStayInside) {
     EXPECT_EQ(deskLabelStep(60, 40), 1);
     EXPECT_EQ(deskLabelStep(18, 40), 3);  // 60 days in 1100 px: every third day

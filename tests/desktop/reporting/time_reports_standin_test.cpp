@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include "core/state/state.h"
+#include "core/widgets/desk_chart_axes.h"
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -109,8 +111,16 @@ TEST_F(TimeReportsStandin, ProjectsTimeSortsAndReadsRealSeconds) {
     // Largest first; "Website Redesign" carries 5,399.5 seconds, shown as 1h 30m.
     EXPECT_TRUE(page->rows()[0]->accessibleName().startsWith("Tallowen Launch, "));
     EXPECT_EQ(page->rows()[1]->accessibleName(), "Website Redesign, 1h 30m");
+    // The axis ends at a round span of time above the largest, in steps of whole hours (not 5h 45m apart),
+    // and the bars are measured on it: the largest reaches most of the way, not past the end.
+    const auto* axis = page->findChild<DeskBarAxis*>();
+    ASSERT_NE(axis, nullptr);
+    const double step = axis->max() / axis->ticks();
+    EXPECT_EQ(std::fmod(step, 3600.0), 0) << axis->max() << " in " << axis->ticks();
     const QList<double> first = page->rows()[0]->barWidths();
-    EXPECT_EQ(first.first(), page->rows()[0]->barArea()->width());  // the maximum is the full width
+    const double full = page->rows()[0]->barArea()->width();
+    EXPECT_LE(first.first(), full);
+    EXPECT_GT(first.first(), full * (1 - 1.0 / axis->ticks()));   // within the last step of the axis
     EXPECT_EQ(page->rows().last()->barWidths().first(), 0);           // 0 seconds: no bar
     // Each row is one focus stop.
     EXPECT_EQ(page->rows()[1]->focusPolicy(), Qt::StrongFocus);

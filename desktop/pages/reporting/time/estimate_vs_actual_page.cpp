@@ -66,8 +66,12 @@ DeskChartCard* estimateChart(std::shared_ptr<DeskBoundaryKey> key, const QList<E
                              QList<TimeBarRow*>& lines) {
     const AppLocalizations& l10n = tlCatalogue(context);
     const QLocale locale = tlLocale(context);
-    double max = 0.01;
-    for (const EstimateActualRow& row : rows) max = std::max({max, row.estimated, row.actual});
+    double most = 0;
+    for (const EstimateActualRow& row : rows) most = std::max({most, row.estimated, row.actual});
+    // The axis ends at a round count of days (quarter days at the least), so its ticks read as round counts
+    // (0 / 10 / 20 / 30, not 0 / 6.31 / 12.63); the bars are measured against it.
+    const DeskNiceAxis axis = deskNiceAxis(most, 0.25);
+    const double max = axis.top;
     const TlColors& c = TlTheme::of(context).colors();
     QList<QWidget*> children;
     TimeBarRow::Shape shape;
@@ -91,7 +95,7 @@ DeskChartCard* estimateChart(std::shared_ptr<DeskBoundaryKey> key, const QList<E
         children.append(line);
     }
     children.append(new DeskBarAxis(
-        max, [locale](double v) { return timeDayCount(v, locale); }, c.text3, 234, 108, 4));
+        max, [locale](double v) { return timeDayCount(v, locale); }, c.text3, 234, 108, axis.ticks));
     return new DeskChartCard(std::move(key), children, legend(l10n), 14, QMargins(0, 0, 0, 0));
 }
 

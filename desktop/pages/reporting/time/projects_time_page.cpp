@@ -47,8 +47,12 @@ QWidget* caption(const QString& text, std::optional<int> width, int rightInset =
 DeskChartCard* projectTimeChart(std::shared_ptr<DeskBoundaryKey> key, const QList<ProjectTimeRow>& rows, const QWidget* context,
                                 QList<TimeBarRow*>& bars) {
     const AppLocalizations& l10n = tlCatalogue(context);
-    double max = 1;
-    for (const ProjectTimeRow& row : rows) max = std::max(max, double(row.seconds));
+    double most = 0;
+    for (const ProjectTimeRow& row : rows) most = std::max(most, double(row.seconds));
+    // The axis ends at a round span of time, so its ticks read as round spans (0 / 6h / 12h / 18h / 24h, not
+    // 5h 45m apart); the bars and the grid are measured against it.
+    const DeskNiceAxis axis = deskNiceDurationAxis(most);
+    const double max = axis.top;
     const TlColors& c = TlTheme::of(context).colors();
 
     auto* lines = new QWidget;
@@ -63,10 +67,10 @@ DeskChartCard* projectTimeChart(std::shared_ptr<DeskBoundaryKey> key, const QLis
         bars.append(line);
         lineColumn->addWidget(line);
     }
-    auto* grid = new DeskBarGrid(c.border, 234, 96, 4, lines);
-    auto* axis = new DeskBarAxis(
-        max, [](double v) { return timeShort(qint64(std::llround(v))); }, c.text3, 234, 96, 4);
-    return new DeskChartCard(std::move(key), {grid, axis, caption(l10n.deskRpdColLogged(), std::nullopt, 96)},
+    auto* grid = new DeskBarGrid(c.border, 234, 96, axis.ticks, lines);
+    auto* strip = new DeskBarAxis(
+        max, [](double v) { return timeShort(qint64(std::llround(v))); }, c.text3, 234, 96, axis.ticks);
+    return new DeskChartCard(std::move(key), {grid, strip, caption(l10n.deskRpdColLogged(), std::nullopt, 96)},
                              caption(l10n.deskProjects(), 220), 10, QMargins(0, 0, 0, 0));
 }
 
