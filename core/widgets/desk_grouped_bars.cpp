@@ -1,6 +1,7 @@
 #include "core/widgets/desk_grouped_bars.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -149,7 +150,10 @@ DeskAxisRange DeskGroupedBars::axis() const {
 QList<DeskGroupedBars::LegendEntry> DeskGroupedBars::legendEntries() const {
     QList<LegendEntry> entries;
     for (const DeskBarSeries& s : m_series) entries.append({LegendEntry::square, s.color, s.label});
-    if (m_line) entries.append({LegendEntry::rule, m_line->color, m_line->label});
+    // A line without a single value draws nothing, so the legend does not name it (the velocity's rolling
+    // average has none before the third sprint).
+    if (m_line && std::any_of(m_line->values.begin(), m_line->values.end(), [](const auto& v) { return v.has_value(); }))
+        entries.append({LegendEntry::rule, m_line->color, m_line->label});
     if (!m_mutedLabel.isEmpty()) entries.append({LegendEntry::mutedSquare, QColor(), m_mutedLabel});
     return entries;
 }
@@ -172,6 +176,12 @@ QList<QRectF> DeskGroupedBars::legendLayout(qreal width) const {
         x += w + kLegendSpacing;
     }
     return rects;
+}
+
+QStringList DeskGroupedBars::legendLabels() const {
+    QStringList labels;
+    for (const LegendEntry& e : legendEntries()) labels.append(e.label);
+    return labels;
 }
 
 qreal DeskGroupedBars::legendHeight(qreal width) const {

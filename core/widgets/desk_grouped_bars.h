@@ -71,6 +71,8 @@ public:
     QString tooltipAt(const QPoint& pos) const;
     QList<QPointF> linePoints() const;  // the present values of the line
     qreal legendHeight(qreal width) const;
+    // The texts of the legend's entries, in order: the series, the line when it has a value, the muted label.
+    QStringList legendLabels() const;
     // How the group labels stand at the present width: every `step`-th one (the others left out so that
     // none runs into the next), turned 45 degrees when they fit side by side only that way. `texts` holds
     // the shown text of every group, empty for one left out (cut with "…" where even turned it is too long;

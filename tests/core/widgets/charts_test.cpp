@@ -210,6 +210,12 @@ TEST_F(GroupedBarsTest, TheLineBreaksAtMissingValues) {
     EXPECT_NEAR(points[1].x(), DeskGroupedBars::kLabelColumn + column * 2.5, 1e-6);
     // The line's values widen the axis.
     EXPECT_EQ(bars->axis().top, 8);
+    bars->setMutedLabel("Projected");
+    EXPECT_EQ(bars->legendLabels(), (QStringList{"Done", "Plan", "Projected"}));
+    // A line with no value at all draws nothing, and the legend does not name it.
+    bars->setLine(DeskLineSeries{Qt::black, "Average", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}});
+    EXPECT_TRUE(bars->linePoints().isEmpty());
+    EXPECT_EQ(bars->legendLabels(), (QStringList{"Done", "Projected"}));
 }
 
 TEST_F(GroupedBarsTest, GrowsInWithTheChartEntrance) {
