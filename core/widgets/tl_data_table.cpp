@@ -152,6 +152,7 @@ TlDataTableBase::~TlDataTableBase() = default;
 
 void TlDataTableBase::setColumnSpecs(const QList<TlColumnSpec>& columns) {
     m_columns = columns;
+    m_snugWidths.clear();
     m_header->rebuild();
     // Cell widgets belong to columns: rows build them again.
     for (TlTableRow* row : std::as_const(m_rows)) row->bind(-1);
@@ -163,6 +164,7 @@ void TlDataTableBase::setShape(const std::optional<QList<tl_table::SectionShape>
                                const QList<int>& sectionRowCounts) {
     m_layout = tl_table::Layout::build(sections, plainRows, m_layout.rowHeight);
     m_sectionRowCounts = sectionRowCounts;
+    m_snugWidths.clear();
     // The keyboard's cursor stays on its row when rows move (a change of status moves a row to its new
     // group); a row that is gone leaves the cursor where it was.
     if (m_cursor.cursor && !m_cursorKey.isEmpty() && keyOf(*m_cursor.cursor) != m_cursorKey) {
@@ -223,6 +225,7 @@ void TlDataTableBase::setSort(const std::optional<TlSort>& sort) {
 
 void TlDataTableBase::setSortEnabled(bool enabled) {
     m_sortEnabled = enabled;
+    m_snugWidths.clear();
     m_header->rebuild();
 }
 void TlDataTableBase::setOpenEnabled(bool enabled) {
@@ -326,35 +329,88 @@ QList<double> TlDataTableBase::shownWidths() const {
     return m_fitted;
 }
 
+double TlDataTableBase::snugWidth(int column) {
+    const auto known = m_snugWidths.constFind(column);
+    if (known != m_snugWidths.constEnd()) return *known;
+    const TlColumnSpec& spec = m_columns.at(column);
+    double widest = 0;
+    if (!spec.widgetCell) {
+        for (int row = 0; row < rowCount(); ++row)
+            widest = qMax(widest, tl_table::cellTextWidth(cellText(row, column), spec.numeric));
+    } else {
+        // The cells are made once more, each into the one widget, only to be measured.
+        QWidget* scratch = nullptr;
+        for (int row = 0; row < rowCount(); ++row) {
+            QWidget* made = cellWidget(row, column, scratch);
+            if (!made) continue;
+            if (made != scratch) {
+                delete scratch;
+                scratch = made;
+                scratch->hide();
+                scratch->setParent(this);
+            }
+            widest = qMax(widest, double(made->sizeHint().width()));
+        }
+        delete scratch;
+    }
+    const double snug = tl_table::snugWidth(spec, widest, m_sortEnabled && spec.sortable);
+    m_snugWidths.insert(column, snug);
+    return snug;
+}
+
 void TlDataTableBase::updateWidths() {
     QList<double> widths;
     QList<double> least;
     QList<double> utmost;
+    QList<bool> snugs;
+    double wanted = leadingWidth();
     for (const TlColumnSpec& c : m_columns) {
         const double width = widthOf(c.key);
         widths.append(width);
+        wanted += width;
         // A width the user dragged is kept as dragged.
-        const bool narrows = !m_resized.contains(c.key) &&
-                             (c.fit == TlColumnFit::narrow ||
-                              (c.fit == TlColumnFit::automatic && !c.widgetCell && !c.numeric));
+        const bool dragged = m_resized.contains(c.key);
+        const bool narrows = !dragged && (c.fit == TlColumnFit::narrow ||
+                                          (c.fit == TlColumnFit::automatic && !c.widgetCell && !c.numeric));
         least.append(narrows ? qMin(width, qMax(c.minWidth, kNarrowestText)) : width);
         utmost.append(narrows ? qMin(width, c.minWidth) : width);
+        snugs.append(!dragged && !narrows && c.snug);
     }
     const double available = viewport()->width();
-    m_fitted = tl_table::fittedWidths(widths, leadingWidth(), available, least);
+    const auto total = [this](const QList<double>& fitted) {
+        double sum = leadingWidth();
+        for (double w : fitted) sum += w;
+        return sum;
+    };
+    if (wanted > available && snugs.contains(true)) {
+        // The room a snug column leaves beside its widest cell goes first: nothing is cut for it. Only then
+        // does free text narrow, from the widths the snug columns were left with.
+        QList<double> snugLeast = widths;
+        for (int i = 0; i < widths.size(); ++i)
+            if (snugs[i]) snugLeast[i] = qMin(widths[i], snugWidth(i));
+        const QList<double> spared = tl_table::fittedWidths(widths, leadingWidth(), available, snugLeast);
+        if (total(spared) <= available + 0.5) {
+            m_fitted = spared;
+        } else {
+            for (int i = 0; i < widths.size(); ++i) {
+                if (!snugs[i]) continue;
+                widths[i] = snugLeast[i];
+                least[i] = snugLeast[i];
+                utmost[i] = snugLeast[i];
+            }
+            m_fitted = tl_table::fittedWidths(widths, leadingWidth(), available, least);
+        }
+    } else {
+        m_fitted = tl_table::fittedWidths(widths, leadingWidth(), available, least);
+    }
     // Free text narrower than its usual least, down to the column's own minimum, only where that spares a
     // sideways scroll: the key, the status and a row's actions then stay in view. A table that scrolls anyway
     // keeps its texts readable.
-    double needed = leadingWidth();
-    for (double w : m_fitted) needed += w;
-    if (needed > available) {
+    if (total(m_fitted) > available + 0.5) {
         const QList<double> tighter = tl_table::fittedWidths(widths, leadingWidth(), available, utmost);
-        double tight = leadingWidth();
-        for (double w : tighter) tight += w;
-        if (tight <= available + 0.5) m_fitted = tighter;
+        if (total(tighter) <= available + 0.5) m_fitted = tighter;
     }
-    m_contentWidth = leadingWidth();
-    for (double w : m_fitted) m_contentWidth += w;
+    m_contentWidth = total(m_fitted);
 }
 
 qreal TlDataTableBase::arrival() const {

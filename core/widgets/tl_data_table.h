@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/theme/tl_icon.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_table_logic.h"
 
@@ -61,6 +62,10 @@ struct TlColumnSpec {
     bool widgetCell = false;  // built by `cell`, not painted text
     double labelIndent = 0;   // the header's label starts this far in, over where the cells' text starts
     TlColumnFit fit = TlColumnFit::automatic;
+    // Where the columns are wider than the table, a snug column that keeps its width first gives up the room
+    // its widest cell and its header leave, before any text is cut.
+    bool snug = false;
+    TlIcon headerIcon;  // shown in place of a label the column is too narrow for; the label names it on hover
 };
 
 // The untyped part of TlDataTable: layout, recycling, painting, input and drags over flat row indexes.
@@ -194,6 +199,8 @@ private:
     void apply(const tl_table::Outcome& outcome);
     void relayout();
     void updateWidths();
+    // The width a snug column needs for its widest cell and its header (measured once per rows and columns).
+    double snugWidth(int column);
     void updateRows();
     // Sets the bars' ranges and shows or hides them; true when that laid the table out again.
     bool updateScrollBars();
@@ -223,6 +230,7 @@ private:
     QHash<QString, double> m_presetWidths;
     QHash<QString, double> m_resized;
     QList<double> m_fitted;
+    QHash<int, double> m_snugWidths;
     double m_contentWidth = 0;
     std::optional<QSet<QString>> m_selection;
     std::optional<TlSort> m_sort;
@@ -270,7 +278,17 @@ struct TlColumn {
     // Where the cells' text starts after something of their own (an expander), the header's label too.
     double labelIndent = 0;
     TlColumnFit fit = TlColumnFit::automatic;
+    // A column that keeps its width but gives up the room beyond its widest cell and its header where the
+    // columns are wider than the table, before any free text is cut (TlColumnSpec::snug).
+    bool snug = false;
+    // Shown in place of the label where the column is too narrow for it (an icon-only column); the label
+    // still names the column for assistive technology and shows on hover.
+    TlIcon headerIcon;
 };
+
+// A column's width that is at least `width` and as wide as its header's label needs (with the sort mark of a
+// column that sorts): for a column that keeps its width, whose header would be cut in a longer language.
+double tlColumnWidthWithHeader(double width, const QString& label, bool sortable);
 
 template <class Row>
 struct TlTableSection {
@@ -300,7 +318,8 @@ public:
         QList<TlColumnSpec> specs;
         for (const TlColumn<Row>& c : columns)
             specs.append(TlColumnSpec{c.key, c.label, c.width, c.minWidth, c.numeric, c.sortable, c.resizable,
-                                      c.movable, c.tooltip, bool(c.cell), c.labelIndent, c.fit});
+                                      c.movable, c.tooltip, bool(c.cell), c.labelIndent, c.fit, c.snug,
+                                      c.headerIcon});
         setColumnSpecs(specs);
     }
     void setRowKey(std::function<QString(const Row&)> key) { m_key = std::move(key); }

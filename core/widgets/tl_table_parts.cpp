@@ -23,8 +23,27 @@ namespace {
 const TlTextStyle kCellStyle = tlTextRoles().body;
 const TlTextStyle kHeaderStyle = tlTextRoles().overline;
 constexpr double kCellInset = 10;
+constexpr double kSortArrow = 3 + 13;
+constexpr double kHeaderIconSize = 16;
 
 }  // namespace
+
+namespace tl_table {
+
+double cellTextWidth(const QString& text, bool numeric) {
+    return tlTextWidth(numeric ? kCellStyle.withTabular() : kCellStyle, text);
+}
+
+double snugWidth(const TlColumnSpec& spec, double widestCell, bool sorts) {
+    const double label = tlTextWidth(kHeaderStyle, spec.label) + (sorts ? kSortArrow : 0);
+    return qBound(spec.minWidth, std::ceil(qMax(widestCell, label)) + 2 * kCellInset, qMax(spec.minWidth, spec.width));
+}
+
+}  // namespace tl_table
+
+double tlColumnWidthWithHeader(double width, const QString& label, bool sortable) {
+    return qMax(width, std::ceil(tlTextWidth(kHeaderStyle, label) + (sortable ? kSortArrow : 0)) + 2 * kCellInset);
+}
 
 // ---- Check box ----
 
@@ -545,7 +564,21 @@ void TlTableHeaderCell::doAccessibleAction(const QString& name) {
         m_table->moveColumnBy(key(), 1);
 }
 
+bool TlTableHeaderCell::labelCut() const {
+    const TlColumnSpec& spec = m_table->columnSpecs().at(m_column);
+    const bool sorted = m_table->sort() && m_table->sort()->key == key();
+    const double room = width() - 2 * kCellInset - (spec.numeric ? 0 : spec.labelIndent) - (sorted ? kSortArrow : 0);
+    return tlTextWidth(kHeaderStyle, spec.label) > room + 0.5;
+}
+
 bool TlTableHeaderCell::event(QEvent* e) {
+    // A label the column cuts short (or shows as its icon) is shown whole on hover.
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        if (labelCut()) QToolTip::showText(help->globalPos(), m_table->columnSpecs().at(m_column).label, this);
+        else QToolTip::hideText();
+        return true;
+    }
     // A header reached by Tab scrolls into view, or its focus mark would be out of sight.
     if (e->type() == QEvent::FocusIn) m_table->revealColumn(m_column);
     if (e->type() == QEvent::HoverMove || e->type() == QEvent::MouseMove) {
@@ -623,12 +656,17 @@ void TlTableHeaderCell::paintEvent(QPaintEvent*) {
     if (m_table->draggedColumn() == key()) p.setOpacity(0.4);
     const QRectF content = QRectF(rect()).adjusted(kCellInset + (spec.numeric ? 0 : spec.labelIndent), 0, -kCellInset, 0);
     const bool sorted = m_table->sort() && m_table->sort()->key == key();
-    const double arrow = sorted ? 3 + 13 : 0;
+    const double arrow = sorted ? kSortArrow : 0;
     const TlTextStyle style = kHeaderStyle.withColor(c.text3);
-    const double labelW = qMin(content.width() - arrow, tlTextWidth(style, spec.label));
+    const bool iconOnly = labelCut() && !spec.headerIcon.isNull();
+    const double labelW = iconOnly ? kHeaderIconSize : qMin(content.width() - arrow, tlTextWidth(style, spec.label));
     const double total = labelW + arrow;
     const double x = spec.numeric ? content.right() - total : content.left();
-    tlDrawTextLine(p, QRectF(x, 0, labelW, height()), style, spec.label);
+    if (iconOnly)
+        spec.headerIcon.paint(p, QRectF(x, (height() - kHeaderIconSize) / 2.0, kHeaderIconSize, kHeaderIconSize),
+                              kHeaderIconSize, c.text3);
+    else
+        tlDrawTextLine(p, QRectF(x, 0, labelW, height()), style, spec.label);
     if (sorted) {
         const TlIcon icon = m_table->sort()->ascending ? TlIcons::arrowUpward : TlIcons::arrowDownward;
         icon.paint(p, QRectF(x + labelW + 3, (height() - 13) / 2.0, 13, 13), 13, c.text2);

@@ -10,6 +10,15 @@
 namespace tallowen {
 
 class TlDataTableBase;
+struct TlColumnSpec;
+
+namespace tl_table {
+// The width of a painted cell's text.
+double cellTextWidth(const QString& text, bool numeric);
+// The width a column needs for its widest cell (`widestCell`, without the cell's insets) and its header's
+// label (and the sort mark when it sorts), within its minimum and its width.
+double snugWidth(const TlColumnSpec& spec, double widestCell, bool sorts);
+}  // namespace tl_table
 
 // The table's check box: 15 square in a 28 square target; checked, mixed or unchecked.
 class TlTableCheckBox : public TlButtonBase {
@@ -154,6 +163,8 @@ protected:
 
 private:
     bool sorts() const;
+    // Whether the label is wider than the room the column leaves it.
+    bool labelCut() const;
     TlDataTableBase* m_table;
     int m_column;
     enum class Press { none, cell, resize } m_press = Press::none;

@@ -137,6 +137,57 @@ TEST_F(DataTableTest, FreeTextGivesWayAndTheStatusKeepsItsWidth) {
     EXPECT_DOUBLE_EQ(table->shownWidths().at(1), 160);
 }
 
+// A snug column (a state, a day) gives up the room beside its widest cell and its header first, before the free
+// text narrows; the room it keeps is measured over every row, also those out of view, and its cells stay whole.
+// A label the column is too narrow for shows its icon, and the label on hover and to assistive technology.
+TEST_F(DataTableTest, SnugColumnsGiveUpTheirSpareRoomBeforeTextIsCut) {
+    QList<Task> rows = tasks(60);
+    rows[59].name = QStringLiteral("Partially paid");  // the widest state, far out of view
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 300},
+                       {.key = "state", .label = "State",
+                        .cell = [](const Task& t, QWidget* reuse) {
+                            auto* label = reuse ? static_cast<TlLabel*>(reuse) : new TlLabel;
+                            label->setText(t.id == QLatin1String("t59") ? t.name : QStringLiteral("Paid"));
+                            return label;
+                        },
+                        .width = 200, .snug = true},
+                       {.key = "day", .label = "Day", .text = [](const Task&) { return QStringLiteral("Dec 29"); },
+                        .width = 160, .fit = TlColumnFit::keep, .snug = true},
+                       {.key = "icon", .label = "A long header", .text = [](const Task&) { return QString(); },
+                        .width = 44, .fit = TlColumnFit::keep, .headerIcon = TlIcons::folder}});
+    table->setRows(rows);
+    window->resize(640, 300);
+    show();
+    settle();
+    const double state = tl_table::snugWidth(table->columnSpecs().at(1), TlLabel(QStringLiteral("Partially paid")).sizeHint().width(), false);
+    const double day = tl_table::snugWidth(table->columnSpecs().at(2), tl_table::cellTextWidth(QStringLiteral("Dec 29"), false), false);
+    ASSERT_LT(state, 200);
+    ASSERT_LT(day, 160);
+    const QList<double> shown = table->shownWidths();
+    double total = table->leadingWidth();
+    for (double w : shown) total += w;
+    EXPECT_LE(total, table->viewport()->width() + 0.5);
+    // The names keep their 300 while the spare room of the others is enough.
+    EXPECT_DOUBLE_EQ(shown.at(0), 300);
+    EXPECT_GE(shown.at(1), state);
+    EXPECT_GE(shown.at(2), day);
+
+    // Narrower: the snug columns are down to their cells and the names give way.
+    window->resize(480, 300);
+    settle();
+    EXPECT_NEAR(table->shownWidths().at(1), state, 0.5);
+    EXPECT_NEAR(table->shownWidths().at(2), day, 0.5);
+    EXPECT_LT(table->shownWidths().at(0), 300);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+
+    // The icon-only column's header is named by its label.
+    auto* header = table->findChild<TlTableHeader*>();
+    ASSERT_NE(header, nullptr);
+    TlTableHeaderCell* icon = header->cell(QStringLiteral("icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->accessibleNameText(), QStringLiteral("A long header"));
+}
+
 // Rows that come to need the vertical bar are placed once, beside the bar, in the turn they arrive; rows that no
 // longer need it fill the width at once too. The scroll area alone would show or hide the bar a turn later
 // and every row would be placed again.
