@@ -102,12 +102,14 @@ void DeskFinInvoicesPage::rebuild() {
         const PillLook look = statusPill(labels, c, wire, neutral);
         return deskPillCell(reuse, look.label, look.color, look.background);
     };
+    // Beside the client's and the project's names, every column is read whole: where the table is narrower
+    // than its columns they give up the room their cells leave before the names are cut.
     QList<TlColumn<FinanceInvoiceRow>> columns;
     columns.append({.key = "number", .label = l10n.deskFiColInvoice(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, r->number, tlTextRoles().bodyStrong, &TlColors::primaryText);
                     },
-                    .width = 130, .resizable = true});
+                    .width = 130, .resizable = true, .snug = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = [](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, r->clientName.value_or(QStringLiteral("—")), tlTextRoles().body, &TlColors::text);
@@ -123,25 +125,25 @@ void DeskFinInvoicesPage::rebuild() {
                     .cell = [tag](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, deskMoney(r->currency, tag, r->amount), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
-                    .width = 130, .numeric = true, .resizable = true});
+                    .width = 130, .numeric = true, .resizable = true, .snug = true});
     columns.append({.key = "payment", .label = l10n.deskFiColPayment(),
                     .cell = [pill](const FinanceInvoiceRow& r, QWidget* reuse) { return pill(r->paymentStatus, false, reuse); },
-                    .width = 150, .resizable = true});
+                    .width = 150, .resizable = true, .snug = true});
     columns.append({.key = "paid", .label = l10n.deskFiColPaid(),
                     .cell = [tag](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         if (!(r->paidAmount > 0)) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
                         return deskTextCell(reuse, deskMoney(r->currency, tag, r->paidAmount), tlTextRoles().bodyStrong, &TlColors::greenText, true);
                     },
-                    .width = 130, .numeric = true, .resizable = true});
+                    .width = 130, .numeric = true, .resizable = true, .snug = true});
     columns.append({.key = "status", .label = l10n.status(),
                     .cell = [pill](const FinanceInvoiceRow& r, QWidget* reuse) { return pill(r->status, true, reuse); },
-                    .width = 120, .resizable = true});
+                    .width = 120, .resizable = true, .snug = true});
     columns.append({.key = "issued", .label = l10n.deskFiColIssued(),
                     .cell = [locale](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         const std::optional<QDate> day = r->issuedAt ? std::optional<QDate>(r->issuedAt->date()) : std::nullopt;
                         return deskTextCell(reuse, dayText(day, locale), tlTextRoles().caption, &TlColors::text3);
                     },
-                    .width = 120, .resizable = true});
+                    .width = 120, .resizable = true, .snug = true});
     columns.append({.key = "due", .label = l10n.deskFiColDue(),
                     .cell = [locale](const FinanceInvoiceRow& r, QWidget* reuse) -> QWidget* {
                         const TlColorRole tone = r->paymentStatus == u"overdue" ? &TlColors::redText
@@ -149,7 +151,7 @@ void DeskFinInvoicesPage::rebuild() {
                                                                                : &TlColors::text;
                         return deskTextCell(reuse, dayText(r->dueDate, locale), tlTextRoles().caption, tone);
                     },
-                    .width = 120, .resizable = true});
+                    .width = 120, .resizable = true, .snug = true});
     m_table->setColumns(columns);
     m_table->setRows(data->rows);
     m_pager->setValues(m_paging.page, m_paging.pageSize, data->total);

@@ -779,12 +779,15 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
     const QLocale locale(l10n.localeName());
     const bool taskView = m_query->view == TimeEntriesView::task;
     const bool only = page.rows.size() == 1;
+    // The states and the days are read whole: where the table is narrower than its columns they give up the
+    // room their cells leave before the task, the member, the project and the description are cut.
     QList<TlColumn<TimeEntryRow>> columns;
     columns.append({.key = "task", .label = l10n.deskColTask(), .text = [](const TimeEntryRow& r) { return r->taskName; },
                     .width = 280, .sortable = true, .resizable = true});
     // The time logged stands beside the task it was logged on: the row's figure is never the part scrolled away.
     columns.append({.key = "time", .label = l10n.timeLogged(),
-                    .text = [](const TimeEntryRow& r) { return durationText(r->seconds); }, .width = 120, .numeric = true,
+                    .text = [](const TimeEntryRow& r) { return durationText(r->seconds); },
+                    .width = tlColumnWidthWithHeader(120, l10n.timeLogged(), true), .numeric = true,
                     .sortable = true, .resizable = true});
     columns.append({.key = "member", .label = l10n.deskColMember(),
                     .cell = [taskView](const TimeEntryRow& r, QWidget*) -> QWidget* {
@@ -826,14 +829,14 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                         return tlPillCell(reuse, *r->statusName, TlTone::gray,
                                           r->statusColor ? std::optional(colorFromHex(*r->statusColor)) : std::nullopt);
                     },
-                    .width = 130, .sortable = true, .resizable = true});
+                    .width = 130, .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = "priority", .label = l10n.priority(),
                     .cell = [this](const TimeEntryRow& r, QWidget* reuse) -> QWidget* {
                         if (!r->priorityName) return tlPillCell(reuse, QStringLiteral("--"));
                         return tlPillCell(reuse, priorityLabel(tlCatalogue(this), *r->priorityName),
                                           priorityToneOfName(*r->priorityName));
                     },
-                    .width = 110, .sortable = true, .resizable = true});
+                    .width = 110, .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = "billable", .label = l10n.billable(),
                     .cell = [yes = l10n.billable(), no = l10n.nonBillable()](const TimeEntryRow& r, QWidget*) -> QWidget* {
                         return entriesLabel(r->billable ? yes : no, tlTextRoles().bodyEmphasis,
@@ -844,17 +847,19 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
                     .width = std::max(130.0, std::ceil(std::max(tlTextWidth(tlTextRoles().bodyEmphasis, l10n.billable()),
                                                                 tlTextWidth(tlTextRoles().bodyEmphasis, l10n.nonBillable()))) +
                                                  2 * 10 + 2),
-                    .sortable = true, .resizable = true});
+                    .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = "description", .label = l10n.deskColDescription(),
                     .text = [](const TimeEntryRow& r) { return r->description.value_or(QString()); }, .width = 200,
                     .resizable = true});
     columns.append({.key = "due", .label = l10n.fieldDueDate(),
-                    .text = [locale](const TimeEntryRow& r) { return dayText(r->dueDate, locale); }, .width = 110,
-                    .sortable = true, .resizable = true});
+                    .text = [locale](const TimeEntryRow& r) { return dayText(r->dueDate, locale); },
+                    .width = tlColumnWidthWithHeader(110, l10n.fieldDueDate(), true),
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::keep, .snug = true});
     if (!taskView) {
         columns.append({.key = "logged", .label = l10n.deskTeColLoggedOn(),
-                        .text = [locale](const TimeEntryRow& r) { return dayText(r->createdAt, locale); }, .width = 120,
-                        .sortable = true, .resizable = true});
+                        .text = [locale](const TimeEntryRow& r) { return dayText(r->createdAt, locale); },
+                        .width = tlColumnWidthWithHeader(120, l10n.deskTeColLoggedOn(), true),
+                        .sortable = true, .resizable = true, .fit = TlColumnFit::keep, .snug = true});
         QPointer<DeskTimeEntriesPage> self(this);
         columns.append({.key = "actions", .label = QString(),
                         .cell = [self, only](const TimeEntryRow& r, QWidget*) -> QWidget* {

@@ -2,7 +2,12 @@
 // whole in view, while free text (a task, a project, a description) gives way first.
 #include <gtest/gtest.h>
 
+#include <QSet>
+
+#include "core/theme/tl_text_theme.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_table_parts.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
@@ -41,6 +46,7 @@ TEST_F(TablesFit, KeyAndFigureColumnsStayWholeInViewAt1280) {
         {"/finance/billable-time", "value", 130},
         {"/admin-center/security", "category", 230},
         {"/admin-center/security", "event", 170},
+        {"/client-portal/approvals", "status", 140},
         {"/client-portal/clients/6403ade3-ba1b-4165-9562-f09efc886772?tab=approvals", "status", 160},
         {"/client-portal/clients/6403ade3-ba1b-4165-9562-f09efc886772?tab=change-requests", "status", 170},
     };
@@ -58,6 +64,69 @@ TEST_F(TablesFit, KeyAndFigureColumnsStayWholeInViewAt1280) {
         EXPECT_GE(widths[index], c.least);
         EXPECT_LE(left + widths[index], table->viewport()->width() + 0.5)
             << "the column ends at " << left + widths[index] << " of a view " << table->viewport()->width() << " wide";
+    }
+}
+
+// At 1280 px in each language of the catalogue with a different text length, only free text (names, titles,
+// descriptions) is cut short: a key, a state, a day or a figure shows whole, under a header that shows whole.
+// The lists that fit show every column without a sideways scroll; the approvals (eleven columns, five of free
+// text) and the time entries (eleven, four) need more than the view even with their free text at its least,
+// and scroll the rest with their key and state in view.
+TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
+    constexpr double kInset = 10;  // a cell's and a header's room on either side
+    const struct {
+        const char* location;
+        const char* column;      // finds the table
+        QSet<QString> freeText;  // the columns that may cut their text
+        bool fits;
+    } cases[] = {
+        {"/finance/invoices", "number", {"client", "project"}, true},
+        {"/client-portal/clients/6403ade3-ba1b-4165-9562-f09efc886772?tab=projects", "milestone",
+         {"name", "phase", "milestone"}, true},
+        {"/client-portal/approvals", "ref", {"approval", "client", "project", "linked", "approver"}, false},
+        {"/projects/time-entries", "logged", {"task", "member", "project", "description"}, false},
+    };
+    for (const char* locale : {"en", "de", "sq"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QLatin1String(c.location), QLatin1String(locale)).toStdString());
+            auto session = startScreen({.location = QString::fromLatin1(c.location), .locale = QString::fromLatin1(locale),
+                                        .size = QSize(1280, 800)});
+            TlDataTableBase* table = tableWith(*session, QString::fromLatin1(c.column));
+            ASSERT_NE(table, nullptr);
+            const QList<TlColumnSpec>& specs = table->columnSpecs();
+            const QList<double> widths = table->shownWidths();
+            ASSERT_EQ(widths.size(), specs.size());
+            double content = table->leadingWidth();
+            QString listing;
+            for (int i = 0; i < specs.size(); ++i) {
+                content += widths[i];
+                listing += QStringLiteral(" %1=%2").arg(specs[i].key).arg(widths[i]);
+            }
+            if (c.fits) {
+                EXPECT_LE(content, table->viewport()->width() + 0.5)
+                    << "columns of " << content << " px in a view " << table->viewport()->width() << " wide:"
+                    << listing.toStdString();
+            }
+            const auto* header = table->findChild<TlTableHeader*>();
+            ASSERT_NE(header, nullptr);
+            for (int i = 0; i < specs.size(); ++i) {
+                if (c.freeText.contains(specs[i].key)) continue;
+                SCOPED_TRACE(specs[i].key.toStdString());
+                const double room = widths[i] - 2 * kInset;
+                EXPECT_LE(tlTextWidth(tlTextRoles().overline, specs[i].label), room + 0.5)
+                    << "the header " << specs[i].label.toStdString() << " is cut";
+                for (int row = 0; row < table->rowCount(); ++row) {
+                    const TlTableRow* shown = table->rowWidget(row);
+                    if (!shown) continue;
+                    const QWidget* cell = shown->cellWidgetAt(i);
+                    const double needed = cell ? cell->sizeHint().width()
+                                               : tlTextWidth(specs[i].numeric ? tlTextRoles().body.withTabular()
+                                                                              : tlTextRoles().body,
+                                                             shown->cellTextAt(i));
+                    EXPECT_LE(needed, room + 0.5) << "row " << row << " " << shown->cellTextAt(i).toStdString();
+                }
+            }
+        }
     }
 }
 

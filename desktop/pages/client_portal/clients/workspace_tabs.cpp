@@ -451,7 +451,7 @@ QWidget* projectsListing(Container& container, const QString& id) {
         [query](StateWatcher* w) { return itemsOf<PortalProjectPage, PortalProject>(w->watch(portalProjectsProvider(query))); },
         [](const std::shared_ptr<const AppLocalizations>& texts) {
             const AppLocalizations& l10n = *texts;
-            return QList<TlColumn<PortalProject>>{
+            QList<TlColumn<PortalProject>> columns{
                 col<PortalProject>("name", l10n.project(), 260, text<PortalProject>([](const PortalProject& r) { return r.name; }), TlColumnFit::narrow),
                 col<PortalProject>("status", l10n.deskCppColStatus(), 150,
                                    [texts](const PortalProject& r, QWidget* reuse) {
@@ -474,6 +474,10 @@ QWidget* projectsListing(Container& container, const QString& id) {
                     mark->set(r.portalEnabled);
                     return mark;
                 })};
+            // The state, the phase, the progress and the portal mark are read whole: in the tab's width beside
+            // the rail they give up the room their cells leave before the names are cut.
+            for (TlColumn<PortalProject>& column : columns) column.snug = column.fit == TlColumnFit::keep;
+            return columns;
         },
         [](const PortalProject& r) { return r.id; }, kFolder,
         [store] { store->invalidateFamily(&portalProjectsProvider); },

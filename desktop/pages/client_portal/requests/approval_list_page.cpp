@@ -173,10 +173,12 @@ void DeskCpApprovalsPage::rebuild() {
             return deskTextCell(reuse, of(r), style, color);
         };
     };
+    // The reference, the state, the type and the days are read whole: where the table is narrower than its
+    // columns they give up the room their cells leave before the free texts are cut.
     QList<TlColumn<PortalApproval>> columns;
     columns.append({.key = "ref", .label = l10n.deskCpaColId(),
                     .cell = text([](const PortalApproval& r) { return r.refNo; }, tlTextRoles().bodyStrong, &TlColors::primaryText), .width = 110,
-                    .sortable = true, .resizable = true});
+                    .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = "approval", .label = l10n.deskCpaColApproval(),
                     .cell = [](const PortalApproval& r, QWidget* reuse) { return cpTitleCell(reuse, r.title); },
                     .width = 220, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
@@ -185,7 +187,7 @@ void DeskCpApprovalsPage::rebuild() {
                         return tlPillCell(reuse, approvalStatusName(tlCatalogue(self), r.status),
                                           approvalStatusTone(r.status));
                     },
-                    .width = 170, .sortable = true, .resizable = true});
+                    .width = 170, .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .cell = text([](const PortalApproval& r) { return r.organizationName; }, tlTextRoles().body, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
@@ -202,7 +204,7 @@ void DeskCpApprovalsPage::rebuild() {
                     .width = 220, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "type", .label = l10n.deskCpaColType(),
                     .text = [self](const PortalApproval& r) { return approvalTypeName(tlCatalogue(self), r.linked.type); },
-                    .width = 130, .sortable = true, .resizable = true});
+                    .width = 130, .sortable = true, .resizable = true, .fit = TlColumnFit::keep, .snug = true});
     columns.append({.key = "approver", .label = l10n.deskCpaColApprover(),
                     .cell = text([](const PortalApproval& r) { return r.approverName; }, tlTextRoles().body, &TlColors::text), .width = 150,
                     .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
@@ -210,13 +212,13 @@ void DeskCpApprovalsPage::rebuild() {
                     .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, formatTableDay(r.requestedAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
-                    .width = 120, .sortable = true, .resizable = true});
+                    .width = 120, .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = "due", .label = l10n.anPhColDue(),
                     .cell = [locale](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         const bool late = r.isOverdue && r.dueDate;
                         return deskTextCell(reuse, formatTableDay(r.dueDate, locale), (late ? tlTextRoles().bodyStrong : tlTextRoles().body), late ? &TlColors::redText : &TlColors::text);
                     },
-                    .width = 120, .sortable = true, .resizable = true});
+                    .width = 120, .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = "actions", .label = QString(),
                     .cell = [self](const PortalApproval& r, QWidget* reuse) -> QWidget* {
                         return cpRowMenuCell(reuse, r.refNo, self ? self->menuEntries(r) : QList<DeskCpMenuEntry>{});
