@@ -378,7 +378,7 @@ void DeskPrioritiesWidget::makeTable(const AppLocalizations& l10n, bool byMe) {
         return new HomeTaskProjectCell(t, [this, id = t->projectId] {
             if (m_actions.go) m_actions.go(QStringLiteral("/projects/") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
         });
-    }, .width = 180});
+    }, .width = 180, .headerIcon = TlIcons::folder});  // a narrow card shows the projects by their icons only
     columns.push_back({.key = "status", .label = l10n.status(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
         return new HomeTaskStatusCell(t, [this, t](const StatusOption& status) {
             if (m_actions.setStatus) guarded(m_actions.setStatus(t, status));
