@@ -258,7 +258,9 @@ DeskOverviewStatCard::DeskOverviewStatCard(const TlIcon& icon, const QColor& col
         auto* label = new TlCountUp(line.text);
         label->setFixedStyle(tlTextRoles().lead.withHeight(1.5), &TlColors::text);
         if (line.color) label->setColorOverride(*line.color);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // A line longer than the card ("2 mit überfälligen Aufgaben") goes on over the next, whole.
+        label->setWrapping(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(label);
         m_lines.append(label);
     }

@@ -91,7 +91,8 @@ private:
 };
 
 // An overview tile: the 64 px icon tile, then the value (18 px, weight 600) and the detail lines
-// (14 px, in their colour or `text`) counting up, and a soft triangle in the bottom-right corner.
+// (14 px, in their colour or `text`, each wrapping over lines of its own where it is longer than the card)
+// counting up, and a soft triangle in the bottom-right corner.
 // Hovering turns the border `primary`, deepens the shadow and lifts the card by a sixtieth of its
 // height over 300 ms (at once with reduced motion).
 class DeskOverviewStatCard : public QWidget {

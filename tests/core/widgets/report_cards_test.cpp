@@ -94,6 +94,23 @@ TEST_F(ReportCardsTest, OverviewTileLiftsOnHover) {
     EXPECT_EQ(TlLayer::of(tile)->translation(), QPointF());
 }
 
+// A detail line longer than the tile goes on over the next line, whole, and the tile grows for it.
+TEST_F(ReportCardsTest, OverviewTileLinesWrapWhole) {
+    theme->setReduceMotion(true);
+    auto* tile = add(new DeskOverviewStatCard(TlIcons::folder, Qt::blue, QStringLiteral("12 Mitglieder"),
+                                              {{QStringLiteral("3 nicht zugewiesen"), std::nullopt},
+                                               {QStringLiteral("2 mit überfälligen Aufgaben"), QColor(Qt::red)}}));
+    tile->setFixedWidth(300);
+    show();
+    settle();
+    const TlLabel* shortLine = tile->lineLabels()[0];
+    const TlLabel* longLine = tile->lineLabels()[1];
+    EXPECT_FALSE(shortLine->isCut());
+    EXPECT_FALSE(longLine->isCut());
+    EXPECT_GT(longLine->height(), shortLine->height());
+    EXPECT_LE(longLine->geometry().bottom(), tile->height() - 24);
+}
+
 // Filter rows and legends wrap: 8 between items and lines, each line centred on its tallest item. A row
 // of a fixed width in a wider column is measured at its own width, so the column leaves room for every
 // line.
