@@ -312,8 +312,9 @@ void DeskFilesPage::rebuild() {
     const QList<Uploader> uploaders = uploadersValue.hasValue() ? uploadersValue.value() : QList<Uploader>();
 
     if (m_title) {
-        m_title->setText(l10n.filesTitle());
-        m_title->setAccessibleName(l10n.filesTitle());
+        // The page is titled as the navigation names it.
+        m_title->setText(l10n.deskTabFiles());
+        m_title->setAccessibleName(l10n.deskTabFiles());
         m_subtitle->setText(l10n.deskFilesSubtitle());
     }
     m_tabs->setSelected(int(m_kind));

@@ -14,17 +14,24 @@ class PageTitles : public render::StandinScreenTest {};
 TEST_F(PageTitles, ReadAsTheNavigationNamesThePage) {
     const struct {
         const char* location;
-        const char* title;
+        const char16_t* title;
+        const char* locale = "en";
     } cases[] = {
-        {"/reporting/time-sheet-logs", "Time Logs"},
-        {"/projects/recurring-tasks", "Recurring Tasks"},
-        {"/settings/password", "Change Password"},
-        {"/settings/language-and-region", "Language and Region"},
-        {"/settings/account-deletion", "Delete Account"},
+        {"/reporting/time-sheet-logs", u"Time Logs"},
+        {"/projects/recurring-tasks", u"Recurring Tasks"},
+        {"/settings/password", u"Change Password"},
+        {"/settings/language-and-region", u"Language and Region"},
+        {"/settings/account-deletion", u"Delete Account"},
+        {"/planner/workload", u"Ngarkesa e Punës", "sq"},
+        {"/planner/timeline", u"Afati Kohor", "sq"},
+        {"/projects/files", u"Skedarë", "sq"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location);
-        auto session = startScreen({.location = QString::fromLatin1(c.location), .size = QSize(1280, 800)});
+        SCOPED_TRACE(c.locale);
+        auto session = startScreen({.location = QString::fromLatin1(c.location),
+                                    .locale = QString::fromLatin1(c.locale),
+                                    .size = QSize(1280, 800)});
         QStringList shown;
         const bool titled = settleFor(*session, [&] {
             shown.clear();
@@ -32,7 +39,7 @@ TEST_F(PageTitles, ReadAsTheNavigationNamesThePage) {
             if (!screen) return false;
             for (const TlLabel* label : screen->findChildren<TlLabel*>())
                 if (label->isVisible()) shown << label->text();
-            return shown.contains(QString::fromLatin1(c.title));
+            return shown.contains(QString::fromUtf16(c.title));
         }, 10000);
         EXPECT_TRUE(titled) << shown.join(QStringLiteral(" | ")).left(400).toStdString();
     }
