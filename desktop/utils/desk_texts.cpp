@@ -26,4 +26,16 @@ QString deskAccessLevelText(const AppLocalizations& l10n, const QString& level) 
     return level;
 }
 
+QString deskProjectStatusText(const AppLocalizations& l10n, const QString& status) {
+    const QString key = status.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (key == QLatin1String("proposed")) return l10n.deskProjectStatusProposed();
+    if (key == QLatin1String("planned")) return l10n.deskProjectStatusPlanned();
+    if (key == QLatin1String("in progress")) return l10n.deskProjectStatusInProgress();
+    if (key == QLatin1String("on hold")) return l10n.deskProjectStatusOnHold();
+    if (key == QLatin1String("completed")) return l10n.deskProjectStatusCompleted();
+    if (key == QLatin1String("cancelled") || key == QLatin1String("canceled")) return l10n.deskProjectStatusCancelled();
+    if (key == QLatin1String("blocked")) return l10n.deskProjectStatusBlocked();
+    return status;
+}
+
 }  // namespace tallowen

@@ -21,4 +21,9 @@ void deskBindTexts(QObject* receiver, std::function<void(const AppLocalizations&
 // sends it.
 QString deskAccessLevelText(const AppLocalizations& l10n, const QString& level);
 
+// A project status in the interface language where it is one of the service's fixed statuses ("Proposed",
+// "Planned", "In progress", "On hold", "Completed", "Cancelled", "Blocked", in any letter case, underscores
+// for spaces); any other status (one the team named) as the service sends it.
+QString deskProjectStatusText(const AppLocalizations& l10n, const QString& status);
+
 }  // namespace tallowen

@@ -37,8 +37,10 @@
 #include "desktop/pages/planner/schedule_grid.h"
 #include "desktop/pages/planner/schedule_settings_dialog.h"
 #include "desktop/widgets/time_chart/timeline_charts.h"
+#include "desktop/utils/desk_texts.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_providers.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "features/home/data/home_api.h"
 #include "features/planner/application/planner_live_updates.h"
 #include "features/planner/application/planner_task_move.h"
@@ -477,12 +479,14 @@ void DeskSchedulePage::rebuild() {
     m_filters.at(3)->setOptions(options);
     options.clear();
     if (const auto statuses = m_watcher->watch(projectStatusesProvider); statuses.hasValue()) {
-        for (const auto& s : statuses.value()) options.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
+        for (const auto& s : statuses.value())
+            options.append({colorFromHex(s->colorCode.value_or(QString())), s->id, deskProjectStatusText(tlCatalogue(this), s->name)});
     }
     m_filters.at(4)->setOptions(options);
     options.clear();
     if (const auto priorities = m_watcher->watch(projectPrioritiesProvider); priorities.hasValue()) {
-        for (const auto& p : priorities.value()) options.append({colorFromHex(p->colorCode.value_or(QString())), p->id, p->name});
+        for (const auto& p : priorities.value())
+            options.append({colorFromHex(p->colorCode.value_or(QString())), p->id, priorityLabel(tlCatalogue(this), p->name)});
     }
     m_filters.at(5)->setOptions(options);
     const QList<QSet<QString>> selected{m_selections.members,  m_selections.projects, m_selections.roles,

@@ -38,10 +38,12 @@
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/navigation/desk_router.h"
+#include "desktop/utils/desk_texts.h"
 #include "desktop/widgets/time_chart/desk_time_chart.h"
 #include "desktop/widgets/time_chart/timeline_charts.h"
 #include "features/planner/application/planner_live_updates.h"
 #include "features/planner/data/planner_api.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "desktop/pages/planner/planner_heading.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -425,15 +427,20 @@ void DeskTimelinePage::rebuild() {
     QList<DeskFilterOption> projectOptions;
     for (const TimelineProject& p : all) projectOptions.append({std::nullopt, p.id, p.name});
     m_projects->setOptions(projectOptions);
-    const auto options = [&all](DeskMultiFilter* filter, auto pick) {
+    const AppLocalizations& texts = tlCatalogue(this);
+    const auto options = [&all](DeskMultiFilter* filter, auto pick, auto shown) {
         QList<DeskFilterOption> out;
-        for (const TimelineOption& o : timelineOptions(all, pick)) out.append({std::nullopt, o.id, o.label});
+        for (const TimelineOption& o : timelineOptions(all, pick)) out.append({std::nullopt, o.id, shown(o.label)});
         filter->setOptions(out);
     };
-    options(m_statuses, [](const TimelineProject& p) { return std::pair(p.statusId, p.statusName); });
-    options(m_priorities, [](const TimelineProject& p) { return std::pair(p.priorityId, p.priorityName); });
-    options(m_categories, [](const TimelineProject& p) { return std::pair(p.categoryId, p.categoryName); });
-    options(m_clients, [](const TimelineProject& p) { return std::pair(p.clientId, p.clientName); });
+    const auto asSent = [](const QString& label) { return label; };
+    // The service's fixed statuses and priorities read in the interface language.
+    options(m_statuses, [](const TimelineProject& p) { return std::pair(p.statusId, p.statusName); },
+            [&texts](const QString& label) { return deskProjectStatusText(texts, label); });
+    options(m_priorities, [](const TimelineProject& p) { return std::pair(p.priorityId, p.priorityName); },
+            [&texts](const QString& label) { return priorityLabel(texts, label); });
+    options(m_categories, [](const TimelineProject& p) { return std::pair(p.categoryId, p.categoryName); }, asSent);
+    options(m_clients, [](const TimelineProject& p) { return std::pair(p.clientId, p.clientName); }, asSent);
 
     const AppLocalizations& l10n = tlCatalogue(this);
     if (loaded.hasError() && !loaded.hasValue()) {

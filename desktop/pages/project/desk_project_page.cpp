@@ -49,6 +49,7 @@
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "desktop/pages/project/header/project_header_actions.h"
 #include "desktop/utils/desk_task_side.h"
+#include "desktop/utils/desk_texts.h"
 #include "features/projects/application/project_actions.h"
 #include "features/projects/application/project_list_state.h"
 #include "features/projects/data/project_detail.h"
@@ -320,7 +321,7 @@ void DeskProjectPage::buildHeader() {
             if (status->name == *detail.value()->status && status->colorCode) statusColor = colorFromHex(*status->colorCode);
     }
     const QString key = detail.hasValue() ? detail.value().toString() + (permissions->canManageSettings ? u'1' : u'0') +
-                                                (statusColor ? statusColor->name() : QString())
+                                                (statusColor ? statusColor->name() : QString()) + tlLocale(this).name()
                                           : QString();
     if (key == m_headerKey) return;
     m_headerKey = key;
@@ -339,7 +340,7 @@ void DeskProjectPage::buildHeader() {
     if (project->endDate && project->endDate->isValid())
         parts.append(l10n.dueOnDate(formatSkeleton(project->endDate->toLocalTime(), "yMMMd", tlLocale(this))));
     const QString subtitle = parts.join(QStringLiteral(" · "));
-    const QString status = project->status.value_or(QString());
+    const QString status = deskProjectStatusText(l10n, project->status.value_or(QString()));
     const QString projectId = m_nav.inputs.projectId;
     QList<TlKeyedPart> header{
         {QStringLiteral("icon"), [&] { return new TlProjectIcon(project->name, color, 34); },

@@ -39,6 +39,8 @@
 #include "desktop/navigation/desk_router.h"
 #include "desktop/widgets/task_cells.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
+#include "desktop/utils/desk_texts.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "desktop/widgets/desk_table_frame.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_providers.h"
@@ -247,7 +249,8 @@ QString projectProgressTooltip(const AppLocalizations& l10n, const Project& proj
 }
 
 QString projectGroupName(const AppLocalizations& l10n, const ProjectGroup& group, ProjectGroupBy groupBy) {
-    if (group->groupKey && group->groupName && !group->groupName->isEmpty()) return *group->groupName;
+    if (group->groupKey && group->groupName && !group->groupName->isEmpty())
+        return groupBy == ProjectGroupBy::priority ? priorityLabel(l10n, *group->groupName) : *group->groupName;
     switch (groupBy) {
         case ProjectGroupBy::client: return l10n.deskNoClient();
         case ProjectGroupBy::category: return l10n.deskNoCategory();
@@ -392,7 +395,7 @@ void DeskProjectsPage::rebuildFilters(const ProjectListQuery& query) {
 
     QList<DeskFilterOption> options;
     for (const ProjectStatus& s : projectsLoaded(m_watcher->watch(projectStatusesProvider)))
-        options.append({colorFromHex(s->colorCode.value_or(QString())), s->id, s->name});
+        options.append({colorFromHex(s->colorCode.value_or(QString())), s->id, deskProjectStatusText(l10n, s->name)});
     m_statuses->setTitle(l10n.deskColStatus());
     m_statuses->setOptions(options);
     m_statuses->setSelected(qSetOf(query->statusIds));
@@ -407,7 +410,7 @@ void DeskProjectsPage::rebuildFilters(const ProjectListQuery& query) {
     options = {{std::nullopt, QStringLiteral("none"), l10n.deskProjectsNoPriority()}};
     const QList<ProjectLookup> priorities = projectsLoaded(m_watcher->watch(projectPrioritiesProvider));
     for (auto it = priorities.crbegin(); it != priorities.crend(); ++it)
-        options.append({colorFromHex((*it)->colorCode.value_or(QString())), (*it)->id, (*it)->name});
+        options.append({colorFromHex((*it)->colorCode.value_or(QString())), (*it)->id, priorityLabel(l10n, (*it)->name)});
     m_priorities->setTitle(l10n.deskProjectsColPriority());
     m_priorities->setOptions(options);
     m_priorities->setSelected(qSetOf(query->priorityIds));
@@ -487,13 +490,20 @@ QList<TlColumn<Project>> DeskProjectsPage::columns(bool manager) {
               .width = 160, .sortable = true, .resizable = true});
     optional(ProjectListColumn::priority,
              {.key = QStringLiteral("priority"), .label = l10n.deskProjectsColPriority(),
-              .cell = [dark](const Project& p, QWidget*) -> QWidget* {
-                  return tagCell(p->priorityName, dark && p->priorityColorDark ? p->priorityColorDark : p->priorityColor, true);
+              .cell = [dark, l10n = tlCatalogueHandle(this)](const Project& p, QWidget*) -> QWidget* {
+                  // The fixed priorities and statuses read in the interface language; a team's own name as it is.
+                  const std::optional<QString> name =
+                      p->priorityName ? std::optional(priorityLabel(*l10n, *p->priorityName)) : std::nullopt;
+                  return tagCell(name, dark && p->priorityColorDark ? p->priorityColorDark : p->priorityColor, true);
               },
               .width = 120, .sortable = true, .resizable = true});
     optional(ProjectListColumn::status,
              {.key = QStringLiteral("status"), .label = l10n.deskColStatus(),
-              .cell = [](const Project& p, QWidget*) -> QWidget* { return tagCell(p->status, p->statusColor, true); },
+              .cell = [l10n = tlCatalogueHandle(this)](const Project& p, QWidget*) -> QWidget* {
+                  const std::optional<QString> name =
+                      p->status ? std::optional(deskProjectStatusText(*l10n, *p->status)) : std::nullopt;
+                  return tagCell(name, p->statusColor, true);
+              },
               .width = 140, .sortable = true, .resizable = true});
     optional(ProjectListColumn::progress,
              {.key = QStringLiteral("progress"), .label = l10n.deskColTasksProgress(),

@@ -18,6 +18,7 @@
 #include "core/widgets/tl_spinner.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "desktop/utils/desk_texts.h"
 #include "desktop/widgets/time_chart/timeline_rules.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -67,6 +68,7 @@ TimelineProjectName::TimelineProjectName(const TimelineProject& project, bool ex
         row->addWidget(pill);
     }
     tlBindTexts(this, [this, chevron](const AppLocalizations& l10n) {
+        if (m_pill && m_project.statusName) static_cast<TlPill*>(m_pill)->setLabel(deskProjectStatusText(l10n, *m_project.statusName));
         const QString tip = m_expanded ? l10n.deskTlHideTasks() : l10n.deskTlShowTasks();
         chevron->setToolTip(tip);
         chevron->setAccessibleName(tip);

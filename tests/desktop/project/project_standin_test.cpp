@@ -113,11 +113,11 @@ TEST_F(ProjectStandinTest, TaskListShowsTheProjectInBothThemesAndLanguages) {
             ASSERT_NE(list, nullptr);
             EXPECT_GT(list->table()->rowCount(), 3);
             session->settle();
-            // The status pill wears its status's own colour ("In progress" is #3b82f6), not one blue for all.
-            TlPill* status = nullptr;
-            for (TlPill* pill : page->findChildren<TlPill*>())
-                if (pill->label() == QStringLiteral("In progress")) status = pill;
+            // The status pill wears its status's own colour ("In progress" is #3b82f6), not one blue for all, and
+            // names the service's fixed status in the interface language.
+            auto* status = page->findChild<TlPill*>(QStringLiteral("projectStatus"));
             ASSERT_NE(status, nullptr);
+            EXPECT_EQ(status->label(), locale == QStringLiteral("de") ? QStringLiteral("In Bearbeitung") : QStringLiteral("In progress"));
             EXPECT_EQ(status->colors(), tlPillColors(TlTheme::of(status).colors(), theme == QStringLiteral("dark"),
                                                      TlTone::gray, colorFromHex(QStringLiteral("#3b82f6"))));
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("project-task-list-%1-%2.png").arg(theme, locale))));

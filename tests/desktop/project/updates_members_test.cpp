@@ -183,6 +183,33 @@ TEST(MembersTab, RoleTextsComeFromTheCatalogue) {
     }
 }
 
+// The service's fixed project statuses are named by the catalogue (one project: singular where the language
+// tells); a status the team named itself shows as sent.
+TEST(ProjectStatus, FixedStatusesComeFromTheCatalogue) {
+    const auto german = lookupAppLocalizations(QLocale(QStringLiteral("de")));
+    const auto albanian = lookupAppLocalizations(QLocale(QStringLiteral("sq")));
+    const struct {
+        const char* status;
+        const char16_t *english, *inGerman, *inAlbanian;
+    } table[] = {
+        {"In progress", u"In progress", u"In Bearbeitung", u"Në vazhdim"},
+        {"IN_PROGRESS", u"In progress", u"In Bearbeitung", u"Në vazhdim"},
+        {"planned", u"Planned", u"Geplant", u"I planifikuar"},
+        {"On hold", u"On hold", u"Pausiert", u"Në pritje"},
+        {"Completed", u"Completed", u"Abgeschlossen", u"I përfunduar"},
+        {"Canceled", u"Cancelled", u"Abgebrochen", u"I anuluar"},
+        {" Proposed ", u"Proposed", u"Vorgeschlagen", u"I propozuar"},
+        {"Waiting for legal", u"Waiting for legal", u"Waiting for legal", u"Waiting for legal"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.status);
+        const QString status = QString::fromLatin1(row.status);
+        EXPECT_EQ(deskProjectStatusText(threadEnglish(), status), QString::fromUtf16(row.english));
+        EXPECT_EQ(deskProjectStatusText(*german, status), QString::fromUtf16(row.inGerman));
+        EXPECT_EQ(deskProjectStatusText(*albanian, status), QString::fromUtf16(row.inAlbanian));
+    }
+}
+
 class UpdatesScreens : public test::ProjectsFixture {
 protected:
     UpdatesScreens() {

@@ -12,6 +12,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
@@ -52,6 +53,31 @@ TEST_F(ProjectsListStandin, ListAndGroupsInBothThemes) {
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("projects-%1-%2-sq.png").arg(view, theme))));
         }
     }
+}
+
+// The service's fixed project statuses and priorities come in English; a German list names them in German,
+// in the rows and in the filters, and so does the project's own header.
+TEST_F(ProjectsListStandin, FixedStatusesAndPrioritiesReadInTheInterfaceLanguage) {
+    auto session = start(QStringLiteral("light"), QStringLiteral("de"), QStringLiteral("list"));
+    DeskProjectsPage* page = pageOf(*session);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->table()->rowCount(), 0);
+    QStringList pills;
+    for (const TlPill* pill : page->table()->findChildren<TlPill*>())
+        if (pill->isVisible()) pills << pill->label();
+    EXPECT_TRUE(pills.contains(QStringLiteral("In Bearbeitung"))) << pills.join(u'|').toStdString();
+    EXPECT_TRUE(pills.contains(QStringLiteral("Hoch"))) << pills.join(u'|').toStdString();
+    for (const char* english : {"In progress", "Planned", "Completed", "High", "Medium"})
+        EXPECT_FALSE(pills.contains(QString::fromLatin1(english))) << english;
+
+    session->go(QStringLiteral("/projects/2e7efd38-79f8-426d-9809-13624a5be96e"));
+    QStringList header;
+    EXPECT_TRUE(settleFor(*session, [&] {
+        header.clear();
+        for (const TlPill* pill : session->window()->findChildren<TlPill*>(QStringLiteral("projectStatus")))
+            if (pill->isVisible()) header << pill->label();
+        return header.contains(QStringLiteral("In Bearbeitung"));
+    }, 10000)) << header.join(u'|').toStdString();
 }
 
 TEST_F(ProjectsListStandin, RowMenuAndOpeningAProject) {

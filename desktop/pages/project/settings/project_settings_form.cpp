@@ -15,6 +15,8 @@
 #include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/project/settings/desk_delivery_confidence.h"
 #include "desktop/pages/project/settings/project_settings_parts.h"
+#include "desktop/utils/desk_texts.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -49,13 +51,15 @@ struct PickShown {
 
 template <class Item>
 PickShown pickOf(const QList<Item>& items, const std::optional<QString>& chosen, const QString& none,
-                 const std::function<void(std::optional<QString>)>& choose, bool offerNone) {
+                 const std::function<void(std::optional<QString>)>& choose, bool offerNone,
+                 const std::function<QString(const QString&)>& nameOf = {}) {
     PickShown shown{none, {}};
     if (offerNone) shown.choices.append({none, !chosen, [choose] { choose(std::nullopt); }});
     for (const Item& item : items) {
         const bool on = chosen == item->id;
-        if (on) shown.text = item->name;
-        shown.choices.append({item->name, on, [choose, id = item->id] { choose(id); }});
+        const QString name = nameOf ? nameOf(item->name) : item->name;
+        if (on) shown.text = name;
+        shown.choices.append({name, on, [choose, id = item->id] { choose(id); }});
     }
     return shown;
 }
@@ -232,7 +236,9 @@ void PsGeneralSection::setState(const PsFormState& state) {
             m_actions.change([field, id](ProjectFormFields& f) { f.*field = id; });
         };
     };
-    const PickShown status = pickOf(state.statuses, form->statusId, l10n.notSet(), choose(&ProjectFormFields::statusId), false);
+    // The service's fixed statuses and priorities read in the interface language.
+    const PickShown status = pickOf(state.statuses, form->statusId, l10n.notSet(), choose(&ProjectFormFields::statusId), false,
+                                    [&l10n](const QString& name) { return deskProjectStatusText(l10n, name); });
     m_status->setValue(status.text, status.choices, edit);
     const PickShown health = pickOf(state.healths, form->healthId, l10n.notSet(), choose(&ProjectFormFields::healthId), false);
     m_health->setValue(health.text, health.choices, edit);
@@ -240,7 +246,8 @@ void PsGeneralSection::setState(const PsFormState& state) {
         pickOf(state.categories, form->categoryId, l10n.none(), choose(&ProjectFormFields::categoryId), true);
     m_category->setValue(category.text, category.choices, edit);
     const PickShown priority =
-        pickOf(state.priorities, form->priorityId, l10n.none(), choose(&ProjectFormFields::priorityId), true);
+        pickOf(state.priorities, form->priorityId, l10n.none(), choose(&ProjectFormFields::priorityId), true,
+               [&l10n](const QString& name) { return priorityLabel(l10n, name); });
     m_priority->setValue(priority.text, priority.choices, edit);
 
     QList<DeskChoice> managers;
