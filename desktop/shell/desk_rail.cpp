@@ -13,6 +13,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_nav.h"
@@ -34,6 +35,21 @@ constexpr int kItemWidth = 72;
 constexpr int kMotionMs = 240;
 const TlTextStyle kLabelStyle = tlTextRoles().microStrong.withHeight(1.15);
 
+// The label's style: the rail's own, or, for a word too long for the tile ("Einstellungen", "Administrative"),
+// the same with closer letters and then a size smaller, so that the word is read whole instead of cut.
+TlTextStyle railLabelStyle(const QString& label) {
+    TlTextStyle tight = kLabelStyle;
+    tight.letterSpacing = -0.3;
+    for (const TlTextStyle& style : {kLabelStyle, tight, tight.withSize(kLabelStyle.size - 1)}) {
+        bool fits = true;
+        // A line may break after a space or a hyphen ("Admin-" / "Center").
+        for (const QString& word : QString(label).replace(QLatin1Char('-'), QStringLiteral("- ")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (tlTextWidth(style, word) > kItemWidth) fits = false;
+        if (fits) return style;
+    }
+    return tight.withSize(kLabelStyle.size - 1);
+}
+
 // One area's button: a tile with the area's icon above its label.
 class RailItem : public TlButtonBase {
 public:
@@ -41,7 +57,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setFixedWidth(kItemWidth);
         m_label = new TlLabel(QString(), this);
-        m_label->setFixedStyle(kLabelStyle, &TlColors::text3);
+        m_label->setFixedStyle(railLabelStyle(QString()), &TlColors::text3);
         m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         m_label->setWrapping(true, 2);
         m_label->setWholeWords(true);
@@ -65,9 +81,9 @@ public:
             m_select->animateTo(selected ? 1 : 0, TlMotion::of(this, kMotionMs), TlCurves::standard());
             syncHover();
         }
-        // The label keeps its size: two lines at most, a word too long for the tile ends in an ellipsis
-        // and the tooltip shows the whole label.
-        m_label->setFixedStyle(kLabelStyle, m_selected ? &TlColors::text : &TlColors::text3);
+        // Two lines at most; a word too long for the tile even in the tight style ends in an ellipsis and
+        // the tooltip shows the whole label.
+        m_label->setFixedStyle(railLabelStyle(label), m_selected ? &TlColors::text : &TlColors::text3);
         updateGeometry();
         placeLabel();
     }

@@ -45,6 +45,7 @@
 #include "desktop/shell/desk_toolbar.h"
 #include "features/auth/application/auth_controller.h"
 #include "core/state/clock_provider.h"
+#include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_label.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -694,6 +695,26 @@ TEST_F(ShellFrameTest, SavedReportsComeBeforeTheTeamReports) {
         if (item->isSelected()) selected << item->label();
     EXPECT_EQ(selected, QStringList({"Client hours"}));
     EXPECT_EQ(shell()->toolbar()->areaCrumb(), "Reports");
+}
+
+// German and Albanian have area names with a word too long for the rail's tile ("Einstellungen",
+// "Administrative") and a settings heading of one long compound: each is read whole, not cut.
+TEST_F(ShellFrameTest, LongWordsOfTheRailAndTheSettingsHeadingsStayWhole) {
+    for (const char* language : {"de", "sq", "en"}) {
+        SCOPED_TRACE(language);
+        locale = QString::fromLatin1(language);
+        start(ownerUser());
+        go("/settings/clients");
+        ASSERT_NE(shell(), nullptr);
+        QStringList cut;
+        for (TlButtonBase* item : shell()->rail()->items())
+            for (const TlLabel* label : item->findChildren<TlLabel*>())
+                if (label->isCut()) cut << label->text();
+        for (const TlLabel* label : shell()->sidebar()->findChildren<TlLabel*>(QStringLiteral("sidebarHeading")))
+            if (label->isVisible() && label->isCut()) cut << label->text();
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
+        TearDown();
+    }
 }
 
 TEST_F(ShellFrameTest, EscapeClosesTheAccountMenuAndTheFocusGoesBack) {
