@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_motion.h"
@@ -21,6 +22,10 @@ namespace {
 const TlTextStyle kSegmentStyle = tlTextRoles().captionStrong;
 const TlTextStyle kBarText = tlTextRoles().caption;
 const TlTextStyle kCountStyle = tlTextRoles().microStrong.withTabular().withHeight(1.2);
+// A segment's space on either side of its label: the full padding while there is room, narrower when the
+// row is short of room (a long label in German or Albanian), before the label is cut.
+constexpr qreal kSegmentPadding = 11;
+constexpr qreal kSegmentTightPadding = 4;
 }  // namespace
 
 // ---- Segmented ----
@@ -53,8 +58,11 @@ public:
         m_count = count;
         setAccessibleDescription(count > 0 ? countText() : QString());
         updateGeometry();
+        syncTip();
         update();
     }
+    // Whether the label is cut at the segment's width (it then shows whole in the tooltip).
+    bool isCut() const { return contentWidth() > width() - 2 * padding() + 0.5; }
     QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
     void accessibleState(QAccessible::State& state) const override {
         TlButtonBase::accessibleState(state);
@@ -63,6 +71,11 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { syncTip(); }
+    void changeEvent(QEvent* e) override {
+        TlButtonBase::changeEvent(e);
+        if (e->type() == QEvent::FontChange) syncTip();
+    }
     void paintEvent(QPaintEvent*) override {
         const TlColors& c = TlTheme::of(this).colors();
         QPainter p(this);
@@ -73,7 +86,8 @@ protected:
         ink.pressed = false;
         tlPaintInk(p, this, shape, ink);
         const QColor color = tlLerpColor(c.text3, c.text, m_fill->value());
-        const QRectF room = QRectF(rect()).adjusted(11, 0, -11, 0);
+        const qreal pad = padding();
+        const QRectF room = QRectF(rect()).adjusted(pad, 0, -pad, 0);
         if (m_count <= 0) {
             tlDrawTextLine(p, room, kSegmentStyle, text(), Qt::AlignHCenter, color);
             return;
@@ -94,6 +108,11 @@ protected:
 
 private:
     QString countText() const { return m_count > 99 ? QStringLiteral("99+") : QString::number(m_count); }
+    qreal contentWidth() const { return tlTextWidth(kSegmentStyle, text()) + badgeWidth(); }
+    qreal padding() const {
+        return std::clamp((width() - contentWidth()) / 2.0, kSegmentTightPadding, kSegmentPadding);
+    }
+    void syncTip() { setToolTip(isCut() ? text() : QString()); }
     // The badge with the gap before it; 0 without a count.
     qreal badgeWidth() const {
         if (m_count <= 0) return 0;

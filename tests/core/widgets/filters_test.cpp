@@ -1,5 +1,6 @@
 // Menu chips, the multi filter, the compact segmented control, the search pause, the pager, and
 // files dropped from the desktop.
+#include <QHBoxLayout>
 #include <QMimeData>
 #include <QScreen>
 #include <QWheelEvent>
@@ -142,6 +143,40 @@ TEST_F(FilterTest, SegmentedReportsEveryTapAndItsSelection) {
     segmented->setSelected("month");
     EXPECT_FALSE(a->state().checked);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(segments[2])->state().checked);
+}
+
+// A row short of room narrows the segments' padding before it cuts a label (the inbox's Albanian "Të gjitha"
+// with its count beside "Projektet" and "Klientët"); a label that must still be cut shows whole in its tooltip.
+TEST_F(FilterTest, SegmentedGivesUpPaddingBeforeItCutsALabel) {
+    const struct {
+        int room;
+        QStringList cut;
+    } cases[] = {
+        {330, {}},
+        {298, {}},
+        {240, {QString::fromUtf8("Të gjitha"), QString::fromUtf8("Klientët")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        auto* holder = add(new QWidget);
+        holder->setFixedWidth(c.room);
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* segmented = new DeskSegmented({0, 1, 2}, 0, [](const QVariant& v) {
+            return QStringList{QString::fromUtf8("Të gjitha"), QStringLiteral("Projektet"), QString::fromUtf8("Klientët")}
+                .at(v.toInt());
+        });
+        segmented->setCount(0, 120);
+        segmented->setCount(2, 120);
+        row->addWidget(segmented);
+        show();
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (QAbstractButton* segment : segmented->segments())
+            if (!segment->toolTip().isEmpty()) cut << segment->toolTip();
+        EXPECT_EQ(cut, c.cut);
+        delete holder;
+    }
 }
 
 TEST_F(FilterTest, SearchReportsOnceAfterThePause) {
