@@ -244,7 +244,8 @@ void DeskProjectMembers::rebuild() {
                     .width = 160, .resizable = true});
     columns.append({.key = QStringLiteral("access"), .label = l10n.deskPmColRole(),
                     .text = [l10n = tlCatalogueHandle(this)](const ProjectMemberRow& r) { return deskAccessLevelText(*l10n, r->access); },
-                    .width = 130, .sortable = true, .resizable = true});
+                    // The role is read whole ("Menaxheri i projektit"); the e-mail beside it gives way first.
+                    .width = 160, .sortable = true, .resizable = true, .fit = TlColumnFit::keep});
     columns.append({.key = QStringLiteral("actions"),
                     .cell = [this, user, mayRemove](const ProjectMemberRow& r, QWidget*) -> QWidget* {
                         if (!offeredActions(user, mayRemove, r).any()) return new QWidget;
