@@ -637,10 +637,17 @@ TaskTimeScreen::TaskTimeScreen(Container& container, QString projectId, QString 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The title stands over the log's column, its start in line with the cards'.
+    auto* page = new QWidget;
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
     m_bar = new TlBar(QString());
-    column->addWidget(m_bar);
+    if (QLayout* barRow = m_bar->layout()) barRow->setContentsMargins(8, 4, 16, 6);
+    pageColumn->addWidget(m_bar);
     m_log = new TaskTimeLog(container, m_key);
-    column->addWidget(new TlReadableWidth(m_log, 680), 1);
+    pageColumn->addWidget(m_log, 1);
+    column->addWidget(new TlReadableWidth(page, 680), 1);
     m_watcher = new StateWatcher(container, this, [this] {
         const AppLocalizations& l10n = tlCatalogue(this);
         m_bar->setTitle(l10n.timeLog());

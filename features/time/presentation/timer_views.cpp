@@ -630,8 +630,14 @@ RunningTimersScreen::RunningTimersScreen(Container& container, TimerGo go, QWidg
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The title stands over the timers' column, its start in line with the card's.
+    auto* page = new QWidget;
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
     auto* bar = new TlBar(QString());
-    column->addWidget(bar);
+    if (QLayout* barRow = bar->layout()) barRow->setContentsMargins(8, 4, 16, 6);
+    pageColumn->addWidget(bar);
     auto* view = new AsyncValueView<QList<RunningTimer>>([this](const QList<RunningTimer>& timers, QWidget*) -> QWidget* {
         const AppLocalizations& l10n = tlCatalogue(this);
         if (timers.isEmpty()) {
@@ -658,7 +664,8 @@ RunningTimersScreen::RunningTimersScreen(Container& container, TimerGo go, QWidg
     view->setRetryEnabled(true);
     connect(view, &AsyncValueViewBase::retryRequested, this, [this] { m_container.invalidate(runningTimersProvider); });
     m_view = view;
-    column->addWidget(new TlReadableWidth(view, 680), 1);
+    pageColumn->addWidget(view, 1);
+    column->addWidget(new TlReadableWidth(page, 680), 1);
     m_watcher = new StateWatcher(container, this, [this, view] { view->setValue(m_watcher->watch(runningTimersProvider)); });
     tlBindTexts(this, [bar](const AppLocalizations& l10n) { bar->setTitle(l10n.runningTimers()); });
     m_watcher->rebuild();
