@@ -204,6 +204,16 @@ TEST(ProjectSettingsRules, ACheckRowReadsAsACheckBoxAndAnnouncesItsState) {
     tlSetAccessibleHook({});
 }
 
+// A section's name too long for the navigation's line (Albanian "Kolonat e Personalizuara") takes a second
+// line instead of an ellipsis; a short one keeps the one-line height.
+TEST(ProjectSettingsRules, ALongSectionNameTakesASecondLine) {
+    PsNavItem shortName(QStringLiteral("Custom columns"), TlIcons::settings, false, false, {});
+    PsNavItem longName(QStringLiteral("Kolonat e Personalizuara"), TlIcons::settings, false, false, {});
+    EXPECT_EQ(shortName.heightForWidth(182), 38);
+    EXPECT_GT(longName.heightForWidth(182), 38);
+    EXPECT_EQ(longName.heightForWidth(400), 38);
+}
+
 TEST(ProjectSettingsRules, SectionsFollowTheProjectType) {
     EXPECT_TRUE(deskPsSections(false).contains(DeskPsSection::phases));
     EXPECT_FALSE(deskPsSections(false).contains(DeskPsSection::estimation));

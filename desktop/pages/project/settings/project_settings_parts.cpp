@@ -239,7 +239,9 @@ PsNavItem::PsNavItem(const QString& label, const TlIcon& icon, bool selected, bo
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
     tlSetAccessibleRole(this, QAccessible::PageTab);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void PsNavItem::setSelected(bool selected) {
@@ -252,11 +254,24 @@ void PsNavItem::setLabel(const QString& label) {
     if (label == m_label) return;
     m_label = label;
     setAccessibleName(label);
+    updateGeometry();
     update();
 }
 
+namespace {
+// The label's room in an entry of the given width: after the icon, before the end.
+QRect navLabelRoom(int width, int height) { return QRect(38, 0, width - 46, height); }
+}  // namespace
+
 QSize PsNavItem::sizeHint() const {
-    return QSize(180, 38);
+    return QSize(180, heightForWidth(180));
+}
+
+int PsNavItem::heightForWidth(int width) const {
+    const QFontMetrics metrics(tlTextRoles().bodyStrong.font());
+    const QRect room = navLabelRoom(width, 1000);
+    const QRect needed = metrics.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, m_label);
+    return needed.height() > metrics.lineSpacing() ? qMax(38, needed.height() + 16) : 38;
 }
 
 void PsNavItem::paintEvent(QPaintEvent*) {
@@ -271,8 +286,12 @@ void PsNavItem::paintEvent(QPaintEvent*) {
     QFont font = tlTextRoles().bodyStrong.font();
     p.setFont(font);
     p.setPen(ink);
-    const QRect text(38, 0, width() - 46, height());
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(font).elidedText(m_label, Qt::ElideRight, text.width()));
+    const QRect text = navLabelRoom(width(), height());
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(m_label) <= text.width())
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, m_label);
+    else  // two lines between words; a single word longer than the room is cut
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, m_label);
     if (hasFocus()) tlPaintFocusMark(p, this, shape);
 }
 

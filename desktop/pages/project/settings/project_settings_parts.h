@@ -134,7 +134,8 @@ private:
     TlIcon m_icon;
 };
 
-// One entry of the sections' navigation: icon and label, the selected entry on the primary-soft colour.
+// One entry of the sections' navigation: icon and label, the selected entry on the primary-soft colour. A
+// label too long for one line ("Kolonat e Personalizuara") takes a second line instead of an ellipsis.
 class PsNavItem : public QWidget {
     Q_OBJECT
 public:
@@ -144,6 +145,8 @@ public:
     void setSelected(bool selected);
     void setLabel(const QString& label);
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
