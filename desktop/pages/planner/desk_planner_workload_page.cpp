@@ -338,8 +338,13 @@ void WorkloadCell::paintEvent(QPaintEvent*) {
             const qreal w = tlTextWidth(hoursStyle, hours);
             tlDrawTextLine(p, QRectF(panel.left() + 8, panel.top() + 4, w + 1, 18), hoursStyle, hours, Qt::AlignLeft,
                            tone.foreground);
-            tlDrawTextLine(p, QRectF(panel.left() + 14 + w, panel.top() + 4, panel.width() - w - 22, 18),
-                           tlTextRoles().micro.withHeight(1.2), count, Qt::AlignLeft, c.text3);
+            // The count beside the hours only when it fits whole: a narrow day reads "2 Auf…" otherwise, and
+            // its tasks are listed under it (the count stays in the cell's description).
+            const TlTextStyle countStyle = tlTextRoles().micro.withHeight(1.2);
+            const qreal countRoom = panel.width() - w - 22;
+            if (tlTextWidth(countStyle, count) <= countRoom)
+                tlDrawTextLine(p, QRectF(panel.left() + 14 + w, panel.top() + 4, countRoom, 18), countStyle, count,
+                               Qt::AlignLeft, c.text3);
         } else {
             const qreal mid = panel.center().y();
             tlDrawTextLine(p, QRectF(panel.left() + 4, mid - 18, panel.width() - 8, 18), tlTextRoles().bodyStrong.withTabular().withHeight(1.2),
