@@ -213,6 +213,20 @@ TEST(CatalogueTexts, GermanAddressesTheUserInformally) {
     }
 }
 
+// German names a piece of work "Aufgabe", not the English "Issue" (the backlog's "Aufgabe erstellen", the
+// insights' counts); GitHub's own Issues and the catalogue's "Issue-Tracking" keep their product's word.
+TEST(CatalogueTexts, GermanNamesWorkItemsInGerman) {
+    const QRegularExpression issue(QStringLiteral("\\bIssues?\\b(?!-Tracking)"));
+    const QStringList githubTexts = {QStringLiteral("deskSiGithubDesc")};
+    const auto l10n = catalogue("de");
+    for (int i = 0; i < l10n_probe::kProbeCount; ++i) {
+        const l10n_probe::Probe& probe = l10n_probe::kProbes[i];
+        if (githubTexts.contains(QString::fromLatin1(probe.key))) continue;
+        const QString text = probe.call(*l10n);
+        EXPECT_FALSE(text.contains(issue)) << probe.key << ": " << text.toStdString();
+    }
+}
+
 // Texts of the Linux desktop: no Mac, Finder or Command key; counted plurals as the screens show them.
 TEST(CatalogueTexts, DesktopWordingAndCountedForms) {
     for (const char* language : kLanguages) {
