@@ -38,4 +38,13 @@ QString deskProjectStatusText(const AppLocalizations& l10n, const QString& statu
     return status;
 }
 
+QString deskProjectHealthText(const AppLocalizations& l10n, const QString& health) {
+    const QString key = health.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (key == QLatin1String("on track")) return l10n.deskCppStatusOnTrack();
+    if (key == QLatin1String("at risk")) return l10n.deskCppStatusAtRisk();
+    if (key == QLatin1String("off track")) return l10n.deskRgOffTrack();
+    if (key == QLatin1String("not set")) return l10n.notSet();
+    return health;
+}
+
 }  // namespace tallowen

@@ -26,4 +26,8 @@ QString deskAccessLevelText(const AppLocalizations& l10n, const QString& level);
 // for spaces); any other status (one the team named) as the service sends it.
 QString deskProjectStatusText(const AppLocalizations& l10n, const QString& status);
 
+// A project health in the interface language where it is one of the service's fixed ones ("On track",
+// "At risk", "Off track", "Not set", in any letter case, underscores for spaces); any other as sent.
+QString deskProjectHealthText(const AppLocalizations& l10n, const QString& health);
+
 }  // namespace tallowen

@@ -210,6 +210,27 @@ TEST(ProjectStatus, FixedStatusesComeFromTheCatalogue) {
     }
 }
 
+// The service's fixed project healths are named by the catalogue; one the team named shows as sent.
+TEST(ProjectStatus, FixedHealthsComeFromTheCatalogue) {
+    const auto german = lookupAppLocalizations(QLocale(QStringLiteral("de")));
+    const struct {
+        const char* health;
+        const char16_t *english, *inGerman;
+    } table[] = {
+        {"On track", u"On track", u"Im Plan"},
+        {"AT_RISK", u"At risk", u"Gefährdet"},
+        {"off track", u"Off track", u"Außer Plan"},
+        {"Not set", u"Not set", u"Nicht festgelegt"},
+        {"Needs a look", u"Needs a look", u"Needs a look"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.health);
+        const QString health = QString::fromLatin1(row.health);
+        EXPECT_EQ(deskProjectHealthText(threadEnglish(), health), QString::fromUtf16(row.english));
+        EXPECT_EQ(deskProjectHealthText(*german, health), QString::fromUtf16(row.inGerman));
+    }
+}
+
 class UpdatesScreens : public test::ProjectsFixture {
 protected:
     UpdatesScreens() {

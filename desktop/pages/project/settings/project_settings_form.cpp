@@ -240,7 +240,8 @@ void PsGeneralSection::setState(const PsFormState& state) {
     const PickShown status = pickOf(state.statuses, form->statusId, l10n.notSet(), choose(&ProjectFormFields::statusId), false,
                                     [&l10n](const QString& name) { return deskProjectStatusText(l10n, name); });
     m_status->setValue(status.text, status.choices, edit);
-    const PickShown health = pickOf(state.healths, form->healthId, l10n.notSet(), choose(&ProjectFormFields::healthId), false);
+    const PickShown health = pickOf(state.healths, form->healthId, l10n.notSet(), choose(&ProjectFormFields::healthId), false,
+                                    [&l10n](const QString& name) { return deskProjectHealthText(l10n, name); });
     m_health->setValue(health.text, health.choices, edit);
     const PickShown category =
         pickOf(state.categories, form->categoryId, l10n.none(), choose(&ProjectFormFields::categoryId), true);
