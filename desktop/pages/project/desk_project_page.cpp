@@ -202,7 +202,11 @@ DeskProjectPage::DeskProjectPage(Container& container, DeskProjectInputs inputs,
     m_headerRow->setContentsMargins(20, 14, 20, 10);
     m_headerRow->setSpacing(12);
     m_headerParts = new TlKeyedChildren(m_headerRow);
-    m_header->setMinimumHeight(66);
+    // At least 66 high (42 inside the margins), also before its parts are there. It keeps the height it asks for
+    // whatever the tab below wants: a tab whose content needs more than the window has (the finance tab's
+    // figures and table at 800 px) gives way itself, so the header and the tabs stand at one place on every tab.
+    m_headerRow->addStrut(42);
+    m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_header->installEventFilter(this);
     frame->addWidget(m_header);
     // The tabs scroll sideways when they do not fit (a narrow window, a long language): the current one is kept

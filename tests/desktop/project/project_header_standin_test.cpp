@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <optional>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,6 +141,29 @@ TEST_F(ProjectHeaderStandinTest, ANarrowHeaderShowsTheActionsAsIconsAndKeepsThei
         ASSERT_NE(heading, nullptr);
         for (TlLabel* label : heading->findChildren<TlLabel*>())
             if (label->text() == QStringLiteral("Website Redesign")) EXPECT_GE(label->width(), label->sizeHint().width());
+    }
+}
+
+// The header and the tabs under it stand at one place whatever the tab shows: a tab whose content needs more
+// height than the window has (the finance tab at 800 px) does not squeeze them.
+TEST_F(ProjectHeaderStandinTest, HeaderStandsAtOnePlaceOnEveryTab) {
+    std::optional<std::pair<QRect, QRect>> first;
+    for (const char* tab : {"reports", "finance", "members", "insights"}) {
+        SCOPED_TRACE(tab);
+        auto session = startScreen({.location = QStringLiteral("/projects/") + kLaunchProject +
+                                                QStringLiteral("?tab=") + QString::fromLatin1(tab),
+                                    .size = QSize(1280, 800)});
+        session->settle();
+        auto* heading = session->window()->findChild<QWidget*>(QStringLiteral("projectHeader"));
+        auto* line = session->window()->findChild<QWidget*>(QStringLiteral("projectTabsLine"));
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(line, nullptr);
+        const std::pair<QRect, QRect> placed{QRect(heading->mapTo(session->window(), QPoint()), heading->size()),
+                                             QRect(line->mapTo(session->window(), QPoint()), line->size())};
+        EXPECT_GE(heading->height(), heading->sizeHint().height());
+        if (!first) first = placed;
+        EXPECT_EQ(placed.first, first->first);
+        EXPECT_EQ(placed.second, first->second);
     }
 }
 
