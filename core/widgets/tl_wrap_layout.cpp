@@ -82,7 +82,7 @@ int TlWrapLayout::place(const QRect& rect, bool apply) const {
     auto flush = [&] {
         if (apply) {
             for (const Placed& p : line)
-                p.item->setGeometry(QRect(QPoint(p.x, y + (lineHeight - p.size.height()) / 2), p.size));
+                p.item->setGeometry(QRect(QPoint(p.x, m_top ? y : y + (lineHeight - p.size.height()) / 2), p.size));
         }
         y += lineHeight + m_vSpacing;
         line.clear();

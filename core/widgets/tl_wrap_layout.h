@@ -1,7 +1,7 @@
 #pragma once
 // Items side by side that wrap onto further lines when the width runs out (Qt has no such layout):
 // filter rows, legends, chip lists. Each line is as high as its tallest item, which the others are
-// centred against.
+// centred against (or stand at the top of, for blocks of a form that start with their labels).
 #include <QLayout>
 #include <QList>
 
@@ -15,6 +15,8 @@ public:
     void addItem(QLayoutItem* item) override;
     // Puts `widget` at item `index` (at the end for an index past it).
     void insertWidget(int index, QWidget* widget);
+    // Items stand at the top of their line instead of at its middle.
+    void setTopAligned(bool top) { m_top = top; invalidate(); }
     int count() const override { return int(m_items.size()); }
     QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
     QLayoutItem* takeAt(int index) override;
@@ -33,6 +35,7 @@ private:
     QList<QLayoutItem*> m_items;
     int m_hSpacing;
     int m_vSpacing;
+    bool m_top = false;
 };
 
 }  // namespace tallowen

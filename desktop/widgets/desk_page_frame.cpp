@@ -286,6 +286,25 @@ QVBoxLayout* deskPageColumn(QWidget* content) {
     return column;
 }
 
+QVBoxLayout* deskFormColumn(QWidget* content, int spacing, int width) {
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(24, 4, 24, 16);
+    outer->setSpacing(0);
+    auto* limited = new QWidget(content);
+    limited->setMaximumWidth(width);
+    auto* column = new QVBoxLayout(limited);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(limited, 1);
+    row->addStretch(0);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    return column;
+}
+
 
 QWidget* deskNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot,
                          bool semiBold) {

@@ -121,6 +121,17 @@ QWidget* deskKpiRow(const QList<DeskKpiCard*>& cards);
 // The column a page's content stands in, with the pages' margins and spacing.
 QVBoxLayout* deskPageColumn(QWidget* content);
 
+// The form pages (the personal and organisation settings, the administration centre's overview and settings, the
+// portal's settings) stand in one column: 24 px in from the page's start and end, at most this wide, at the
+// start. At any window width they share one left edge, one right edge and one content width. A form that is
+// narrower by its own rule (a profile, a password, the appearance switch) starts at the same left edge.
+inline constexpr int kDeskFormWidth = 820;
+
+// Gives `content` the form column: the margins (24 at the sides, 4 above, 16 below) and, at their start, a column
+// at most `width` wide whose children stretch to its width, `spacing` apart. The column is a row's item, not an
+// aligned one, so it keeps the height its wrapped texts need; what the page has beyond it stays empty.
+QVBoxLayout* deskFormColumn(QWidget* content, int spacing = 16, int width = kDeskFormWidth);
+
 // Cells. Each takes the widget it built before for another row, or null.
 QWidget* deskNameCell(QWidget* reuse, const std::optional<QString>& color, const QString& name, int dot = 10,
                          bool semiBold = true);

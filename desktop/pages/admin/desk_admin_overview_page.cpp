@@ -124,14 +124,7 @@ DeskAdminOverviewPage::DeskAdminOverviewPage(Container& container, QWidget* pare
 
 QWidget* DeskAdminOverviewPage::buildContent() {
     auto* content = new QWidget;
-    QVBoxLayout* page = deskPageColumn(content);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(16);
-    auto* limit = new QWidget;
-    limit->setMaximumWidth(900);
-    limit->setLayout(column);
-    page->addWidget(limit, 0, Qt::AlignLeft | Qt::AlignTop);
-    page->addStretch(1);
+    QVBoxLayout* column = deskFormColumn(content);
 
     column->addWidget(buildProfileCard());
     column->addWidget(buildMethodCard());
@@ -152,14 +145,10 @@ QWidget* DeskAdminOverviewPage::buildProfileCard() {
     m_ownerEmail = styled(QString(), tlTextRoles().caption, &TlColors::text3);
     m_contact = styled(QString(), tlTextRoles().caption, &TlColors::text3);
     blocks.append(block(l10n.deskRoleOwner(), columnOf({m_ownerName, m_ownerEmail, m_contact})));
-    // The wrap layout centres a line's items on its tallest: the blocks share one height, so their
-    // labels stand on one line.
-    int tallest = 0;
-    for (QWidget* box : blocks) tallest = std::max(tallest, box->sizeHint().height());
-    for (QWidget* box : blocks) {
-        box->setFixedHeight(tallest);
-        wrap->addWidget(box);
-    }
+    // The blocks stand at the top of their line, so their labels stand on one line; a block that wraps to the
+    // next line takes only the height it needs.
+    wrap->setTopAligned(true);
+    for (QWidget* box : blocks) wrap->addWidget(box);
     return new DeskFinCard(l10n.deskAcProfile(), profile);
 }
 

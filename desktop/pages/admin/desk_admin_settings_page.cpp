@@ -25,6 +25,7 @@
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -277,15 +278,7 @@ DeskAdminSettingsPage::DeskAdminSettingsPage(Container& container, QWidget* pare
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(24, 4, 24, 24);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(16);
-    auto* limit = new QWidget;
-    limit->setMaximumWidth(820);
-    limit->setLayout(column);
-    outer->addWidget(limit, 0, Qt::AlignLeft | Qt::AlignTop);
-    outer->addStretch(1);
+    QVBoxLayout* column = deskFormColumn(content);
     m_scheduleArea = new QStackedWidget;
     m_holidaysArea = new QStackedWidget;
     column->addWidget(m_scheduleArea);

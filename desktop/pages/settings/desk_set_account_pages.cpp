@@ -56,7 +56,7 @@ std::optional<AuthUser> signedInUser(StateWatcher* watcher) {
 // --- password ---------------------------------------------------------------------------------------------
 
 DeskSetPasswordPage::DeskSetPasswordPage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(460, this)) {
+    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -82,7 +82,7 @@ DeskSetPasswordPage::DeskSetPasswordPage(Container& container, QWidget* parent)
         column->addWidget(w);
     column->addWidget(m_update, 0, Qt::AlignLeft);
     column->addWidget(m_devicesNote);
-    m_frame->setContent(card);
+    m_frame->setContent(card, 460);
 
     // The checks read the texts at the time of the check; the messages come from the catalogue then.
     m_current->setValidator([this](const QString& text) -> std::optional<QString> {
@@ -162,7 +162,7 @@ void DeskSetPasswordPage::save() {
 // --- account deletion -------------------------------------------------------------------------------------
 
 DeskSetDeletePage::DeskSetDeletePage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(460, this)) {
+    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -237,7 +237,7 @@ void DeskSetDeletePage::rebuild() {
     m_delete = new TlButton(l10n.deleteMyAccount(), TlButtonVariant::secondary, content);
     connect(m_delete, &TlButton::clicked, this, [this] { requestDeletion(); });
     column->addWidget(m_delete, 0, Qt::AlignLeft);
-    m_frame->setContent(content);
+    m_frame->setContent(content, 460);
     updateButton();
     if (hadFocus) m_field->lineEdit()->setFocus();
 }
@@ -265,7 +265,7 @@ void DeskSetDeletePage::requestDeletion() {
 // --- language and region ----------------------------------------------------------------------------------
 
 DeskSetLanguagePage::DeskSetLanguagePage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(460, this)) {
+    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -286,7 +286,7 @@ DeskSetLanguagePage::DeskSetLanguagePage(Container& container, QWidget* parent)
     column->addWidget(m_timeZone);
     column->addSpacing(4);
     column->addWidget(m_note);
-    m_frame->setContent(card);
+    m_frame->setContent(card, 460);
 
     QList<TlComboOption> languages;
     for (const AppLanguage language : AppLanguage::values()) languages.append({language.appCode(), language.displayName()});

@@ -51,21 +51,7 @@ DeskSetConfigPage::DeskSetConfigPage(Container& container, QWidget* parent) : De
 QWidget* DeskSetConfigPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(24, 4, 24, 16);
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    auto* limited = new QWidget;
-    limited->setMaximumWidth(820);
-    limited->setLayout(column);
-    // A row, not an alignment: an aligned item would lose the height its wrapped texts need.
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(limited, 1);
-    row->addStretch(0);
-    outer->addLayout(row);
-    outer->addStretch(1);
+    QVBoxLayout* column = deskFormColumn(content);
 
     QVBoxLayout* tasks = nullptr;
     QWidget* tasksBody = cardBody(tasks);

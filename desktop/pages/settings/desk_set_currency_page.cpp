@@ -84,20 +84,7 @@ DeskSetCurrencyPage::DeskSetCurrencyPage(Container& container, QWidget* parent)
 QWidget* DeskSetCurrencyPage::buildContent() {
     const AppLocalizations& l10n = tlCatalogue(this);
     auto* content = new QWidget;
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(24, 4, 24, 16);
-    auto* limited = new QWidget;
-    limited->setMaximumWidth(900);
-    auto* column = new QVBoxLayout(limited);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    // A row, not an alignment: an aligned item would lose the height its wrapped texts need.
-    auto* limits = new QHBoxLayout;
-    limits->setContentsMargins(0, 0, 0, 0);
-    limits->addWidget(limited, 1);
-    limits->addStretch(0);
-    outer->addLayout(limits);
-    outer->addStretch(1);
+    QVBoxLayout* column = deskFormColumn(content);
 
     auto* choice = new QWidget;
     auto* choiceColumn = new QVBoxLayout(choice);

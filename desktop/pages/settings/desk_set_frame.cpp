@@ -1,5 +1,6 @@
 #include "desktop/pages/settings/desk_set_frame.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -22,7 +23,7 @@
 
 namespace tallowen {
 
-DeskSetFrame::DeskSetFrame(int maxWidth, QWidget* parent) : QWidget(parent), m_maxWidth(maxWidth) {
+DeskSetFrame::DeskSetFrame(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -32,7 +33,7 @@ DeskSetFrame::DeskSetFrame(int maxWidth, QWidget* parent) : QWidget(parent), m_m
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(0, 0, 0, 24);
+    m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_header = new DeskFinHeader(QString(), QString(), {}, body);
     m_column->addWidget(m_header);
@@ -50,15 +51,19 @@ void DeskSetFrame::setTexts(const QString& title, const QString& subtitle) {
     }
 }
 
-void DeskSetFrame::setContent(QWidget* content) {
+void DeskSetFrame::setContent(QWidget* content, int width) {
     delete m_holder;
-    // The holder gives the content its margins and its width limit.
+    // The holder gives the content the form column's margins and width.
     m_holder = new QWidget;
-    auto* row = new QHBoxLayout(m_holder);
-    row->setContentsMargins(24, 0, 24, 0);
-    content->setMaximumWidth(m_maxWidth);
+    QVBoxLayout* column = deskFormColumn(m_holder);
+    // A narrow form is a row's item too, so that its wrapped texts get the height its own width needs.
+    content->setMaximumWidth(width);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     row->addWidget(content, 1);
-    m_holder->setMaximumWidth(m_maxWidth + 48);
+    row->addStretch(0);
+    column->addLayout(row);
     m_column->insertWidget(1, m_holder);
     m_content = content;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The frame of the personal settings pages: a scrolling column of the page header over the content,
-// aligned to the start and at most `maxWidth` wide, with 24 px margins left, right and below.
+// The frame of the personal settings pages and the integrations: a scrolling column of the page header over the
+// content, which stands in the form pages' column (deskFormColumn): one left and one right edge with the other
+// settings pages.
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+#include "desktop/widgets/desk_page_frame.h"
 
 class QVBoxLayout;
 
@@ -18,11 +21,12 @@ class TlLabel;
 class DeskSetFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit DeskSetFrame(int maxWidth = 460, QWidget* parent = nullptr);
+    explicit DeskSetFrame(QWidget* parent = nullptr);
 
     void setTexts(const QString& title, const QString& subtitle);
-    // Replaces the content below the header (the old one is deleted).
-    void setContent(QWidget* content);
+    // Replaces the content below the header (the old one is deleted). A form narrower by its own rule gives its
+    // `width`: it starts at the column's left edge.
+    void setContent(QWidget* content, int width = kDeskFormWidth);
     QWidget* content() const { return m_content; }
     DeskFinHeader* header() const { return m_header; }
 
@@ -31,7 +35,6 @@ private:
     DeskFinHeader* m_header;
     QWidget* m_holder = nullptr;
     QWidget* m_content = nullptr;
-    int m_maxWidth;
 };
 
 // A small text in the third text colour that wraps.

@@ -229,11 +229,11 @@ void deskOpenOutside(Container& container, const QUrl& url) {
 
 DeskSetAppearancePage::DeskSetAppearancePage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
-    auto* frame = new DeskSetFrame(420, this);
+    auto* frame = new DeskSetFrame(this);
     pageWithFrame(this, frame);
     m_modes = new TlSegmented({}, QVariant::fromValue(int(ThemeMode::system)));
     m_modes->setFixedWidth(420);
-    frame->setContent(m_modes);
+    frame->setContent(m_modes, 420);
     connect(m_modes, &TlSegmented::changed, this, [this](const QVariant& value) {
         m_container.notifier(themeModeProvider).set(ThemeMode(value.toInt()));
     });
@@ -268,14 +268,14 @@ QList<QUrl> DeskSetHelpPage::linkAddresses() {
 }
 
 DeskSetHelpPage::DeskSetHelpPage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(520, this)) {
+    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(this)) {
     pageWithFrame(this, m_frame);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     m_parts = new TlKeyedChildren(column);
-    m_frame->setContent(content);
+    m_frame->setContent(content, 520);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     deskBindTexts(this, [this](const AppLocalizations&) { m_watcher->rebuild(); });
 }
@@ -366,7 +366,7 @@ QUrl DeskSetMobileAppPage::googlePlayLink() {
 
 DeskSetMobileAppPage::DeskSetMobileAppPage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
-    auto* frame = new DeskSetFrame(560, this);
+    auto* frame = new DeskSetFrame(this);
     pageWithFrame(this, frame);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -74,7 +74,7 @@ QCoro::Task<std::optional<QString>> pickTime24(QWidget* context, QString start) 
 }
 
 DeskSetNotificationsPage::DeskSetNotificationsPage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(640, this)) {
+    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -97,7 +97,7 @@ DeskSetNotificationsPage::DeskSetNotificationsPage(Container& container, QWidget
     auto* digestCard = new DeskFinCard(QString(), m_digestView, nullptr, content);
     content->layout()->addWidget(generalCard);
     content->layout()->addWidget(digestCard);
-    m_frame->setContent(content);
+    m_frame->setContent(content, 640);
 
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
     deskBindTexts(this, [this, generalCard, digestCard](const AppLocalizations& l10n) {

@@ -51,7 +51,7 @@ bool DeskSetProfilePage::nameIsDirty(const QString& typed, const QString& stored
 }
 
 DeskSetProfilePage::DeskSetProfilePage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(460, this)) {
+    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -100,7 +100,7 @@ DeskSetProfilePage::DeskSetProfilePage(Container& container, QWidget* parent)
 
     m_save = new TlButton(QString(), TlButtonVariant::primary, card);
     column->addWidget(m_save, 0, Qt::AlignLeft);
-    m_frame->setContent(card);
+    m_frame->setContent(card, 460);
 
     connect(m_name, &TlTextField::edited, this, [this] { updateControls(); });
     connect(m_name, &TlTextField::submitted, this, [this] { save(); });

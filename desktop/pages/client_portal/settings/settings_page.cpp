@@ -27,6 +27,7 @@
 #include "core/widgets/tl_page.h"
 #include "desktop/pages/client_portal/settings/nav_item.h"
 #include "desktop/utils/desk_texts.h"
+#include "desktop/widgets/desk_page_frame.h"
 #include "features/portal/application/portal_phone.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -36,7 +37,7 @@ namespace {
 
 constexpr int kSettingsInset = 24;
 constexpr int kNavWidth = 244;
-constexpr int kContentWidth = 820;
+constexpr int kContentWidth = kDeskFormWidth;
 constexpr qint64 kLogoLimit = 2 * 1024 * 1024;  // a logo must be smaller than this
 
 const QString kLogoUrl = QStringLiteral("logo_url");
