@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/state/state_watcher.h"
@@ -22,7 +23,6 @@
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
-#include "core/widgets/tl_wrap_layout.h"
 #include "desktop/pages/settings/desk_set_frame.h"
 #include "features/projects/data/service_address.h"
 #include "features/tasks/presentation/widgets/github_dialogs.h"
@@ -42,6 +42,61 @@ protected:
         painter.setBrush(TlContext::tl(this).primarySoft);
         painter.drawRoundedRect(rect(), 12, 12);
     }
+};
+
+// The services to come: cards at least 280 wide, as many side by side as the column holds, 16 apart, sharing its
+// width so that each line ends at the column's right edge as the cards above do. The cards of a line are as high
+// as the highest of them.
+class ComingSoonGrid : public QWidget {
+public:
+    explicit ComingSoonGrid(const QList<QWidget*>& cards) : m_cards(cards) {
+        for (QWidget* card : m_cards) card->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return const_cast<ComingSoonGrid*>(this)->place(width, false); }
+    QSize sizeHint() const override {
+        const int width = int(m_cards.size()) * (kLeast + kGap) - kGap;
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {kLeast, heightForWidth(kLeast)}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(width(), true); }
+
+private:
+    static constexpr int kLeast = 280;
+    static constexpr int kGap = 16;
+
+    // Lays the cards out `width` wide (moving them when `apply`); gives the height used.
+    int place(int width, bool apply) {
+        const int count = int(m_cards.size());
+        if (count == 0) return 0;
+        const int columns = std::clamp((width + kGap) / (kLeast + kGap), 1, count);
+        const int cardWidth = (width - (columns - 1) * kGap) / columns;
+        int top = 0;
+        for (int first = 0; first < count; first += columns) {
+            const int last = std::min(count, first + columns);
+            int height = 0;
+            for (int i = first; i < last; ++i) {
+                QWidget* card = m_cards.at(i);
+                height = std::max({height, card->sizeHint().height(), card->heightForWidth(cardWidth)});
+            }
+            for (int i = first; apply && i < last; ++i) {
+                const int left = (i - first) * (cardWidth + kGap);
+                // The last of a full line takes what the division left over, and ends at the edge.
+                const int right = i - first == columns - 1 ? width : left + cardWidth;
+                m_cards.at(i)->setGeometry(
+                    QStyle::visualRect(layoutDirection(), rect(), QRect(left, top, right - left, height)));
+            }
+            top += height + kGap;
+        }
+        return top - kGap;
+    }
+
+    QList<QWidget*> m_cards;
 };
 
 TlLabel* small(const QString& text, TlColorRole role) {
@@ -100,7 +155,7 @@ QCoro::Task<> openInstallPage(std::function<QCoro::Task<QString>()> fetch, Brows
 }
 
 DeskSetIntegrationsPage::DeskSetIntegrationsPage(Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(900, this)) {
+    : QWidget(parent), m_container(container), m_frame(new DeskSetFrame(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -118,19 +173,13 @@ QWidget* DeskSetIntegrationsPage::makeContent(const AppLocalizations& l10n) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
+    // 16 apart; the notice and the managers' note, while hidden, leave no gap.
+    column->setSpacing(16);
     column->addWidget(makeNotice(l10n));
-    column->addSpacing(16);
     column->addWidget(makeSlackCard(l10n));
-    column->addSpacing(16);
     column->addWidget(makeGithubCard(l10n));
-
     m_managersNote = small(l10n.deskSiManagersOnly(), &TlColors::text3);
-    column->addSpacing(8);
     column->addWidget(m_managersNote);
-    column->addSpacing(16);
-
     column->addWidget(makeComingSoon(l10n));
     return content;
 }
@@ -227,8 +276,7 @@ QWidget* DeskSetIntegrationsPage::makeGithubCard(const AppLocalizations& l10n) {
 
 // The services to come, each a card with its description.
 QWidget* DeskSetIntegrationsPage::makeComingSoon(const AppLocalizations& l10n) {
-    auto* soon = new QWidget;
-    auto* wrap = new TlWrapLayout(soon, 16, 16);
+    QList<QWidget*> cards;
     const std::pair<QString, QString> coming[] = {{QStringLiteral("Microsoft Teams"), l10n.deskSiTeamsDesc()},
                                                   {QStringLiteral("Google Drive"), l10n.deskSiDriveDesc()},
                                                   {QStringLiteral("Google Calendar"), l10n.deskSiCalendarDesc()}};
@@ -242,12 +290,9 @@ QWidget* DeskSetIntegrationsPage::makeComingSoon(const AppLocalizations& l10n) {
         text->setWrapping(true);
         texts->addWidget(text);
         texts->addWidget(new TlPill(l10n.deskSiComingSoon(), TlTone::gray), 0, Qt::AlignLeft);
-        auto* card = new DeskFinCard(name, body);
-        // The wrapping row lays its cards out at their own size: give each the height its texts need.
-        card->setFixedSize(280, std::max(card->sizeHint().height(), card->heightForWidth(280)));
-        wrap->addWidget(card);
+        cards.append(new DeskFinCard(name, body));
     }
-    return soon;
+    return new ComingSoonGrid(cards);
 }
 
 DeskSetIntegrationsPage::Card DeskSetIntegrationsPage::makeCard(const QString& name, const QString& description,
