@@ -14,23 +14,28 @@
 namespace tallowen {
 namespace {
 
-QStringList ticks(const QObject* place, ProjectWlChartKind kind, double max) {
+QStringList ticks(const QObject* place, ProjectWlChartKind kind, DeskNiceAxis scale) {
     QStringList out;
-    for (int i = 0; i <= 4; ++i) out << deskWorkloadTick(place, kind, max * i / 4);
+    for (int i = 0; i <= scale.ticks; ++i) out << deskWorkloadTick(place, kind, scale.top * i / scale.ticks);
     return out;
 }
 
 TEST(WorkloadChart, AxisTextsOfBothKinds) {
     DeskWorkloadChart chart({{40, 48, QStringLiteral("Ann"), 120}});
     EXPECT_NEAR(chart.scaleMax(), 120, 1e-9);
-    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::utilization, chart.scaleMax()),
+    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::utilization, chart.scale()),
               (QStringList{"0%", "30%", "60%", "90%", "120%"}));
+    // The comparison's scale holds 1.1 times the largest figure (52.8 h) and steps by round hours: it read
+    // 0 / 13 / 26 / 40 / 53 h, and 0 / 0.3 / 0.6 / 0.8 / 1.1 h with nothing logged.
     chart.setKind(ProjectWlChartKind::comparison);
-    EXPECT_NEAR(chart.scaleMax(), 52.8, 1e-9);
-    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::comparison, chart.scaleMax()),
-              (QStringList{"0 h", "13 h", "26 h", "40 h", "53 h"}));
-    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::comparison, 1.1),
-              (QStringList{"0 h", "0.3 h", "0.6 h", "0.8 h", "1.1 h"}));
+    EXPECT_NEAR(chart.scaleMax(), 60, 1e-9);
+    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::comparison, chart.scale()), (QStringList{"0 h", "20 h", "40 h", "60 h"}));
+    chart.setRows({{40, 0, QStringLiteral("Ann"), 0}});
+    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::comparison, chart.scale()),
+              (QStringList{"0 h", "10 h", "20 h", "30 h", "40 h", "50 h"}));
+    chart.setRows({{0, 0, QStringLiteral("Ann"), 0}});
+    EXPECT_EQ(ticks(&chart, ProjectWlChartKind::comparison, chart.scale()), (QStringList{"0 h", "1 h", "2 h", "3 h"}));
+    chart.setRows({{40, 48, QStringLiteral("Ann"), 120}});
     EXPECT_EQ(chart.tooltipOf({40, 48, QStringLiteral("Ann"), 120}),
               QStringLiteral("Ann\nUtilization: 120%\nLogged: 48 h\nCapacity: 40 h"));
 }

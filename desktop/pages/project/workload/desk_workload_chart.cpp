@@ -84,8 +84,9 @@ protected:
 // The plot: grid, axis labels, bars and names; the member columns lie over it.
 class Plot : public QWidget {
 public:
-    Plot(const DeskWorkloadChart* chart, QList<ProjectWlChartRow> rows, ProjectWlChartKind kind, double max, bool grow)
-        : m_chart(chart), m_rows(std::move(rows)), m_kind(kind), m_max(max) {
+    Plot(const DeskWorkloadChart* chart, QList<ProjectWlChartRow> rows, ProjectWlChartKind kind, DeskNiceAxis scale,
+         bool grow)
+        : m_chart(chart), m_rows(std::move(rows)), m_kind(kind), m_max(scale.top), m_ticks(std::max(1, scale.ticks)) {
         setFixedHeight(kTop + kHeight);
         if (grow) m_in = new TlChartIn(this);
         for (const ProjectWlChartRow& row : m_rows) m_columns.push_back(new Column(chart->tooltipOf(row)));
@@ -110,12 +111,13 @@ protected:
         const TlColors& c = TlContext::tl(this);
         p.translate(0, kTop);
         const qreal plot = kHeight - kNames;
-        for (int i = 0; i <= 4; ++i) {
-            const qreal y = std::round((1 - i / 4.0) * plot) - (i == 0 ? 1 : 0);
+        for (int i = 0; i <= m_ticks; ++i) {
+            const qreal y = std::round((1 - i / double(m_ticks)) * plot) - (i == 0 ? 1 : 0);
             p.fillRect(QRectF(kGutter, y, width() - kGutter, 1), c.border);
         }
-        deskYAxis(p, plot, m_max, kGutter, c.text3,
-                  [this](double v) { return deskWorkloadTick(m_chart, m_kind, v); });
+        deskYAxis(
+            p, plot, m_max, kGutter, c.text3, [this](double v) { return deskWorkloadTick(m_chart, m_kind, v); },
+            m_ticks);
         const qreal t = m_in ? m_in->t() : 1.0;
         for (int i = 0; i < m_rows.size(); ++i) {
             const ProjectWlChartRow& row = m_rows[i];
@@ -171,6 +173,7 @@ private:
     QList<ProjectWlChartRow> m_rows;
     ProjectWlChartKind m_kind;
     double m_max;
+    int m_ticks;
     TlChartIn* m_in = nullptr;
     QList<Column*> m_columns;
     int m_viewWidth = 0;
@@ -194,6 +197,11 @@ protected:
 QString deskWorkloadTick(const QObject* place, ProjectWlChartKind kind, double value) {
     if (kind == ProjectWlChartKind::utilization) return QString::number(std::lround(value)) + u'%';
     return tlCatalogue(place).deskSchHours(deskAxisNumberIn(value, tlLocale(place)));
+}
+
+DeskNiceAxis DeskWorkloadChart::scale() const {
+    if (m_kind == ProjectWlChartKind::utilization) return {projectWlChartMax(m_kind, m_rows), 4};
+    return deskNiceAxis(projectWlChartMax(m_kind, m_rows), 1);
 }
 
 DeskWorkloadChart::DeskWorkloadChart(QList<ProjectWlChartRow> rows, QWidget* parent)
@@ -289,7 +297,7 @@ void DeskWorkloadChart::refresh() {
     m_order->setChildren(choices);
     // A new plot keeps the entrance of the old one: the bars grow only when the chart is created.
     const bool first = m_plot == nullptr;
-    auto* plot = new Plot(this, ordered(), m_kind, scaleMax(), first);
+    auto* plot = new Plot(this, ordered(), m_kind, scale(), first);
     plot->setObjectName(QStringLiteral("workloadPlot"));
     m_plot = plot;
     m_scroll->setWidget(plot);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "core/widgets/desk_chart_axes.h"
 #include "features/workload/domain/workload_period_rules.h"
 
 class QLabel;
@@ -29,9 +30,12 @@ public:
     void setKind(ProjectWlChartKind kind);
     ProjectWlChartSort sort() const { return m_sort; }
     void setSort(ProjectWlChartSort sort);
-    // The rows in the chosen order, the scale's top and the tooltip of a column (for tests).
+    // The rows in the chosen order, the scale and the tooltip of a column (for tests). The scale is 120 % in
+    // four steps for utilisation; for the comparison a round number of hours at or above 1.1 times the
+    // largest figure, in the 3 to 5 steps that fit it best (0 / 20 / 40 / 60 h, not 13 / 26 / 40 / 53 h).
     QList<ProjectWlChartRow> ordered() const { return projectWlChartSorted(m_rows, m_sort); }
-    double scaleMax() const { return projectWlChartMax(m_kind, m_rows); }
+    DeskNiceAxis scale() const;
+    double scaleMax() const { return scale().top; }
     QString tooltipOf(const ProjectWlChartRow& row) const;
     QWidget* plot() const { return m_plot; }
     QWidget* legend() const { return m_legend; }
