@@ -1,10 +1,12 @@
 #include "desktop/widgets/time_chart/timeline_charts.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/tl_colors.h"
@@ -196,6 +198,12 @@ void TimelineProjectFace::paintEvent(QPaintEvent*) {
     // A share whose fill is too faint for the row (the remaining work in the project's own colour, a light
     // green on white) shows its extent by a rim in its colour.
     const QList<QColor> grounds{c.surface};
+    // The label reads on the share under its middle: dark ink on the green of done work, in either theme.
+    const QString label = pr.total > 0 ? QStringLiteral("%1/%2").arg(pr.done).arg(pr.total) : pr.name;
+    const QRectF labelBox(8, 0, width() - 16, height());
+    const qreal labelMiddle =
+        labelBox.left() + std::min(labelBox.width(), qreal(QFontMetricsF(tlTextRoles().captionStrong.font()).horizontalAdvance(label))) / 2;
+    QColor labelGround = tlOver(tlWithAlpha(own, 0.35), c.surface);
     if (pr.total > 0) {
         const qreal sum = qreal(pr.done + pr.doing + pr.todo);
         qreal x = 0;
@@ -209,16 +217,15 @@ void TimelineProjectFace::paintEvent(QPaintEvent*) {
             const QRectF share(x, 0, width() * part.count / sum, height());
             p.fillRect(share, part.fill);
             tlPaintBarRim(p, shape, tlBarRim(part.fill, part.ink, grounds), share);
+            if (labelMiddle >= share.left() && labelMiddle < share.right()) labelGround = tlOver(part.fill, c.surface);
             x += share.width();
         }
     } else {
         p.fillRect(rect(), tlWithAlpha(own, 0.35));
         tlPaintBarRim(p, shape, tlBarRim(tlWithAlpha(own, 0.35), own, grounds));
     }
-    if (width() > 70) {
-        const QString label = pr.total > 0 ? QStringLiteral("%1/%2").arg(pr.done).arg(pr.total) : pr.name;
-        timelineText(p, QRectF(8, 0, width() - 16, height()), label, tlTextRoles().captionStrong, c.text);
-    }
+    if (width() > 70)
+        timelineText(p, labelBox, label, tlTextRoles().captionStrong, tlReadableOn(c.text, labelGround, 4.5));
 }
 
 TimelineTaskFace::TimelineTaskFace(std::optional<QString> color, bool done, QWidget* parent)

@@ -3,6 +3,8 @@
 // show where a faint bar starts and ends in both themes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollBar>
@@ -146,6 +148,12 @@ TEST(TimelineBars, FaintSharesShowTheirEdgeAtThreeToOneInBothThemes) {
         EXPECT_GE(tlContrast(bar.pixelColor(20, 0), c.surface), 3.0) << name << ": done share's edge";
         // No rim runs down between two shares.
         EXPECT_EQ(bar.pixelColor(101, 15), bar.pixelColor(150, 15)) << name;
+        // The count "2/10" stands on the done share's green and reads on it at 4.5:1 (light ink on the dark
+        // theme's green was 2.6:1): its strongest pixel against the green.
+        double label = 1;
+        for (int x = 8; x < 38; ++x)
+            for (int y = 6; y < 24; ++y) label = std::max(label, tlContrast(bar.pixelColor(x, y), c.green));
+        EXPECT_GE(label, 4.5) << name << ": the count on the done share";
 
         // A project without tasks, a done task and a faded roadmap bar: faint fills with an edge that shows.
         TimelineProject empty = project;
