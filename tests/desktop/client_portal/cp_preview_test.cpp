@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "core/utils/date_texts.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/preview/client_dashboard.h"
@@ -298,6 +299,24 @@ TEST(CpPreviewTabs, AThreadReadAgainKeepsBackAndTheFocus) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Second")));
     EXPECT_EQ(tab.findChild<QAbstractButton*>(QStringLiteral("back")), back);
     EXPECT_TRUE(back->hasFocus());
+}
+
+// A message's day is read on the account's clock: 23:30 UTC on 15 January is already the 16th in Berlin, and
+// still the 15th in New York, whatever the machine's own zone.
+TEST(CpPreviewTabs, AMessagesDayFollowsTheAccountsTimeZone) {
+    const QDateTime at(QDate(2026, 1, 15), QTime(23, 30), Qt::UTC);
+    const auto showsDay = [&](const QString& zone, const QDate& day) {
+        PreviewThread t = thread("DSC-5", ThreadContextType::project, false, "App", {});
+        t.messages.append(PreviewMessage{.at = at, .text = QStringLiteral("Late reply")});
+        DeskCpPreviewDiscussions tab({t}, false, zone);
+        tab.openThread(QStringLiteral("DSC-5"));
+        const QString expected = formatDateSkeleton(day, "yMMMd", tlLocale(&tab));
+        for (TlLabel* l : tab.findChildren<TlLabel*>())
+            if (l->text() == expected) return true;
+        return false;
+    };
+    EXPECT_TRUE(showsDay(QStringLiteral("Europe/Berlin"), QDate(2026, 1, 16)));
+    EXPECT_TRUE(showsDay(QStringLiteral("America/New_York"), QDate(2026, 1, 15)));
 }
 
 }  // namespace
