@@ -16,9 +16,11 @@
 #include "core/state/state.h"
 #include "core/widgets/desk_chart_axes.h"
 #include "core/widgets/desk_report_cards.h"
+#include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_table_parts.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
 #include "desktop/pages/reporting/time/estimate_vs_actual_page.h"
@@ -47,9 +49,9 @@ protected:
     }
     template <class Page>
     Page* open(std::unique_ptr<ScreenSession>& session, const QString& location, const QString& user = "owner",
-               const QString& theme = "light", const QString& locale = "en") {
+               const QString& theme = "light", const QString& locale = "en", QSize size = QSize(1400, 860)) {
         session.reset();
-        session = startScreen({.location = location, .user = user, .theme = theme, .locale = locale});
+        session = startScreen({.location = location, .user = user, .theme = theme, .locale = locale, .size = size});
         return shownWidget<Page>(*session);
     }
     qint64 lastSeq() {
@@ -217,6 +219,25 @@ TEST_F(TimeReportsStandin, TeamLeadSeesMembersAndPagesALog) {
     const auto asked = standin->requests("/api/v1/team-lead-reports/member-time-logs/" + dritan, "GET", 0);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.last().query.contains("page=3&limit=20")) << asked.last().query.toStdString();
+}
+
+// At 1280 px in German the time table's last activity day and its "Details anzeigen" button stay whole: the
+// member's name gives way (cut with a tooltip), not the day or the button.
+TEST_F(TimeReportsStandin, TeamLeadTimeTableKeepsTheDayAndTheButtonWhole) {
+    std::unique_ptr<ScreenSession> session;
+    auto* page = open<DeskTeamLeadPage>(session, "/team-lead-reports/overview", "lead", "light", "de", QSize(1280, 800));
+    ASSERT_TRUE(settleFor(*session, [page] { return page->timeTable()->rowCount() == 1; }, 10000));
+    TlDataTable<LedTimeRow>* table = page->timeTable();
+    const QList<double> shown = table->shownWidths();
+    const QList<TlColumnSpec>& specs = table->columnSpecs();
+    ASSERT_EQ(shown.size(), specs.size());
+    for (int i = 0; i < specs.size(); ++i) {
+        if (specs[i].key == u"last") EXPECT_DOUBLE_EQ(shown[i], 150);
+        if (specs[i].key == u"open") EXPECT_GE(shown[i], specs[i].width);
+    }
+    ASSERT_TRUE(table->rowWidget(0));
+    for (TlButton* button : table->rowWidget(0)->findChildren<TlButton*>())
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
 }
 
 // Every stop of the pages, the filters and the chart rows among them, shows a focus mark and has a name.

@@ -440,10 +440,18 @@ void DeskTeamLeadPage::setTimeColumns() {
         return text ? abbreviatedDay(QDate::fromString(text->left(10), Qt::ISODate), locale) : kReportNoValue;
     };
     m_timeColumnsFor = l10n.localeName();
+    // The open button's column is as wide as its button in this language ("Details anzeigen"), at least 140.
+    double openWidth = 140;
+    {
+        TlButton probe(l10n.deskCpvMenuOpen(), TlButtonVariant::ghost);
+        probe.setCompact(true);
+        probe.setLeadingIcon(team_lead_icon::eye);
+        openWidth = qMax(openWidth, double(probe.sizeHint().width() + 20));  // the cell stands 10 in at each side
+    }
     m_timeTable->setColumns({
         {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
          .cell = [](const LedTimeRow& r, QWidget*) { return avatarName(r.name, std::nullopt); },
-         .width = 240},
+         .width = 240, .fit = TlColumnFit::narrow},
         {.key = QStringLiteral("time"), .label = l10n.deskTlrTotalTime(),
          .cell = [](const LedTimeRow& r, QWidget*) { return numberCell(timeShort(r.seconds), 700); },
          .width = 120, .numeric = true},
@@ -455,7 +463,7 @@ void DeskTeamLeadPage::setTimeColumns() {
         {.key = QStringLiteral("days"), .label = l10n.deskTlrActiveDays(),
          .text = [](const LedTimeRow& r) { return QString::number(r.days); }, .width = 110, .numeric = true},
         {.key = QStringLiteral("last"), .label = l10n.deskRqColLastActivity(),
-         .text = [day](const LedTimeRow& r) { return day(r.lastDay); }, .width = 150},
+         .text = [day](const LedTimeRow& r) { return day(r.lastDay); }, .width = 150, .fit = TlColumnFit::keep},
         {.key = QStringLiteral("open"), .label = QString(),
          .cell = [this, label = l10n.deskCpvMenuOpen()](const LedTimeRow& r, QWidget* reuse) -> QWidget* {
              // A recycled cell keeps its button and is handed the row it now shows.
@@ -472,7 +480,7 @@ void DeskTeamLeadPage::setTimeColumns() {
              button->setProperty("memberName", r.name);
              return button;
          },
-         .width = 140},
+         .width = openWidth},
     });
 }
 
