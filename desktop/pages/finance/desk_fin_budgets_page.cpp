@@ -79,18 +79,23 @@ void DeskFinBudgetsPage::rebuild() {
                         if (!(r->budget > 0)) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
                         return deskBarCell(reuse, r->burn, deskFinBarColor(c, r->burn), 38);
                     },
-                    .width = 190, .resizable = true});
+                    // The bar gives way before the alert is pushed off the edge at 1280 px.
+                    .width = 190, .minWidth = 120, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "etc", .label = l10n.deskFbColEtc(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, money(r, r->etc), tlTextRoles().body, &TlColors::text3, true);
                     },
                     .width = 130, .numeric = true, .resizable = true, .tooltip = l10n.deskFbEtcTip()});
+    // The alert column is as wide as its longest pill in this language, so that no alert is cut.
+    double alertWidth = 120;
+    for (FinanceAlert alert : {FinanceAlert::high, FinanceAlert::watch, FinanceAlert::ok, FinanceAlert::none})
+        alertWidth = qMax(alertWidth, 20.0 + DeskAlertPill(deskAlertStyle(this, alert).label, {}, {}).sizeHint().width());
     columns.append({.key = "alert", .label = l10n.deskFbColAlert(),
                     .cell = [context](const FinanceBudgetRow& r, QWidget* reuse) {
                         const DeskAlertStyle style = deskAlertStyle(context, r->alert);
                         return deskPillCell(reuse, style.label, style.color, style.background);
                     },
-                    .width = 120, .resizable = true});
+                    .width = alertWidth, .resizable = true});
     m_table->setColumns(columns);
     m_table->setRows(financeSlice(*rows, m_paging.page, m_paging.pageSize));
     m_pager->setValues(m_paging.page, m_paging.pageSize, rows->size());

@@ -157,7 +157,10 @@ void DeskFinBillablePage::rebuild() {
                         return r->billable ? deskPillCell(reuse, yes, c.greenText, c.greenSoft)
                                            : deskPillCell(reuse, no, c.text3, c.muted);
                     },
-                    .width = 110, .resizable = true});
+                    // As wide as the longer pill in this language ("Abrechenbar"), so that it is never cut.
+                    .width = qMax(110.0, 20.0 + qMax(DeskAlertPill(l10n.billable(), {}, {}).sizeHint().width(),
+                                                     DeskAlertPill(l10n.deskFbtInternal(), {}, {}).sizeHint().width())),
+                    .resizable = true});
     columns.append({.key = "rate", .label = l10n.deskFbtColRate(),
                     .cell = [tag, perHour = l10n.deskFbtPerHour(QStringLiteral("%1"))](const FinanceBillableEntry& r,
                                                                                        QWidget* reuse) -> QWidget* {

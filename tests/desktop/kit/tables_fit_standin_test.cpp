@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "core/theme/tl_text_theme.h"
+#include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_table_parts.h"
@@ -44,6 +45,7 @@ TEST_F(TablesFit, KeyAndFigureColumnsStayWholeInViewAt1280) {
         {"/projects/time-entries", "time", 120},
         {"/reporting/time-sheet-logs", "duration", 110},
         {"/finance/billable-time", "value", 130},
+        {"/finance/budgets", "alert", 120},
         {"/admin-center/security", "category", 230},
         {"/admin-center/security", "event", 170},
         {"/client-portal/approvals", "status", 140},
@@ -128,6 +130,22 @@ TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
             }
         }
     }
+}
+
+// A pill column keeps the room of its longest pill in the language shown: German "Abrechenbar" in the billable
+// time's column is whole, not "Abrechenb…".
+TEST_F(TablesFit, ThePillOfTheBillableColumnIsWholeInGerman) {
+    auto session = startScreen({.location = QStringLiteral("/finance/billable-time"), .locale = QStringLiteral("de"),
+                                .size = QSize(1280, 800)});
+    TlDataTableBase* table = tableWith(*session, QStringLiteral("billable"));
+    ASSERT_NE(table, nullptr);
+    bool seen = false;
+    for (DeskAlertPill* pill : table->findChildren<DeskAlertPill*>()) {
+        if (!pill->isVisibleTo(table)) continue;
+        seen = true;
+        EXPECT_GE(pill->width(), pill->sizeHint().width()) << pill->text().toStdString();
+    }
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
