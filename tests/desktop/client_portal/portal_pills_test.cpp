@@ -10,6 +10,8 @@
 
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_texts.h"
+#include "core/utils/date_texts.h"
+#include "desktop/pages/client_portal/discussions/discussions_page.h"
 #include "desktop/pages/client_portal/shared/parts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -96,6 +98,22 @@ TEST(PortalTimes, MessagesReadOnTheAccountsClock) {
               QStringLiteral("Today 1:17") + narrow + QStringLiteral("AM"));
     EXPECT_EQ(deskCpMomentText(*en, at, now, QStringLiteral("America/New_York"), english),
               QStringLiteral("Yesterday 7:17") + narrow + QStringLiteral("PM"));
+}
+
+// A discussion's tile in the list reads its last message on the account's clock too: 23:30 UTC on the 13th is
+// already the 14th in Berlin, the day before "now" there (the 15th), so "Yesterday"; in New York it is two days
+// back and shows its day.
+TEST(PortalTimes, AThreadTileSaysYesterdayOnTheAccountsClock) {
+    const QDateTime now(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+    PortalThread thread;
+    thread.id = QStringLiteral("t1");
+    thread.last.at = QDateTime(QDate(2026, 1, 13), QTime(23, 30), Qt::UTC);
+    thread.last.text = QStringLiteral("Late reply");
+    const AppLocalizations& l10n = tlCatalogue(nullptr);
+    DeskCpThreadTile berlin(thread, false, inTimeZone(now, QStringLiteral("Europe/Berlin")));
+    EXPECT_EQ(berlin.property("when").toString(), l10n.deskYesterday());
+    DeskCpThreadTile newYork(thread, false, inTimeZone(now, QStringLiteral("America/New_York")));
+    EXPECT_NE(newYork.property("when").toString(), l10n.deskYesterday());
 }
 
 }  // namespace

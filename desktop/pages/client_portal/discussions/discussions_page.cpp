@@ -1,6 +1,7 @@
 #include "desktop/pages/client_portal/discussions/discussions_page.h"
 
 #include <QAccessible>
+#include <QTimeZone>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -135,7 +136,11 @@ QString DeskCpThreadTile::messageLine() const {
 void DeskCpThreadTile::syncTexts() {
     m_hidden->setVisible(m_thread.hiddenFromClient);
     QString when;
-    if (m_thread.last.at) when = relativeTime(tlCatalogue(this), *m_thread.last.at, m_now, tlLocale(this));
+    if (m_thread.last.at) {
+        // The message's moment read on the clock "now" is given on (the account's time zone).
+        const QDateTime at = m_now.timeSpec() == Qt::TimeZone ? m_thread.last.at->toTimeZone(m_now.timeZone()) : *m_thread.last.at;
+        when = relativeTime(tlCatalogue(this), at, m_now, tlLocale(this));
+    }
     setText(titleLine());
     setProperty("when", when);
     setAccessibleDescription(QStringList{referenceLine(), messageLine(), when}.join(QStringLiteral(", ")));
@@ -440,7 +445,8 @@ void DeskCpDiscussionsPage::rebuild() {
 }
 
 void DeskCpDiscussionsPage::showTiles(const QList<PortalThread>& items) {
-    const QDateTime now = m_container.read(clockProvider)->now();
+    // "Now" on the account's clock, so that a tile's "Yesterday" and day are the account's, not the machine's.
+    const QDateTime now = inTimeZone(m_container.read(clockProvider)->now(), deskCpAccountZone(m_container));
     // Tiles are kept by thread id, so the focus and a pressed tile survive a reload.
     QHash<QString, DeskCpThreadTile*> kept;
     for (DeskCpThreadTile* tile : m_tiles) kept.insert(tile->thread().id, tile);
