@@ -248,5 +248,30 @@ TEST(CatalogueTexts, DesktopWordingAndCountedForms) {
     }
 }
 
+// One name per thing: the time sheets by member and by project carry the name of the timesheet page that the
+// navigation shows (de "Stundenzettel", not also "Zeiterfassung"; sq "Fleta e kohës", not also "Fleta e orëve");
+// a row count of one reads in the singular.
+TEST(CatalogueTexts, TimesheetNamesAndRowCounts) {
+    for (const char* language : {"de", "es", "sq"}) {
+        const auto l10n = catalogue(language);
+        SCOPED_TRACE(language);
+        EXPECT_TRUE(l10n->deskTrMembersTime().contains(l10n->deskTimesheet(), Qt::CaseInsensitive))
+            << l10n->deskTrMembersTime().toStdString();
+        EXPECT_TRUE(l10n->deskTrProjectsTime().contains(l10n->deskTimesheet(), Qt::CaseInsensitive))
+            << l10n->deskTrProjectsTime().toStdString();
+    }
+    for (const char* language : kLanguages) {
+        const auto l10n = catalogue(language);
+        SCOPED_TRACE(language);
+        EXPECT_TRUE(l10n->anShowingRowCount(34).contains(QStringLiteral("34")));
+        EXPECT_NE(l10n->anShowingRowCount(1), l10n->anShowingRowCount(2).replace(QLatin1Char('2'), QLatin1Char('1')));
+    }
+    EXPECT_EQ(catalogue("en")->anShowingRowCount(1), QStringLiteral("Showing 1 row"));
+    // A client's one active user is counted in the singular ("1 aktiv", not "1 aktivë").
+    EXPECT_TRUE(catalogue("sq")->deskCpcUsersSummary(1, 3).startsWith(QStringLiteral("1 aktiv ")));
+    EXPECT_TRUE(catalogue("sq")->deskCpcUsersSummary(2, 3).startsWith(QStringLiteral("2 aktivë ")));
+    EXPECT_TRUE(catalogue("es")->deskCpcUsersSummary(1, 3).startsWith(QStringLiteral("1 activo ")));
+}
+
 }  // namespace
 }  // namespace tallowen

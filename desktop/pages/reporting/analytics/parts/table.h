@@ -77,7 +77,7 @@ public:
     void setRows(const QList<Row>& rows) {
         m_table->setRows(rows);
         m_box->setFixedHeight(analyticsTableHeight(rows.size()));
-        m_count->setText(tlCatalogue(this).anShowingRowCount(QString::number(rows.size())));
+        m_count->setText(tlCatalogue(this).anShowingRowCount(int(rows.size())));
     }
 
     TlDataTable<Row>* table() const { return m_table; }
