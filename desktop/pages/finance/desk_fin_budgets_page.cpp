@@ -63,29 +63,31 @@ void DeskFinBudgetsPage::rebuild() {
                         if (r->budget > 0) return deskTextCell(reuse, money(r, r->budget), tlTextRoles().body, &TlColors::text, true);
                         return deskTextCell(reuse, none, tlTextRoles().caption, &TlColors::text3, true);
                     },
-                    .width = 140, .numeric = true, .resizable = true});
+                    .width = 140, .minWidth = 110, .numeric = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "spent", .label = l10n.deskFbColSpent(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, money(r, r->spent), tlTextRoles().bodyStrong, r->burn >= 86 ? &TlColors::redText : &TlColors::text, true);
                     },
-                    .width = 140, .numeric = true, .resizable = true});
+                    .width = 140, .minWidth = 110, .numeric = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "remaining", .label = l10n.deskFbColRemaining(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, money(r, r->remaining), tlTextRoles().bodyStrong, r->remaining >= 0 ? &TlColors::greenText : &TlColors::redText, true);
                     },
-                    .width = 140, .numeric = true, .resizable = true});
+                    .width = 140, .minWidth = 110, .numeric = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "burn", .label = l10n.deskFbColBurn(),
                     .cell = [c](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
                         if (!(r->budget > 0)) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3);
                         return deskBarCell(reuse, r->burn, deskFinBarColor(c, r->burn), 38);
                     },
-                    // The bar gives way before the alert is pushed off the edge at 1280 px.
+                    // The bar and the sums (whose room is wider than their figures) give way before the project's
+                    // name is cut short or the alert is pushed off the edge at 1280 px.
                     .width = 190, .minWidth = 120, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = "etc", .label = l10n.deskFbColEtc(),
                     .cell = [money](const FinanceBudgetRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, money(r, r->etc), tlTextRoles().body, &TlColors::text3, true);
                     },
-                    .width = 130, .numeric = true, .resizable = true, .tooltip = l10n.deskFbEtcTip()});
+                    .width = 130, .minWidth = 110, .numeric = true, .resizable = true, .tooltip = l10n.deskFbEtcTip(),
+                    .fit = TlColumnFit::narrow});
     // The alert column is as wide as its longest pill in this language, so that no alert is cut.
     double alertWidth = 120;
     for (FinanceAlert alert : {FinanceAlert::high, FinanceAlert::watch, FinanceAlert::ok, FinanceAlert::none})
