@@ -167,6 +167,19 @@ TEST_F(ProjectsReportCellsTest, AColumnOutlivesWhatItWasMadeFrom) {
     EXPECT_EQ(chosen, QStringList{QStringLiteral("0 p1 s1")});
 }
 
+// The service names the default priorities in English; the cell shows them in the interface language and
+// a priority the team named itself as it is.
+TEST_F(ProjectsReportCellsTest, PriorityNamesInTheInterfaceLanguage) {
+    new LocalizationScope(QLocale(QLocale::Spanish), window.get());
+    const std::pair<const char*, const char*> names[] = {
+        {"Low", "Baja"}, {"medium", "Media"}, {"High", "Alta"}, {"Blocker", "Blocker"}};
+    for (const auto& [name, shown] : names) {
+        const ProjectsReportRow row({.id = "p1", .name = "Launch", .priorityName = QString::fromLatin1(name)});
+        EXPECT_EQ(textOf(cell(QStringLiteral("priority"), row)), QString::fromUtf8(shown)) << name;
+    }
+    EXPECT_EQ(textOf(cell(QStringLiteral("priority"), ProjectsReportRow({.id = "p2", .name = "Quiet"}))), "--");
+}
+
 TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {
     const std::pair<const char*, const char*> names[] = {
         {"no_manager", "No manager"}, {"no_team", "No team"},        {"no_status", "No status"},

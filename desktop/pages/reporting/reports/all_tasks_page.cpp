@@ -38,6 +38,7 @@
 #include "features/reporting/presentation/desk_report_duration.h"
 #include "features/tasks/application/project_updates.h"
 #include "features/tasks/data/tasks_api.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -220,7 +221,11 @@ QList<TlColumn<AllTasksRow>> allTasksColumns(const QObject* context, const QStri
         } else if (key == u"status") {
             column.cell = [](const AllTasksRow& r, QWidget*) { return reportDot(r->statusName, r->statusColor); };
         } else if (key == u"priority") {
-            column.cell = [](const AllTasksRow& r, QWidget*) { return reportDot(r->priorityName, r->priorityColor); };
+            // The default priorities' names are shown in the interface language, any other as the team wrote it.
+            column.cell = [catalogue = tlCatalogueHandle(context)](const AllTasksRow& r, QWidget*) {
+                return reportDot(r->priorityName ? std::optional(priorityLabel(*catalogue, *r->priorityName)) : std::nullopt,
+                                 r->priorityColor);
+            };
         } else if (key == u"assignees") {
             column.cell = [](const AllTasksRow& r, QWidget*) { return assigneesCell(r); };
         } else if (key == u"start" || key == u"due" || key == u"completed") {
@@ -494,7 +499,7 @@ void DeskRepTasksPage::updateListFilters() {
     if (const auto list = m_watcher->watch(taskPrioritiesProvider); list.hasValue()) {
         const QList<PriorityOption>& all = list.value();
         for (auto it = all.crbegin(); it != all.crend(); ++it)
-            priorities.append({grey((*it)->colorCode), (*it)->id, (*it)->name});
+            priorities.append({grey((*it)->colorCode), (*it)->id, priorityLabel(l10n, (*it)->name)});
     }
     m_priorities->setTitle(l10n.priority());
     m_priorities->setOptions(priorities);

@@ -44,6 +44,7 @@
 #include "features/reporting/application/report_filters.h"
 #include "features/reporting/application/report_providers.h"
 #include "features/reporting/data/reporting_api.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "core/widgets/tl_date_sheet.h"
 #include "features/time/application/time_entries_providers.h"
 #include "l10n/gen/app_localizations.h"
@@ -239,7 +240,10 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
             return choose(0, statuses, dot(r->statusName, r->statusColor), r->id);
         };
     } else if (key == u"priority") {
-        column.cell = [dot](const ProjectsReportRow& r, QWidget*) { return dot(r->priorityName, r->priorityColor); };
+        column.cell = [dot, l10n](const ProjectsReportRow& r, QWidget*) {
+            return dot(r->priorityName ? std::optional(priorityLabel(*l10n, *r->priorityName)) : std::nullopt,
+                       r->priorityColor);
+        };
     } else if (key == u"dates") {
         column.cell = [l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
             auto* holder = new DatesCell;
@@ -682,7 +686,7 @@ void DeskRepProjectsPage::rebuildFilters(const AppLocalizations& l10n) {
         categories.append(dotted(c->id, c->name, c->colorCode));
     const QList<ProjectLookup> priorityList = loaded(m_watcher->watch(projectPrioritiesProvider));
     for (auto it = priorityList.crbegin(); it != priorityList.crend(); ++it)
-        priorities.append(dotted((*it)->id, (*it)->name, (*it)->colorCode));
+        priorities.append(dotted((*it)->id, priorityLabel(l10n, (*it)->name), (*it)->colorCode));
     for (const ClientLookup& c : loaded(m_watcher->watch(calendarClientsProvider)))
         clients.append(DeskFilterOption{std::nullopt, c.id, c.name});
     for (const ReportTeam& t : loaded(m_watcher->watch(reportTeamsProvider)))
