@@ -152,7 +152,7 @@ public:
         m_index = index;
         m_divider->setVisible(index > 0);
         m_name->setText(task->name);
-        m_subs->setText(QString::number(task->subTasks.size()) + u' ' + l10n.ttdSubtasksLabel());
+        m_subs->setText(l10n.ttdSubtasksLabel(task->subTasks.size()));
         m_subs->setVisible(!task->subTasks.isEmpty());
         m_remove->setText(l10n.remove());
         m_remove->setSemanticLabel(l10n.remove() + u' ' + task->name);

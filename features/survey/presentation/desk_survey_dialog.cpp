@@ -548,7 +548,7 @@ void DeskSurveyDialog::refresh() {
     }
     const int count = int(m_answers.mainUseCases.size());
     m_selectedCount->setVisible(count > 0);
-    m_selectedCount->setText(QString::number(count) + QLatin1Char(' ') + l10n.svySelected());
+    m_selectedCount->setText(l10n.svySelected(count));
     m_thanksBox->setVisible(m_answers.howHeardAbout.has_value());
     updateGeometry();
     update();

@@ -362,7 +362,7 @@ TEST_F(ProjectHeaderStandinTest, ImportTaskTemplateDialog) {
     EXPECT_EQ(heading->text(), QStringLiteral("Selected Tasks (4)"));
     auto* descendants = dialog->findChild<TlLabel*>(QStringLiteral("descendants"));
     ASSERT_NE(descendants, nullptr);
-    EXPECT_EQ(descendants->text(), QStringLiteral("2 subtask(s)"));
+    EXPECT_EQ(descendants->text(), QStringLiteral("2 subtasks"));
     EXPECT_TRUE(dialog->importButton()->isEnabled());
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("import-task-template-light-en.png"))));
 

@@ -90,7 +90,7 @@ QWidget* templateTaskRow(const AppLocalizations& l10n, const TemplateTask& task,
     name->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text);
     line->addWidget(name, 1);
     if (!task->subTasks.isEmpty()) {
-        auto* count = new TlLabel(QString::number(task.count() - 1) + u' ' + l10n.ttdSubtasksLabel());
+        auto* count = new TlLabel(l10n.ttdSubtasksLabel(task.count() - 1));
         count->setObjectName(QStringLiteral("descendants"));
         count->setStyleRole(&TlTextTheme::captionEmphasis, &TlColors::primary);
         line->addWidget(count);

@@ -229,7 +229,7 @@ public:
 
         m_banner->setVisible(!flow.breachedNow.isEmpty());
         m_banner->setTexts(l10n.anCfdWipBreachTitle(),
-                           l10n.anCfdWipBreachDescription(QString::number(flow.breachedNow.size())));
+                           l10n.anCfdWipBreachDescription(flow.breachedNow.size()));
         m_kpis->setTiles({
             {c.primary, l10n.anCfdCalcWip(), l10n.anCfdKpiWip(), l10n.anCfdKpiWipSub(), QString::number(flow.currentWip)},
             {c.green, l10n.anCfdCalcThroughput(), l10n.anCfdKpiThroughput(), l10n.anCfdKpiThroughputSub(),
