@@ -167,9 +167,9 @@ TEST_F(ProjectsReportCellsTest, AColumnOutlivesWhatItWasMadeFrom) {
     EXPECT_EQ(chosen, QStringList{QStringLiteral("0 p1 s1")});
 }
 
-// The service names the default priorities in English; the cell shows them in the interface language and
-// a priority the team named itself as it is.
-TEST_F(ProjectsReportCellsTest, PriorityNamesInTheInterfaceLanguage) {
+// The service names the default priorities and statuses in English; the cells show them in the interface
+// language and a priority the team named itself as it is.
+TEST_F(ProjectsReportCellsTest, PriorityAndStatusNamesInTheInterfaceLanguage) {
     new LocalizationScope(QLocale(QLocale::Spanish), window.get());
     const std::pair<const char*, const char*> names[] = {
         {"Low", "Baja"}, {"medium", "Media"}, {"High", "Alta"}, {"Blocker", "Blocker"}};
@@ -178,6 +178,9 @@ TEST_F(ProjectsReportCellsTest, PriorityNamesInTheInterfaceLanguage) {
         EXPECT_EQ(textOf(cell(QStringLiteral("priority"), row)), QString::fromUtf8(shown)) << name;
     }
     EXPECT_EQ(textOf(cell(QStringLiteral("priority"), ProjectsReportRow({.id = "p2", .name = "Quiet"}))), "--");
+    const ProjectsReportRow held({.id = "p3", .name = "Held", .statusName = QStringLiteral("On hold")});
+    EXPECT_EQ(textOf(cell(QStringLiteral("status"), held)), l10n().deskProjectStatusOnHold());
+    EXPECT_NE(l10n().deskProjectStatusOnHold(), "On hold");
 }
 
 TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {

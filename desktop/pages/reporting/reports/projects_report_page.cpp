@@ -45,6 +45,7 @@
 #include "features/reporting/application/report_providers.h"
 #include "features/reporting/data/reporting_api.h"
 #include "features/tasks/presentation/widgets/task_badges.h"
+#include "desktop/utils/desk_texts.h"
 #include "core/widgets/tl_date_sheet.h"
 #include "features/time/application/time_entries_providers.h"
 #include "l10n/gen/app_localizations.h"
@@ -236,8 +237,10 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
     } else if (key == u"activity") {
         column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->lastActivity); };
     } else if (key == u"status") {
-        column.cell = [choose, dot, statuses = cells.statuses](const ProjectsReportRow& r, QWidget*) {
-            return choose(0, statuses, dot(r->statusName, r->statusColor), r->id);
+        column.cell = [choose, dot, l10n, statuses = cells.statuses](const ProjectsReportRow& r, QWidget*) {
+            const std::optional<QString> name =
+                r->statusName ? std::optional(deskProjectStatusText(*l10n, *r->statusName)) : std::nullopt;
+            return choose(0, statuses, dot(name, r->statusColor), r->id);
         };
     } else if (key == u"priority") {
         column.cell = [dot, l10n](const ProjectsReportRow& r, QWidget*) {
@@ -679,7 +682,7 @@ void DeskRepProjectsPage::rebuildFilters(const AppLocalizations& l10n) {
                                                priorities = {none(l10n.deskCrNonePriority())},
                                                clients = {none(l10n.deskNoClient())}, teams, managers;
     for (const ProjectStatus& s : loaded(m_watcher->watch(projectStatusesProvider)))
-        statuses.append(dotted(s->id, s->name, s->colorCode));
+        statuses.append(dotted(s->id, deskProjectStatusText(l10n, s->name), s->colorCode));
     for (const ProjectHealthOption& h : loaded(m_watcher->watch(projectHealthsProvider)))
         healths.append(dotted(h->id, h->name, h->colorCode));
     for (const ProjectLookup& c : loaded(m_watcher->watch(projectCategoriesProvider)))
@@ -766,7 +769,7 @@ void DeskRepProjectsPage::rebuild() {
 
     ProjectsReportCells cells;
     for (const ProjectStatus& s : loaded(m_container.read(projectStatusesProvider)))
-        cells.statuses.append(choiceOf(s->id, s->name, s->colorCode));
+        cells.statuses.append(choiceOf(s->id, deskProjectStatusText(tlCatalogue(this), s->name), s->colorCode));
     for (const ProjectHealthOption& h : loaded(m_container.read(projectHealthsProvider)))
         cells.healths.append(choiceOf(h->id, h->name, h->colorCode));
     for (const ProjectLookup& c : loaded(m_container.read(projectCategoriesProvider)))
