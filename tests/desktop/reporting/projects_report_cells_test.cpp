@@ -189,6 +189,17 @@ TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {
         {"not_set", "Not set"},       {"uncategorized", "Uncategorized"}, {"Not set", "Not set"},
         {"Research", "Research"}};
     for (const auto& [name, shown] : names) EXPECT_EQ(RepGroupedProjects::displayName(l10n(), name), shown) << name;
+    // Grouped by the service's fixed statuses or healths, a group reads in the interface language; the same
+    // words as a category the team named stay as written.
+    const auto german = lookupAppLocalizations(QLocale(QStringLiteral("de")));
+    EXPECT_EQ(RepGroupedProjects::displayName(*german, QStringLiteral("In progress"), ProjectsGroupBy::status),
+              QStringLiteral("In Bearbeitung"));
+    EXPECT_EQ(RepGroupedProjects::displayName(*german, QStringLiteral("At risk"), ProjectsGroupBy::health),
+              QStringLiteral("Gefährdet"));
+    EXPECT_EQ(RepGroupedProjects::displayName(*german, QStringLiteral("In progress"), ProjectsGroupBy::category),
+              QStringLiteral("In progress"));
+    EXPECT_EQ(RepGroupedProjects::displayName(*german, QStringLiteral("Research"), ProjectsGroupBy::status),
+              QStringLiteral("Research"));
 
     auto* chart = new RepDistribution(QStringLiteral("By status"),
                                       {{QStringLiteral("Open"), QStringLiteral("#80ca79"), 3},

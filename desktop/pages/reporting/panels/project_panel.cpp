@@ -26,6 +26,7 @@
 #include "core/widgets/tl_tab_bar.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
 #include "desktop/utils/desk_export.h"
@@ -330,7 +331,11 @@ void ProjectTasksTab::rebuild() {
                     .cell = [](const ProjectTaskRow& t, QWidget*) { return reportDot(t.statusName, t.statusColor); },
                     .width = 120, .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("priority"), .label = l10n.priority(),
-                    .cell = [](const ProjectTaskRow& t, QWidget*) { return reportDot(t.priorityName, t.priorityColor); },
+                    .cell =
+                        [texts = tlCatalogueHandle(this)](const ProjectTaskRow& t, QWidget*) {
+                            return reportDot(t.priorityName ? std::optional(priorityLabel(*texts, *t.priorityName)) : std::nullopt,
+                                             t.priorityColor);
+                        },
                     .width = 110, .resizable = true, .movable = true});
     columns.append({.key = QStringLiteral("phase"), .label = l10n.phase(),
                     .text = [](const ProjectTaskRow& t) { return t.phase.value_or(kReportNoValue); }, .width = 110,

@@ -1,5 +1,8 @@
 #include "desktop/pages/reporting/reports/projects_report_page.h"
 
+#include <algorithm>
+
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +40,7 @@
 #include "desktop/pages/reporting/panels/panel_parts.h"
 #include "desktop/pages/reporting/reports/paged_report_parts.h"
 #include "desktop/utils/desk_export.h"
+#include "desktop/utils/desk_texts.h"
 #include "desktop/utils/desk_refresh_on.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_providers.h"
@@ -44,9 +48,8 @@
 #include "features/reporting/application/report_filters.h"
 #include "features/reporting/application/report_providers.h"
 #include "features/reporting/data/reporting_api.h"
-#include "features/tasks/presentation/widgets/task_badges.h"
-#include "desktop/utils/desk_texts.h"
 #include "core/widgets/tl_date_sheet.h"
+#include "features/tasks/presentation/widgets/task_badges.h"
 #include "features/time/application/time_entries_providers.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -203,6 +206,25 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
     const auto dot = [dotStyle](const std::optional<QString>& name, const std::optional<QString>& color) {
         return reportDot(name, color, dotStyle);
     };
+    // The service's fixed statuses, healths and priorities read in the interface language; a name the team
+    // gave one of its own is shown as sent.
+    const auto fixedName = [l10n](const std::optional<QString>& name,
+                                  QString (*text)(const AppLocalizations&, const QString&)) -> std::optional<QString> {
+        if (!name) return std::nullopt;
+        return text(*l10n, *name);
+    };
+    // A status or health column keeps the room of its longest choice in the language shown ("In Bearbeitung").
+    const auto widestChoice = [&](const QList<ProjectsReportCells::Choice>& choices) {
+        double widest = 0;
+        for (const ProjectsReportCells::Choice& c : choices) {
+            const std::unique_ptr<TlLabel> text(reportText(c.name));
+            widest = std::max(widest, QFontMetricsF(text->font()).horizontalAdvance(c.name));
+        }
+        // The dot and its gap, the choice's margins, its arrow, and the cell's own padding with room to spare.
+        return widest + dotStyle.dot + dotStyle.gap + 4 + 2 + 2 + 18 + 36;
+    };
+    if (key == u"status") column.width = std::max(column.width, widestChoice(cells.statuses));
+    if (key == u"health") column.width = std::max(column.width, widestChoice(cells.healths));
     const auto plain = [](const std::optional<QString>& text) -> QWidget* {
         if (!text) return reportText(kReportNoValue, &TlColors::text3);
         return reportText(*text);
@@ -237,15 +259,12 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
     } else if (key == u"activity") {
         column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->lastActivity); };
     } else if (key == u"status") {
-        column.cell = [choose, dot, l10n, statuses = cells.statuses](const ProjectsReportRow& r, QWidget*) {
-            const std::optional<QString> name =
-                r->statusName ? std::optional(deskProjectStatusText(*l10n, *r->statusName)) : std::nullopt;
-            return choose(0, statuses, dot(name, r->statusColor), r->id);
+        column.cell = [choose, dot, fixedName, statuses = cells.statuses](const ProjectsReportRow& r, QWidget*) {
+            return choose(0, statuses, dot(fixedName(r->statusName, deskProjectStatusText), r->statusColor), r->id);
         };
     } else if (key == u"priority") {
-        column.cell = [dot, l10n](const ProjectsReportRow& r, QWidget*) {
-            return dot(r->priorityName ? std::optional(priorityLabel(*l10n, *r->priorityName)) : std::nullopt,
-                       r->priorityColor);
+        column.cell = [dot, fixedName](const ProjectsReportRow& r, QWidget*) {
+            return dot(fixedName(r->priorityName, priorityLabel), r->priorityColor);
         };
     } else if (key == u"dates") {
         column.cell = [l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
@@ -278,8 +297,8 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
             return reportDaysLeft(*l10n, r->daysLeft, r->isOverdue, r->isToday);
         };
     } else if (key == u"health") {
-        column.cell = [choose, dot, healths = cells.healths](const ProjectsReportRow& r, QWidget*) {
-            return choose(1, healths, dot(r->healthName, r->healthColor), r->id);
+        column.cell = [choose, dot, fixedName, healths = cells.healths](const ProjectsReportRow& r, QWidget*) {
+            return choose(1, healths, dot(fixedName(r->healthName, deskProjectHealthText), r->healthColor), r->id);
         };
     } else if (key == u"category") {
         column.cell = [choose, dot, categories = cells.categories](const ProjectsReportRow& r, QWidget*) {
@@ -348,12 +367,14 @@ void RepGroupedProjects::showMore(const QString& groupId) {
     m_watcher->rebuild();
 }
 
-QString RepGroupedProjects::displayName(const AppLocalizations& l10n, const QString& name) {
+QString RepGroupedProjects::displayName(const AppLocalizations& l10n, const QString& name, ProjectsGroupBy by) {
     if (name == u"no_manager") return l10n.deskRqNoManager();
     if (name == u"no_team") return l10n.deskRqNoTeam();
     if (name == u"no_status") return l10n.deskCrNoneStatus();
     if (name == u"not_set") return l10n.deskRqNotSet();
     if (name == u"uncategorized") return l10n.deskRqUncategorized();
+    if (by == ProjectsGroupBy::status) return deskProjectStatusText(l10n, name);
+    if (by == ProjectsGroupBy::health) return deskProjectHealthText(l10n, name);
     return name;
 }
 
@@ -368,7 +389,8 @@ public:
 // One project line of a group, clickable as a whole.
 class GroupRow : public TlButtonBase {
 public:
-    GroupRow(const ProjectsReportRow& row, const ReportDayFormat& day, std::function<void()> open) : TlButtonBase(1.0) {
+    GroupRow(const ProjectsReportRow& row, const AppLocalizations& l10n, const ReportDayFormat& day, std::function<void()> open)
+        : TlButtonBase(1.0) {
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(44);
         auto* line = new QHBoxLayout(this);
@@ -376,8 +398,12 @@ public:
         line->setSpacing(12);
         const ReportDotStyle style{.dot = 8, .gap = 7};
         line->addWidget(reportDot(row->name, row->color, style), 3);
-        line->addWidget(reportDot(row->statusName, row->statusColor, style), 2);
-        line->addWidget(reportDot(row->healthName, row->healthColor, style), 2);
+        line->addWidget(reportDot(row->statusName ? std::optional(deskProjectStatusText(l10n, *row->statusName)) : std::nullopt,
+                                  row->statusColor, style),
+                        2);
+        line->addWidget(reportDot(row->healthName ? std::optional(deskProjectHealthText(l10n, *row->healthName)) : std::nullopt,
+                                  row->healthColor, style),
+                        2);
         line->addWidget(reportText(day(row->start) + QStringLiteral(" \u2013 ") + day(row->end), &TlColors::text2,
                                    tlTextRoles().caption),
                         2);
@@ -448,7 +474,7 @@ void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& grou
     const AppLocalizations& l10n = tlCatalogue(this);
     const ReportDayFormat day = reportDayFormat(this, "MMMd");
     const bool open = !m_collapsed.contains(group->id);
-    const QString name = displayName(l10n, group->name);
+    const QString name = displayName(l10n, group->name, m_key ? m_key->groupBy : ProjectsGroupBy::category);
     auto* column = static_cast<QVBoxLayout*>(card->layout());
     ReportFoldLine* header = card->findChild<ReportFoldLine*>(QStringLiteral("groupHeader"), Qt::FindDirectChildrenOnly);
     if (!column) {
@@ -497,7 +523,7 @@ void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& grou
     for (int i = 0; i < std::min<qsizetype>(limit, group->rows.size()); ++i) {
         column->addWidget(new Divider);
         const ProjectsReportRow row = group->rows[i];
-        column->addWidget(new GroupRow(row, day, [this, row] { m_open(row); }));
+        column->addWidget(new GroupRow(row, l10n, day, [this, row] { m_open(row); }));
     }
     if (group->rows.size() > limit) {
         auto* more = new TlButton(l10n.deskRqShowMore(int(group->rows.size() - limit)), TlButtonVariant::ghost);
@@ -684,7 +710,7 @@ void DeskRepProjectsPage::rebuildFilters(const AppLocalizations& l10n) {
     for (const ProjectStatus& s : loaded(m_watcher->watch(projectStatusesProvider)))
         statuses.append(dotted(s->id, deskProjectStatusText(l10n, s->name), s->colorCode));
     for (const ProjectHealthOption& h : loaded(m_watcher->watch(projectHealthsProvider)))
-        healths.append(dotted(h->id, h->name, h->colorCode));
+        healths.append(dotted(h->id, deskProjectHealthText(l10n, h->name), h->colorCode));
     for (const ProjectLookup& c : loaded(m_watcher->watch(projectCategoriesProvider)))
         categories.append(dotted(c->id, c->name, c->colorCode));
     const QList<ProjectLookup> priorityList = loaded(m_watcher->watch(projectPrioritiesProvider));
@@ -769,9 +795,9 @@ void DeskRepProjectsPage::rebuild() {
 
     ProjectsReportCells cells;
     for (const ProjectStatus& s : loaded(m_container.read(projectStatusesProvider)))
-        cells.statuses.append(choiceOf(s->id, deskProjectStatusText(tlCatalogue(this), s->name), s->colorCode));
+        cells.statuses.append(choiceOf(s->id, deskProjectStatusText(l10n, s->name), s->colorCode));
     for (const ProjectHealthOption& h : loaded(m_container.read(projectHealthsProvider)))
-        cells.healths.append(choiceOf(h->id, h->name, h->colorCode));
+        cells.healths.append(choiceOf(h->id, deskProjectHealthText(l10n, h->name), h->colorCode));
     for (const ProjectLookup& c : loaded(m_container.read(projectCategoriesProvider)))
         cells.categories.append(choiceOf(c->id, c->name, c->colorCode));
     cells.day = reportDayFormat(this, "MMMd");

@@ -87,7 +87,8 @@ public:
     bool isCollapsed(const QString& groupId) const { return m_collapsed.contains(groupId); }
     int limitOf(const QString& groupId) const { return m_limits.value(groupId, 10); }
     // The display name of a group's name from the service.
-    static QString displayName(const AppLocalizations& l10n, const QString& name);
+    static QString displayName(const AppLocalizations& l10n, const QString& name,
+                               ProjectsGroupBy by = ProjectsGroupBy::category);
     // The groups shown, in the service's order.
     const QList<ProjectsReportGroup>& groups() const { return m_groups; }
     // The project rows a group shows now (0 while it is folded).
