@@ -78,7 +78,7 @@ QSize TlMenu::sizeHint() const {
         qreal label = tlTextWidth(kEntryStyle, e.label);
         if (m_labelWidth > 0) label = qMin<qreal>(label, m_labelWidth);
         qreal w = label + 24 + 2 * kMenuPadding;  // the entries sit inside the padding
-        if (e.checkBox) w += 28 + (e.color ? 17 : 0);
+        if (e.checkBox) w += 28 + (e.hasColor() ? 17 : 0);
         else w += 16 + 12;
         widest = qMax(widest, w);
     }
@@ -216,8 +216,9 @@ void TlMenu::paintEvent(QPaintEvent*) {
                                       e.selected ? tl_table::CheckState::checked : tl_table::CheckState::unchecked);
             p.setOpacity(1);
             x += 28;
-            if (e.color) {
-                p.fillPath(tlRoundedPath(QRectF(x, r.center().y() - 4.5, 9, 9), 3), *e.color);
+            if (e.hasColor()) {
+                p.fillPath(tlRoundedPath(QRectF(x, r.center().y() - 4.5, 9, 9), 3),
+                           e.colorRole ? c.*e.colorRole : *e.color);
                 x += 17;
             }
         }
@@ -439,6 +440,7 @@ void DeskMultiFilter::rebuild() {
                                       emit changed(next);
                                   },
                                   true, o.color});
+        entries.last().colorRole = o.colorRole;
     }
     setChildren(entries);
 }
@@ -541,6 +543,7 @@ void DeskListFilter::rebuild() {
     for (const DeskFilterOption& o : std::as_const(m_options)) {
         const QString id = o.id;
         entries.append(DeskChoice{o.label, m_selected.contains(id), [this, id] { toggle(id); }, true, o.color});
+        entries.last().colorRole = o.colorRole;
     }
     setChildren(entries);
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/widgets/tl_button_base.h"
 
@@ -25,7 +26,8 @@ namespace tallowen {
 class TlTween;
 
 // An entry of a chip's menu: a choice (a check mark at its end when selected; choosing it closes the
-// menu) or a check box entry that keeps the menu open, with an optional colour square. An entry without
+// menu) or a check box entry that keeps the menu open, with an optional colour square (a palette role, read
+// when the menu is painted, or a colour of the service's). An entry without
 // `onTap` is shown disabled and cannot be chosen; a divider is a line between groups of entries.
 struct DeskChoice {
     QString label;
@@ -35,6 +37,9 @@ struct DeskChoice {
     std::optional<QColor> color;
     bool keepsOpen = false;  // a choice that leaves the menu open ("Select all" above check boxes)
     bool divider = false;
+    TlColorRole colorRole = nullptr;  // the square's palette colour, in place of `color`
+
+    bool hasColor() const { return colorRole || color; }
 
     bool isEnabled() const { return onTap && !divider; }
     static DeskChoice line() {
@@ -140,11 +145,13 @@ private:
     int m_menuLabelWidth = 0;
 };
 
-// An option of a multi-select filter.
+// An option of a multi-select filter, with an optional colour square: a colour of the service's, or a
+// palette role that the menu reads when it is painted, so that it follows a change of theme.
 struct DeskFilterOption {
     std::optional<QColor> color;
     QString id;
     QString label;
+    TlColorRole colorRole = nullptr;
 };
 
 // A multi-select filter: a menu chip labelled with the title, and " · n" once n options are chosen;

@@ -288,7 +288,19 @@ TlPopoverItem::TlPopoverItem(const TlIcon& icon, const QString& label, std::func
 
 void TlPopoverItem::setSwatch(const QColor& color) {
     m_swatch = color;
+    m_swatchRole = nullptr;
     update();
+}
+
+void TlPopoverItem::setSwatch(TlColorRole role) {
+    m_swatch.reset();
+    m_swatchRole = role;
+    update();
+}
+
+std::optional<QColor> TlPopoverItem::swatch() const {
+    if (m_swatchRole) return TlTheme::of(this).colors().*m_swatchRole;
+    return m_swatch;
 }
 
 void TlPopoverItem::setKeyHint(const QString& hint) {
@@ -353,9 +365,9 @@ void TlPopoverItem::paintEvent(QPaintEvent*) {
     const QColor color = !enabled ? c.text3 : m_color ? c.*m_color : c.text;
     const QColor iconColor = !enabled ? c.text3 : m_color ? c.*m_color : c.text2;
     const QRectF r(rect());
-    if (m_swatch) {
+    if (const std::optional<QColor> square = swatch()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(*m_swatch);
+        p.setBrush(*square);
         p.drawRoundedRect(QRectF(12 + 4.5, r.center().y() - 4.5, 9, 9), 3, 3);
     } else {
         m_icon.paint(p, QRectF(12, r.center().y() - 9, 18, 18), 18, iconColor);

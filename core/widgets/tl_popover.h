@@ -84,9 +84,12 @@ public:
     QString label() const { return text(); }
     // Another icon and colour (a kept entry that now shows another state).
     void setLook(const TlIcon& icon, TlColorRole color = nullptr);
-    // A square in `color` in front of the label, in place of the icon.
+    // A square in `color` in front of the label, in place of the icon; a palette role is read when the
+    // entry is painted, so that it follows a change of theme.
     void setSwatch(const QColor& color);
-    std::optional<QColor> swatch() const { return m_swatch; }
+    void setSwatch(TlColorRole role);
+    // The square's colour as painted now, if the entry has one.
+    std::optional<QColor> swatch() const;
     // Marks the entry as the current choice of its menu (a tick at the end, read as checked).
     void setCurrent(bool current);
     bool isCurrent() const { return isCheckable() && isChecked(); }
@@ -111,6 +114,7 @@ private:
     std::function<void()> m_action;
     std::function<QWidget*()> m_submenu;
     std::optional<QColor> m_swatch;
+    TlColorRole m_swatchRole = nullptr;
     QString m_keyHint;
 };
 

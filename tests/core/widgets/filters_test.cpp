@@ -15,6 +15,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_popover.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/fake_clock.h"
 
@@ -123,6 +124,42 @@ TEST_F(FilterTest, MultiFilterCountsAndReportsCompleteSets) {
     menu->activate(1);
     EXPECT_EQ(reports.last(), QSet<QString>{"open"});
     filter->closeMenu();
+}
+
+// An option's square in a palette colour is read when the menu paints, so it follows a change of theme (open or
+// opened again); a colour of the service's stays as it came. Priority squares kept the light theme's red in dark.
+TEST_F(FilterTest, OptionSquaresFollowAChangeOfTheme) {
+    theme->setMode(TlThemeMode::light);
+    const QColor own(0x12, 0xB7, 0x6A);
+    auto* filter = add(new DeskMultiFilter("Priority", {}, {{std::nullopt, "crit", "Critical", &TlColors::text2},
+                                                            {own, "done", "Done"}}));
+    show();
+    filter->openMenu();
+    TlMenu* menu = filter->menu();
+    ASSERT_NE(menu, nullptr);
+    const auto square = [menu](int index) {
+        const QRect r = menu->entryRect(index);
+        return menu->grab().toImage().pixelColor(r.left() + 44, r.center().y());
+    };
+    EXPECT_EQ(square(0), TlColors::light().text2);
+    EXPECT_EQ(square(1), own);
+    theme->setMode(TlThemeMode::dark);
+    EXPECT_EQ(square(0), TlColors::dark().text2);
+    EXPECT_EQ(square(1), own);
+    filter->closeMenu();
+    filter->openMenu();
+    EXPECT_EQ(square(0), TlColors::dark().text2);
+    filter->closeMenu();
+
+    // A popover entry's square likewise (the task menus' priorities).
+    auto* item = add(new TlPopoverItem(TlIcon(), "High", [] {}));
+    item->setSwatch(&TlColors::text2);
+    EXPECT_EQ(item->swatch(), TlColors::dark().text2);
+    theme->setMode(TlThemeMode::light);
+    EXPECT_EQ(item->swatch(), TlColors::light().text2);
+    item->setSwatch(own);
+    theme->setMode(TlThemeMode::dark);
+    EXPECT_EQ(item->swatch(), own);
 }
 
 TEST_F(FilterTest, SegmentedReportsEveryTapAndItsSelection) {
