@@ -211,7 +211,7 @@ void DeskMyTasksPage::rebuildFilters() {
     const AsyncValue<QList<PriorityOption>> loadedPriorities = m_watcher->watch(taskPrioritiesProvider);
     if (loadedPriorities.hasValue())
         for (const PriorityOption& p : loadedPriorities.value())
-            priorities.append({taskPriorityColor(TlContext::tl(this), p->value), p->id, p->name});
+            priorities.append({std::nullopt, p->id, p->name, taskPriorityRole(p->value)});
     m_priorities->setTitle(l10n.priority());
     m_priorities->setOptions(priorities);
     m_priorities->setSelected(qSetOf(query.priorityIds));

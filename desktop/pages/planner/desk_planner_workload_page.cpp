@@ -742,10 +742,10 @@ QList<TlKeyedPart> DeskPlannerWorkloadPage::filterControls(const AppLocalization
                       [this, &l10n](QWidget* w) {
                           auto* levels = static_cast<DeskMultiFilter*>(w);
                           showFilter(levels, l10n.deskWlUtilization(), m_levelFilter);
-                          const TlColors& c = TlContext::tl(this);
-                          levels->setOptions({{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
-                                              {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
-                                              {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
+                          levels->setOptions(
+                              {{std::nullopt, QStringLiteral("available"), l10n.deskWlUtilAvailable(), &TlColors::green},
+                               {std::nullopt, QStringLiteral("near"), l10n.deskWlUtilNear(), &TlColors::amber},
+                               {std::nullopt, QStringLiteral("over"), l10n.deskWlUtilOver(), &TlColors::red}});
                       }});
     }
     return parts;

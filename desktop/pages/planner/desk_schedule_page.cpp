@@ -437,10 +437,10 @@ void DeskSchedulePage::rebuildHeader() {
         if (m_filters.at(i)->selected() != m_selections.*(fields.at(i).first))
             m_filters.at(i)->setSelected(m_selections.*(fields.at(i).first));
     }
-    const TlColors& c = TlContext::tl(this);
-    m_filters.last()->setOptions({{c.green, QStringLiteral("available"), l10n.deskWlUtilAvailable()},
-                                  {c.amber, QStringLiteral("near"), l10n.deskWlUtilNear()},
-                                  {c.red, QStringLiteral("over"), l10n.deskWlUtilOver()}});
+    m_filters.last()->setOptions(
+        {{std::nullopt, QStringLiteral("available"), l10n.deskWlUtilAvailable(), &TlColors::green},
+         {std::nullopt, QStringLiteral("near"), l10n.deskWlUtilNear(), &TlColors::amber},
+         {std::nullopt, QStringLiteral("over"), l10n.deskWlUtilOver(), &TlColors::red}});
 }
 
 void DeskSchedulePage::rebuild() {

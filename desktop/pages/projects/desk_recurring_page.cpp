@@ -310,7 +310,7 @@ void DeskRecurringPage::updateFilters() {
     const auto loaded2 = m_watcher->watch(taskPrioritiesProvider);
     if (const auto* list = loaded2.valueOrNull()) {
         for (const PriorityOption& p : *list)
-            priorities.append({taskPriorityColor(TlContext::tl(this), p->value), p->id, p->name});
+            priorities.append({std::nullopt, p->id, p->name, taskPriorityRole(p->value)});
     }
     QList<DeskFilterOption> modes;
     for (RecurringMode mode : {RecurringMode::createTask, RecurringMode::changeStatus})

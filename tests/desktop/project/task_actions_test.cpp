@@ -149,7 +149,9 @@ TEST(TaskActionsTest, EntriesCallTheirHandlerWithTheIdsOrTheRow) {
     ASSERT_EQ(pickers.size(), 8);
     // Submenus: one entry per option in list order, swatches in the option's colour or the priority's.
     EXPECT_EQ(pickers.at(0).entries.at(0).swatch, QColor(QStringLiteral("#3b82f6")));
-    EXPECT_EQ(pickers.at(1).entries.at(1).swatch, QColor(QStringLiteral("#8B1A1A")));
+    // A priority's square is the palette's level, read when the menu paints (it follows a change of theme).
+    EXPECT_TRUE(pickers.at(1).entries.at(1).swatchRole == &TlColors::priorityCritical);
+    EXPECT_FALSE(pickers.at(1).entries.at(1).swatch);
     EXPECT_EQ(pickers.at(5).entries.at(0).swatch, QColor(QStringLiteral("#e53935")));
     for (const TaskMenuEntry& e : pickers) {
         if (e.kind == TaskMenuEntry::Kind::submenu) e.entries.last().action();

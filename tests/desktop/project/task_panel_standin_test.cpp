@@ -227,6 +227,9 @@ TEST_F(TaskPanelStandinTest, ARefusedEditComesBackWithANotice) {
     for (int i = 0; i < priority->options().size(); ++i)
         if (!priority->options().at(i).selected) other = i;
     ASSERT_GE(other, 0);
+    // The options' squares are the palette's priority levels, read when the menu paints, so they follow a
+    // change of theme; they were copied when the pill was made.
+    for (const TaskMenuPill::Option& option : priority->options()) EXPECT_NE(option.colorRole, nullptr) << option.label.toStdString();
     ASSERT_TRUE(standin->refuseNextTaskWrite());
     priority->choose(other);
     TlNoticeHost* host = TlNoticeHost::of(panelOf(*session));

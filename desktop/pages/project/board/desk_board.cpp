@@ -478,7 +478,6 @@ QList<TaskMenuEntry> DeskBoard::menuEntries(const TaskItem& row) {
     const bool mayReorder = mayEdit && m_query->sort == TaskSort::manual && !m_query->isArchived;
     const auto list = [this]() -> TaskListController& { return m_container.notifier(taskListProvider(m_projectId)); };
     TaskActions a;
-    a.colors = &TlContext::tl(this);
     a.statuses = m_statuses;
     a.priorities = m_priorities;
     a.phases = m_phases;

@@ -792,7 +792,6 @@ TaskActions DeskTaskList::taskActions() {
     };
     const auto list = [this]() -> TaskListController& { return m_container.notifier(taskListProvider(m_projectId)); };
     TaskActions a;
-    a.colors = &TlContext::tl(this);
     a.statuses = m_statuses;
     a.priorities = m_priorities;
     a.phases = m_phases;

@@ -76,7 +76,7 @@ QList<TaskMenuEntry> TaskActions::pickers(const AppLocalizations& l10n, const QS
     QList<TaskMenuEntry> priorityEntries;
     for (const PriorityOption& priority : priorities) {
         TaskMenuEntry entry = actionEntry({}, priorityLabel(l10n, priority->name), bind(onPriority, ids, priority));
-        entry.swatch = taskPriorityColor(*colors, priority->value);
+        entry.swatchRole = taskPriorityRole(priority->value);
         priorityEntries.append(entry);
     }
     entries.append(submenuEntry(TlIcons::flag, l10n.priority(), priorityEntries));
@@ -184,13 +184,15 @@ TlPopoverMenu* buildTaskMenu(const QList<TaskMenuEntry>& entries) {
                 TlPopoverItem* item = menu->addSubmenu(entry.icon, entry.label, [children = entry.entries]() -> QWidget* {
                     return buildTaskMenu(children);
                 });
-                if (entry.swatch) item->setSwatch(*entry.swatch);
+                if (entry.swatchRole) item->setSwatch(entry.swatchRole);
+                else if (entry.swatch) item->setSwatch(*entry.swatch);
                 break;
             }
             case TaskMenuEntry::Kind::action: {
                 TlPopoverItem* item = menu->addItem(entry.icon, entry.label, entry.action,
                                                     entry.destructive ? &TlColors::redText : nullptr);
-                if (entry.swatch) item->setSwatch(*entry.swatch);
+                if (entry.swatchRole) item->setSwatch(entry.swatchRole);
+                else if (entry.swatch) item->setSwatch(*entry.swatch);
                 if (entry.current) item->setCurrent(true);
                 if (!entry.keyHint.isEmpty()) item->setKeyHint(entry.keyHint);
                 item->setAccessibleName(entry.label);

@@ -40,6 +40,7 @@ struct TaskMenuEntry {
     QString label;
     QString keyHint;              // shown at the end of the line ("Enter", "Alt+↑")
     std::optional<QColor> swatch;  // a 9 by 9 square in front of the label
+    TlColorRole swatchRole = nullptr;  // the square in a palette colour, read when painted (in place of swatch)
     bool current = false;          // the current choice of its submenu (a tick at the end)
     bool destructive = false;     // icon and text in the theme's red text colour
     std::function<void()> action;
@@ -75,7 +76,6 @@ struct TaskActions {
     QList<StatusOption> statuses;  // empty while not loaded
     QList<PriorityOption> priorities;
     QList<PhaseOption> phases;
-    const TlColors* colors = &TlColors::light();  // the host's palette, for the priority swatches
     bool mayEdit = false;
     bool mayDelete = false;
     bool mayAdd = false;      // may create tasks, and archived tasks are not shown

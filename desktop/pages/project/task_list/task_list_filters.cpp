@@ -201,7 +201,7 @@ void TaskListFilters::rebuild() {
     m_status->setSelected(qSetOf(query->statusIds));
     options.clear();
     for (const PriorityOption& p : priorities)
-        options.append({taskPriorityColor(TlContext::tl(this), p->value), p->id, p->name});
+        options.append({std::nullopt, p->id, p->name, taskPriorityRole(p->value)});
     m_priority->setTitle(l10n.priority());
     m_priority->setOptions(options);
     m_priority->setSelected(qSetOf(query->priorityIds));

@@ -496,8 +496,8 @@ void DeskProjectWorkload::buildToolbar() {
         refreshButton->setAccessibleName(l10n.iccRefresh());
         m_memberChip->setTitle(l10n.deskPfColMembers());
         m_levelChip->setTitle(l10n.deskPwLevel());
-        m_levelChip->setOptions({{TlContext::tl(this).red, QStringLiteral("over"), l10n.deskPwStatOver()},
-                                 {TlContext::tl(this).amber, QStringLiteral("under"), l10n.deskPwStatUnder()}});
+        m_levelChip->setOptions({{std::nullopt, QStringLiteral("over"), l10n.deskPwStatOver(), &TlColors::red},
+                                 {std::nullopt, QStringLiteral("under"), l10n.deskPwStatUnder(), &TlColors::amber}});
     });
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
 }

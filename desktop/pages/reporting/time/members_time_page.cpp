@@ -145,7 +145,6 @@ const QList<TimeBarRow*>& DeskTimeMembersPage::rows() const {
 
 void DeskTimeMembersPage::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlColors& c = TlTheme::of(this).colors();
     m_title->setText(l10n.deskTrMembersTime());
     m_title->setAccessibleName(m_title->text());
     const MemberTimeFilters filters = m_watcher->watch(memberTimeFiltersProvider);
@@ -190,9 +189,9 @@ void DeskTimeMembersPage::rebuild() {
           l10n.deskTrNoPractice(), m_practiceIds, filters.practiceIds);
 
     m_states->setTitle(l10n.deskFpColUtil());
-    m_states->setOptions({{c.amber, QStringView(kUtilUnder).toString(), l10n.deskTrUnder()},
-                          {c.green, QStringView(kUtilOptimal).toString(), l10n.deskTrOptimal()},
-                          {c.redText, QStringView(kUtilOver).toString(), l10n.deskTrOver()}});
+    m_states->setOptions({{std::nullopt, QStringView(kUtilUnder).toString(), l10n.deskTrUnder(), &TlColors::amber},
+                          {std::nullopt, QStringView(kUtilOptimal).toString(), l10n.deskTrOptimal(), &TlColors::green},
+                          {std::nullopt, QStringView(kUtilOver).toString(), l10n.deskTrOver(), &TlColors::redText}});
     m_states->setSelected(QSet<QString>(filters.states.begin(), filters.states.end()));
     m_onlyLogged->setText(l10n.deskTrOnlyLogged());
     m_onlyLogged->setSelected(filters.onlyWithLogs);

@@ -83,8 +83,8 @@ protected:
 // One entry of a pill's menu: a 9 px swatch, the label and a check on the chosen one.
 class PillMenuEntry : public TlButtonBase {
 public:
-    PillMenuEntry(const QColor& color, const QString& label, bool selected, QWidget* parent = nullptr)
-        : TlButtonBase(1, parent), m_color(color), m_selected(selected) {
+    PillMenuEntry(const QColor& color, TlColorRole role, const QString& label, bool selected, QWidget* parent = nullptr)
+        : TlButtonBase(1, parent), m_color(color), m_role(role), m_selected(selected) {
         setText(label);
         setCursor(Qt::PointingHandCursor);
         setMinimumWidth(200);
@@ -97,6 +97,8 @@ public:
     QSize sizeHint() const override {
         return QSize(int(tlTextWidth(style(), text())) + 64, 36);
     }
+    // The swatch as painted now: a palette role in the entry's theme, else the option's colour.
+    QColor swatch() const { return m_role ? TlTheme::of(this).colors().*m_role : m_color; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -107,7 +109,7 @@ protected:
         const QPainterPath shape = tlRoundedPath(box, 8);
         if (underMouse() || hasFocus()) p.fillPath(shape, c.surface2);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
+        p.setBrush(swatch());
         p.drawRoundedRect(QRectF(box.left() + 10, box.center().y() - 4.5, 9, 9), 2, 2);
         tlDrawTextLine(p, box.adjusted(28, 0, -30, 0), style(), text(), Qt::AlignLeft, c.text);
         if (m_selected) TlIcons::check.paint(p, QRectF(box.right() - 28, box.top(), 24, box.height()), 18, c.primary);
@@ -125,6 +127,7 @@ protected:
 private:
     static TlTextStyle style() { return tlTextRoles().bodyEmphasis; }
     QColor m_color;
+    TlColorRole m_role;
     bool m_selected;
 };
 
@@ -189,7 +192,7 @@ void TaskMenuPill::toggleMenu() {
     auto* menu = new TlPopoverMenu(220);
     for (int i = 0; i < m_options.size(); ++i) {
         const Option& option = m_options.at(i);
-        auto* entry = new PillMenuEntry(option.color, option.label, option.selected);
+        auto* entry = new PillMenuEntry(option.color, option.colorRole, option.label, option.selected);
         connect(entry, &TlButtonBase::clicked, this, [this, entry, i] {
             if (TlPopover* popover = TlPopover::of(entry)) popover->close();
             choose(i);
@@ -446,11 +449,11 @@ void TaskTitleBlock::rebuild() {
     if (priorityList) {
         for (const PriorityOption& priority : *priorityList) {
             const bool selected = m_detail->priorityId && *m_detail->priorityId == priority->id;
-            priorityOptions.append({taskPriorityColor(TlContext::tl(this), priority->value), selected,
-                                    priorityLabel(l10n, priority->name),
+            priorityOptions.append({QColor(), selected, priorityLabel(l10n, priority->name),
                                     [scope, detailKey, priority]() -> QCoro::Task<> {
                                         return scope->notifier(taskDetailProvider(detailKey)).setPriority(priority);
-                                    }});
+                                    },
+                                    taskPriorityRole(priority->value)});
         }
     }
     const std::optional<PriorityOption> priority = priorityById(priorityList, m_detail->priorityId.value_or(QString()));

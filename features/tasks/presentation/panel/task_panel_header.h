@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/state/providers.h"
+#include "core/theme/tl_colors.h"
 #include "core/widgets/tl_button_base.h"
 #include "features/tasks/data/task_detail.h"
 #include "features/tasks/data/task_key.h"
@@ -55,6 +56,7 @@ public:
         bool selected = false;
         QString label;
         std::function<QCoro::Task<>()> action;
+        TlColorRole colorRole = nullptr;  // the swatch in a palette colour, read when painted (in place of color)
     };
     TaskMenuPill(const QString& label, bool enabled, QList<Option> options, QWidget* display, QWidget* parent = nullptr);
 

@@ -28,11 +28,15 @@ TlTone priorityTone(int value) {
     return TlTone::green;
 }
 
+TlColorRole taskPriorityRole(int value) {
+    if (value <= 0) return &TlColors::priorityLow;
+    if (value == 1) return &TlColors::priorityMedium;
+    if (value == 2) return &TlColors::priorityHigh;
+    return &TlColors::priorityCritical;
+}
+
 QColor taskPriorityColor(const TlColors& colors, int value) {
-    if (value <= 0) return colors.priorityLow;
-    if (value == 1) return colors.priorityMedium;
-    if (value == 2) return colors.priorityHigh;
-    return colors.priorityCritical;
+    return colors.*taskPriorityRole(value);
 }
 
 std::optional<int> priorityValueOfName(const QString& name) {

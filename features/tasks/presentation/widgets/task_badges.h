@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/theme/tl_colors.h"
 #include "core/theme/tl_tones.h"
 #include "core/widgets/tl_pill.h"
 #include "features/tasks/data/task_options.h"
@@ -21,7 +22,10 @@ struct TlColors;
 std::optional<PriorityOption> priorityById(const std::optional<QList<PriorityOption>>& options, const QString& id);
 // The tone of a priority value: 3 and more crit, 2 red, 1 amber, anything below 1 green.
 TlTone priorityTone(int value);
-// The swatch colour of a priority value in the palette: 0 or less green, 1 amber, 2 red, 3 and more dark red.
+// The palette role of a priority value's swatch: 0 or less green, 1 amber, 2 red, 3 and more dark red. Widgets
+// that keep a priority's colour keep the role and read it when they paint, so a change of theme recolours them.
+TlColorRole taskPriorityRole(int value);
+// The swatch colour of a priority value in the palette.
 QColor taskPriorityColor(const TlColors& colors, int value);
 
 // The value of a priority the service names in English ("Low" 0, "Medium" 1, "High" 2, "Critical" and
