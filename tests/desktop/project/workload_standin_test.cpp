@@ -102,6 +102,9 @@ TEST_F(WorkloadStandinTest, TableChartsAndCalendarByKeyboard) {
             chart->setKind(ProjectWlChartKind::comparison);
             session->settle();
             EXPECT_TRUE(chart->legend()->isVisible());
+            // The contractor's 5 h over no capacity are drawn red, and the legend names that red.
+            EXPECT_EQ(chart->legendLabels().size(), 3) << chart->legendLabels().join(u',').toStdString();
+            for (TlLabel* label : chart->legend()->findChildren<TlLabel*>()) EXPECT_FALSE(label->isCut());
             EXPECT_TRUE(
                 session->render().save(screenFile(QStringLiteral("workload-compare-%1.png").arg(suffix))));
 

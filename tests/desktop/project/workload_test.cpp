@@ -8,8 +8,11 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "core/theme/tl_theme.h"
+#include "core/widgets/tl_swatch.h"
 #include "desktop/pages/project/workload/desk_workload_calendar.h"
 #include "desktop/pages/project/workload/desk_workload_chart.h"
+#include "l10n/localization_scope.h"
 
 namespace tallowen {
 namespace {
@@ -78,6 +81,61 @@ TEST(WorkloadChart, ColumnsWidenToOneSixtyAndScrollAtFiftySix) {
     EXPECT_EQ(widths.front(), 56);
     EXPECT_EQ(many.plot()->width(), 52 + 56 * 30);
     EXPECT_GT(many.plot()->width(), many.findChild<QScrollArea*>()->viewport()->width());
+}
+
+// The comparison's legend names each colour its bars are drawn in and no other: the red of logged hours over
+// the capacity had no entry, and "Logged" stood over a chart whose every logged bar was red.
+TEST(WorkloadChart, TheComparisonLegendNamesTheColoursItDraws) {
+    struct Case {
+        const char* what;
+        QList<ProjectWlChartRow> rows;
+        QStringList legend;
+    };
+    const ProjectWlChartRow within{40, 20, QStringLiteral("Ann"), 50};
+    const ProjectWlChartRow over{40, 48, QStringLiteral("Ben"), 120};
+    const ProjectWlChartRow idle{40, 0, QStringLiteral("Cem"), 0};
+    const ProjectWlChartRow none{0, 0, QStringLiteral("Dora"), 0};
+    const QList<Case> cases = {
+        {"within the capacity", {within, idle}, {"Capacity", "Logged"}},
+        {"every logged bar over it", {over}, {"Capacity", "Over capacity"}},
+        {"both", {within, over}, {"Capacity", "Logged", "Over capacity"}},
+        {"nothing logged", {idle}, {"Capacity"}},
+        {"no bar at all", {none}, {}},
+    };
+    auto* host = new QWidget;
+    auto* theme = new TlTheme(host);
+    theme->setReduceMotion(true);  // a change of theme at once
+    theme->setMode(TlThemeMode::light);
+    auto* chart = new DeskWorkloadChart({within}, host);
+    host->resize(1000, 420);
+    host->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(chart->legendLabels().isEmpty());  // the utilisation has no legend
+    chart->setKind(ProjectWlChartKind::comparison);
+    for (const Case& c : cases) {
+        chart->setRows(c.rows);
+        EXPECT_EQ(chart->legendLabels(), c.legend) << c.what;
+    }
+
+    // In the interface language, and the keys in the colours of the theme shown.
+    auto* scope = new LocalizationScope(QLocale(QStringLiteral("de")), host);
+    auto* german = new DeskWorkloadChart({within, over}, host);
+    german->setKind(ProjectWlChartKind::comparison);
+    EXPECT_EQ(german->legendLabels(), (QStringList{"Kapazität", "Erfasst", "Über der Kapazität"}));
+    const auto keyColours = [german] {
+        QList<QColor> colours;
+        // TlSwatch has no meta-object of its own: found by its type.
+        for (QWidget* w : german->legend()->findChildren<QWidget*>())
+            if (auto* key = dynamic_cast<TlSwatch*>(w)) colours << key->color();
+        return colours;
+    };
+    const TlColors& light = TlColors::light();
+    EXPECT_EQ(keyColours(), (QList<QColor>{light.primary, light.green, light.red}));
+    theme->setMode(TlThemeMode::dark);
+    const TlColors& dark = TlColors::dark();
+    EXPECT_EQ(keyColours(), (QList<QColor>{dark.primary, dark.green, dark.red}));
+    delete scope;
+    delete host;
 }
 
 WorkloadTask task(const char* id, std::optional<QString> start, std::optional<QString> end) {

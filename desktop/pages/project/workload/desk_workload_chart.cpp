@@ -38,17 +38,22 @@ QColor chartLevelColor(const TlColors& c, double percent) {
     return c.amber;
 }
 
-// One legend entry: a 10 px square and the label.
-QWidget* legendKey(const QColor& color, const QString& label) {
+// One legend entry: a 10 px square in a palette colour and the label.
+QWidget* legendKey(TlColorRole color, const char* name) {
     auto* key = new QWidget;
+    key->setObjectName(QLatin1String(name));
     auto* row = new QHBoxLayout(key);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     row->addWidget(new TlSwatch(color, 10, 2));
-    auto* text = new TlLabel(label);
+    auto* text = new TlLabel(QString());
     text->setStyleRole(&TlTextTheme::caption, &TlColors::text2);
     row->addWidget(text);
     return key;
+}
+
+void setKeyLabel(QWidget* key, const QString& label) {
+    key->findChild<TlLabel*>()->setText(label);
 }
 
 // A member's column: takes the focus, names the member's figures for assistive technology and shows them
@@ -229,6 +234,10 @@ DeskWorkloadChart::DeskWorkloadChart(QList<ProjectWlChartRow> rows, QWidget* par
     auto* legend = new QHBoxLayout(m_legend);
     legend->setContentsMargins(0, 0, 0, 0);
     legend->setSpacing(12);
+    // The colours the comparison draws: the capacity, logged hours within it, and logged hours over it.
+    m_keys = {legendKey(&TlColors::primary, "capacity"), legendKey(&TlColors::green, "logged"),
+              legendKey(&TlColors::red, "over")};
+    for (QWidget* key : m_keys) legend->addWidget(key);
     header->addWidget(m_legend);
     m_order = new DeskMenuChip(QString(), TlIcon{}, false, {});
     header->addWidget(m_order);
@@ -240,14 +249,10 @@ DeskWorkloadChart::DeskWorkloadChart(QList<ProjectWlChartRow> rows, QWidget* par
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setFixedHeight(kTop + kHeight + 12);
     layout->addWidget(m_scroll);
-    tlBindTexts(this, [this, legend](const AppLocalizations& l10n) {
-        while (QLayoutItem* item = legend->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        const TlColors& c = TlContext::tl(this);
-        legend->addWidget(legendKey(c.primary, l10n.deskPwColCapacity()));
-        legend->addWidget(legendKey(c.green, l10n.deskPwColLogged()));
+    tlBindTexts(this, [this](const AppLocalizations& l10n) {
+        setKeyLabel(m_keys[0], l10n.deskPwColCapacity());
+        setKeyLabel(m_keys[1], l10n.deskPwColLogged());
+        setKeyLabel(m_keys[2], l10n.deskPwColOver());
         refresh();
     });
 }
@@ -278,9 +283,27 @@ void DeskWorkloadChart::setSort(ProjectWlChartSort sort) {
     refresh();
 }
 
+QStringList DeskWorkloadChart::legendLabels() const {
+    QStringList labels;
+    if (m_kind != ProjectWlChartKind::comparison) return labels;
+    for (QWidget* key : m_keys)
+        if (!key->isHidden()) labels << key->findChild<TlLabel*>()->text();
+    return labels;
+}
+
 void DeskWorkloadChart::refresh() {
     const AppLocalizations& l10n = tlCatalogue(this);
     m_legend->setVisible(m_kind == ProjectWlChartKind::comparison);
+    // A key for each colour a bar is drawn in, and for none that no bar shows.
+    bool capacity = false, within = false, over = false;
+    for (const ProjectWlChartRow& row : m_rows) {
+        capacity = capacity || row.capacity > 0;
+        within = within || (row.logged > 0 && row.percent <= 100);
+        over = over || (row.logged > 0 && row.percent > 100);
+    }
+    m_keys[0]->setVisible(capacity);
+    m_keys[1]->setVisible(within);
+    m_keys[2]->setVisible(over);
     auto label = [&l10n](ProjectWlChartSort s) {
         switch (s) {
             case ProjectWlChartSort::name: return l10n.deskInsColName();

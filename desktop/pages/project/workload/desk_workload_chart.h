@@ -3,6 +3,7 @@
 // logged hours side by side, on a shared scale; the kind and the order are chosen in its header. Each
 // column takes the keyboard focus and reads the member's figures.
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include "core/widgets/desk_chart_axes.h"
@@ -39,6 +40,9 @@ public:
     QString tooltipOf(const ProjectWlChartRow& row) const;
     QWidget* plot() const { return m_plot; }
     QWidget* legend() const { return m_legend; }
+    // The legend's entries shown, in order: one for each colour the comparison's bars are drawn in
+    // (capacity, logged within it, logged over it), none while the utilisation is shown.
+    QStringList legendLabels() const;
 
 private:
     void refresh();
@@ -48,6 +52,7 @@ private:
     ProjectWlChartSort m_sort = ProjectWlChartSort::utilization;
     DeskSegmented* m_kinds = nullptr;
     QWidget* m_legend = nullptr;
+    QList<QWidget*> m_keys;
     DeskMenuChip* m_order = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_plot = nullptr;
