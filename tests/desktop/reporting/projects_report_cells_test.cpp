@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "core/theme/tl_theme.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_swatch.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/reports/reporting_overview_page.h"
 #include "desktop/pages/reporting/reports/projects_report_page.h"
@@ -230,6 +232,38 @@ TEST_F(ProjectsReportCellsTest, GroupNamesAndDistributions) {
     ASSERT_EQ(legend.size(), 1);
     EXPECT_EQ(legend[0]->resolvedStyle().color, TlColors::dark().amberText);
     TlTheme::of(window.get()).setMode(TlThemeMode::light);
+
+    // The service's own colours (categories) stand on a key beside the words, never as the words' colour: a
+    // pale colour or the grey of a category without one read at 1.7 and 2.35:1 as text on white. The words
+    // take the theme's secondary text; a key too faint for its card gets a rim that reaches 3:1.
+    auto* categories = new RepDistribution(QStringLiteral("By category"),
+                                           {{QStringLiteral("Research"), QStringLiteral("#cbc8a1"), 2},
+                                            {QStringLiteral("Ops"), std::nullopt, 1},
+                                            {QStringLiteral("Sales"), QStringLiteral("#1a73e8"), 1}},
+                                           false);
+    window->layout()->addWidget(categories);
+    ASSERT_EQ(categories->legendKeys().size(), 3);
+    for (const TlThemeMode mode : {TlThemeMode::light, TlThemeMode::dark}) {
+        TlTheme::of(window.get()).setMode(mode);
+        const TlColors& c = TlContext::tl(categories);
+        for (TlLabel* label : categories->findChildren<TlLabel*>()) {
+            if (!categories->legendTexts().contains(label->text())) continue;
+            EXPECT_GE(tlContrast(label->resolvedStyle().color, c.surface), 4.5) << label->text().toStdString();
+        }
+        for (TlSwatch* key : categories->legendKeys()) {
+            const double shows = std::max(tlContrast(key->color(), c.surface),
+                                          key->rim().isValid() ? tlContrast(key->rim(), c.surface) : 0.0);
+            EXPECT_GE(shows, 3.0) << key->color().name().toStdString();
+        }
+        EXPECT_EQ(categories->legendKeys()[0]->color(), QColor(QStringLiteral("#cbc8a1")));  // the service's, kept
+        EXPECT_EQ(categories->legendKeys()[1]->color(), c.noColour);
+        EXPECT_EQ(categories->chart()->slices()[1].color, c.noColour);
+    }
+    EXPECT_FALSE(categories->legendKeys()[1]->rim().isValid());  // the grey shows on the dark card
+    TlTheme::of(window.get()).setMode(TlThemeMode::light);
+    EXPECT_TRUE(categories->legendKeys()[0]->rim().isValid());  // 1.7:1 on white
+    EXPECT_TRUE(categories->legendKeys()[1]->rim().isValid());  // the grey, 2.35:1
+    EXPECT_FALSE(categories->legendKeys()[2]->rim().isValid());
 
     // Three members show three avatars and no "+"; five show "+2".
     const auto team = [](int members) {

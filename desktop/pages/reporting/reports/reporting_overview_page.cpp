@@ -10,6 +10,7 @@
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_colors.h"
+#include "core/widgets/tl_swatch.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/desk_doughnut.h"
@@ -302,23 +303,36 @@ RepDistribution::RepDistribution(const QString& title, const QList<DistributionR
     auto* entries = new QVBoxLayout(legend);
     entries->setContentsMargins(0, 0, 0, 0);
     entries->setSpacing(8);
-    const auto entry = [&](const QString& text) {
+    // The words in the theme's text roles; a row's colour on a key beside them, with a rim where the colour
+    // is faint on the card (a service's colour may be any).
+    const auto entry = [&](const QString& text, TlColorRole role, TlSwatch* key) {
         m_legend.append(text);
         auto* label = new TlLabel(text);
-        label->setStyleRole(&TlTextTheme::bodyEmphasis, &TlColors::text3);
+        label->setStyleRole(&TlTextTheme::bodyEmphasis, role);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        entries->addWidget(label);
-        return label;
+        if (!key) {
+            entries->addWidget(label);
+            return;
+        }
+        key->setRimOn(&TlColors::surface);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(key, 0, Qt::AlignVCenter);
+        line->addWidget(label, 1);
+        entries->addLayout(line);
+        m_keys.append(key);
     };
-    entry(l10n.all() + QStringLiteral(" (") + QString::number(total) + u')');
+    entry(l10n.all() + QStringLiteral(" (") + QString::number(total) + u')', &TlColors::text3, nullptr);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const DistributionRow& row = rows[i];
-        TlLabel* label = entry(row.label + QStringLiteral(" (") + QString::number(row.count) + u')');
-        if (!m_tones.isEmpty())
-            label->setStyleRole(&TlTextTheme::bodyEmphasis, m_tones[i].text);
-        else
-            label->setColorOverride(
-                colorFromHex(row.color.value_or(QString()), TlContext::tl(this).noColour));
+        const QString text = row.label + QStringLiteral(" (") + QString::number(row.count) + u')';
+        if (!m_tones.isEmpty()) {
+            entry(text, m_tones[i].text, new TlSwatch(m_tones[i].fill, 10, 3));
+        } else {
+            const QColor color = colorFromHex(row.color.value_or(QString()), QColor());
+            entry(text, &TlColors::text2,
+                  color.isValid() ? new TlSwatch(color, 10, 3) : new TlSwatch(&TlColors::noColour, 10, 3));
+        }
     }
     entries->addStretch(1);
     QScrollArea* scroll = reportScroll(legend);
@@ -346,7 +360,7 @@ QList<DeskDoughnutSlice> RepDistribution::slices() const {
 bool RepDistribution::event(QEvent* event) {
     // The palette's colours once the card stands in its window's theme, and at every change of it.
     const bool themed = event->type() == QEvent::Polish || event->type() == TlThemeChangeEvent::eventType();
-    if (themed && !m_tones.isEmpty() && m_chart) m_chart->setSlices(slices());
+    if (themed && m_chart) m_chart->setSlices(slices());
     return QWidget::event(event);
 }
 

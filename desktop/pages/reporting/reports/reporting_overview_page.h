@@ -33,6 +33,7 @@ class StateWatcher;
 class TlIconButton;
 class TlLabel;
 class TlStateLayout;
+class TlSwatch;
 class TlTabBar;
 template <class Row>
 class TlDataTable;
@@ -44,8 +45,9 @@ QWidget* reportTeamMembersCell(const ReportTeam& team);
 class RepDistribution : public QWidget {
     Q_OBJECT
 public:
-    // A row's colour from the theme: its slice in `fill` and its legend in `text` (the palette's readable
-    // form of that colour), both following light and dark.
+    // A row's colour from the theme: its slice and its legend key in `fill`, its legend words in `text` (the
+    // palette's readable form of that colour), both following light and dark. Rows of the service's own
+    // colours have those on the slice and the key, and their words in the secondary text colour.
     struct Tone {
         TlColorRole fill;
         TlColorRole text;
@@ -56,6 +58,8 @@ public:
                     QWidget* parent = nullptr, const QList<Tone>& tones = {});
     DeskDoughnut* chart() const { return m_chart; }
     QStringList legendTexts() const { return m_legend; }
+    // The legend's keys, one per row in order (the "All" entry has none).
+    const QList<TlSwatch*>& legendKeys() const { return m_keys; }
 
 protected:
     bool event(QEvent* event) override;
@@ -68,6 +72,7 @@ private:
     bool m_translucent;
     DeskDoughnut* m_chart = nullptr;
     QStringList m_legend;
+    QList<TlSwatch*> m_keys;
 };
 
 // The distribution cards side by side from 640 px on, one per line below.
