@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include "core/utils/async.h"
@@ -24,6 +25,8 @@
 #include "core/widgets/tl_text_field.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/desk_project_page.h"
+#include "desktop/pages/project/finance/desk_project_finance.h"
+#include "desktop/pages/project/reports/desk_project_reports.h"
 #include "desktop/pages/project/header/import_task_template_dialog.h"
 #include "desktop/pages/project/header/project_header_actions.h"
 #include "tests/render/standin_screen_test.h"
@@ -148,6 +151,7 @@ TEST_F(ProjectHeaderStandinTest, ANarrowHeaderShowsTheActionsAsIconsAndKeepsThei
 // height than the window has (the finance tab at 800 px) does not squeeze them.
 TEST_F(ProjectHeaderStandinTest, HeaderStandsAtOnePlaceOnEveryTab) {
     std::optional<std::pair<QRect, QRect>> first;
+    std::optional<int> pageGap;
     for (const char* tab : {"reports", "finance", "members", "insights"}) {
         SCOPED_TRACE(tab);
         auto session = startScreen({.location = QStringLiteral("/projects/") + kLaunchProject +
@@ -164,6 +168,19 @@ TEST_F(ProjectHeaderStandinTest, HeaderStandsAtOnePlaceOnEveryTab) {
         if (!first) first = placed;
         EXPECT_EQ(placed.first, first->first);
         EXPECT_EQ(placed.second, first->second);
+        // The first row of a tab's page (the reports' title and choices, the finance tab's toolbar) stands the
+        // same room below the tabs: the finance toolbar stood 12 px below them where the reports stand 16.
+        QWidget* page = nullptr;
+        if (auto* reports = session->window()->findChild<DeskProjectReports*>())
+            page = reports->findChild<QScrollArea*>()->widget();
+        if (auto* finance = session->window()->findChild<DeskProjectFinance*>()) page = finance;
+        if (!page) continue;
+        ASSERT_NE(page->layout(), nullptr);
+        const int top = page->mapTo(session->window(), QPoint(0, page->layout()->itemAt(0)->geometry().top())).y();
+        const int below = top - (placed.second.bottom() + 1);
+        if (!pageGap) pageGap = below;
+        EXPECT_EQ(below, *pageGap);
+        EXPECT_EQ(below, 16);
     }
 }
 

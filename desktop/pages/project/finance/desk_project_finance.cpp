@@ -279,7 +279,8 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
                                        std::function<void(const QString&)> onOpenTask, QWidget* parent)
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_openTask(std::move(onOpenTask)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 12, 24, 16);
+    // The toolbar stands as far below the project's tabs as the first row of the reports tab does.
+    column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);
     buildToolbar();
     column->addWidget(m_tabs->parentWidget());
