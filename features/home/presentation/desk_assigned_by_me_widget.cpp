@@ -23,6 +23,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -90,16 +91,24 @@ QWidget* assigneeCell(const HomeTask& task) {
 // A row of the side list: the project's dot, name over project, and the due day (red once overdue).
 class AssignedSideRow : public TlButtonBase {
 public:
-    AssignedSideRow(const HomeTask& task, const QDate& today, const QLocale& locale)
-        : TlButtonBase(0.99), m_task(task) {
-        setText(task->name);
+    AssignedSideRow(const HomeTask& task, const QDate& today, const QLocale& locale) : TlButtonBase(0.99), m_task(task) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setTask(task, today, locale);
+    }
+    // A new page hands the kept row its task again (a rename, a new due day).
+    void setTask(const HomeTask& task, const QDate& today, const QLocale& locale) {
+        m_task = task;
+        setText(task->name);
+        m_date.clear();
+        m_late = false;
         if (task->endDate) {
             const QDateTime local = task->endDate->toLocalTime();
             m_date = formatSkeleton(local, "MMMd", locale);
             m_late = isOverdue(local, today.startOfDay(), task->statusCategory->isDone);
         }
+        update();
     }
+    const HomeTask& task() const { return m_task; }
     bool isLate() const { return m_late; }
     QSize sizeHint() const override { return QSize(240, 48); }
 
@@ -215,7 +224,16 @@ QWidget* DeskAssignedByMeWidget::build(const HomeTaskPage& page, QWidget* shown)
         m_viewAll->setText(l10n.deskHwViewAllAssigned(int(page.counts->total)));
         return shown;
     }
+    // The side list is handed each new page too: its rows are kept by task, so a focused row stays.
+    const bool side = !isWide() && !page.tasks.isEmpty();
+    if (side && shown && shown == m_sideBody && m_sideRows && m_viewAll) {
+        showSideRows(page);
+        m_viewAll->setText(l10n.deskHwViewAllAssigned(int(page.counts->total)));
+        return shown;
+    }
     m_wideBody = nullptr;
+    m_sideBody = nullptr;
+    m_sideRows = nullptr;
     m_table = nullptr;
     m_projects = nullptr;
     m_assignees = nullptr;
@@ -266,6 +284,8 @@ QWidget* DeskAssignedByMeWidget::build(const HomeTaskPage& page, QWidget* shown)
     if (isWide()) {
         m_wideBody = body;
         m_wideLanguage = l10n.localeName();
+    } else {
+        m_sideBody = body;
     }
     return body;
 }
@@ -336,29 +356,39 @@ QWidget* DeskAssignedByMeWidget::buildTable(const HomeTaskPage& page) {
 }
 
 QWidget* DeskAssignedByMeWidget::buildList(const HomeTaskPage& page) {
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
-    const QLocale locale = tlLocale(this);
     auto* rows = new QWidget;
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     QPointer<DeskAssignedByMeWidget> self = this;
-    for (const HomeTask& task : page.tasks) {
-        auto* row = new AssignedSideRow(task, today, locale);
-        connect(row, &QAbstractButton::clicked, this, [self, task] {
-            if (self && self->m_actions.openTask) self->m_actions.openTask(task->id, task->projectId);
+    m_sideRows = new TlKeyedList<HomeTask>(
+        column, [](const HomeTask& task) { return task->id; },
+        [this, self](const HomeTask& task) -> QWidget* {
+            auto* row = new AssignedSideRow(task, QDate(), tlLocale(this));
+            connect(row, &QAbstractButton::clicked, this, [self, row] {
+                if (self && self->m_actions.openTask) self->m_actions.openTask(row->task()->id, row->task()->projectId);
+            });
+            return row;
+        },
+        [this](QWidget* row, const HomeTask& task) {
+            static_cast<AssignedSideRow*>(row)->setTask(task, m_container.read(clockProvider)->now().toLocalTime().date(),
+                                                        tlLocale(this));
         });
-        column->addWidget(row);
-    }
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tlSetScrollContent(scroll, rows);
     scroll->setMaximumHeight(kSideListMaxHeight);
-    scroll->setMinimumHeight(qMin(kSideListMaxHeight, rows->sizeHint().height()));
     m_list = scroll;
+    showSideRows(page);
     return scroll;
+}
+
+void DeskAssignedByMeWidget::showSideRows(const HomeTaskPage& page) {
+    m_sideRows->setValues(page.tasks);
+    auto* scroll = static_cast<QScrollArea*>(m_list);
+    scroll->setMinimumHeight(qMin(kSideListMaxHeight, scroll->widget()->sizeHint().height()));
 }
 
 void DeskAssignedByMeWidget::pickDue(const HomeTask& task) {

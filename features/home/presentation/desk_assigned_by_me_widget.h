@@ -23,6 +23,8 @@ class StateWatcher;
 class TlTextButton;
 template <class Row>
 class TlDataTable;
+template <class Value, class Child>
+class TlKeyedList;
 
 // What the card asks of the page that places it.
 struct DeskAssignedByMeActions {
@@ -73,6 +75,7 @@ private:
     void showFilterOptions(const MyTasksQuery& query);
     QWidget* buildTable(const HomeTaskPage& page);
     QWidget* buildList(const HomeTaskPage& page);
+    void showSideRows(const HomeTaskPage& page);
 
     Container& m_container;
     HomeColumn m_column;
@@ -88,6 +91,8 @@ private:
     QPointer<QWidget> m_wideBody;  // the wide card's body, handed each new page
     QString m_wideLanguage;
     QWidget* m_list = nullptr;
+    QPointer<QWidget> m_sideBody;               // the side column's body, handed each new page
+    TlKeyedList<HomeTask, QWidget>* m_sideRows = nullptr;  // its rows, by task
 };
 
 }  // namespace tallowen

@@ -2,7 +2,10 @@
 // column's default query, the empty message and the due-date change.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoroTimer>
+#include <QPointer>
 #include <QTest>
 #include <chrono>
 
@@ -127,6 +130,31 @@ TEST_F(DeskAssignedByMeTest, SideColumnReadsTheDefaultQueryAndShowsAList) {
     settle();
     EXPECT_EQ(widget->effectiveQuery(), DeskAssignedByMeWidget::defaultQuery());
     EXPECT_EQ(pageQueries().size(), 1);
+}
+
+TEST_F(DeskAssignedByMeTest, SideListKeepsItsRowsByTaskAcrossANewPage) {
+    reply = assignedReply(3, 3);
+    QStringList opened;
+    auto widget = make(HomeColumn::side, {.openTask = [&opened](const QString& id, const QString&) { opened << id; }});
+    widget->activateWindow();
+    QApplication::setActiveWindow(widget.get());
+    ASSERT_NE(widget->sideList(), nullptr);
+    const auto rows = [&] { return widget->sideList()->findChildren<QAbstractButton*>(); };
+    ASSERT_EQ(rows().size(), 3);
+    QPointer<QAbstractButton> second = rows().at(1);
+    second->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(second->hasFocus());
+
+    // The next page renames the focused task and brings a fourth: the row stays, focused, with its new name.
+    reply = assignedReply(4, 4).replace("Task 2", "Task 2 renamed");
+    container->invalidateFamily(&deskAssignedByMePageProvider);
+    settle();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(rows().size(), 4);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(second->text(), QStringLiteral("Task 2 renamed"));
+    QTest::keyClick(second, Qt::Key_Space);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("t2")});
 }
 
 TEST_F(DeskAssignedByMeTest, NoTasksWithoutFiltersShowsTheMessageButAFilterKeepsTheTable) {
