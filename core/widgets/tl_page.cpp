@@ -1,10 +1,14 @@
 #include "core/widgets/tl_page.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QHash>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_accessible.h"
@@ -118,9 +122,59 @@ void TlLazyCardGrid::setCards(int count, std::function<QWidget*(int)> make) {
         card->deleteLater();
     }
     m_made.clear();
+    m_keys.clear();
     m_count = qMax(0, count);
     m_make = std::move(make);
     layOut();
+}
+
+void TlLazyCardGrid::setKeyedCards(const QStringList& keys, std::function<QWidget*(int)> make,
+                                   std::function<void(QWidget*, int)> update) {
+    QHash<QString, QWidget*> byKey;  // cards made without keys are never kept
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        if (it.key() < m_keys.size()) byKey.insert(m_keys.at(it.key()), it.value());
+    QWidget* focus = QApplication::focusWidget();
+    int focusedGone = -1;
+    QMap<int, QWidget*> kept;
+    QSet<QWidget*> keptCards;
+    for (int i = 0; i < keys.size(); ++i) {
+        QWidget* card = byKey.take(keys.at(i));
+        if (!card) continue;
+        if (update) update(card, i);
+        kept.insert(i, card);
+        keptCards.insert(card);
+    }
+    // The grid's new state first: hiding a focused card moves the focus, which may scroll and place the cards.
+    const QMap<int, QWidget*> before = std::exchange(m_made, kept);
+    m_keys = keys;
+    m_count = int(keys.size());
+    m_make = std::move(make);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QWidget* card = it.value();
+        if (keptCards.contains(card)) continue;
+        if (focus && (card == focus || card->isAncestorOf(focus))) focusedGone = it.key();
+        card->hide();
+        card->deleteLater();
+    }
+    layOut();
+    // The focus that was in a removed card goes to the card now at its place (or the last one).
+    if (focusedGone >= 0 && m_count > 0) {
+        const int at = qMin(focusedGone, m_count - 1);
+        if (!m_made.contains(at)) {
+            // Out of view: its row is scrolled to, which makes it.
+            const int gap = metricsOf(this).gridGap;
+            const int cols = columns();
+            const int rowHeight = m_rowHeight(qMax(1, (viewport()->width() - (cols - 1) * gap) / cols));
+            ensureVisible(0, (at / cols) * (rowHeight + gap) + rowHeight / 2, 0, rowHeight / 2);
+            place();
+        }
+        if (QWidget* card = m_made.value(at)) card->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget* TlLazyCardGrid::cardFor(const QString& key) const {
+    const qsizetype index = m_keys.indexOf(key);
+    return index >= 0 ? m_made.value(int(index)) : nullptr;
 }
 
 int TlLazyCardGrid::columns() const {
@@ -174,7 +228,16 @@ void TlLazyCardGrid::place() {
         card->setGeometry((i % cols) * (cardWidth + gap), (i / cols) * step, cardWidth, rowHeight);
         kept.insert(i, card);
     }
-    for (QWidget* card : std::as_const(m_made)) {
+    // A card out of view goes, unless it holds the focus (a filter moved it down, a wheel scrolled it away).
+    QWidget* focus = QApplication::focusWidget();
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it) {
+        QWidget* card = it.value();
+        if (focus && (card == focus || card->isAncestorOf(focus))) {
+            const int i = it.key();
+            card->setGeometry((i % cols) * (cardWidth + gap), (i / cols) * step, cardWidth, rowHeight);
+            kept.insert(i, card);
+            continue;
+        }
         card->hide();
         card->deleteLater();
     }

@@ -73,13 +73,26 @@ private:
 //
 //   auto* grid = new TlLazyCardGrid(170, [](int w) { return qRound(w / 0.95); });
 //   grid->setCards(int(items.size()), [items](int i) { return new ItemCard(items.at(i)); });
+//
+// Cards keyed by what they show are handed new values instead: a made card whose key is still there stays (with
+// the focus, a hover, a pressed state) and moves to its new place, and `update` hands it its value; only cards of
+// new keys are made, as they come into view; a card whose key went is removed, the focus going to the card now
+// at its place.
+//
+//   grid->setKeyedCards(keys, [items](int i) { return new ItemCard(items.at(i)); },
+//                       [items](QWidget* card, int i) { static_cast<ItemCard*>(card)->setItem(items.at(i)); });
 class TlLazyCardGrid : public QScrollArea {
     Q_OBJECT
 public:
     TlLazyCardGrid(int minCardWidth, std::function<int(int columnWidth)> rowHeight, QWidget* parent = nullptr);
     // The cards there are and how to make the one at an index; every made card is dropped.
     void setCards(int count, std::function<QWidget*(int index)> make);
+    // One card per key, in that order: `make` makes a new key's card, `update` hands a kept one its value.
+    void setKeyedCards(const QStringList& keys, std::function<QWidget*(int index)> make,
+                       std::function<void(QWidget* card, int index)> update);
     int count() const { return m_count; }
+    // The card made for a key, or null (a key out of view has none).
+    QWidget* cardFor(const QString& key) const;
     int columns() const;
     // The cards made now, in reading order.
     QList<QWidget*> cards() const;
@@ -96,6 +109,7 @@ private:
     std::function<int(int)> m_rowHeight;
     std::function<QWidget*(int)> m_make;
     int m_count = 0;
+    QStringList m_keys;  // empty for cards without keys
     QWidget* m_canvas;
     QMap<int, QWidget*> m_made;
     QPointer<QWidget> m_before;

@@ -8,6 +8,7 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_keyed.h"
+#include "core/widgets/tl_page.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_wrap_layout.h"
 #include "tests/core/widgets/kit_fixture.h"
@@ -111,6 +112,63 @@ TEST_F(KeyedTest, AReorderKeepsEveryRowWithWhatItHolds) {
     EXPECT_TRUE(c->field->hasFocus());
     EXPECT_EQ(c->field->text(), "typed");
     EXPECT_EQ(tabWalk(), (QStringList{"d", "c", "b", "a", "after"}));
+}
+
+// A lazy grid handed keyed cards: kept cards move to their new places with their new values, only new keys make
+// cards (and only in view), a focused card stays focused through a pass that moves it out of view, a gone focused
+// card hands the focus to the card at its place.
+TEST_F(KeyedTest, ALazyGridKeepsItsCardsByKey) {
+    auto* grid = add(new TlLazyCardGrid(100, [](int) { return 40; }));
+    grid->setFixedSize(220, 120);  // two columns, three rows in view with the one below
+    show();
+    int made = 0;
+    QStringList values;
+    const auto make = [&](int i) -> QWidget* {
+        ++made;
+        auto* card = new QLineEdit(values.at(i));
+        card->setObjectName(values.at(i));
+        return card;
+    };
+    const auto update = [&](QWidget* card, int i) { static_cast<QLineEdit*>(card)->setText(values.at(i) + "!"); };
+    const auto keys = [&] {
+        QStringList out;
+        for (const QString& v : values) out.append(v.left(1));
+        return out;
+    };
+    values = QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"};
+    grid->setKeyedCards(keys(), make, update);
+    const int first = made;
+    EXPECT_LT(first, int(values.size()));  // only what is in view and a row beyond
+    QPointer<QWidget> c = grid->cardFor("c");
+    ASSERT_TRUE(c);
+    c->setFocus();
+
+    // "a" goes, "z" comes first: "c" keeps its widget and the focus, takes its new value and its new place.
+    values = QStringList{"z", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"};
+    grid->setKeyedCards(keys(), make, update);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(grid->cardFor("c"), c.data());
+    EXPECT_EQ(static_cast<QLineEdit*>(c.data())->text(), "c!");
+    EXPECT_TRUE(c->hasFocus());
+    EXPECT_EQ(made, first + 1);
+    EXPECT_EQ(grid->cardFor("a"), nullptr);
+
+    // Moved far down, out of view: still the same card, still focused.
+    values.removeAll("c");
+    values.append("c");
+    grid->setKeyedCards(keys(), make, update);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(grid->cardFor("c"), c.data());
+    EXPECT_TRUE(c->hasFocus());
+
+    // Gone: the card now at its place takes the focus.
+    values.removeAll("c");
+    grid->setKeyedCards(keys(), make, update);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(c.isNull());
+    ASSERT_NE(grid->cardFor("p"), nullptr);
+    EXPECT_TRUE(grid->cardFor("p")->hasFocus());
 }
 
 TEST_F(KeyedTest, AKeyedSetKeepsWhatItWasAskedForAndDeletesTheRest) {
