@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -95,17 +96,22 @@ QColor workloadMeterColor(const TlColors& c, double percent) {
 // A draggable task of a cell; Return or Space opens its menu, which holds the twins of the drags.
 class WorkloadChip : public QWidget {
 public:
-    WorkloadChip(DeskPlannerWorkloadPage* page, WorkloadEntry entry, QWidget* parent)
-        : QWidget(parent), m_page(page), m_entry(std::move(entry)) {
+    WorkloadChip(DeskPlannerWorkloadPage* page, WorkloadEntry entry, QWidget* parent) : QWidget(parent), m_page(page) {
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(17);
         setCursor(Qt::OpenHandCursor);
-        setToolTip(m_entry.task.name + u'\n' + tlCatalogue(this).deskSchDragHint());
-        setAccessibleName(m_entry.task.name);
-        setAccessibleDescription(tlCatalogue(this).deskSchDragHint());
+        setEntry(std::move(entry));
     }
 
     const WorkloadEntry& entry() const { return m_entry; }
+    // A reload hands the kept chip its task again (a rename, new hours).
+    void setEntry(WorkloadEntry entry) {
+        m_entry = std::move(entry);
+        setToolTip(m_entry.task.name + u'\n' + tlCatalogue(this).deskSchDragHint());
+        setAccessibleName(m_entry.task.name);
+        setAccessibleDescription(tlCatalogue(this).deskSchDragHint());
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -199,6 +205,12 @@ public:
         setMinimumWidth(kSummaryWidth);
         connect(m_fill, &TlChartValue::changed, this, [this] { update(); });
     }
+    void setPercent(double percent) {
+        m_percent = percent;
+        m_fill->setValue(std::clamp(percent / 100.0, 0.0, 1.0));
+        setAccessibleName(text());
+        update();
+    }
     QString text() const { return QString::number(std::llround(m_percent)) + u'%'; }
 
 protected:
@@ -224,6 +236,7 @@ private:
 // The header and lead cells.
 class WorkloadLead : public QWidget {
 public:
+    // A project's row shows its colour, a member's row the avatar (the row's key holds which).
     WorkloadLead(const WorkloadRow& row, QWidget* parent) : QWidget(parent) {
         setFixedWidth(kLeadWidth);
         auto* line = new QHBoxLayout(this);
@@ -232,18 +245,32 @@ public:
         if (row.color) {
             m_square = new QWidget;
             m_square->setFixedSize(12, 12);
-            m_square->setProperty("tone", colorFromHex(*row.color));
             m_square->installEventFilter(this);
             line->addWidget(m_square);
         } else {
-            auto* avatar = new TlAvatar(row.name, 30);
-            if (row.avatar && !row.avatar->isEmpty()) avatar->setImageUrl(*row.avatar);
-            line->addWidget(avatar);
+            m_avatar = new TlAvatar(row.name, 30);
+            line->addWidget(m_avatar);
         }
-        auto* name = new TlLabel(row.name);
-        name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->addWidget(name, 1);
+        m_name = new TlLabel;
+        m_name->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(m_name, 1);
+        setRow(row);
+    }
+    void setRow(const WorkloadRow& row) {
+        m_name->setText(row.name);
+        if (m_square) {
+            m_square->setProperty("tone", colorFromHex(row.color.value_or(QString())));
+            m_square->update();
+        }
+        if (m_avatar) {
+            m_avatar->setName(row.name);
+            const QString url = row.avatar.value_or(QString());
+            if (url != m_avatarUrl) {
+                m_avatarUrl = url;
+                m_avatar->setImageUrl(url);
+            }
+        }
     }
 
 protected:
@@ -259,6 +286,9 @@ protected:
 
 private:
     QWidget* m_square = nullptr;
+    TlAvatar* m_avatar = nullptr;
+    QString m_avatarUrl;
+    TlLabel* m_name = nullptr;
 };
 
 // One table row with a border below.
@@ -273,27 +303,123 @@ protected:
     }
 };
 
+// Gives the columns of a line (children kept by key) an equal share of its width.
+void shareWidth(QHBoxLayout* line, const TlKeyedChildren& columns) {
+    for (QWidget* w : columns.widgets()) line->setStretchFactor(w, 1);
+}
+
 }  // namespace
+
+// A row of the table: the lead, one cell per period kept by its place in the range (a step to the next
+// period hands the cells their new days), and the utilisation or the planned hours.
+class WorkloadRowLine : public WorkloadLine {
+public:
+    WorkloadRowLine(const WorkloadRow& row, bool byMembers) : WorkloadLine(kRowHeight) {
+        m_line = new QHBoxLayout(this);
+        m_line->setContentsMargins(0, 0, 0, 1);
+        m_line->setSpacing(0);
+        m_lead = new WorkloadLead(row, this);
+        m_line->addWidget(m_lead);
+        if (byMembers) {
+            m_meter = new WorkloadMeter(0, this);
+            m_line->addWidget(m_meter);
+        } else {
+            m_total = new TlLabel;
+            m_total->setFixedStyle(tlTextRoles().bodyStrong.withTabular().withHeight(1.2), &TlColors::text);
+            m_total->setFixedWidth(kSummaryWidth);
+            m_total->setContentsMargins(8, 0, 0, 0);
+            m_line->addWidget(m_total);
+        }
+        m_cells = new TlKeyedChildren(m_line, 1);
+    }
+
+    void setRow(const WorkloadRow& row) { m_lead->setRow(row); }
+    void setCells(const QStringList& keys, const std::function<WorkloadCell::Config(qsizetype)>& configOf,
+                  DeskPlannerWorkloadPage* page) {
+        m_cells->sync(
+            keys,
+            [&](qsizetype) -> QWidget* {
+                auto* cell = new WorkloadCell(page);  // handed its period by the update
+                cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+                return cell;
+            },
+            [&](QWidget* cell, qsizetype i) { static_cast<WorkloadCell*>(cell)->setConfig(configOf(i)); });
+        shareWidth(m_line, *m_cells);
+    }
+    void setSummary(double percent, const QString& hours) {
+        if (m_meter) m_meter->setPercent(percent);
+        if (m_total) m_total->setText(hours);
+    }
+    QList<WorkloadCell*> cells() const {
+        QList<WorkloadCell*> out;
+        for (QWidget* w : m_cells->widgets()) out.append(static_cast<WorkloadCell*>(w));
+        return out;
+    }
+
+private:
+    QHBoxLayout* m_line;
+    WorkloadLead* m_lead;
+    WorkloadMeter* m_meter = nullptr;
+    TlLabel* m_total = nullptr;
+    TlKeyedChildren* m_cells;
+};
 
 // ---- cells ----
 
-WorkloadCell::WorkloadCell(DeskPlannerWorkloadPage* page, Config config, QWidget* parent)
-    : QWidget(parent), m_page(page), m_config(std::move(config)), m_booked(WorkloadTable::sum(m_config.entries)) {
+WorkloadCell::WorkloadCell(DeskPlannerWorkloadPage* page, Config config, QWidget* parent) : QWidget(parent), m_page(page) {
     setFocusPolicy(Qt::StrongFocus);
+    setConfig(std::move(config));
+}
+
+WorkloadCell::WorkloadCell(DeskPlannerWorkloadPage* page) : WorkloadCell(page, Config{}) {}
+
+void WorkloadCell::setConfig(Config config) {
+    m_config = std::move(config);
+    m_booked = WorkloadTable::sum(m_config.entries);
     setAcceptDrops(m_config.firstDate.has_value());
-    const AppLocalizations& l10n = tlCatalogue(page);
+    const AppLocalizations& l10n = tlCatalogue(m_page);
+    const QLocale locale = tlLocale(m_page);
     QString name = m_config.rowName;
-    if (m_config.firstDate) name += QStringLiteral(", ") + formatDateSkeleton(*m_config.firstDate, "MMMEd", tlLocale(page));
+    if (m_config.firstDate) name += QStringLiteral(", ") + formatDateSkeleton(*m_config.firstDate, "MMMEd", locale);
     if (!m_config.entries.isEmpty()) {
-        name += QStringLiteral(", ") + l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), tlLocale(page))) +
+        name += QStringLiteral(", ") + l10n.deskSchHours(patternNumber(m_booked, QStringLiteral("0.#"), locale)) +
                 QStringLiteral(", ") + l10n.deskWlTasks(int(m_config.entries.size()));
     }
     setAccessibleName(name);
-    if (m_config.expanded) {
-        for (int i = 0; i < std::min<qsizetype>(2, m_config.entries.size()); ++i) {
-            m_chips.append(new WorkloadChip(page, m_config.entries.at(i), this));
-        }
+    // The first two tasks of an expanded cell as chips, kept by task: a focused chip stays through a reload.
+    QHash<QString, WorkloadChip*> before;
+    for (QWidget* w : std::as_const(m_chips)) {
+        auto* chip = static_cast<WorkloadChip*>(w);
+        before.insert(chip->entry().task.id, chip);
     }
+    QList<QWidget*> chips;
+    const qsizetype shown = m_config.expanded ? std::min<qsizetype>(2, m_config.entries.size()) : 0;
+    for (qsizetype i = 0; i < shown; ++i) {
+        const WorkloadEntry& entry = m_config.entries.at(i);
+        WorkloadChip* chip = before.take(entry.task.id);
+        if (chip) {
+            chip->setEntry(entry);
+        } else {
+            chip = new WorkloadChip(m_page, entry, this);
+            chip->show();
+        }
+        chips.append(chip);
+    }
+    QWidget* focus = QApplication::focusWidget();
+    for (WorkloadChip* gone : std::as_const(before)) {
+        if (gone == focus) setFocus(Qt::OtherFocusReason);  // the cell that held it takes the focus
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_chips = chips;
+    // Tab goes from the cell through its chips, then on to the next cell.
+    QWidget* previous = this;
+    for (QWidget* chip : std::as_const(m_chips)) {
+        QWidget::setTabOrder(previous, chip);
+        previous = chip;
+    }
+    placeChips();
+    update();
 }
 
 std::optional<double> WorkloadCell::loadPercent() const {
@@ -551,7 +677,10 @@ void DeskPlannerWorkloadPage::setPriorityFilter(const QSet<QString>& ids) {
 }
 
 QList<WorkloadCell*> DeskPlannerWorkloadPage::cells() const {
-    return m_tableView ? m_tableView->findChildren<WorkloadCell*>() : QList<WorkloadCell*>();
+    QList<WorkloadCell*> out;
+    if (!m_tableView || m_tableView->isHidden() || !m_rowList) return out;
+    for (QWidget* row : m_rowList->widgets()) out.append(static_cast<WorkloadRowLine*>(row)->cells());
+    return out;
 }
 
 QString DeskPlannerWorkloadPage::periodText() const {
@@ -751,15 +880,16 @@ QList<TlKeyedPart> DeskPlannerWorkloadPage::filterControls(const AppLocalization
     return parts;
 }
 
+// The loading, failed or empty view stands in the table's place; the table waits hidden with its rows.
 void DeskPlannerWorkloadPage::setStateView(QWidget* view) {
     if (m_stateView == view) return;
-    if (m_stateView) m_stateView->deleteLater();
+    if (m_stateView) {
+        m_stateView->hide();
+        m_stateView->deleteLater();
+    }
     m_stateView = view;
     if (view) {
-        if (m_tableView) {
-            m_tableView->deleteLater();
-            m_tableView = nullptr;
-        }
+        if (m_tableView) m_tableView->hide();
         m_content->layout()->addWidget(view);
     }
 }
@@ -895,49 +1025,27 @@ void DeskPlannerWorkloadPage::fillRows(const QList<PlannerMember>& members, cons
     }
 }
 
-void DeskPlannerWorkloadPage::buildTable() {
-    const AppLocalizations& l10n = tlCatalogue(this);
-    const bool byMembers = m_group == WorkloadGroup::members;
-    if (m_stateView) {
-        m_stateView->deleteLater();
-        m_stateView = nullptr;
-    }
-    // Keep the scroll position and the focused cell across rebuilds of the table.
-    int focusedCell = -1;
-    if (m_tableView) {
-        QWidget* focus = QApplication::focusWidget();
-        while (focus && !dynamic_cast<WorkloadCell*>(focus) && focus != m_tableView) focus = focus->parentWidget();
-        if (auto* cell = dynamic_cast<WorkloadCell*>(focus)) focusedCell = int(cells().indexOf(cell));
-    }
-    int scrolled = 0;
-    if (auto* old = qobject_cast<QScrollArea*>(m_tableView ? m_tableView->findChild<QScrollArea*>() : nullptr)) {
-        scrolled = old->verticalScrollBar() ? old->verticalScrollBar()->value() : 0;
-    }
-    auto* view = new QWidget;
-    auto* column = new QVBoxLayout(view);
+// The table is made once: its header and its rows, kept by what they show, are handed each new answer, so a
+// focused cell or chip, an open menu and the scroll stay through a reload or someone else's change.
+void DeskPlannerWorkloadPage::makeTable() {
+    m_tableView = new QWidget;
+    auto* column = new QVBoxLayout(m_tableView);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto* header = new WorkloadLine(kHeaderHeight);
-    auto* headerLine = new QHBoxLayout(header);
-    headerLine->setContentsMargins(0, 0, 0, 1);
-    headerLine->setSpacing(0);
-    const TlTextStyle headStyle = tlTextRoles().captionStrong.withHeight(1.2);
+    m_headLine = new QHBoxLayout(header);
+    m_headLine->setContentsMargins(0, 0, 0, 1);
+    m_headLine->setSpacing(0);
     auto* lead = new QWidget;
     lead->setFixedWidth(kLeadWidth);
-    headerLine->addWidget(lead);
-    for (const WorkloadColumn& c : m_columns) {
-        auto* label = new TlLabel(c.label);
-        label->setFixedStyle(headStyle, &TlColors::text3);
-        label->setAlignment(Qt::AlignCenter);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        headerLine->addWidget(label, 1);
-    }
-    auto* summary = new TlLabel(byMembers ? l10n.deskWlColUtil() : l10n.deskWlColLoad());
-    summary->setFixedStyle(headStyle, &TlColors::text3);
-    summary->setFixedWidth(kSummaryWidth);
-    summary->setContentsMargins(8, 0, 0, 0);
-    headerLine->addWidget(summary);
+    m_headLine->addWidget(lead);
+    m_summaryHead = new TlLabel;
+    m_summaryHead->setFixedStyle(tlTextRoles().captionStrong.withHeight(1.2), &TlColors::text3);
+    m_summaryHead->setFixedWidth(kSummaryWidth);
+    m_summaryHead->setContentsMargins(8, 0, 0, 0);
+    m_headLine->addWidget(m_summaryHead);
+    m_headParts = new TlKeyedChildren(m_headLine, 1);
     column->addWidget(header);
 
     auto* scroll = new QScrollArea;
@@ -948,18 +1056,70 @@ void DeskPlannerWorkloadPage::buildTable() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
-    body->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    rows->addStretch(1);
+    // A member's row and a project's row differ in make-up: the grouping is part of the key.
+    m_rowList = new TlKeyedList<WorkloadRow, WorkloadRowLine>(
+        rows, [this](const WorkloadRow& row) {
+            return (m_group == WorkloadGroup::members ? QStringLiteral("m:") : QStringLiteral("p:")) + row.id;
+        },
+        [this](const WorkloadRow& row) { return new WorkloadRowLine(row, m_group == WorkloadGroup::members); },
+        [this](WorkloadRowLine* line, const WorkloadRow& row) { showRow(line, row); });
+    scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // setWidget turned it on
+    column->addWidget(scroll, 1);
+    m_content->layout()->addWidget(m_tableView);
+    // The header keeps its columns over the cells while the body shows its scroll bar.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, header, [this, bar](int, int max) {
+        m_headLine->setContentsMargins(0, 0, max > 0 ? bar->sizeHint().width() : 0, 1);
+    });
+}
+
+void DeskPlannerWorkloadPage::buildTable() {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const bool byMembers = m_group == WorkloadGroup::members;
+    if (m_stateView) {
+        m_stateView->hide();
+        m_stateView->deleteLater();
+        m_stateView = nullptr;
+    }
+    if (!m_tableView) makeTable();
+    m_tableView->show();
+    // The column heads, one per period, by its place in the range.
+    const TlTextStyle headStyle = tlTextRoles().captionStrong.withHeight(1.2);
+    m_headParts->sync(
+        cellKeys(),
+        [headStyle](qsizetype) -> QWidget* {
+            auto* label = new TlLabel;
+            label->setFixedStyle(headStyle, &TlColors::text3);
+            label->setAlignment(Qt::AlignCenter);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            return label;
+        },
+        [this](QWidget* label, qsizetype i) { static_cast<TlLabel*>(label)->setText(m_columns.at(i).label); });
+    shareWidth(m_headLine, *m_headParts);
+    m_summaryHead->setText(byMembers ? l10n.deskWlColUtil() : l10n.deskWlColLoad());
+    m_rowList->setValues(m_rows);
+}
+
+// The cells' keys: the range and the period's place in it.
+QStringList DeskPlannerWorkloadPage::cellKeys() const {
+    QStringList keys;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) keys.append(QString::number(int(m_range)) + u':' + QString::number(i));
+    return keys;
+}
+
+void DeskPlannerWorkloadPage::showRow(WorkloadRowLine* line, const WorkloadRow& row) {
+    const bool byMembers = m_group == WorkloadGroup::members;
+    line->setRow(row);
     const QPointer<DeskPlannerWorkloadPage> self(this);
-    for (const WorkloadRow& row : m_rows) {
-        auto* line = new WorkloadLine(kRowHeight);
-        auto* cells = new QHBoxLayout(line);
-        cells->setContentsMargins(0, 0, 0, 1);
-        cells->setSpacing(0);
-        cells->addWidget(new WorkloadLead(row, line));
-        for (const WorkloadColumn& c : m_columns) {
+    line->setCells(
+        cellKeys(),
+        [&](qsizetype i) {
+            const WorkloadColumn& c = m_columns.at(i);
             WorkloadCell::Config config;
             config.entries = m_table->entriesFor(row.id, c.dates);
             if (byMembers) config.capacity = m_table->capacityOf(row.id, c.dates);
@@ -972,46 +1132,12 @@ void DeskPlannerWorkloadPage::buildTable() {
                     if (self) self->addTask(day, id);
                 };
             }
-            auto* cell = new WorkloadCell(this, config, line);
-            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-            cells->addWidget(cell, 1);
-        }
-        if (byMembers) {
-            cells->addWidget(new WorkloadMeter(m_table->utilPercent(row.id), line));
-        } else {
-            auto* total = new TlLabel(hoursText(WorkloadTable::sum(m_table->entriesFor(row.id, [this] {
-                QList<QDate> all;
-                for (const WorkloadColumn& c : m_columns) all.append(c.dates);
-                return all;
-            }()))));
-            total->setFixedStyle(tlTextRoles().bodyStrong.withTabular().withHeight(1.2), &TlColors::text);
-            total->setFixedWidth(kSummaryWidth);
-            total->setContentsMargins(8, 0, 0, 0);
-            cells->addWidget(total);
-        }
-        rows->addWidget(line);
-    }
-    rows->addStretch(1);
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false);  // setWidget turned it on
-    column->addWidget(scroll, 1);
-
-    if (m_tableView) {
-        m_content->layout()->removeWidget(m_tableView);
-        m_tableView->deleteLater();
-    }
-    m_tableView = view;
-    m_content->layout()->addWidget(view);
-    // The header keeps its columns over the cells while the body shows its scroll bar.
-    QScrollBar* bar = scroll->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, header, [headerLine, bar](int, int max) {
-        headerLine->setContentsMargins(0, 0, max > 0 ? bar->sizeHint().width() : 0, 1);
-    });
-    if (scrolled > 0) bar->setValue(scrolled);
-    if (focusedCell >= 0) {
-        const QList<WorkloadCell*> now = view->findChildren<WorkloadCell*>();
-        if (focusedCell < now.size()) now.at(focusedCell)->setFocus(Qt::OtherFocusReason);
-    }
+            return config;
+        },
+        this);
+    QList<QDate> all;
+    for (const WorkloadColumn& c : m_columns) all.append(c.dates);
+    line->setSummary(byMembers ? m_table->utilPercent(row.id) : 0, hoursText(WorkloadTable::sum(m_table->entriesFor(row.id, all))));
 }
 
 void DeskPlannerWorkloadPage::openTask(const PlannerTask& task) {

@@ -18,6 +18,7 @@
 
 #include "features/planner/application/workload_rules.h"
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -31,6 +32,9 @@ class DeskSegmented;
 class StateWatcher;
 class TlKeyedChildren;
 class TlLabel;
+class WorkloadRowLine;
+template <class Value, class Child>
+class TlKeyedList;
 struct TlKeyedPart;
 template <class T>
 class AsyncValue;
@@ -59,8 +63,12 @@ public:
         std::function<void()> addTask;  // none: no add-task action
     };
     WorkloadCell(DeskPlannerWorkloadPage* page, Config config, QWidget* parent = nullptr);
+    // Empty until handed its period.
+    explicit WorkloadCell(DeskPlannerWorkloadPage* page);
 
     const Config& config() const { return m_config; }
+    // A reload or a step to another period hands the kept cell what it shows now.
+    void setConfig(Config config);
     double booked() const { return m_booked; }
     std::optional<double> loadPercent() const;
     bool hovering() const { return m_hover; }
@@ -140,7 +148,10 @@ private:
     // The controls in their order: the period's, then the filters.
     QList<TlKeyedPart> periodControls(const AppLocalizations& l10n);
     QList<TlKeyedPart> filterControls(const AppLocalizations& l10n);
+    void makeTable();
     void buildTable();
+    QStringList cellKeys() const;
+    void showRow(WorkloadRowLine* line, const WorkloadRow& row);
     void setStateView(QWidget* view);
     void markTasksStale();
     QDate today() const;
@@ -174,7 +185,11 @@ private:
     DeskMenuChip* m_estimateChip = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_stateView = nullptr;
-    QWidget* m_tableView = nullptr;
+    QWidget* m_tableView = nullptr;  // made once, hidden while a state view stands in its place
+    QHBoxLayout* m_headLine = nullptr;
+    TlKeyedChildren* m_headParts = nullptr;  // the column heads
+    TlLabel* m_summaryHead = nullptr;
+    TlKeyedList<WorkloadRow, WorkloadRowLine>* m_rowList = nullptr;  // the rows, by grouping and id
 };
 
 }  // namespace tallowen

@@ -103,9 +103,11 @@ public:
         m_selected = selected;
         update();
     }
+    void setPick(std::function<void()> pick) { m_pick = std::move(pick); }
 
 protected:
     const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
 
     // The pick may rebuild the row that holds this tile, so nothing of it is touched afterwards.
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -157,39 +159,60 @@ public:
     TemplateCard(const QString& title, QString subtitle, QString colour, std::optional<QString> picture, bool blank,
                  bool selected, std::function<void()> pick, std::function<void()> preview,
                  std::shared_ptr<TlImageCache> pictures)
-        : PickTile(title, QAccessible::Button, selected, std::move(pick)), m_colour(colorFromHex(colour)),
-          m_blank(blank), m_pictures(std::move(pictures)) {
+        : PickTile(title, QAccessible::Button, selected, std::move(pick)), m_blank(blank), m_pictures(std::move(pictures)) {
         setMinimumSize(150, 160);
         setMaximumWidth(210);
-        // Pictures come only over http and https; anything else keeps the colour tile.
-        if (picture) {
-            const QUrl url(*picture);
-            if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
-                m_picture = url;
-        }
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(10, 10, 10, 10);
         column->setSpacing(2);
         column->addStretch(1);
-        auto* titleLabel = new TlLabel(title);
-        titleLabel->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
-        titleLabel->setTextFormat(Qt::PlainText);
-        titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* sub = new TlLabel(subtitle);
-        sub->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
-        sub->setTextFormat(Qt::PlainText);
-        sub->setWrapping(true, 2);
-        sub->setAttribute(Qt::WA_TransparentForMouseEvents);
-        column->addWidget(titleLabel);
-        column->addWidget(sub);
+        m_title = new TlLabel;
+        m_title->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text);
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_subtitle = new TlLabel;
+        m_subtitle->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
+        m_subtitle->setTextFormat(Qt::PlainText);
+        m_subtitle->setWrapping(true, 2);
+        m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(m_title);
+        column->addWidget(m_subtitle);
         if (preview) {
-            auto* eye = new TlIconButton(TlIcons::visibility, tlCatalogue(this).deskPreviewTemplate(title), 26, this);
+            auto* eye = new TlIconButton(TlIcons::visibility, QString(), 26, this);
             eye->setRaised(true);
-            connect(eye, &TlIconButton::clicked, this, std::move(preview));
+            connect(eye, &TlIconButton::clicked, this, [this] {
+                if (m_preview) m_preview();
+            });
             m_eye = eye;
         }
-        if (!m_picture.isEmpty() && m_pictures) m_pictures->request(m_picture, this, [this] { update(); });
+        setCard(title, subtitle, colour, picture, selected, std::move(preview));
+    }
+    // A new pass hands the kept card what it shows now and what its pick and preview act on.
+    void setCard(const QString& title, const QString& subtitle, const QString& colour, const std::optional<QString>& picture,
+                 bool selected, std::function<void()> preview) {
+        setName(title);
+        m_title->setText(title);
+        m_subtitle->setText(subtitle);
+        m_colour = colorFromHex(colour);
+        m_preview = std::move(preview);
+        if (m_eye) {
+            const QString tip = tlCatalogue(this).deskPreviewTemplate(title);
+            m_eye->setToolTip(tip);
+            m_eye->setAccessibleName(tip);
+        }
+        // Pictures come only over http and https; anything else keeps the colour tile.
+        QUrl shown;
+        if (picture) {
+            const QUrl url(*picture);
+            if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))) shown = url;
+        }
+        if (shown != m_picture) {
+            m_picture = shown;
+            if (!m_picture.isEmpty() && m_pictures) m_pictures->request(m_picture, this, [this] { update(); });
+        }
+        setSelected(selected);
+        update();
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return qRound(width / 0.95); }
@@ -234,7 +257,10 @@ private:
     bool m_blank;
     QUrl m_picture;
     std::shared_ptr<TlImageCache> m_pictures;
+    TlLabel* m_title = nullptr;
+    TlLabel* m_subtitle = nullptr;
     QWidget* m_eye = nullptr;
+    std::function<void()> m_preview;
 };
 
 // The rounded box that sums up where the project starts from.
@@ -526,25 +552,12 @@ void DeskNewProjectDialog::setSearch(const QString& search) {
 }
 
 void DeskNewProjectDialog::rebuild() {
-    // A colour or a template picked by keyboard makes its row anew: the focus stays on the same place.
-    QWidget* focused = QApplication::focusWidget();
-    const auto chooserContent = [this]() -> QWidget* {
-        QLayoutItem* item = m_chooserBody->layout()->itemAt(0);  // the content shown; what it replaces has left
-        return item ? item->widget() : nullptr;
-    };
-    const int swatch = focused && m_swatches->isAncestorOf(focused) ? tlTabStops(m_swatches).indexOf(focused) : -1;
-    const int card = focused && m_chooserBody->isAncestorOf(focused) ? tlTabStops(chooserContent()).indexOf(focused) : -1;
     rebuildForm();
     rebuildChooser();
-
     // Tab goes through the form, then the chooser, then Cancel and Create, as they read.
+    QLayoutItem* item = m_chooserBody->layout()->itemAt(0);
     tlChainTabStops(nullptr, {m_name, m_type, m_swatches, m_customiseRow, m_importCsv, m_importTools, m_list, m_search,
-                              chooserContent(), m_cancel, m_create});
-
-    const QList<QWidget*> swatches = tlTabStops(m_swatches);
-    const QList<QWidget*> cards = tlTabStops(chooserContent());
-    if (swatch >= 0 && swatch < swatches.size()) swatches[swatch]->setFocus(Qt::OtherFocusReason);
-    if (card >= 0 && card < cards.size()) cards[card]->setFocus(Qt::OtherFocusReason);
+                              item ? item->widget() : nullptr, m_cancel, m_create});
 }
 
 void DeskNewProjectDialog::rebuildForm() {
@@ -567,21 +580,25 @@ void DeskNewProjectDialog::rebuildForm() {
     m_create->setLoading(m_busy);
 }
 
-void DeskNewProjectDialog::rebuildChooser() {
-    const AppLocalizations& l10n = tlCatalogue(this);
+// Puts `content` alone into the chooser's body; what stood there goes, hidden at once (until it is deleted it
+// would still show under the new content).
+void DeskNewProjectDialog::showChooserContent(QWidget* content) {
     QLayout* layout = m_chooserBody->layout();
-    // The grid made anew stands where the old one was scrolled to.
-    int scrolled = 0;
-    if (QLayoutItem* item = layout->itemAt(0))
-        if (auto* grid = qobject_cast<TlLazyCardGrid*>(item->widget())) scrolled = grid->verticalScrollBar()->value();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        // Hidden at once: until it is deleted it would still show under the new content.
-        if (QWidget* w = item->widget()) {
+    for (int i = layout->count() - 1; i >= 0; --i) {
+        QWidget* w = layout->itemAt(i)->widget();
+        if (w == content) continue;
+        delete layout->takeAt(i);
+        if (w) {
             w->hide();
             w->deleteLater();
         }
-        delete item;
     }
+    if (content != m_grid) m_grid = nullptr;
+    if (layout->indexOf(content) < 0) layout->addWidget(content);
+}
+
+void DeskNewProjectDialog::rebuildChooser() {
+    const AppLocalizations& l10n = tlCatalogue(this);
     m_list->setSelected(m_library);
     m_list->setVisible(!m_software);
     m_search->setVisible(!m_software);
@@ -590,7 +607,7 @@ void DeskNewProjectDialog::rebuildChooser() {
         hint->setFixedStyle(tlTextRoles().body.withHeight(1.4), &TlColors::text3);
         hint->setWrapping(true);
         hint->setAlignment(Qt::AlignCenter);
-        layout->addWidget(hint);
+        showChooserContent(hint);
         return;
     }
     const auto& provider = m_library ? libraryTemplatesProvider : tallowenTemplatesProvider;
@@ -602,9 +619,9 @@ void DeskNewProjectDialog::rebuildChooser() {
             connect(error, &TlErrorState::retry, this, [this, library] {
                 m_container.invalidate(library ? libraryTemplatesProvider : tallowenTemplatesProvider);
             });
-            layout->addWidget(error);
+            showChooserContent(error);
         } else {
-            layout->addWidget(new TlSkeletonList(4));
+            showChooserContent(new TlSkeletonList(4));
         }
         return;
     }
@@ -614,30 +631,61 @@ void DeskNewProjectDialog::rebuildChooser() {
         auto* empty = searching
                           ? new TlEmptyState(l10n.deskNoTemplates(), {.message = l10n.emptyFilteredBody(), .icon = kDashboard, .compact = true})
                           : new TlEmptyState(l10n.deskYourLibrary(), {.message = l10n.deskNoLibraryTemplates(), .icon = kDashboard, .compact = true});
-        layout->addWidget(empty);
+        showChooserContent(empty);
         return;
     }
     // Cards are made as they come into view (and their pictures asked for then): a long list of templates
-    // costs what a screenful does.
-    auto* grid = new TlLazyCardGrid(170, [](int width) { return std::max(160, qRound(width / 0.95)); });
+    // costs what a screenful does. The grid is kept while it shows templates, its cards keyed by template: a
+    // search typed, a pick or a new answer hands them their values, so the focused card and the scroll stay.
+    if (!m_grid) {
+        m_grid = new TlLazyCardGrid(170, [](int width) { return std::max(160, qRound(width / 0.95)); });
+        showChooserContent(m_grid);
+        m_grid->setTabNeighbours(m_search, m_cancel);
+    }
     const bool blank = !m_library && !searching;
     const bool library = m_library;
+    const QString listKey = library ? QStringLiteral("library:") : QStringLiteral("tallowen:");
+    QStringList keys;
+    if (blank) keys.append(QStringLiteral("blank"));
+    for (const ProjectTemplate& t : passed) keys.append(listKey + t->id);
     const std::shared_ptr<TlImageCache> pictures = m_container.read(templatePicturesProvider);
-    grid->setCards(int(passed.size()) + (blank ? 1 : 0), [this, blank, library, passed, pictures](int index) -> QWidget* {
-        const AppLocalizations& l10n = tlCatalogue(this);
+    // What the card at an index shows and what its pick and preview act on.
+    struct CardValue {
+        QString title;
+        QString subtitle;
+        QString colour;
+        std::optional<QString> picture;
+        bool selected = false;
+        std::function<void()> pick;
+        std::function<void()> preview;
+    };
+    const auto valueAt = [this, blank, library, passed](int index) {
+        const AppLocalizations& texts = tlCatalogue(this);
         if (blank && index == 0)
-            return new TemplateCard(l10n.deskBlankProject(), l10n.deskBlankProjectDesc(), m_colour, std::nullopt, true,
-                                    !m_selection, [this] { select(std::nullopt); }, {}, nullptr);
+            return CardValue{texts.deskBlankProject(), texts.deskBlankProjectDesc(), m_colour, std::nullopt, !m_selection,
+                             [this] { select(std::nullopt); }, {}};
         const ProjectTemplate& t = passed.at(index - (blank ? 1 : 0));
-        const QString subtitle = l10n.deskTaskCount(t->taskCount) + QStringLiteral(" · ") + l10n.deskTemplatePhases(t->phaseCount);
-        const bool selected = m_selection && m_selection->project->id == t->id;
-        return new TemplateCard(t->name, subtitle, t->colorCode.value_or(QStringLiteral("#3b7ad4")), t->imageUrl, false,
-                                selected, [this, t, library] { select(Selection{t, library}); },
-                                [this, t, library] { preview(t, library); }, pictures);
-    });
-    layout->addWidget(grid);
-    grid->setTabNeighbours(m_search, m_cancel);
-    grid->verticalScrollBar()->setValue(scrolled);
+        return CardValue{t->name,
+                         texts.deskTaskCount(t->taskCount) + QStringLiteral(" · ") + texts.deskTemplatePhases(t->phaseCount),
+                         t->colorCode.value_or(QStringLiteral("#3b7ad4")),
+                         t->imageUrl,
+                         m_selection && m_selection->project->id == t->id,
+                         [this, t, library] { select(Selection{t, library}); },
+                         [this, t, library] { preview(t, library); }};
+    };
+    m_grid->setKeyedCards(
+        keys,
+        [valueAt, blank, pictures](int index) -> QWidget* {
+            CardValue v = valueAt(index);
+            return new TemplateCard(v.title, v.subtitle, v.colour, v.picture, blank && index == 0, v.selected,
+                                    std::move(v.pick), std::move(v.preview), pictures);
+        },
+        [valueAt](QWidget* card, int index) {
+            CardValue v = valueAt(index);
+            auto* tile = static_cast<TemplateCard*>(card);
+            tile->setPick(std::move(v.pick));
+            tile->setCard(v.title, v.subtitle, v.colour, v.picture, v.selected, std::move(v.preview));
+        });
 }
 
 void DeskNewProjectDialog::setBusy(bool busy) {

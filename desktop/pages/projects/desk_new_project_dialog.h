@@ -28,6 +28,7 @@ class DeskSegmented;
 class StateWatcher;
 class TlButton;
 class TlLabel;
+class TlLazyCardGrid;
 class TlSwitchRow;
 class TlTextField;
 
@@ -92,6 +93,7 @@ private:
     void rebuild();
     void rebuildForm();
     void rebuildChooser();
+    void showChooserContent(QWidget* content);
     void setBusy(bool busy);
     void preview(const ProjectTemplate& project, bool library);
     void finish(const QString& projectId);
@@ -108,6 +110,7 @@ private:
     TlSwitchRow* m_customiseRow = nullptr;
     QWidget* m_chooser = nullptr;
     QWidget* m_chooserBody = nullptr;
+    TlLazyCardGrid* m_grid = nullptr;  // while the chooser shows templates
     DeskSegmented* m_list = nullptr;
     DeskSearchField* m_search = nullptr;
     TlLabel* m_status = nullptr;

@@ -18,7 +18,9 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_state_views.h"
 #include "desktop/pages/project/backlog/desk_backlog.h"
 #include "desktop/pages/project/backlog/sprint_actions.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
@@ -30,7 +32,18 @@
 #include "desktop/pages/client_portal/requests/approval_form.h"
 #include "desktop/pages/client_portal/requests/approval_list_page.h"
 #include "desktop/pages/home/desk_priorities_widget.h"
+#include "desktop/pages/planner/desk_planner_workload_page.h"
+#include "features/planner/data/planner_api.h"
+#include "core/widgets/tl_popover.h"
 #include "desktop/pages/project/desk_project_page.h"
+#include "desktop/pages/projects/desk_new_project_dialog.h"
+#include "desktop/pages/projects/desk_projects_page.h"
+#include "desktop/shell/desk_shell_sources.h"
+#include "features/projects/application/template_providers.h"
+#include "core/widgets/tl_page.h"
+#include "core/widgets/tl_texts.h"
+#include "l10n/gen/app_localizations.h"
+#include "desktop/pages/project/reports/desk_project_reports.h"
 #include "desktop/widgets/docs/desk_docs.h"
 #include "desktop/widgets/docs/docs_row_list.h"
 #include "desktop/pages/client_portal/documents/invoice_page.h"
@@ -665,10 +678,179 @@ void reloadCalendar(ScreenSession& session) {
     session.container().invalidate(calendarTasksProvider);
 }
 
+// ---- the planner's workload ----
+
+DeskPlannerWorkloadPage* workloadOf(ScreenSession& session) {
+    return shown<DeskPlannerWorkloadPage>(session, [](DeskPlannerWorkloadPage* p) { return p->table() && !p->cells().isEmpty(); });
+}
+
+// A cell holding tasks (with `scrolled`, in a row below the first screenful, the table scrolled to it), focused;
+// with `menu`, its menu open.
+Held workloadCellHeld(ScreenSession& session, bool scrolled, bool menu) {
+    DeskPlannerWorkloadPage* page = workloadOf(session);
+    if (!page) return {};
+    QScrollArea* area = nullptr;
+    for (QWidget* at = page->cells().first(); at && !area; at = at->parentWidget()) area = qobject_cast<QScrollArea*>(at);
+    if (!area) return {};
+    QScrollBar* bar = area->verticalScrollBar();
+    if (scrolled) {
+        if (bar->maximum() <= 0) return {};
+        bar->setValue(bar->maximum());
+        session.settle();
+    }
+    WorkloadCell* cell = nullptr;
+    for (WorkloadCell* c : page->cells()) {
+        const int top = c->mapTo(area->widget(), QPoint(0, 0)).y();
+        if (!c->config().entries.isEmpty() && top >= bar->value()) {
+            cell = c;
+            break;
+        }
+    }
+    if (!cell) return {};
+    cell->setFocus(Qt::TabFocusReason);
+    if (menu) cell->openMenu();
+    const int index = int(page->cells().indexOf(cell));
+    const int value = bar->value();
+    return {cell, [page, index]() -> QWidget* { return index < page->cells().size() ? page->cells().at(index) : nullptr; },
+            [cell = QPointer<WorkloadCell>(cell), bar = QPointer<QScrollBar>(bar), value, menu] {
+                ASSERT_TRUE(cell && bar);
+                EXPECT_TRUE(cell->isVisible());
+                EXPECT_FALSE(cell->config().entries.isEmpty());
+                EXPECT_EQ(bar->value(), value);
+                if (menu) {
+                    ASSERT_NE(TlPopover::openFor(cell), nullptr);
+                    EXPECT_TRUE(TlPopover::openFor(cell)->isVisible());
+                } else {
+                    EXPECT_TRUE(cell->hasFocus());
+                }
+            }};
+}
+
+void reloadWorkload(ScreenSession& session) {
+    session.container().invalidateFamily(&plannerTasksProvider);
+    session.container().invalidate(plannerMembersProvider);
+}
+
+// ---- the new project dialog's template chooser ----
+
+TlLazyCardGrid* templateGrid(ScreenSession& session) {
+    auto* page = shown<DeskProjectsPage>(session);
+    if (!page) return nullptr;
+    if (session.window()->findChildren<DeskNewProjectDialog*>().isEmpty())
+        session.container().read(deskOpenersProvider).newProject(page, session.container());
+    return shown<TlLazyCardGrid>(session, [](TlLazyCardGrid* grid) { return grid->cards().size() > 2; });
+}
+
+// The card that names the first built-in template, focused; with `scrolled`, the grid scrolled down first
+// and the first card in view below its top taken.
+Held templateCardFocused(ScreenSession& session, bool scrolled) {
+    TlLazyCardGrid* grid = templateGrid(session);
+    if (!grid) return {};
+    QScrollBar* bar = grid->verticalScrollBar();
+    if (scrolled) {
+        if (bar->maximum() <= 0) return {};
+        bar->setValue(bar->maximum() / 2);
+        session.settle();
+    }
+    QWidget* card = nullptr;
+    for (QWidget* c : grid->cards())
+        if (c->isVisible() && c->y() >= bar->value() && c->accessibleName() != tlCatalogue(grid).deskBlankProject()) {
+            card = c;
+            break;
+        }
+    if (!card) return {};
+    card->setFocus(Qt::TabFocusReason);
+    // The same templates come again: the card is found by its place.
+    const qsizetype index = grid->cards().indexOf(card);
+    const int value = bar->value();
+    return {card,
+            [&session, index]() -> QWidget* {
+                TlLazyCardGrid* now = templateGrid(session);
+                return now && index < now->cards().size() ? now->cards().at(index) : nullptr;
+            },
+            [card = QPointer<QWidget>(card), grid = QPointer<TlLazyCardGrid>(grid), value] {
+                ASSERT_TRUE(card && grid);
+                EXPECT_TRUE(card->isVisible());
+                EXPECT_TRUE(card->hasFocus());
+                EXPECT_EQ(grid->verticalScrollBar()->value(), value);
+            }};
+}
+
+void reloadTemplates(ScreenSession& session) {
+    session.container().invalidate(tallowenTemplatesProvider);
+}
+
+// ---- a project's reports ----
+
+DeskMenuChip* sprintPicker(ScreenSession& session) {
+    auto* reports = shown<DeskProjectReports>(session);
+    if (!reports) return nullptr;
+    DeskMenuChip* picker = nullptr;
+    settleUntil(session, [&] {
+        for (DeskMenuChip* chip : reports->findChildren<DeskMenuChip*>())
+            if (chip->isVisible() && chip->children().size() > 1) picker = chip;
+        return picker != nullptr;
+    });
+    return picker;
+}
+
+Held sprintPickerFocused(ScreenSession& session) {
+    DeskMenuChip* picker = sprintPicker(session);
+    if (!picker) return {};
+    picker->setFocus(Qt::TabFocusReason);
+    return {picker, [&session] { return sprintPicker(session); },
+            [picker = QPointer<DeskMenuChip>(picker)] {
+                ASSERT_TRUE(picker);
+                EXPECT_TRUE(picker->isVisible());
+                EXPECT_TRUE(picker->hasFocus());
+            }};
+}
+
+Held sprintMenuOpen(ScreenSession& session) {
+    DeskMenuChip* picker = sprintPicker(session);
+    if (!picker) return {};
+    picker->setFocus(Qt::TabFocusReason);
+    picker->openMenu();
+    return {picker, [&session] { return sprintPicker(session); },
+            [picker = QPointer<DeskMenuChip>(picker)] {
+                ASSERT_TRUE(picker);
+                ASSERT_TRUE(picker->menu());
+                EXPECT_TRUE(picker->menu()->isVisible());
+            }};
+}
+
+// The person picks the sprint not shown; its report loads and comes.
+void pickAnotherSprint(ScreenSession& session) {
+    DeskMenuChip* picker = sprintPicker(session);
+    ASSERT_NE(picker, nullptr);
+    QString picked;
+    for (const DeskChoice& choice : picker->children())
+        if (!choice.selected) {
+            picked = choice.label;
+            choice.onTap();
+            break;
+        }
+    ASSERT_FALSE(picked.isEmpty());
+    // Its report came when no skeleton stands on the tab and the picker names it.
+    settleUntil(session, [&] {
+        auto* reports = shown<DeskProjectReports>(session);
+        if (!reports) return false;
+        for (TlSkeletonList* skeleton : reports->findChildren<TlSkeletonList*>())
+            if (skeleton->isVisible()) return false;
+        DeskMenuChip* now = sprintPicker(session);
+        return now && now->text() == picked;
+    });
+}
+
+void reloadSprintReport(ScreenSession& session) {
+    session.container().invalidateFamily(&sprintReportProvider);
+}
+
 const QString kBacklog = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=backlog");
 const QString kFields = QStringLiteral("/projects/") + kSoftware + QStringLiteral("/tasks/") + kSyncTask + QStringLiteral("/fields");
 const QString kDocs = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=docs");
 const QString kTaskList = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=tasks-list");
+const QString kReports = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=reports");
 
 const std::vector<Place>& places() {
     static const std::vector<Place> all{
@@ -699,6 +881,20 @@ const std::vector<Place>& places() {
          reloadPrioritiesOfTasks},
         {"CalendarChipKeepsTheFocus", QStringLiteral("/home/calendar"), QStringLiteral("member"), QSize(1400, 860),
          calendarChipFocused, reloadCalendar},
+        {"WorkloadCellKeepsTheFocus", QStringLiteral("/planner/workload"), QStringLiteral("owner"), QSize(1400, 860),
+         [](ScreenSession& s) { return workloadCellHeld(s, false, false); }, reloadWorkload},
+        {"WorkloadCellMenuStaysOpen", QStringLiteral("/planner/workload"), QStringLiteral("owner"), QSize(1400, 860),
+         [](ScreenSession& s) { return workloadCellHeld(s, false, true); }, reloadWorkload},
+        {"WorkloadKeepsItsScroll", QStringLiteral("/planner/workload"), QStringLiteral("owner"), QSize(1280, 560),
+         [](ScreenSession& s) { return workloadCellHeld(s, true, false); }, reloadWorkload},
+        {"NewProjectTemplateCardKeepsTheFocus", QStringLiteral("/projects/all-projects"), QStringLiteral("owner"),
+         QSize(1400, 860), [](ScreenSession& s) { return templateCardFocused(s, false); }, reloadTemplates},
+        {"NewProjectTemplatesKeepTheirScroll", QStringLiteral("/projects/all-projects"), QStringLiteral("owner"),
+         QSize(1280, 640), [](ScreenSession& s) { return templateCardFocused(s, true); }, reloadTemplates},
+        {"ReportsSprintPickerKeepsTheFocus", kReports, QStringLiteral("owner"), QSize(1400, 860), sprintPickerFocused,
+         pickAnotherSprint},
+        {"ReportsSprintMenuStaysOpen", kReports, QStringLiteral("owner"), QSize(1400, 860), sprintMenuOpen,
+         reloadSprintReport},
         {"TeamLeadViewDetailsKeepsTheFocus", QStringLiteral("/team-lead-reports/overview"), QStringLiteral("lead"),
          QSize(1400, 860), teamLeadDetailsFocused, reloadTeamLead},
     };

@@ -28,6 +28,7 @@
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_state_views.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_binding.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
@@ -434,8 +435,12 @@ DeskProjectReports::DeskProjectReports(Container& container, QString projectId, 
     column->addLayout(header);
     m_viewLayout = new QVBoxLayout;
     m_viewLayout->setContentsMargins(0, 0, 0, 0);
+    m_viewLayout->setSpacing(12);
     column->addLayout(m_viewLayout);
-    column->addWidget(new DeskCustomReports(container, m_projectId));
+    makeSprintLine();
+    m_create = create;
+    m_customReports = new DeskCustomReports(container, m_projectId);
+    column->addWidget(m_customReports);
     column->addStretch(1);
 
     tlBindTexts(this, [this, title, subtitle, create](const AppLocalizations& l10n) {
@@ -466,6 +471,7 @@ void DeskProjectReports::setSprint(const std::optional<QString>& sprintId) {
 
 void DeskProjectReports::rebuild() {
     QWidget* view = m_report == Report::sprint ? sprintView() : m_report == Report::flow ? flowView() : cycleView();
+    if (m_report != Report::sprint) m_sprintLine->hide();
     if (m_view) {
         // Hidden at once: a replaced view must not stand beside its successor until it is deleted.
         m_view->hide();
@@ -473,6 +479,57 @@ void DeskProjectReports::rebuild() {
     }
     m_view = view;
     m_viewLayout->addWidget(view);
+    // Tab goes through the header, the sprint line, the report and the custom reports, as they read.
+    tlChainTabStops(m_create, {m_sprintLine, m_view, m_customReports});
+}
+
+// The sprint line is made once and handed each answer: the picker a person just used keeps the focus, and an
+// open menu stays open, while the report of the sprint picked loads under it.
+void DeskProjectReports::makeSprintLine() {
+    m_sprintLine = new QWidget;
+    auto* wrap = new TlWrapLayout(m_sprintLine, 12, 6);
+    m_sprintPicker = new DeskMenuChip(QString(), TlIcon{}, false, {});
+    wrap->addWidget(m_sprintPicker);
+    m_sprintDates = rpText(QString(), tlTextRoles().caption, &TlColors::text3);
+    m_sprintDates->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wrap->addWidget(m_sprintDates);
+    m_sprintGoal = rpText(QString(), tlTextRoles().caption, &TlColors::text2);
+    m_sprintGoal->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wrap->addWidget(m_sprintGoal);
+    m_sprintLine->hide();
+    m_viewLayout->addWidget(m_sprintLine);
+}
+
+// Hands the kept picker the sprints there are, the one shown ticked; while the picked one loads, the last
+// answer's sprints stand with the pick ticked, and its dates and goal wait for its answer.
+void DeskProjectReports::showSprintLine(const SprintReport* report) {
+    const AppLocalizations& l10n = tlCatalogue(this);
+    const QLocale locale = tlLocale(this);
+    if (report) m_sprintChoices = report->sprints;
+    const std::optional<QString> shownId = report ? std::optional(report->sprint->id) : m_sprintId;
+    auto optionLabel = [&l10n](const SprintChoice& option) {
+        return option.isActive ? l10n.deskSrActiveOption(option.name) : option.name;
+    };
+    QString label = report ? optionLabel(SprintChoice{report->sprint->id, !report->sprint->isCompleted, report->sprint->name})
+                           : m_sprintPicker->text();
+    QList<DeskChoice> choices;
+    for (const SprintChoice& option : std::as_const(m_sprintChoices)) {
+        const bool shown = option.id == shownId;
+        if (shown) label = optionLabel(option);
+        choices.append({optionLabel(option), shown, [this, id = option.id] { setSprint(id); }});
+    }
+    m_sprintPicker->setChildren(choices);
+    m_sprintPicker->setLabel(label);
+    if (report) {
+        const SprintSummary& sprint = *report->sprint;
+        m_sprintDates->setText(!sprint.start && !sprint.end
+                                   ? l10n.deskSrNoDates()
+                                   : reportShort(sprint.start, locale) + QStringLiteral(" – ") + reportShort(sprint.end, locale));
+        m_sprintGoal->setText(sprint.goal ? l10n.deskSrGoal(*sprint.goal) : QString());
+    }
+    m_sprintDates->setVisible(report != nullptr);
+    m_sprintGoal->setVisible(report && report->sprint->goal);
+    m_sprintLine->show();
 }
 
 template <class T>
@@ -494,44 +551,26 @@ QWidget* DeskProjectReports::sprintView() {
     const SprintReportKey key{m_projectId, m_sprintId};
     const AsyncValue<SprintReport> value = m_watcher->watch(sprintReportProvider(key));
     if (QWidget* state = reportLoadState(this, m_container, value,
-                                         [this, key] { m_container.invalidate(*sprintReportProvider(key)); }))
+                                         [this, key] { m_container.invalidate(*sprintReportProvider(key)); })) {
+        // A sprint picked from the line: the line stays while its report loads or fails.
+        if (m_sprintChoices.isEmpty()) m_sprintLine->hide();
+        else showSprintLine(nullptr);
         return state;
+    }
     const SprintReport report = value.value();
-    if (!report.sprint)
+    if (!report.sprint) {
+        m_sprintLine->hide();
+        m_sprintChoices.clear();
         return new TlEmptyState(l10n.deskSrNoSprintTitle(),
                                 {.message = l10n.deskSrNoSprintHint(), .icon = TlIcons::directionsRun});
+    }
     const SprintSummary& sprint = *report.sprint;
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    // The sprint line.
-    auto* line = new QWidget;
-    auto* wrap = new TlWrapLayout(line, 12, 6);
-    SprintChoice current{sprint.id, !sprint.isCompleted, sprint.name};
-    for (const SprintChoice& option : report.sprints)
-        if (option.id == sprint.id) current = option;
-    auto optionLabel = [&l10n](const SprintChoice& option) {
-        return option.isActive ? l10n.deskSrActiveOption(option.name) : option.name;
-    };
-    QList<DeskChoice> choices;
-    for (const SprintChoice& option : report.sprints)
-        choices.append({optionLabel(option), option.id == sprint.id, [this, id = option.id] { setSprint(id); }});
-    auto* picker = new DeskMenuChip(optionLabel(current), TlIcon{}, false, choices);
-    wrap->addWidget(picker);
-    const QString dates = !sprint.start && !sprint.end
-                              ? l10n.deskSrNoDates()
-                              : reportShort(sprint.start, locale) + QStringLiteral(" – ") + reportShort(sprint.end, locale);
-    auto* datesLabel = rpText(dates, tlTextRoles().caption, &TlColors::text3);
-    datesLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    wrap->addWidget(datesLabel);
-    if (sprint.goal) {
-        auto* goal = rpText(l10n.deskSrGoal(*sprint.goal), tlTextRoles().caption, &TlColors::text2);
-        goal->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        wrap->addWidget(goal);
-    }
-    column->addWidget(line);
+    showSprintLine(&report);
 
     // The figures.
     QWidget* estimated = nullptr;

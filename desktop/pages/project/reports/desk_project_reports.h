@@ -19,7 +19,9 @@ namespace tallowen {
 
 class AppLocalizations;
 class Container;
+class DeskMenuChip;
 class StateWatcher;
+class TlLabel;
 class TlSegmented;
 
 // A date as the locale's short month and day; "–" when unreadable.
@@ -76,6 +78,9 @@ public:
 
 private:
     void rebuild();
+    void makeSprintLine();
+    // The answer's sprint line; none while the sprint picked loads.
+    void showSprintLine(const SprintReport* report);
     QWidget* sprintView();
     QWidget* flowView();
     QWidget* cycleView();
@@ -88,6 +93,14 @@ private:
     TlSegmented* m_segments = nullptr;
     QVBoxLayout* m_viewLayout = nullptr;
     QWidget* m_view = nullptr;
+    QWidget* m_create = nullptr;
+    QWidget* m_customReports = nullptr;
+    // The sprint line above the sprint report, kept across answers.
+    QWidget* m_sprintLine = nullptr;
+    DeskMenuChip* m_sprintPicker = nullptr;
+    TlLabel* m_sprintDates = nullptr;
+    TlLabel* m_sprintGoal = nullptr;
+    QList<SprintChoice> m_sprintChoices;  // the last answer's
 };
 
 }  // namespace tallowen
