@@ -31,10 +31,12 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_table_logic.h"
 
+class QLocale;
 class QVariantAnimation;
 
 namespace tallowen {
 
+struct TlTextStyle;
 class TlTableHeader;
 class TlTableRow;
 class TlTableCheckBox;
@@ -66,6 +68,7 @@ struct TlColumnSpec {
     // its widest cell and its header leave, before any text is cut.
     bool snug = false;
     TlIcon headerIcon;  // shown in place of a label the column is too narrow for; the label names it on hover
+    QString shortLabel;  // likewise, a shorter word for the label ("Fällig" for "Fälligkeitsdatum")
 };
 
 // The untyped part of TlDataTable: layout, recycling, painting, input and drags over flat row indexes.
@@ -284,11 +287,18 @@ struct TlColumn {
     // Shown in place of the label where the column is too narrow for it (an icon-only column); the label
     // still names the column for assistive technology and shows on hover.
     TlIcon headerIcon;
+    // Likewise, a shorter word of the catalogue for the label, where it fits.
+    QString shortLabel;
 };
 
 // A column's width that is at least `width` and as wide as its header's label needs (with the sort mark of a
 // column that sorts): for a column that keeps its width, whose header would be cut in a longer language.
 double tlColumnWidthWithHeader(double width, const QString& label, bool sortable);
+
+// A day column's width: at least `width` and as wide as the widest day of the language written in `skeleton`
+// and `style` (over every day of a year), with the cell's padding: Portuguese "14 de jan. de 2026" needs more
+// than the 120 px an English "Jan 14, 2026" fits in.
+double tlDayColumnWidth(double width, const QLocale& locale, const TlTextStyle& style, const char* skeleton = "yMMMd");
 
 template <class Row>
 struct TlTableSection {
@@ -319,7 +329,7 @@ public:
         for (const TlColumn<Row>& c : columns)
             specs.append(TlColumnSpec{c.key, c.label, c.width, c.minWidth, c.numeric, c.sortable, c.resizable,
                                       c.movable, c.tooltip, bool(c.cell), c.labelIndent, c.fit, c.snug,
-                                      c.headerIcon});
+                                      c.headerIcon, c.shortLabel});
         setColumnSpecs(specs);
     }
     void setRowKey(std::function<QString(const Row&)> key) { m_key = std::move(key); }

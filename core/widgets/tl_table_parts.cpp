@@ -1,6 +1,7 @@
 #include "core/widgets/tl_table_parts.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +11,10 @@
 #include <cmath>
 
 #include "core/theme/tl_icon.h"
+#include "core/utils/date_texts.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
@@ -43,6 +46,20 @@ double snugWidth(const TlColumnSpec& spec, double widestCell, bool sorts) {
 
 double tlColumnWidthWithHeader(double width, const QString& label, bool sortable) {
     return qMax(width, std::ceil(tlTextWidth(kHeaderStyle, label) + (sortable ? kSortArrow : 0)) + 2 * kCellInset);
+}
+
+double tlDayColumnWidth(double width, const QLocale& locale, const TlTextStyle& style, const char* skeleton) {
+    // Every day of a year, measured once per language, pattern and font.
+    static QHash<QString, double> widestDays;
+    const QString key = locale.name() + u'|' + QLatin1String(skeleton) + u'|' + style.font().key();
+    auto known = widestDays.constFind(key);
+    if (known == widestDays.constEnd()) {
+        double widest = 0;
+        for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1))
+            widest = qMax(widest, tlTextWidth(style, formatDateSkeleton(day, skeleton, locale)));
+        known = widestDays.insert(key, widest);
+    }
+    return qMax(width, std::ceil(*known) + 2 * kCellInset);
 }
 
 // ---- Check box ----
@@ -179,7 +196,18 @@ QString TlTableRow::cutTextAt(const QPoint& pos) const {
         QRectF r = cellRect(col);
         if (col == 0 && m_table->m_sticky) r.setLeft(scrolled);
         if (!r.contains(pos)) continue;
-        if (columns.at(col).widgetCell) return QString();
+        if (columns.at(col).widgetCell) {
+            // A label of a widget cell that lets the pointer through (a name beside its dot), cut short.
+            QWidget* cell = m_cells.value(col);
+            if (!cell) return QString();
+            QList<TlLabel*> labels = cell->findChildren<TlLabel*>();
+            if (auto* own = qobject_cast<TlLabel*>(cell)) labels.prepend(own);
+            for (const TlLabel* label : std::as_const(labels)) {
+                if (!label->isVisible() || !label->rect().contains(label->mapFrom(this, pos))) continue;
+                return label->toolTip().isEmpty() && label->isCut() ? label->text() : QString();
+            }
+            return QString();
+        }
         const QString text = m_texts.value(col);
         TlTextStyle style = kCellStyle;
         if (columns.at(col).numeric) style = style.withTabular();
@@ -571,6 +599,16 @@ bool TlTableHeaderCell::labelCut() const {
     return tlTextWidth(kHeaderStyle, spec.label) > room + 0.5;
 }
 
+QString TlTableHeaderCell::shownLabel() const {
+    const TlColumnSpec& spec = m_table->columnSpecs().at(m_column);
+    if (!labelCut()) return spec.label;
+    if (!spec.headerIcon.isNull()) return QString();
+    const bool sorted = m_table->sort() && m_table->sort()->key == key();
+    const double room = width() - 2 * kCellInset - (spec.numeric ? 0 : spec.labelIndent) - (sorted ? kSortArrow : 0);
+    return !spec.shortLabel.isEmpty() && tlTextWidth(kHeaderStyle, spec.shortLabel) <= room + 0.5 ? spec.shortLabel
+                                                                                                  : spec.label;
+}
+
 bool TlTableHeaderCell::event(QEvent* e) {
     // A label the column cuts short (or shows as its icon) is shown whole on hover.
     if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
@@ -659,14 +697,15 @@ void TlTableHeaderCell::paintEvent(QPaintEvent*) {
     const double arrow = sorted ? kSortArrow : 0;
     const TlTextStyle style = kHeaderStyle.withColor(c.text3);
     const bool iconOnly = labelCut() && !spec.headerIcon.isNull();
-    const double labelW = iconOnly ? kHeaderIconSize : qMin(content.width() - arrow, tlTextWidth(style, spec.label));
+    const QString label = shownLabel();
+    const double labelW = iconOnly ? kHeaderIconSize : qMin(content.width() - arrow, tlTextWidth(style, label));
     const double total = labelW + arrow;
     const double x = spec.numeric ? content.right() - total : content.left();
     if (iconOnly)
         spec.headerIcon.paint(p, QRectF(x, (height() - kHeaderIconSize) / 2.0, kHeaderIconSize, kHeaderIconSize),
                               kHeaderIconSize, c.text3);
     else
-        tlDrawTextLine(p, QRectF(x, 0, labelW, height()), style, spec.label);
+        tlDrawTextLine(p, QRectF(x, 0, labelW, height()), style, label);
     if (sorted) {
         const TlIcon icon = m_table->sort()->ascending ? TlIcons::arrowUpward : TlIcons::arrowDownward;
         icon.paint(p, QRectF(x + labelW + 3, (height() - 13) / 2.0, 13, 13), 13, c.text2);

@@ -153,6 +153,9 @@ public:
     QString accessibleNameText() const override;
     QStringList accessibleActions() const override;
     void doAccessibleAction(const QString& name) override;
+    // What the header shows: the label, else its shorter word where the label is cut and the word fits, or
+    // nothing beside the column's icon.
+    QString shownLabel() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

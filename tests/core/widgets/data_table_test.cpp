@@ -5,10 +5,13 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "core/theme/tl_text_theme.h"
+#include "core/utils/date_texts.h"
 #include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_layer.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_table_parts.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/fake_clock.h"
@@ -238,6 +241,76 @@ TEST_F(DataTableTest, ACutTextShowsWholeOnHover) {
     EXPECT_EQ(cut->cutTextAt(QPoint(x, cut->height() / 2)), longName);
     EXPECT_EQ(whole->cutTextAt(QPoint(x, whole->height() / 2)), QString());
     EXPECT_EQ(cut->cutTextAt(QPoint(int(cut->cellRect(1).center().x()), cut->height() / 2)), QString());
+}
+
+// A name in a widget cell that lets the pointer through (beside its dot) shows whole on hover when it is cut,
+// as a painted text does; a whole one shows nothing.
+TEST_F(DataTableTest, ACutNameInAWidgetCellShowsWholeOnHover) {
+    const QString longName = QStringLiteral("Fälligkeitsdatum der wöchentlichen Abstimmung");
+    table->setColumns({{.key = "name", .label = "Name",
+                        .cell = [](const Task& t, QWidget*) -> QWidget* {
+                            auto* holder = new QWidget;
+                            auto* row = new QHBoxLayout(holder);
+                            row->setContentsMargins(18, 0, 0, 0);
+                            auto* label = new TlLabel(t.name);
+                            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+                            row->addWidget(label, 1);
+                            holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+                            return holder;
+                        },
+                        .width = 120, .fit = TlColumnFit::keep},
+                       {.key = "hours", .label = "Hours", .text = [](const Task& t) { return QString::number(t.hours); },
+                        .width = 100, .numeric = true}});
+    table->setRows({{"a", longName, 3}, {"b", "Kurz", 4}});
+    show();
+    settle();
+    TlTableRow* cut = rowWidget(0);
+    TlTableRow* whole = rowWidget(1);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(whole, nullptr);
+    const int x = int(cut->cellRect(0).center().x());
+    EXPECT_EQ(cut->cutTextAt(QPoint(x, cut->height() / 2)), longName);
+    EXPECT_EQ(whole->cutTextAt(QPoint(x, whole->height() / 2)), QString());
+    // Over the cell's own margin, beside the label, nothing.
+    EXPECT_EQ(cut->cutTextAt(QPoint(int(cut->cellRect(0).left()) + 12, cut->height() / 2)), QString());
+}
+
+// A header too narrow for its label shows the column's shorter word where that fits, and the label where the
+// column is wide enough; the label names the column to assistive technology either way.
+TEST_F(DataTableTest, AHeaderTooNarrowForItsLabelShowsItsShorterWord) {
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200},
+                       {.key = "due", .label = QStringLiteral("Fälligkeitsdatum"),
+                        .text = [](const Task&) { return QStringLiteral("15. Jan."); }, .width = 84,
+                        .fit = TlColumnFit::keep, .shortLabel = QStringLiteral("Fällig")},
+                       {.key = "hours", .label = "Hours", .text = [](const Task& t) { return QString::number(t.hours); },
+                        .width = 100, .numeric = true}});
+    table->setRows(tasks(2));
+    show();
+    settle();
+    auto* header = table->findChild<TlTableHeader*>();
+    ASSERT_NE(header, nullptr);
+    TlTableHeaderCell* due = header->cell(QStringLiteral("due"));
+    ASSERT_NE(due, nullptr);
+    EXPECT_EQ(due->shownLabel(), QStringLiteral("Fällig"));
+    EXPECT_EQ(due->accessibleNameText(), QStringLiteral("Fälligkeitsdatum"));
+    table->setColumnWidths({{"due", 160}});
+    settle();
+    EXPECT_EQ(due->shownLabel(), QStringLiteral("Fälligkeitsdatum"));
+}
+
+// A day column keeps the width it is given where its days fit and grows to the widest day of a longer
+// language: Portuguese "28 de set. de 2026" needs more than the 120 px an English "Sep 28, 2026" fits in.
+TEST_F(DataTableTest, ADayColumnIsAsWideAsTheWidestDayOfItsLanguage) {
+    const TlTextStyle body = tlTextRoles().body;
+    EXPECT_DOUBLE_EQ(tlDayColumnWidth(120, QLocale(QStringLiteral("en")), body), 120);
+    const QLocale pt(QStringLiteral("pt"));
+    const double portuguese = tlDayColumnWidth(120, pt, body);
+    EXPECT_GT(portuguese, 120);
+    for (int month = 1; month <= 12; ++month) {
+        const QString day = formatDateSkeleton(QDate(2026, month, 14), "yMMMd", pt);
+        EXPECT_LE(tlTextWidth(body, day) + 20, portuguese + 0.5) << day.toStdString();
+    }
 }
 
 TEST_F(DataTableTest, ResizingStopsAtTheMinimumAndSurvivesNewRows) {
