@@ -352,7 +352,8 @@ void DeskAdminSecurityPage::rebuild() {
                         cell->set(e.at, locale);
                         return cell;
                     },
-                    .width = 190});
+                    // As wide as the longest day and time of the language ("12:59 e pasdites").
+                    .width = qMax(190.0, double(DeskWhenCell::widthFor(locale)))});
     const QString left = l10n.deskAxLeft();
     columns.append({.key = "actor", .label = l10n.deskCplColActor(),
                     .cell = [left](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
@@ -361,6 +362,11 @@ void DeskAdminSecurityPage::rebuild() {
                         return label;
                     },
                     .width = 200, .fit = TlColumnFit::narrow});
+    double categoryWidth = 230;
+    QStringList categoryNames{l10n.deskAxCatBilling()};
+    for (const Category& category : kCategories) categoryNames.append((l10n.*category.name)());
+    for (const QString& name : categoryNames)
+        categoryWidth = qMax(categoryWidth, 20.0 + TlPill(name, TlTone::gray).sizeHint().width());
     columns.append({.key = "category", .label = l10n.deskColCategory(),
                     .cell = [texts = tlCatalogueHandle(this)](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<PillCell*>(reuse);
@@ -369,8 +375,9 @@ void DeskAdminSecurityPage::rebuild() {
                         cell->set(name, tone);
                         return cell;
                     },
-                    // Wide enough for the longest category's pill ("Permission & settings changes") whole.
-                    .width = 230});
+                    // As wide as the longest category's pill in this language ("Alterações de permissões e
+                    // configurações"), so that no category is cut; the details give way instead.
+                    .width = categoryWidth});
     columns.append({.key = "event", .label = l10n.deskCplColEvent(),
                     .text = [](const OrgAuditEvent& e) { return adminHumanize(e.eventType); }, .width = 170,
                     .fit = TlColumnFit::keep});

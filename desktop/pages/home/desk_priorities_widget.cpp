@@ -215,7 +215,7 @@ void DeskPrioritiesWidget::pickDueDate(const HomeTask& task) {
            });
 }
 
-QHash<QString, double> DeskPrioritiesWidget::columnWidths(double available, bool assignees) {
+QHash<QString, double> DeskPrioritiesWidget::columnWidths(double available, bool assignees, const AppLocalizations& l10n) {
     QHash<QString, double> widths{{QStringLiteral("project"), 180}, {QStringLiteral("status"), 140},
                                   {QStringLiteral("due"), 110},     {QStringLiteral("priority"), 110}};
     if (assignees) widths.insert(QStringLiteral("assignees"), 120);
@@ -230,11 +230,13 @@ QHash<QString, double> DeskPrioritiesWidget::columnWidths(double available, bool
         // A narrow card gives the names the room first: the project shows its icon only (its name on
         // hover), the other columns keep room for their content only.
         // The priority keeps room for its longest pill ("Medium", "Critical"), which the narrow card cut before.
+        // A header reads whole: a column is at least as wide as its label, the due date's as its shorter word
+        // ("Fällig" for "Fälligkeitsdatum").
         widths.insert(QStringLiteral("project"), 44);
-        widths.insert(QStringLiteral("status"), 104);
-        widths.insert(QStringLiteral("due"), 84);
-        widths.insert(QStringLiteral("priority"), 96);
-        if (assignees) widths.insert(QStringLiteral("assignees"), 84);
+        widths.insert(QStringLiteral("status"), tlColumnWidthWithHeader(104, l10n.status(), false));
+        widths.insert(QStringLiteral("due"), tlColumnWidthWithHeader(84, l10n.deskFiColDue(), false));
+        widths.insert(QStringLiteral("priority"), tlColumnWidthWithHeader(96, l10n.priority(), false));
+        if (assignees) widths.insert(QStringLiteral("assignees"), tlColumnWidthWithHeader(84, l10n.deskColAssignees(), false));
         // The name takes all that is left, so that the row fits the card without scrolling.
         nameLeast = 140;
     }
@@ -251,7 +253,7 @@ void DeskPrioritiesWidget::fitColumns() {
     if (!m_table) return;
     const int available = m_table->viewport()->width() > 0 ? m_table->viewport()->width() : m_body->width();
     if (available <= 0) return;
-    m_table->setColumnWidths(columnWidths(available, m_tableByMe.value_or(false)));
+    m_table->setColumnWidths(columnWidths(available, m_tableByMe.value_or(false), tlCatalogue(this)));
 }
 
 void DeskPrioritiesWidget::rebuild() {
@@ -386,7 +388,7 @@ void DeskPrioritiesWidget::makeTable(const AppLocalizations& l10n, bool byMe) {
     }, .width = 140});
     columns.push_back({.key = "due", .label = l10n.deskColDueDate(), .cell = [this](const HomeTask& t, QWidget*) -> QWidget* {
         return new HomeTaskDueCell(t, m_container.read(clockProvider)->now(), [this, t] { pickDueDate(t); });
-    }, .width = 110});
+    }, .width = 110, .shortLabel = l10n.deskFiColDue()});  // in a narrow card
     columns.push_back({.key = "priority", .label = l10n.priority(), .cell = [](const HomeTask& t, QWidget*) -> QWidget* {
         auto* cell = new QWidget;
         auto* row = new QHBoxLayout(cell);

@@ -80,8 +80,8 @@ public:
     void togglePin(const HomeTask& task);
 
     // The widths the columns take in a table `available` pixels wide: the task's name takes what the others
-    // leave, and they narrow before it falls under its least width.
-    static QHash<QString, double> columnWidths(double available, bool assignees);
+    // leave, and they narrow before it falls under its least width, to no less than their headers in `l10n`.
+    static QHash<QString, double> columnWidths(double available, bool assignees, const AppLocalizations& l10n);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -469,7 +469,9 @@ QList<TlColumn<Project>> DeskProjectsPage::columns(bool manager) {
     const QLocale locale = tlLocale(this);
     const QDateTime now = m_container.read(clockProvider)->now();
 
-    // Left to right; the optional ones only when chosen.
+    // Left to right; the optional ones only when chosen. Where the table is narrower than its columns, the
+    // pills, the category and the days give up the room their cells leave and the names give way, cut with
+    // their tooltip.
     QList<TlColumn<Project>> columns;
     const auto optional = [&](ProjectListColumn c, TlColumn<Project> column) {
         if (shown.contains(c)) columns.append(std::move(column));
@@ -480,14 +482,14 @@ QList<TlColumn<Project>> DeskProjectsPage::columns(bool manager) {
               .width = 44});
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskProjectsColName(),
                     .cell = [](const Project& p, QWidget*) -> QWidget* { return new ProjectNameCell(p); },
-                    .width = 280, .sortable = true, .resizable = true});
+                    .width = 280, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     optional(ProjectListColumn::client,
              {.key = QStringLiteral("client_name"), .label = l10n.deskColClient(),
               .cell = [](const Project& p, QWidget*) -> QWidget* {
                   const bool has = p->clientName && !p->clientName->isEmpty();
                   return cellText(has ? *p->clientName : kDash, has ? &TlColors::text : &TlColors::text3);
               },
-              .width = 160, .sortable = true, .resizable = true});
+              .width = 160, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     optional(ProjectListColumn::priority,
              {.key = QStringLiteral("priority"), .label = l10n.deskProjectsColPriority(),
               .cell = [dark, l10n = tlCatalogueHandle(this)](const Project& p, QWidget*) -> QWidget* {
@@ -496,7 +498,7 @@ QList<TlColumn<Project>> DeskProjectsPage::columns(bool manager) {
                       p->priorityName ? std::optional(priorityLabel(*l10n, *p->priorityName)) : std::nullopt;
                   return tagCell(name, dark && p->priorityColorDark ? p->priorityColorDark : p->priorityColor, true);
               },
-              .width = 120, .sortable = true, .resizable = true});
+              .width = 120, .sortable = true, .resizable = true, .snug = true});
     optional(ProjectListColumn::status,
              {.key = QStringLiteral("status"), .label = l10n.deskColStatus(),
               .cell = [l10n = tlCatalogueHandle(this)](const Project& p, QWidget*) -> QWidget* {
@@ -504,28 +506,32 @@ QList<TlColumn<Project>> DeskProjectsPage::columns(bool manager) {
                       p->status ? std::optional(deskProjectStatusText(*l10n, *p->status)) : std::nullopt;
                   return tagCell(name, p->statusColor, true);
               },
-              .width = 140, .sortable = true, .resizable = true});
+              .width = 140, .sortable = true, .resizable = true, .snug = true});
     optional(ProjectListColumn::progress,
              {.key = QStringLiteral("progress"), .label = l10n.deskColTasksProgress(),
               .cell = [this](const Project& p, QWidget*) -> QWidget* { return progressCell(p, this); },
-              .width = 170, .resizable = true});
+              // The bar narrows with the names, to a bar still read beside its figure under its whole header.
+              .width = 170, .minWidth = tlColumnWidthWithHeader(120, l10n.deskColTasksProgress(), false),
+              .resizable = true, .fit = TlColumnFit::narrow});
     optional(ProjectListColumn::category,
              {.key = QStringLiteral("category"), .label = l10n.deskColCategory(),
               .cell = [](const Project& p, QWidget*) -> QWidget* { return tagCell(p->categoryName, p->categoryColor); },
-              .width = 140, .sortable = true, .resizable = true});
+              .width = 140, .sortable = true, .resizable = true, .snug = true});
     optional(ProjectListColumn::updatedAt,
              {.key = QStringLiteral("updated_at"), .label = l10n.deskColLastUpdated(),
               .cell = [this, now, locale](const Project& p, QWidget*) -> QWidget* {
                   return updatedCell(tlCatalogue(this), p, now, locale);
               },
-              .width = 130, .sortable = true, .resizable = true});
+              .width = tlColumnWidthWithHeader(130, l10n.deskColLastUpdated(), true), .sortable = true,
+              .resizable = true, .snug = true});
     optional(ProjectListColumn::endDate,
              {.key = QStringLiteral("end_date"), .label = l10n.deskProjectsColEndDate(),
               .cell = [locale](const Project& p, QWidget*) -> QWidget* {
                   if (!p->endDate) return cellText(kDash, &TlColors::text3);
                   return cellText(formatSkeleton(*p->endDate, "yMMMd", locale), &TlColors::text);
               },
-              .width = 130, .sortable = true, .resizable = true});
+              .width = tlDayColumnWidth(130, locale, tlTextRoles().body), .sortable = true, .resizable = true,
+              .snug = true});
     columns.append({.key = QStringLiteral("actions"),
                     .cell = [this, manager](const Project& p, QWidget*) -> QWidget* { return actionsCell(p, manager); },
                     .width = 84});

@@ -350,13 +350,17 @@ void DeskRecurringPage::rebuild() {
     }
 
     const QLocale locale = tlLocale(this);
+    // Where the table is narrower than its columns, the key, the mode, the people, the days, the estimate and
+    // the priority give up the room their cells and their whole headers leave; the task's, the project's and the
+    // rule's texts give way, cut with their tooltip.
     QList<TlColumn<RecurringTaskRow>> columns;
     columns.append({.key = QStringLiteral("key"), .label = l10n.deskRecColKey(),
                     .cell = [](const RecurringTaskRow& r, QWidget*) -> QWidget* {
                         return cellLabel(r.taskKey.isEmpty() ? kNone : r.taskKey,
                                          tlTextRoles().captionStrong, &TlColors::primaryText);
                     },
-                    .width = 90, .resizable = true});
+                    .width = tlColumnWidthWithHeader(90, l10n.deskRecColKey(), false), .resizable = true,
+                    .snug = true});
     columns.append({.key = QStringLiteral("name"), .label = l10n.deskColTask(),
                     .text = [](const RecurringTaskRow& r) { return r.name; }, .width = 260, .sortable = true,
                     .resizable = true});
@@ -368,13 +372,14 @@ void DeskRecurringPage::rebuild() {
                                                                                : &TlColors::primaryText);
                     },
                     // Wide enough for the longest mode label ("Neue Aufgabe erstellen").
-                    .width = 170, .sortable = true, .resizable = true});
+                    .width = 170, .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = QStringLiteral("project"), .label = l10n.project(),
                     .cell = [](const RecurringTaskRow& r, QWidget*) -> QWidget* { return new ProjectCell(r); },
-                    .width = 180, .sortable = true, .resizable = true});
+                    .width = 180, .sortable = true, .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("assignee"), .label = l10n.deskRecColAssignee(),
                     .cell = [](const RecurringTaskRow& r, QWidget*) -> QWidget* { return assigneesCell(r); },
-                    .width = 120, .resizable = true});
+                    .width = tlColumnWidthWithHeader(120, l10n.deskRecColAssignee(), false), .resizable = true,
+                    .snug = true});
     columns.append({.key = QStringLiteral("recurrence"), .label = l10n.deskRecColRecurrence(),
                     .text = [this, locale](const RecurringTaskRow& r) {
                         return recurringSummary(tlCatalogue(this), r, locale);
@@ -382,16 +387,22 @@ void DeskRecurringPage::rebuild() {
                     .width = 190, .resizable = true});
     columns.append({.key = QStringLiteral("start"), .label = l10n.fieldStartDate(),
                     .text = [locale](const RecurringTaskRow& r) { return dayText(r.startDate, locale); },
-                    .width = 110, .sortable = true, .resizable = true});
+                    .width = tlColumnWidthWithHeader(tlDayColumnWidth(110, locale, tlTextRoles().body, "MMMd"),
+                                                     l10n.fieldStartDate(), true),
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::keep, .snug = true});
     columns.append({.key = QStringLiteral("end"), .label = l10n.deskRecColEnd(),
                     .text = [locale](const RecurringTaskRow& r) { return dayText(r.endDate, locale); },
-                    .width = 110, .sortable = true, .resizable = true});
+                    .width = tlColumnWidthWithHeader(tlDayColumnWidth(110, locale, tlTextRoles().body, "MMMd"),
+                                                     l10n.deskRecColEnd(), true),
+                    .sortable = true, .resizable = true, .fit = TlColumnFit::keep, .snug = true});
     columns.append({.key = QStringLiteral("estimate"), .label = l10n.deskRecColEstimate(),
                     .text = [](const RecurringTaskRow& r) { return r.estimate.isEmpty() ? kNone : r.estimate; },
-                    .width = 110, .numeric = true, .sortable = true, .resizable = true});
+                    .width = tlColumnWidthWithHeader(110, l10n.deskRecColEstimate(), true), .numeric = true,
+                    .sortable = true, .resizable = true, .snug = true});
     columns.append({.key = QStringLiteral("priority"), .label = l10n.deskRecColPriority(),
                     .cell = [](const RecurringTaskRow& r, QWidget*) -> QWidget* { return priorityCell(r); },
-                    .width = 120, .sortable = true, .resizable = true});
+                    .width = tlColumnWidthWithHeader(120, l10n.deskRecColPriority(), true), .sortable = true,
+                    .resizable = true, .snug = true});
     m_table->setColumns(columns);
 
     std::optional<TlSort> sort;

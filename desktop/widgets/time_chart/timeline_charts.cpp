@@ -41,10 +41,6 @@ void timelineText(QPainter& p, const QRectF& box, const QString& text, const TlT
     tlDrawTextLine(p, box, style, text, Qt::AlignLeft, ink);
 }
 
-// What a status pill keeps beside a long name: a letter or two and the ellipsis (the whole status on hover).
-constexpr int kPillLeastWidth = 40;
-// What a long name keeps beside its status pill.
-constexpr int kNameLeastWidth = 90;
 
 }  // namespace
 
@@ -100,11 +96,16 @@ void TimelineProjectName::paintEvent(QPaintEvent*) {
 
 void TimelineProjectName::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!m_pill) return;
-    // The status is shown whole and a long name is cut (whole on hover) beside it; only where even a short
-    // piece of the name would not fit does the pill cut its label.
-    const int left = int(width() - 10 - kNameX - kNameLeastWidth - 6);
-    m_pill->setMaximumWidth(std::max(kPillLeastWidth, std::min(left, m_pill->sizeHint().width())));
+    // The status keeps its whole word ("In Bearbeitung") and a long name is cut beside it, whole on hover;
+    // only a row narrower than the pill itself cuts its label.
+    const int left = int(width() - 10 - kNameX);
+    int pill = 0;
+    if (m_pill) {
+        pill = std::max(0, std::min(left, m_pill->sizeHint().width()));
+        m_pill->setMaximumWidth(pill);
+    }
+    const qreal room = width() - 10 - kNameX - (m_pill ? pill + 6 : 0);
+    setToolTip(tlTextWidth(tlTextRoles().bodyStrong, m_project.name) > room ? m_project.name : QString());
 }
 
 void TimelineProjectName::keyPressEvent(QKeyEvent* event) {

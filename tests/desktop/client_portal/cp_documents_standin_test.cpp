@@ -22,6 +22,7 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_table_parts.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_text_field.h"
@@ -471,7 +472,14 @@ TEST_F(CpDocuments, TheEditorsControlsAreOneHeightAndTheQuotesRowMenuStaysInView
     EXPECT_LE(total, list->table()->viewport()->width() + 0.5);
     EXPECT_EQ(list->table()->horizontalScrollBar()->maximum(), 0);
     EXPECT_DOUBLE_EQ(widths.last(), 56 + (list->table()->viewport()->width() - total));
-    EXPECT_DOUBLE_EQ(widths.at(4), 140);  // the status keeps its width
+    // The status keeps the room of its widest pill.
+    ASSERT_EQ(list->table()->columnSpecs().at(4).key, QStringLiteral("status"));
+    for (int row = 0; row < list->table()->rowCount(); ++row) {
+        const TlTableRow* shown = list->table()->rowWidget(row);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->cellWidgetAt(4), nullptr);
+        EXPECT_LE(shown->cellWidgetAt(4)->sizeHint().width(), widths.at(4) - 20 + 0.5) << row;
+    }
 }
 
 TEST_F(CpDocuments, ListsPagesEditorsPapersAndThePaymentDialogRendered) {

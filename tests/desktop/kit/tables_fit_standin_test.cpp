@@ -7,8 +7,10 @@
 #include "core/theme/tl_text_theme.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_table_parts.h"
+#include "desktop/widgets/time_chart/timeline_charts.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
@@ -71,27 +73,42 @@ TEST_F(TablesFit, KeyAndFigureColumnsStayWholeInViewAt1280) {
 
 // At 1280 px in each language of the catalogue with a different text length, only free text (names, titles,
 // descriptions) is cut short: a key, a state, a day or a figure shows whole, under a header that shows whole.
-// The lists that fit show every column without a sideways scroll; the approvals (eleven columns, five of free
-// text) and the time entries (eleven, four) need more than the view even with their free text at its least,
-// and scroll the rest with their key and state in view.
+// The lists that fit show every column without a sideways scroll. Some need more than the view even with their
+// free text at its least, and scroll the rest with their key and state in view: the approvals (eleven columns,
+// five of free text), the time entries (eleven, four), the German recurring tasks (777 px of key, mode, people,
+// days, estimate and priority beside three texts at 64 px in a view of 920) and a client's users in the
+// workspace's 598 px (phone, role, state, project count, last access and menu take 552 to 620 px on their own).
 TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
     constexpr double kInset = 10;  // a cell's and a header's room on either side
+    const QStringList everyLanguage{"en", "de", "sq"};
     const struct {
         const char* location;
         const char* column;      // finds the table
         QSet<QString> freeText;  // the columns that may cut their text
-        bool fits;
+        QStringList scrollsIn;   // the languages in which the table is wider than the view
+        QStringList moreLocales = {};  // beside English, German and Albanian
+        QSet<QString> narrowBars = {};  // bars that narrow with the free text
     } cases[] = {
-        {"/finance/invoices", "number", {"client", "project"}, true},
+        {"/finance/invoices", "number", {"client", "project"}, {}},
         {"/client-portal/clients/6403ade3-ba1b-4165-9562-f09efc886772?tab=projects", "milestone",
-         {"name", "phase", "milestone"}, true},
-        {"/client-portal/approvals", "ref", {"approval", "client", "project", "linked", "approver"}, false},
-        {"/projects/time-entries", "logged", {"task", "member", "project", "description"}, false},
+         {"name", "phase", "milestone"}, {}},
+        {"/client-portal/approvals", "ref", {"approval", "client", "project", "linked", "approver"}, everyLanguage},
+        {"/projects/time-entries", "logged", {"task", "member", "project", "description"}, everyLanguage},
+        // The favourite's star is a 28 px button in the 44 px column the list gives it.
+        {"/projects", "category", {"favorite", "name", "client_name"}, {}, {}, {"progress"}},
+        {"/projects/recurring-tasks", "recurrence", {"name", "project", "recurrence"}, {"de"}},
+        {"/client-portal/clients", "awaiting", {"client", "contact_name", "contact_email"}, {}},
+        {"/client-portal/clients/6403ade3-ba1b-4165-9562-f09efc886772?tab=users", "last_access",
+         {"organization", "name", "email", "job_title"}, everyLanguage},
+        {"/client-portal/quotes", "validUntil", {"client", "project"}, {}, {"pt"}},
+        {"/admin-center/security", "category", {"actor", "details"}, {}, {"pt"}},
+        // The home priorities' narrow card: the project by its icon, the task's name takes the rest.
+        {"/home", "due", {"name", "project"}, {}, {"es", "pt"}},
     };
-    for (const char* locale : {"en", "de", "sq"}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QLatin1String(c.location), QLatin1String(locale)).toStdString());
-            auto session = startScreen({.location = QString::fromLatin1(c.location), .locale = QString::fromLatin1(locale),
+    for (const auto& c : cases) {
+        for (const QString& locale : everyLanguage + c.moreLocales) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QLatin1String(c.location), locale).toStdString());
+            auto session = startScreen({.location = QString::fromLatin1(c.location), .locale = locale,
                                         .size = QSize(1280, 800)});
             TlDataTableBase* table = tableWith(*session, QString::fromLatin1(c.column));
             ASSERT_NE(table, nullptr);
@@ -104,7 +121,7 @@ TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
                 content += widths[i];
                 listing += QStringLiteral(" %1=%2").arg(specs[i].key).arg(widths[i]);
             }
-            if (c.fits) {
+            if (!c.scrollsIn.contains(locale)) {
                 EXPECT_LE(content, table->viewport()->width() + 0.5)
                     << "columns of " << content << " px in a view " << table->viewport()->width() << " wide:"
                     << listing.toStdString();
@@ -115,8 +132,13 @@ TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
                 if (c.freeText.contains(specs[i].key)) continue;
                 SCOPED_TRACE(specs[i].key.toStdString());
                 const double room = widths[i] - 2 * kInset;
-                EXPECT_LE(tlTextWidth(tlTextRoles().overline, specs[i].label), room + 0.5)
+                // The label or, where the column has one, its shorter word.
+                const QString& shorter = specs[i].shortLabel.isEmpty() ? specs[i].label : specs[i].shortLabel;
+                EXPECT_LE(qMin(tlTextWidth(tlTextRoles().overline, specs[i].label),
+                               tlTextWidth(tlTextRoles().overline, shorter)), room + 0.5)
                     << "the header " << specs[i].label.toStdString() << " is cut";
+                // A bar that narrows with the names keeps only its header whole.
+                if (c.narrowBars.contains(specs[i].key)) continue;
                 for (int row = 0; row < table->rowCount(); ++row) {
                     const TlTableRow* shown = table->rowWidget(row);
                     if (!shown) continue;
@@ -132,20 +154,47 @@ TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
     }
 }
 
-// A pill column keeps the room of its longest pill in the language shown: German "Abrechenbar" in the billable
-// time's column is whole, not "Abrechenb…".
-TEST_F(TablesFit, ThePillOfTheBillableColumnIsWholeInGerman) {
-    auto session = startScreen({.location = QStringLiteral("/finance/billable-time"), .locale = QStringLiteral("de"),
-                                .size = QSize(1280, 800)});
-    TlDataTableBase* table = tableWith(*session, QStringLiteral("billable"));
-    ASSERT_NE(table, nullptr);
-    bool seen = false;
-    for (DeskAlertPill* pill : table->findChildren<DeskAlertPill*>()) {
-        if (!pill->isVisibleTo(table)) continue;
-        seen = true;
-        EXPECT_GE(pill->width(), pill->sizeHint().width()) << pill->text().toStdString();
+// A pill keeps its whole word in the language shown and the text beside it gives way: German "Abrechenbar" in
+// the billable time's column, not "Abrechenb…"; the security log's Portuguese and German categories ("Alterações
+// de permissões e configurações"); the timeline's "In Bearbeitung" beside a long project name, not "In Bearbeit…".
+TEST_F(TablesFit, PillsKeepTheirWholeWordInEachLanguage) {
+    const struct {
+        const char* location;
+        QStringList locales;
+    } cases[] = {
+        {"/finance/billable-time", {"de"}},
+        {"/admin-center/security", {"de", "pt", "sq"}},
+        {"/planner/timeline", {"en", "de", "pt", "sq"}},
+    };
+    for (const auto& c : cases) {
+        for (const QString& locale : c.locales) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QLatin1String(c.location), locale).toStdString());
+            auto session = startScreen({.location = QString::fromLatin1(c.location), .locale = locale,
+                                        .size = QSize(1280, 800)});
+            // The pills of the tables' rows and of the timeline's project names, once they are there.
+            QList<QWidget*> pills;
+            settleFor(*session, [&] {
+                pills.clear();
+                QList<QWidget*> holders;
+                for (auto* table : session->window()->findChildren<TlDataTableBase*>()) holders.append(table);
+                for (auto* name : session->window()->findChildren<TimelineProjectName*>()) holders.append(name);
+                for (QWidget* holder : holders) {
+                    if (!holder->isVisible()) continue;
+                    for (QWidget* pill : holder->findChildren<DeskAlertPill*>())
+                        if (pill->isVisible()) pills.append(pill);
+                    for (QWidget* pill : holder->findChildren<TlBadgeLabel*>())
+                        if (pill->isVisible()) pills.append(pill);
+                }
+                return !pills.isEmpty();
+            }, 10000);
+            ASSERT_FALSE(pills.isEmpty());
+            for (QWidget* pill : pills) {
+                const auto* badge = qobject_cast<TlBadgeLabel*>(pill);
+                const QString text = badge ? badge->label() : static_cast<DeskAlertPill*>(pill)->text();
+                EXPECT_GE(pill->width(), pill->sizeHint().width()) << text.toStdString();
+            }
+        }
     }
-    EXPECT_TRUE(seen);
 }
 
 }  // namespace

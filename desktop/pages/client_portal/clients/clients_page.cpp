@@ -273,32 +273,36 @@ void DeskCpClientsPage::updateColumns() {
     if (m_columnsFor == l10n.localeName()) return;
     m_columnsFor = l10n.localeName();
     QList<TlColumn<ClientOrganization>> columns;
-    const auto add = [&columns](const char* key, const QString& label, double width,
+    // Where the table is narrower than its columns, the access, the counts and what the client waits for give
+    // up the room their cells leave, and the names and the e-mail give way, cut with their tooltip.
+    enum Fit { kept, gives };
+    const auto add = [&columns](const char* key, const QString& label, double width, Fit fit,
                                 std::function<QWidget*(const ClientOrganization&, QWidget*)> cell) {
         columns.append({.key = QString::fromLatin1(key), .label = label, .cell = std::move(cell), .width = width,
-                        .sortable = true, .resizable = true});
+                        .sortable = true, .resizable = true,
+                        .fit = fit == gives ? TlColumnFit::narrow : TlColumnFit::automatic, .snug = fit == kept});
     };
-    add("client", l10n.deskClients(), 240, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("client", l10n.deskClients(), 240, gives, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskCpAvatarNameCell(reuse, o.name, 28, 10, 600);
     });
-    add("contact_name", l10n.deskCpcColContact(), 170, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("contact_name", l10n.deskCpcColContact(), 170, gives, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, o.contactName.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
     });
-    add("contact_email", l10n.deskCpcColContactEmail(), 220, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("contact_email", l10n.deskCpcColContactEmail(), 220, gives, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, o.contactEmail.value_or(kCpDash), tlTextRoles().body, &TlColors::text3);
     });
-    add("access", l10n.deskCpcColAccess(), 140, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("access", l10n.deskCpcColAccess(), 140, kept, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         QWidget* cell = deskCpPillCell(reuse, QString(), TlTone::gray);
         deskCpSetAccessPill(cell->findChild<TlPill*>(), *texts, o.access);
         return cell;
     });
-    add("users", l10n.deskCpcColUsers(), 160, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("users", l10n.deskCpcColUsers(), 160, kept, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, texts->deskCpcUsersSummary(o.activeUsers, o.totalUsers), tlTextRoles().body, &TlColors::text);
     });
-    add("projects", l10n.deskCpvStatProjects(), 130, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("projects", l10n.deskCpvStatProjects(), 130, kept, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, QString::number(o.portalProjects), tlTextRoles().bodyStrong, &TlColors::text, true);
     });
-    add("awaiting", l10n.deskCpcColAwaiting(), 190, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("awaiting", l10n.deskCpcColAwaiting(), 190, kept, [texts = tlCatalogueHandle(this)](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         auto* cell = dynamic_cast<AwaitingCell*>(reuse);
         if (!cell) cell = new AwaitingCell;
         cell->set(*texts, o);

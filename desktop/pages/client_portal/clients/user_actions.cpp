@@ -274,34 +274,39 @@ void DeskCpUsersTable::updateColumns() {
     if (signature == m_columnsFor) return;
     m_columnsFor = signature;
     QList<TlColumn<ClientUser>> columns;
-    const auto add = [&columns](const char* key, const QString& label, double width,
+    // Where the table is narrower than its columns, the phone, the role, the state, the project count and the
+    // last access give up the room their cells leave, and the names, the e-mail and the job title give way, cut
+    // with their tooltip.
+    enum Fit { kept, gives };
+    const auto add = [&columns](const char* key, const QString& label, double width, Fit fit,
                                 std::function<QWidget*(const ClientUser&, QWidget*)> cell) {
         columns.append({.key = QString::fromLatin1(key), .label = label, .cell = std::move(cell), .width = width,
-                        .sortable = true, .resizable = true});
+                        .sortable = true, .resizable = true,
+                        .fit = fit == gives ? TlColumnFit::narrow : TlColumnFit::automatic, .snug = fit == kept});
     };
-    add("organization", l10n.deskClients(), 190, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("organization", l10n.deskClients(), 190, gives, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskCpAvatarNameCell(reuse, u.organizationName, 26, 8, 400);
     });
-    add("name", l10n.deskInsColName(), 180, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("name", l10n.deskInsColName(), 180, gives, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, u.name, tlTextRoles().bodyStrong, &TlColors::text);
     });
-    add("email", l10n.deskColEmail(), 230, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("email", l10n.deskColEmail(), 230, gives, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, u.email, tlTextRoles().body, &TlColors::text3);
     });
-    add("job_title", l10n.deskColJobTitle(), 150, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("job_title", l10n.deskColJobTitle(), 150, gives, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, u.jobTitle.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
     });
-    add("phone", l10n.deskCpcColPhone(), 140, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("phone", l10n.deskCpcColPhone(), 140, kept, [](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, u.phone.value_or(kCpDash), tlTextRoles().body, &TlColors::text);
     });
-    add("role", l10n.deskPmColRole(), 110, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("role", l10n.deskPmColRole(), 110, kept, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
         return deskTextCell(reuse, deskCpRoleLabel(*texts, u.role), tlTextRoles().body, &TlColors::text);
     });
-    add("status", l10n.deskColStatus(), 170, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("status", l10n.deskColStatus(), 170, kept, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
         const auto [label, tone] = deskCpUserStatus(*texts, u);
         return deskCpPillCell(reuse, label, tone);
     });
-    add("projects", l10n.deskProjects(), 130, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("projects", l10n.deskProjects(), 130, kept, [texts = tlCatalogueHandle(this)](const ClientUser& u, QWidget* reuse) -> QWidget* {
         if (u.projects.isEmpty()) {
             TlLabel* label = deskTextCell(reuse, texts->deskCpcNoProjects(), tlTextRoles().body, &TlColors::text3);
             label->setToolTip(QString());
@@ -313,8 +318,7 @@ void DeskCpUsersTable::updateColumns() {
         label->setToolTip(names.join(u'\n'));
         return label;
     });
-    add("last_access", l10n.deskCpcColLastAccess(), 130,
-        [texts = tlCatalogueHandle(this), now, locale](const ClientUser& u, QWidget* reuse) -> QWidget* {
+    add("last_access", l10n.deskCpcColLastAccess(), 130, kept, [texts = tlCatalogueHandle(this), now, locale](const ClientUser& u, QWidget* reuse) -> QWidget* {
             const QString value = u.lastAccessAt ? relativeTime(*texts, *u.lastAccessAt, now, locale) : texts->deskCpcNever();
             return deskTextCell(reuse, value, tlTextRoles().body, &TlColors::text3);
         });

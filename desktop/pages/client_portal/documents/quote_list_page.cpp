@@ -200,7 +200,7 @@ void DeskCpQuotesPage::setColumns() {
                     .cell = [](const PortalQuote& row, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, row.number, tlTextRoles().bodyStrong, &TlColors::primaryText);
                     },
-                    .width = 130, .sortable = true});
+                    .width = 130, .sortable = true, .snug = true});
     columns.append({.key = "client", .label = l10n.deskColClient(),
                     .text = [](const PortalQuote& row) { return row.clientName.isEmpty() ? QStringLiteral("—") : row.clientName; },
                     .width = 170, .sortable = true});
@@ -213,7 +213,7 @@ void DeskCpQuotesPage::setColumns() {
                     .cell = [](const PortalQuote& row, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, formatMoney(row.amount, row.currency), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
-                    .width = 130, .numeric = true, .sortable = true});
+                    .width = 130, .numeric = true, .sortable = true, .snug = true});
     columns.append({.key = "status", .label = l10n.status(),
                     .cell = [self, texts](const PortalQuote& row, QWidget* reuse) -> QWidget* {
                         auto* pill = dynamic_cast<DeskCpPillMenu*>(reuse);
@@ -231,17 +231,18 @@ void DeskCpQuotesPage::setColumns() {
                         });
                         return pill;
                     },
-                    .width = 140});
+                    .width = 140, .snug = true});
+    // The days are as wide as the widest day of the language ("14 de jan. de 2026"), never cut.
     columns.append({.key = "issued", .label = l10n.deskFiColIssued(),
                     .cell = [locale](const PortalQuote& row, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, formatTableDay(row.createdAt, locale), tlTextRoles().body, &TlColors::text3);
                     },
-                    .width = 120, .sortable = true});
+                    .width = tlDayColumnWidth(120, locale, tlTextRoles().body), .sortable = true, .snug = true});
     columns.append({.key = "validUntil", .label = l10n.deskCptColValidUntil(),
                     .cell = [locale](const PortalQuote& row, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, formatTableDay(row.validUntil, locale), tlTextRoles().body, row.status == QuoteStatus::expired ? &TlColors::redText : &TlColors::text2);
                     },
-                    .width = 130, .sortable = true});
+                    .width = tlDayColumnWidth(130, locale, tlTextRoles().body), .sortable = true, .snug = true});
     columns.append({.key = "actions", .label = QString(),
                     .cell = [self, texts](const PortalQuote& row, QWidget* reuse) -> QWidget* {
                         auto* menu = dynamic_cast<DeskCpRowMenu*>(reuse);
