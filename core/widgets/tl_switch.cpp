@@ -106,12 +106,18 @@ TlSwitchRow::TlSwitchRow(const QString& title, const QString& subtitle, QWidget*
     texts->setSpacing(2);
     texts->setContentsMargins(0, 0, 0, 0);
     m_title->setStyleRole(&TlTextTheme::section, &TlColors::text);
+    // A title longer than the row beside its switch takes a second line rather than losing its end
+    // (German and Albanian titles in a narrow dialog column).
+    m_title->setWrapping(true);
     m_subtitle->setFixedStyle(tlTextRoles().caption.withHeight(1.4), &TlColors::text3);
     m_subtitle->setWrapping(true);
     // Without a subtitle the title alone sits centred beside the switch.
     if (subtitle.isEmpty()) m_subtitle->hide();
+    // The texts stand together, centred beside the switch, whatever height the row is given.
+    texts->addStretch(1);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     connect(m_switch, &TlSwitch::changeRequested, this, &TlSwitchRow::changed);

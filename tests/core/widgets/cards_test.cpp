@@ -121,6 +121,25 @@ TEST_F(CardTest, SwitchRowTogglesFromAnywhereUnlessItOnlyShowsItsValue) {
     EXPECT_TRUE(row->value());
 }
 
+TEST_F(CardTest, ASwitchRowTitleTooLongForItsRowTakesASecondLine) {
+    auto* shortRow = add(new TlSwitchRow(QStringLiteral("E-mail"), QString()));
+    auto* longRow = add(new TlSwitchRow(QStringLiteral("Vor dem Erstellen anpassen und danach weiter"),
+                                        QStringLiteral("Öffne danach die Projekteinstellungen")));
+    shortRow->setFixedWidth(220);
+    longRow->setFixedWidth(220);
+    show();
+    auto* shortTitle = shortRow->findChildren<TlLabel*>().value(0);
+    auto* title = longRow->findChildren<TlLabel*>().value(0);
+    ASSERT_TRUE(shortTitle && title);
+    ASSERT_EQ(title->text(), QStringLiteral("Vor dem Erstellen anpassen und danach weiter"));
+    EXPECT_FALSE(title->isCut());
+    EXPECT_GE(title->height(), shortTitle->height() * 2 - 2);  // two lines, not one cut
+    // A title alone keeps one line's height, centred beside the switch in a taller row.
+    EXPECT_LT(shortTitle->height(), shortTitle->sizeHint().height() + 4);
+    const int titleMiddle = shortTitle->mapTo(shortRow, shortTitle->rect().center()).y();
+    EXPECT_NEAR(titleMiddle, shortRow->rect().center().y(), 3);
+}
+
 TEST_F(CardTest, SectionTitleActionIsOptional) {
     auto* alone = add(new TlSectionTitle(QStringLiteral("Projects")));
     EXPECT_EQ(alone->actionButton(), nullptr);
