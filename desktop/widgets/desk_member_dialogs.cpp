@@ -235,11 +235,11 @@ void DeskEditMemberDialog::refreshPickers() {
     if (!m_role) m_rolePicker->setLabel(roleLabel(l10n, (*m_detail)->roleName));
     m_rolePicker->setAccessibleName(l10n.deskColTeamAccess());
 
-    fillPicker(m_departmentPicker, choicesOf(departments), m_department, l10n.none(),
+    fillPicker(m_departmentPicker, choicesOf(departments), m_department, l10n.noneDepartment(),
                [this](std::optional<QString> id) { setDepartment(id); });
     m_departmentPicker->setAccessibleName(l10n.deskDepartment());
     m_departmentField->setVisible(!departments.isEmpty());
-    fillPicker(m_practicePicker, choicesOf(practices), m_practice, l10n.none(), [this](std::optional<QString> id) {
+    fillPicker(m_practicePicker, choicesOf(practices), m_practice, l10n.nonePractice(), [this](std::optional<QString> id) {
         m_practice = id;
         m_watcher->rebuild();
     });
@@ -249,7 +249,7 @@ void DeskEditMemberDialog::refreshPickers() {
     for (const TeamMemberRow& lead : leads) {
         if (lead->id != m_memberId) leadChoices.append(Choice{lead->id, lead->name});
     }
-    fillPicker(m_leadPicker, leadChoices, m_lead, l10n.none(), [this](std::optional<QString> id) {
+    fillPicker(m_leadPicker, leadChoices, m_lead, l10n.noneTeamLead(), [this](std::optional<QString> id) {
         m_lead = id;
         m_watcher->rebuild();
     });

@@ -206,11 +206,11 @@ private:
         m_hours->setLabel(l10n.deskHoursPerDay());
         m_hours->setVisible(!m_fullDay);
         m_reason->setLabel(l10n.deskReasonOptional());
-        QList<DeskChoice> types{DeskChoice{l10n.none(), !m_typeValue, [this] { setType(std::nullopt); }}};
+        QList<DeskChoice> types{DeskChoice{l10n.noneTimeOffType(), !m_typeValue, [this] { setType(std::nullopt); }}};
         for (TimeOffType type : {TimeOffType::vacation, TimeOffType::sick, TimeOffType::personal, TimeOffType::other})
             types.append(DeskChoice{timeOffTypeLabel(this, type), m_typeValue == type, [this, type] { setType(type); }});
         m_type->setLabel(l10n.deskTimeOffType() + QStringLiteral(": ") +
-                         (m_typeValue ? timeOffTypeLabel(this, *m_typeValue) : l10n.none()));
+                         (m_typeValue ? timeOffTypeLabel(this, *m_typeValue) : l10n.noneTimeOffType()));
         m_type->setChildren(types);
         m_newEntry->setText(l10n.deskNewTimeOff());
         m_newEntry->setVisible(m_editing.has_value());

@@ -310,6 +310,28 @@ const Golden kGolden[] = {
     {"anStatProjects",
      &AppLocalizations::anStatProjects,
      {u"projects", u"Projekte", u"proyectos", u"projetos", u"projektet"}},
+    // A word that agrees with what it names: one English word, a key for each thing it names where a language
+    // gives the things different forms (projects and debates are masculine, tasks and discussões feminine).
+    {"all", &AppLocalizations::all, {u"All", u"Alle", u"Todos", u"Todos", u"Të gjitha"}},
+    {"allTasksChoice", &AppLocalizations::allTasksChoice, {u"All", u"Alle", u"Todas", u"Todas", u"Të gjitha"}},
+    {"allDiscussionsChoice",
+     &AppLocalizations::allDiscussionsChoice,
+     {u"All", u"Alle", u"Todos", u"Todas", u"Të gjitha"}},
+    {"deskCpdUnreadFilter",
+     &AppLocalizations::deskCpdUnreadFilter,
+     {u"Unread", u"Ungelesen", u"Sin leer", u"Não lidas", u"Të palexuara"}},
+    {"deskRoCompleted",
+     &AppLocalizations::deskRoCompleted,
+     {u"Completed", u"Abgeschlossen", u"Completados", u"Concluídos", u"Të përfunduar"}},
+    {"completedTasks",
+     &AppLocalizations::completedTasks,
+     {u"Completed", u"Erledigt", u"Completadas", u"Concluídas", u"Të përfunduara"}},
+    {"archivedTasks",
+     &AppLocalizations::archivedTasks,
+     {u"Archived", u"Archiviert", u"Archivadas", u"Arquivadas", u"Të arkivuara"}},
+    {"noneDepartment", &AppLocalizations::noneDepartment, {u"None", u"Keine", u"Ninguno", u"Nenhum", u"Asnjë"}},
+    {"nonePractice", &AppLocalizations::nonePractice, {u"None", u"Keiner", u"Ninguna", u"Nenhuma", u"Asnjë"}},
+    {"epcEpicsTitle", &AppLocalizations::epcEpicsTitle, {u"Epics", u"Epics", u"Épicas", u"Épicos", u"Epikët"}},
 };
 
 TEST(CatalogueGoldenTest, SampleTextsMatchCharacterForCharacter) {

@@ -58,6 +58,12 @@ ENGLISH_WORDS = {
     "pt": (re.compile(r"\b(issues?|epics?|story points?|powered by)\b", re.IGNORECASE), {"deskSiGithubDesc"}),
 }
 
+# One name per thing: words of an older name for something the language now calls otherwise (Spanish
+# calls an epic an épica, so no text says "épico").
+OTHER_NAMES = {
+    "es": re.compile(r"\b[ÉéEe]picos?\b"),
+}
+
 # "subtask(s)", "versión(es)", "versão(ões)": a count that a plural choice should word.
 PAREN_PLURAL = re.compile(r"\w\((s|es|ões|n|en|e)\)")
 
@@ -115,6 +121,12 @@ class TranslatedTextsTest(unittest.TestCase):
             with self.subTest(lang=lang):
                 found = [(lang, e.key, e.texts[lang][0]) for e in ENTRIES
                          if e.key not in allowed and words.search(e.texts[lang][0])]
+                self.assertEqual(found, [], listing(found))
+
+    def test_a_thing_keeps_its_one_name(self):
+        for lang, words in OTHER_NAMES.items():
+            with self.subTest(lang=lang):
+                found = [(lang, e.key, e.texts[lang][0]) for e in ENTRIES if words.search(e.texts[lang][0])]
                 self.assertEqual(found, [], listing(found))
 
     def test_a_capitalised_english_text_is_capitalised_in_the_translation(self):

@@ -50,7 +50,7 @@ const QList<HomeTab>& homeTabs() {
 
 QString tabLabel(const AppLocalizations& l10n, HomeTab tab) {
     switch (tab) {
-        case HomeTab::all: return l10n.all();
+        case HomeTab::all: return l10n.allTasksChoice();
         case HomeTab::today: return l10n.today();
         case HomeTab::upcoming: return l10n.groupUpcoming();
         case HomeTab::overdue: return l10n.deskOverdue();

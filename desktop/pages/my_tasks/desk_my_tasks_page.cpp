@@ -51,7 +51,7 @@ constexpr MyTasksView kViews[] = {MyTasksView::everything, MyTasksView::assigned
 
 QString viewLabel(const AppLocalizations& l10n, MyTasksView view) {
     switch (view) {
-        case MyTasksView::everything: return l10n.all();
+        case MyTasksView::everything: return l10n.allTasksChoice();
         case MyTasksView::assignedToMe: return l10n.assignedToMe();
         case MyTasksView::assignedByMe: return l10n.deskAssignedByMe();
         case MyTasksView::overdue: return l10n.deskOverdue();

@@ -202,7 +202,7 @@ void DeskSetGuestsPage::setColumns(bool actions) {
                     .text = [](const GuestMember& guest) { return guest.email; },
                     .width = 260, .sortable = true, .resizable = true});
     columns.append({.key = "projects", .label = l10n.deskProjects(),
-                    .cell = [none = l10n.none()](const GuestMember& guest, QWidget* reuse) -> QWidget* {
+                    .cell = [none = l10n.noneProjects()](const GuestMember& guest, QWidget* reuse) -> QWidget* {
                         TlLabel* cell = deskTextCell(reuse, guest.projects >= 1 ? QString::number(guest.projects) : none, tlTextRoles().body, &TlColors::text);
                         cell->setToolTip(guest.projectNames.isEmpty() ? none : guest.projectNames);
                         return cell;

@@ -269,7 +269,7 @@ DeskCpDiscussionsPage::DeskCpDiscussionsPage(Container& container, std::optional
     filters->setSpacing(8);
     m_unread = new DeskSegmented({QVariant(false), QVariant(true)}, QVariant(false), [this](const QVariant& value) {
         const AppLocalizations& t = tlCatalogue(this);
-        return value.toBool() ? t.deskCpdUnreadFilter() : t.all();
+        return value.toBool() ? t.deskCpdUnreadFilter() : t.allDiscussionsChoice();
     });
     connect(m_unread, &DeskSegmented::changed, this, [this](const QVariant& value) { setUnreadOnly(value.toBool()); });
     filters->addWidget(m_unread);

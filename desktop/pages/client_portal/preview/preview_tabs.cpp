@@ -461,7 +461,7 @@ void DeskCpPreviewDiscussions::showList() {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         m_unread = new DeskSegmented({false, true}, m_filter.unreadOnly, [&l10n](const QVariant& v) {
-            return v.toBool() ? l10n.deskCpdUnreadFilter() : l10n.all();
+            return v.toBool() ? l10n.deskCpdUnreadFilter() : l10n.allDiscussionsChoice();
         });
         connect(m_unread, &DeskSegmented::changed, this, [this](const QVariant& v) {
             DeskCpThreadFilter f = m_filter;

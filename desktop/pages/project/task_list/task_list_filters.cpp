@@ -267,8 +267,8 @@ void TaskListFilters::rebuild() {
     }
 
     m_archived->setValue(query->isArchived);
-    m_archived->setAccessibleName(l10n.archived());
-    if (auto* label = m_archivedRow->findChild<TlLabel*>(QStringLiteral("archivedLabel"))) label->setText(l10n.archived());
+    m_archived->setAccessibleName(l10n.archivedTasks());
+    if (auto* label = m_archivedRow->findChild<TlLabel*>(QStringLiteral("archivedLabel"))) label->setText(l10n.archivedTasks());
     if (m_add) {
         // The rights come on their own reply, often after the bar is made: the button follows them.
         m_add->setText(l10n.deskAddTask());

@@ -344,7 +344,7 @@ void MemberTasksTab::rebuild() {
         case MemberTaskFilter::all:
             return l10n.deskRmdAllTasks();
         case MemberTaskFilter::completed:
-            return l10n.deskRoCompleted();
+            return l10n.completedTasks();
         case MemberTaskFilter::ongoing:
             return l10n.deskRoColOngoing();
         case MemberTaskFilter::overdue:

@@ -147,7 +147,7 @@ ReportDonutBox::ReportDonutBox(const QString& title, int total, const QList<Repo
     auto* entries = new QVBoxLayout(legend);
     entries->setContentsMargins(0, 0, 0, 0);
     entries->setSpacing(12);
-    const QString all = l10n.all() + QStringLiteral(" (") + QString::number(total) + u')';
+    const QString all = l10n.allTasksChoice() + QStringLiteral(" (") + QString::number(total) + u')';
     m_legend.append(all);
     entries->addWidget(lineText(all, tlTextRoles().leadEmphasis, &TlColors::text));
     // The legend is as wide as its longest entry, so no entry is cut while the box has room.
@@ -212,7 +212,7 @@ QString reportSliceName(const AppLocalizations& l10n, const QString& name) {
     if (key == u"medium") return l10n.deskRpdMedium();
     if (key == u"high") return l10n.deskRpdHigh();
     if (key == u"critical") return l10n.deskRpdCritical();
-    if (key == u"completed") return l10n.deskRoCompleted();
+    if (key == u"completed") return l10n.completedTasks();
     if (key == u"upcoming") return l10n.groupUpcoming();
     if (key == u"overdue") return l10n.deskOverdue();
     if (key == u"no due date") return l10n.noDueDate();

@@ -142,7 +142,7 @@ QString dateFieldName(const AppLocalizations& l10n, AllTasksDateField field) {
 QString billableName(const AppLocalizations& l10n, AllTasksBillable billable) {
     switch (billable) {
     case AllTasksBillable::all:
-        return l10n.all();
+        return l10n.allTasksChoice();
     case AllTasksBillable::billable:
         return l10n.billable();
     case AllTasksBillable::nonBillable:
@@ -154,9 +154,9 @@ QString billableName(const AppLocalizations& l10n, AllTasksBillable billable) {
 QString completionName(const AppLocalizations& l10n, AllTasksCompletion completion) {
     switch (completion) {
     case AllTasksCompletion::all:
-        return l10n.all();
+        return l10n.allTasksChoice();
     case AllTasksCompletion::completed:
-        return l10n.deskRoCompleted();
+        return l10n.completedTasks();
     case AllTasksCompletion::incomplete:
         return l10n.deskInsColIncomplete();
     case AllTasksCompletion::overdue:
@@ -618,7 +618,7 @@ void DeskRepTasksPage::rebuild() {
     const AllTasksReport* shown = m_answer.take(m_query, m_watcher->watch(allTasksReportProvider(m_query)));
     m_title->setText(l10n.deskRtTitle(shown ? (*shown)->total : 0));
     m_title->setAccessibleName(m_title->text());
-    const QString labels[] = {l10n.deskRtTotal(),     l10n.deskRoCompleted(),    l10n.deskRoInProgress(),
+    const QString labels[] = {l10n.deskRtTotal(),     l10n.completedTasks(),     l10n.deskRoInProgress(),
                               l10n.deskOverdue(),     l10n.deskCrNoneAssignee(), l10n.deskRtDueWeek()};
     for (int i = 0; i < int(m_cards.size()); ++i) {
         m_cards[i]->setLabel(labels[i]);
