@@ -697,10 +697,11 @@ TEST_F(ShellFrameTest, SavedReportsComeBeforeTheTeamReports) {
     EXPECT_EQ(shell()->toolbar()->areaCrumb(), "Reports");
 }
 
-// German and Albanian have area names with a word too long for the rail's tile ("Einstellungen",
-// "Administrative") and a settings heading of one long compound: each is read whole, not cut.
+// German, Albanian, Spanish and Portuguese have area names with a word too long for the rail's tile
+// ("Einstellungen", "Administrative", "Configuración", "Administração") and a settings heading of one long
+// compound: each is read whole, not cut.
 TEST_F(ShellFrameTest, LongWordsOfTheRailAndTheSettingsHeadingsStayWhole) {
-    for (const char* language : {"de", "sq", "en"}) {
+    for (const char* language : {"de", "sq", "es", "pt", "en"}) {
         SCOPED_TRACE(language);
         locale = QString::fromLatin1(language);
         start(ownerUser());
