@@ -191,7 +191,9 @@ module.exports = function register(app, ctx) {
 
     // Catalogue writes.
     const usage = {
-        job_titles: (item) => store.collection('team_members').filter((m) => m.job_title_id === item.id).length,
+        // A member holds a job title by its name.
+        job_titles: (item) => store.collection('team_members')
+            .filter((m) => m.team_id === item.team_id && m.job_title === item.name).length,
         departments: (item) => store.collection('team_members').filter((m) => m.department_id === item.id).length,
         practices: () => 0,
         clients: (item) => store.collection('projects').filter((p) => p.client_id === item.id).length,

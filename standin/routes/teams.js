@@ -10,7 +10,7 @@
 // (ids.stable('team', 2)), owned by Ben, in which Ada is a member, and "Open Source Crew"
 // (ids.stable('team', 3)), owned by Carla, to which Ada has a pending invitation. Their memberships are
 // team members 6 to 9. Departments, practices and job titles of the demo team have the kinds
-// 'department', 'practice' and 'job_title'.
+// 'department', 'practice' and 'job_title'; a member's job title is the name of one of the team's.
 //
 // Control routes (tests that need a larger team), whose people are the demo team's on every screen that lists it:
 //   POST /__standin/team/people {"count": n}   n more members with accounts of their own (ids.stable('user',
@@ -52,8 +52,10 @@ module.exports = function register(app, ctx) {
         const named = (kind, names) => names.map((name, i) => ({ id: seedIds.stable(kind, i + 1), team_id: team(1), name }));
         data.departments = named('department', ['Engineering', 'Design', 'Operations']);
         data.practices = named('practice', ['Web', 'Mobile']);
-        data.job_titles = named('job_title', ['Engineer', 'Designer', 'Manager']);
+        // A member's title is the name of one of the team's job titles: the team's titles are the ones its people
+        // hold, and Designer, which the rate cards price (the first three keep the ids the rate cards name).
         const titles = ['Founder', 'Operations lead', 'Engineering lead', 'Engineer', null];
+        data.job_titles = named('job_title', ['Engineer', 'Designer', 'Engineering lead', 'Founder', 'Operations lead']);
         data.team_members.filter((m) => m.team_id === team(1)).forEach((m, i) => {
             m.job_title = titles[i];
             m.department_id = i < 4 ? data.departments[i === 1 ? 2 : 0].id : null;

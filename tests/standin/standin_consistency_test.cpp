@@ -2,8 +2,8 @@
 // estimated and the logged hours agree across the finance, reporting, analytics and project routes; the team's
 // people are the same set on every route that lists them; every invoice that finance lists is one the client
 // portal lists, with the same amount and a payment state that agrees with the invoice's; and the figures keep to
-// their rules (no time after the stand-in's today, no negative hours, no closed project overdue); and the exports
-// are files of their kind.
+// their rules (no time after the stand-in's today, no negative hours, no closed project overdue); the members'
+// job titles are the team's; and the exports are files of their kind.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -264,6 +264,30 @@ TEST_F(StandinConsistencyTest, TheTeamIsTheSamePeopleOnEveryRouteThatListsThem) 
     const QJsonObject org = object(get("/api/v1/admin-center/organization"));
     EXPECT_EQ(org.value("owner_name").toString(), "Ada Lindqvist");
     EXPECT_EQ(object(get("/api/v1/settings/client-portal")).value("company_name"), org.value("name"));
+}
+
+// The team's job titles are the titles its members show, and a title a member holds is in use: the settings
+// refuse to delete it.
+TEST_F(StandinConsistencyTest, TheTeamsJobTitlesAreTheTitlesItsMembersHold) {
+    QMap<QString, QString> titles;  // name -> id
+    for (const QJsonValue& t : list(get("/api/v1/job-titles?index=1&size=100"), "data"))
+        titles.insert(t.toObject().value("name").toString(), t.toObject().value("id").toString());
+    QSet<QString> held;
+    for (const QJsonValue& m : list(get("/api/v1/team-members?index=1&size=100"), "data")) {
+        const QString title = m.toObject().value("job_title").toString();
+        if (title.isEmpty()) continue;
+        EXPECT_TRUE(titles.contains(title)) << title.toStdString();
+        held.insert(title);
+    }
+    ASSERT_GE(held.size(), 3);
+    const QString engineer = titles.value(QStringLiteral("Engineer"));
+    ASSERT_FALSE(engineer.isEmpty());
+    const QJsonObject refused = call("DELETE", "/api/v1/job-titles/" + engineer).toObject();
+    EXPECT_EQ(refused.value("inUse").toBool(), true);
+    EXPECT_EQ(refused.value("totalUsage").toInt(), 1);
+    QStringList left;
+    for (const QJsonValue& t : list(get("/api/v1/job-titles?index=1&size=100"), "data")) left << t.toObject().value("name").toString();
+    EXPECT_TRUE(left.contains(QStringLiteral("Engineer")));
 }
 
 TEST_F(StandinConsistencyTest, EveryInvoiceOfFinanceIsOneOfThePortalWithTheSameFigures) {
