@@ -226,6 +226,8 @@ QWidget* insightsHeaderRow(const QList<std::pair<QString, int>>& labels) {
     for (const auto& [text, flex] : labels) {
         auto* label = new TlLabel(text);
         label->setStyleRole(&TlTextTheme::captionStrong, &TlColors::text3);
+        // A long title ("Última actualización") takes a second line rather than an ellipsis.
+        label->setWrapping(true, 2);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(label, flex);
     }

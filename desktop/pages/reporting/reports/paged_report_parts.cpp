@@ -85,14 +85,18 @@ ReportFigureCard::ReportFigureCard(TlColorRole color, bool filters, QWidget* par
     column->setSpacing(4);
     m_label = new TlLabel;
     m_label->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+    // A label longer than a narrow card ("Vencen esta semana") takes a second line instead of an ellipsis;
+    // the cards of a row stand as high as the highest and keep their figures on one line at the bottom.
+    m_label->setWrapping(true, 2);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_value = new TlCountUp(QStringLiteral("\u2014"));
     m_value->setStyleRole(&TlTextTheme::figure, color);
-    for (QWidget* part : {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_value)}) {
-        part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        column->addWidget(part);
-    }
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(m_label);
+    column->addStretch(1);
+    m_value->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(m_value);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (!filters) {
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
