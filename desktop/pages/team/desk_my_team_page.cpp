@@ -21,6 +21,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_state_views.h"
@@ -315,7 +316,11 @@ QList<TlColumn<TeamMemberRow>> DeskMyTeamPage::memberColumns(const AppLocalizati
                         return cellText(none ? l10n->deskNoTeamLead() : *r->currentTeamLeadName,
                                         none ? &TlColors::text3 : &TlColors::text);
                     },
-                    .width = 170, .resizable = true, .fit = TlColumnFit::narrow});
+                    // Narrowed to fit the page, it keeps room for its "no team lead" text in the language shown
+                    // (German "Keine Teamleitung"), the cell's padding included.
+                    .width = 170,
+                    .minWidth = std::min(170.0, tlTextWidth(tlTextRoles().body, l10n.deskNoTeamLead()) + 32),
+                    .resizable = true, .fit = TlColumnFit::narrow});
     columns.append({.key = QStringLiteral("projects"), .label = l10n.deskColActiveProjects(),
                     .text = [](const TeamMemberRow& r) { return QString::number(r->projectsCount); },
                     .width = 120, .numeric = true, .resizable = true});

@@ -98,6 +98,20 @@ TEST_F(TeamPagesStandin, MyTeamAsAdministratorAndAsMember) {
     page->openMenu(*fiona, page->mapToGlobal(QPoint(200, 200)));
     EXPECT_EQ(page->rowMenu(), nullptr);
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("my-team-member-light-de.png"))));
+    // The owner's table at 1280 px narrows its columns, and the fixed "no team lead" text keeps its room in
+    // German; names, e-mails and job titles give way, eliding with a tooltip.
+    session = startScreen({.location = QStringLiteral("/settings/team-members"), .theme = QStringLiteral("dark"),
+                           .locale = QStringLiteral("de"), .size = QSize(1280, 800)});
+    page = session->window()->findChild<DeskMyTeamPage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(rowNamed(page, QStringLiteral("Fiona Hale")));
+    int noLead = 0;
+    for (const TlLabel* label : page->table()->findChildren<TlLabel*>()) {
+        if (label->text() != QStringLiteral("Keine Teamleitung") || !label->isVisible()) continue;
+        ++noLead;
+        EXPECT_FALSE(label->isCut());
+    }
+    EXPECT_GT(noLead, 0);
 }
 
 TEST_F(TeamPagesStandin, EditDialogSendsOnlyWhatChangedAndKeepsAnEarlierStep) {
