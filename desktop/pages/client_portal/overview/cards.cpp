@@ -512,8 +512,13 @@ DeskCpoWidgetCard::DeskCpoWidgetCard(PortalWidget widget, CpoCardActions actions
     m_handleGap->hide();
     header->addWidget(m_handleGap);
     m_title = new TlLabel(QString(), this);
-    if (isKpi(widget)) m_title->setFixedStyle(kKpiTitle, &TlColors::text3);
-    else m_title->setFixedStyle(kCardTitle, &TlColors::text);
+    if (isKpi(widget)) {
+        m_title->setFixedStyle(kKpiTitle, &TlColors::text3);
+        // A figure's title longer than its card ("Solicitudes de cambio por revisar") takes a second line.
+        m_title->setWrapping(true, 2);
+    } else {
+        m_title->setFixedStyle(kCardTitle, &TlColors::text);
+    }
     m_title->setMinimumWidth(0);
     header->addWidget(m_title, 1, Qt::AlignVCenter);
     m_editBar = new DeskCpoEditBar(widget, m_actions.edit, this);
@@ -636,7 +641,8 @@ void DeskCpoWidgetCard::updateBody(const std::optional<OverviewWidgetResult>& en
     if (isKpi(m_widget)) {
         const CpoKpi kpi = cpoKpi(l10n, m_widget, data, locale);
         if (m_body != Body::kpi) {
-            QWidget* box = cardColumn(this, 2, Qt::AlignLeft | Qt::AlignVCenter);
+            // At the card's foot, so that figures side by side stand on one line whatever their titles take.
+            QWidget* box = cardColumn(this, 2, Qt::AlignLeft | Qt::AlignBottom);
             auto* value = new TlCountUp(QString(), box);
             value->setObjectName(QStringLiteral("cpo-kpi-value"));
             auto* sub = new TlLabel(QString(), box);
