@@ -38,6 +38,7 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kPayments{0xef63};
+constexpr double kFoCellInset = 10;  // the table cell's text inset on each side
 constexpr TlIcon kSearchOff{0xea76};
 constexpr int kSideWidth = 290;
 constexpr int kSideGap = 16;
@@ -393,6 +394,10 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
     const QList<FinancePortfolioRow> shown = financeSlice(found, m_page, m_pageSize);
     const auto money = [tag](const FinancePortfolioRow& r, double amount) { return deskMoney(r->currency, tag, amount); };
     QList<TlColumn<FinancePortfolioRow>> columns;
+    // The figures keep their headers and the no-budget text whole in the language shown; the names give way.
+    const double budgetWidth =
+        qMax(tlColumnWidthWithHeader(140, l10n.deskFoColBudget(), false),
+             std::ceil(tlTextWidth(tlTextRoles().caption, l10n.deskFoNoBudget())) + 2 * kFoCellInset);
     columns.append({.key = "name", .label = l10n.project(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) {
                         return deskNameCell(reuse, r->color, r->name);
@@ -408,12 +413,13 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
                         if (r->budget > 0) return deskTextCell(reuse, money(r, r->budget), tlTextRoles().body, &TlColors::text, true);
                         return deskTextCell(reuse, none, tlTextRoles().caption, &TlColors::text3, true);
                     },
-                    .width = 140, .numeric = true, .resizable = true});
+                    .width = budgetWidth, .numeric = true, .resizable = true, .snug = true});
     columns.append({.key = "actual", .label = l10n.deskFoColActual(),
                     .cell = [money](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, money(r, r->actualCost), tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
-                    .width = 130, .numeric = true, .resizable = true});
+                    .width = tlColumnWidthWithHeader(130, l10n.deskFoColActual(), false), .numeric = true,
+                    .resizable = true, .snug = true});
     columns.append({.key = "variance", .label = l10n.deskFoColVariance(),
                     .cell = [money](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
                         if (r->budget == 0) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
@@ -421,7 +427,8 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
                         const TlColorRole tone = v > 0 ? &TlColors::greenText : v < 0 ? &TlColors::redText : &TlColors::text2;
                         return deskTextCell(reuse, signedText(v, [&](double a) { return money(r, a); }), tlTextRoles().bodyStrong, tone, true);
                     },
-                    .width = 130, .numeric = true, .resizable = true});
+                    .width = tlColumnWidthWithHeader(130, l10n.deskFoColVariance(), false), .numeric = true,
+                    .resizable = true, .snug = true});
     columns.append({.key = "used", .label = l10n.deskFoKpiUtilization(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
                         if (r->budget == 0) return deskTextCell(reuse, QStringLiteral("—"), tlTextRoles().body, &TlColors::text3, true);
@@ -429,12 +436,14 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
                         const TlColorRole tone = used > 100 ? &TlColors::redText : used > 80 ? &TlColors::amberText : &TlColors::greenText;
                         return deskTextCell(reuse, QString::number(used) + u'%', tlTextRoles().bodyStrong, tone, true);
                     },
-                    .width = 120, .numeric = true, .resizable = true});
+                    .width = tlColumnWidthWithHeader(120, l10n.deskFoKpiUtilization(), false), .numeric = true,
+                    .resizable = true, .snug = true});
     columns.append({.key = "hours", .label = l10n.deskFoColHours(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
                         return deskTextCell(reuse, QString::number(qint64(std::round(r->estimatedHours))) + u'h', tlTextRoles().body, &TlColors::text, true);
                     },
-                    .width = 100, .numeric = true, .resizable = true});
+                    .width = tlColumnWidthWithHeader(100, l10n.deskFoColHours(), false), .numeric = true,
+                    .resizable = true, .snug = true});
     m_table->setColumns(columns);
     m_table->setRows(shown);
     // As high as its rows (and room for the sideways scroll bar): the page scrolls, not the table.

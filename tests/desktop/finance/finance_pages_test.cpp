@@ -73,8 +73,9 @@ TEST_F(FinancePagesTest, OverviewTableFitsBesideTheSidebarsOfA1280Window) {
     EXPECT_EQ(page->table()->horizontalScrollBar()->maximum(), 0);
     const QList<double> widths = page->table()->shownWidths();
     ASSERT_EQ(widths.size(), 7);
-    EXPECT_DOUBLE_EQ(widths.at(4), 130);  // the variance keeps its width
-    EXPECT_DOUBLE_EQ(widths.at(5), 120);
+    // The figures keep their headers whole: they give up only the room beyond their widest cell and header.
+    EXPECT_GE(widths.at(4), tlColumnWidthWithHeader(0, QStringLiteral("Variance"), false));
+    EXPECT_GE(widths.at(5), tlColumnWidthWithHeader(0, QStringLiteral("Budget used"), false));
     // The cards in the order they were made: the table's, then the attention card.
     const QList<DeskFinCard*> cards = page->tableAndSide()->findChildren<DeskFinCard*>();
     ASSERT_GE(cards.size(), 3);

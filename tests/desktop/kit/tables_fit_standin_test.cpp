@@ -90,6 +90,8 @@ TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
         QSet<QString> narrowBars = {};  // bars that narrow with the free text
     } cases[] = {
         {"/finance/invoices", "number", {"client", "project"}, {}},
+        // Its figures' headers and the no-budget text whole ("Tatsächliche Kosten", "Kein Budget festgelegt").
+        {"/finance/overview", "actual", {"name", "client"}, {}, {"es", "pt"}},
         {"/client-portal/clients/6403ade3-ba1b-4165-9562-f09efc886772?tab=projects", "milestone",
          {"name", "phase", "milestone"}, {}},
         {"/client-portal/approvals", "ref", {"approval", "client", "project", "linked", "approver"}, everyLanguage},
