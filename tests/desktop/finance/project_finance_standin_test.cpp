@@ -62,6 +62,10 @@ TEST_F(ProjectFinanceStandinTest, TabPanelsAndDialogsInBothLooks) {
         tab->toggleRow(rowId(tab, "Build the sync service"));
         settleFor(*session, [tab] { return !tab->expanded().isEmpty(); }, 10000);
         EXPECT_TRUE(session->render().save(screenFile("project-finance-" + look + ".png")));
+        // The overview's figures read whole: German "Tatsächliche Gesamtkosten" widens every figure.
+        for (TlLabel* value : tab->figureValues())
+            for (TlLabel* label : value->parentWidget()->findChildren<TlLabel*>())
+                EXPECT_FALSE(label->isCut()) << label->text().toStdString() << " in " << look.toStdString();
         tab->openSettings();
         settleFor(*session, [tab] { return tab->settingsPanel() != nullptr; }, 5000);
         EXPECT_TRUE(session->render().save(screenFile("project-finance-settings-" + look + ".png")));

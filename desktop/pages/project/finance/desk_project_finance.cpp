@@ -151,9 +151,11 @@ struct Figure {
     TlLabel* value;
 };
 
+constexpr int kFigureWidth = 150;
+
 Figure makeFigure(QWidget* trailing = nullptr) {
     auto* box = new QWidget;
-    box->setFixedWidth(150);
+    box->setFixedWidth(kFigureWidth);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -170,7 +172,7 @@ Figure makeFigure(QWidget* trailing = nullptr) {
     return {box, caption, value};
 }
 
-// Figures of a fixed width in rows that wrap to the width given.
+// Figures of one width in rows that wrap to the width given.
 class FigureFlow : public QWidget {
 public:
     explicit FigureFlow(QList<QWidget*> items) : m_items(std::move(items)) {
@@ -182,6 +184,14 @@ public:
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return heightFor(columnsFor(width)); }
+    // Every figure as wide as the widest caption needs (a longer language), never narrower than the least.
+    void setItemWidth(int itemWidth) {
+        itemWidth = qMax(kFigureWidth, itemWidth);
+        if (itemWidth == m_itemWidth) return;
+        m_itemWidth = itemWidth;
+        for (QWidget* item : m_items) item->setFixedWidth(itemWidth);
+        place(columnsFor(width()));
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -190,7 +200,7 @@ protected:
     }
 
 private:
-    static int columnsFor(int width) { return qMax(1, (width + 16) / (150 + 16)); }
+    int columnsFor(int width) const { return qMax(1, (width + 16) / (m_itemWidth + 16)); }
     int heightFor(int columns) const {
         const int rows = (int(m_items.size()) + columns - 1) / columns;
         return rows * 52 + (rows - 1) * 14;
@@ -206,6 +216,7 @@ private:
     QList<QWidget*> m_items;
     QGridLayout* m_grid;
     int m_columns = 0;
+    int m_itemWidth = kFigureWidth;
 };
 
 QColor varianceTone(const TlColors& c, double value) {
@@ -319,7 +330,8 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
         boxes.append(figure.box);
     }
     m_noBudget = financeLabel(l10n.deskPfNoBudget(), tlTextRoles().captionEmphasis, &TlColors::text3);
-    auto* card = new DeskFinCard(l10n.deskPfOverview(), new FigureFlow(boxes), m_noBudget);
+    m_figureFlow = new FigureFlow(boxes);
+    auto* card = new DeskFinCard(l10n.deskPfOverview(), m_figureFlow, m_noBudget);
     content->addWidget(card);
 
     m_tableStack = new QStackedWidget;
@@ -527,14 +539,20 @@ void DeskProjectFinance::updateOverview(const ProjectFinanceData& data, double b
         {l10n.deskPfStatRemaining(), financeSignedMoneyText(code, o.variance, locale), varianceTone(c, o.variance),
          l10n.deskPfTipRemaining()},
     };
+    double widest = 0;
     for (int i = 0; i < 8; ++i) {
         auto* caption = static_cast<TlLabel*>(m_figures[i]->property("caption").value<QObject*>());
         caption->setText(shown[i].caption);
+        // The budget's caption shares its line with the edit button.
+        const double trailing = i == 0 ? m_budgetEdit->sizeHint().width() + 4 : 0;
+        widest = std::max({widest, tlTextWidth(tlTextRoles().captionEmphasis, shown[i].caption) + trailing,
+                           double(tlTextWidth(tlTextRoles().figureSmall, shown[i].value))});
         m_figureValues[i]->setText(shown[i].value);
         m_figureValues[i]->setColorOverride(shown[i].tone);
         m_figures[i]->setToolTip(shown[i].tip);
         m_figures[i]->setAccessibleName(shown[i].caption + u' ' + shown[i].value);
     }
+    static_cast<FigureFlow*>(m_figureFlow)->setItemWidth(int(std::ceil(widest)) + 1);
     m_budgetEdit->setVisible(edit);
     m_noBudget->setVisible(!(budget > 0));
 }

@@ -141,6 +141,7 @@ private:
     TlLabel* m_noBudget = nullptr;
     QList<QWidget*> m_figures;
     QList<TlLabel*> m_figureValues;
+    QWidget* m_figureFlow = nullptr;  // lays the figures out in rows
     TlIconButton* m_budgetEdit = nullptr;
     QStackedWidget* m_tableStack = nullptr;
     TlDataTable<FinanceTableEntry>* m_table = nullptr;
