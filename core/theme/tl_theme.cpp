@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -197,12 +198,18 @@ void TlTheme::setColors(const TlColors& colors) {
 
 void TlTheme::broadcast() {
     if (!m_root) return;
-    QList<QWidget*> widgets = m_root->findChildren<QWidget*>();
-    widgets.prepend(m_root);
-    for (QWidget* w : widgets) {
+    // A widget may remake its children when it hears of the change (a list built with the palette's
+    // colours), so every widget is held by a guard and one deleted meanwhile is passed over.
+    const QList<QWidget*> found = m_root->findChildren<QWidget*>();
+    QList<QPointer<QWidget>> widgets;
+    widgets.reserve(found.size() + 1);
+    widgets.append(m_root);
+    for (QWidget* w : found) widgets.append(w);
+    for (const QPointer<QWidget>& w : widgets) {
+        if (!w) continue;
         TlThemeChangeEvent event;
         QCoreApplication::sendEvent(w, &event);
-        w->update();
+        if (w) w->update();
     }
 }
 

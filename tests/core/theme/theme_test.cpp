@@ -49,6 +49,40 @@ TEST(TlTheme, ModePicksTheBrightnessAndSystemFollowsTheDesktop) {
     EXPECT_EQ(theme->text().bodyMedium.color, TlColors::dark().text);
 }
 
+// A widget that remakes its children when it hears of a change of theme (a list built with the palette's
+// colours) deletes widgets the broadcast has still to reach: they are passed over, the new ones stay.
+class Remaker : public QWidget {
+public:
+    explicit Remaker(QWidget* parent) : QWidget(parent) { remake(); }
+    QWidget* child = nullptr;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == TlThemeChangeEvent::eventType()) remake();
+        return QWidget::event(e);
+    }
+
+private:
+    void remake() {
+        delete child;
+        child = new Probe;
+        child->setParent(this);
+    }
+};
+
+TEST(TlTheme, AWidgetThatRemakesItsChildrenOnTheChangeIsSafe) {
+    QWidget root;
+    auto* theme = new TlTheme(&root);
+    theme->setReduceMotion(true);
+    auto* remaker = new Remaker(&root);
+    auto* after = new Probe;
+    after->setParent(&root);
+    theme->setMode(TlThemeMode::dark);
+    theme->setMode(TlThemeMode::light);
+    ASSERT_NE(remaker->child, nullptr);
+    EXPECT_EQ(after->themeEvents, 2);
+}
+
 // The screens' roles, the texts' smallest first, then the figures': each is its own style (no two alike), none is
 // smaller than the one before in its run, and a role that leads (a title or a figure) is never lighter than the
 // text it stands over.
