@@ -144,6 +144,11 @@ DeskKpiCard::DeskKpiCard(const QString& caption, const QString& value, TlColorRo
     m_value->setStyleRole(&TlTextTheme::headline, valueRole);
 }
 
+void DeskKpiCard::setValueRole(TlColorRole role) {
+    m_value->setColorOverride(QColor());
+    m_value->setStyleRole(&TlTextTheme::headline, role);
+}
+
 void DeskKpiCard::setValue(const QString& value) {
     m_value->setCountText(value);
     updateAccessibleText();

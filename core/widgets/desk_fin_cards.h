@@ -73,6 +73,8 @@ public:
     DeskKpiCard(const QString& caption, const QString& value, TlColorRole valueRole, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
+    // The value's colour as a role of the palette, which a change of theme recolours.
+    void setValueRole(TlColorRole role);
     QString caption() const;
     QString value() const;
     TlCountUp* valueLabel() const { return m_value; }

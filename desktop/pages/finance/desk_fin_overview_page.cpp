@@ -96,10 +96,10 @@ TlLabel* label(const QString& text, const TlTextStyle& style, TlColorRole role) 
 }
 
 // Green up to 80, amber from 81 to 100, red above.
-QColor usedColor(const TlColors& c, int used) {
-    if (used > 100) return c.redText;
-    if (used > 80) return c.amberText;
-    return c.greenText;
+TlColorRole usedRole(int used) {
+    if (used > 100) return &TlColors::redText;
+    if (used > 80) return &TlColors::amberText;
+    return &TlColors::greenText;
 }
 
 // "+ ", "− " or nothing by the sign, then the absolute value's text.
@@ -371,11 +371,11 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
     m_figures[1]->setValue(totals.actual ? compact(*totals.actual) : dash);
     m_figures[2]->setValue(totals.variance ? signedText(*totals.variance, compact) : dash);
     const double variance = totals.variance.value_or(0);
-    m_figures[2]->valueLabel()->setColorOverride(variance > 0 ? c.greenText : variance < 0 ? c.redText : c.text2);
+    m_figures[2]->setValueRole(variance > 0 ? &TlColors::greenText : variance < 0 ? &TlColors::redText : &TlColors::text2);
     m_figures[3]->setValue(totals.used ? QString::number(*totals.used) + u'%' : dash);
-    m_figures[3]->valueLabel()->setColorOverride(totals.used ? usedColor(c, *totals.used) : c.text2);
+    m_figures[3]->setValueRole(totals.used ? usedRole(*totals.used) : &TlColors::text2);
     m_figures[4]->setValue(patternNumber(std::round(totals.estimatedHours), QStringLiteral("#,##0"), locale) + u'h');
-    for (int i : {0, 1, 4}) m_figures[i]->valueLabel()->setColorOverride(c.text);
+    for (int i : {0, 1, 4}) m_figures[i]->setValueRole(&TlColors::text);
 
     // The rates line.
     if (ratesFailed) {

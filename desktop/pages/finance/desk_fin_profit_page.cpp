@@ -136,15 +136,15 @@ void DeskFinProfitPage::rebuild() {
     }
 
     m_figures[0]->setValue(money(data->revenue));
-    m_figures[0]->valueLabel()->setColorOverride(c.greenText);
+    m_figures[0]->setValueRole(&TlColors::greenText);
     m_figures[1]->setValue(money(data->trackedCost));
-    m_figures[1]->valueLabel()->setColorOverride(c.text);
+    m_figures[1]->setValueRole(&TlColors::text);
     m_figures[2]->setValue(money(data->profit));
-    m_figures[2]->valueLabel()->setColorOverride(data->profit < 0 ? c.redText : c.primaryText);
+    m_figures[2]->setValueRole(data->profit < 0 ? &TlColors::redText : &TlColors::primaryText);
     m_figures[3]->setValue(deskFinPercentText(data->margin, tag) + u'%');
-    m_figures[3]->valueLabel()->setColorOverride(c.text);
+    m_figures[3]->setValueRole(&TlColors::text);
     m_figures[4]->setValue(QString::number(data->billableUtilization) + u'%');
-    m_figures[4]->valueLabel()->setColorOverride(c.violetText);
+    m_figures[4]->setValueRole(&TlColors::violetText);
 
     // The trend chart, made again only when the months change.
     const bool hasMonths = !data->trend.isEmpty();

@@ -4,6 +4,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_label.h"
 #include <QScrollBar>
@@ -58,6 +59,21 @@ TEST_F(FinancePagesTest, OverviewConvertsTotalsAndBucketsEachProjectOnce) {
     page->setQuery(QStringLiteral("dollar"));
     EXPECT_EQ(page->table()->rowCount(), 1);
     EXPECT_EQ(page->bucketCounts(), (QList<int>{2, 0, 1}));
+}
+
+// The figures keep their palette's roles, so a switch of theme recolours them at once (a colour copied from
+// the dark palette stood nearly white on the light cards until the next reload).
+TEST_F(FinancePagesTest, OverviewFiguresFollowAChangeOfTheme) {
+    theme->setMode(TlThemeMode::dark);
+    auto* page = place(new DeskFinOverviewPage(*container));
+    spinUntil([page] { return !page->figures().isEmpty() && page->figures()[0]->value() != "—"; }, 3000);
+    ASSERT_EQ(page->figures().size(), 5);
+    const auto colourOf = [page](int i) { return page->figures()[i]->valueLabel()->resolvedStyle().color; };
+    EXPECT_EQ(colourOf(0), theme->colors().text);
+    theme->setMode(TlThemeMode::light);
+    EXPECT_EQ(colourOf(0), theme->colors().text);
+    EXPECT_EQ(colourOf(4), theme->colors().text);
+    EXPECT_EQ(colourOf(2), theme->colors().greenText);  // USD 300 under budget
 }
 
 // The page beside the shell's sidebars of a 1280 px window has too little room for the table and the side

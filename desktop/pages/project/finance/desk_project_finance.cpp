@@ -219,10 +219,11 @@ private:
     int m_itemWidth = kFigureWidth;
 };
 
-QColor varianceTone(const TlColors& c, double value) {
-    if (value > 0) return c.greenText;
-    if (value < 0) return c.redText;
-    return c.text2;
+// A role of the palette, not a colour copied from it, so that a change of theme recolours the text.
+TlColorRole varianceRole(double value) {
+    if (value > 0) return &TlColors::greenText;
+    if (value < 0) return &TlColors::redText;
+    return &TlColors::text2;
 }
 
 // The budget dialog: the amount the project may cost.
@@ -515,28 +516,27 @@ void DeskProjectFinance::rebuild() {
 void DeskProjectFinance::updateOverview(const ProjectFinanceData& data, double budget, bool edit) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
-    const TlColors& c = TlTheme::of(this).colors();
     const FinanceBudgetOverview o = financeBudgetOverview(financeTotals(data), budget);
     const QString code = data.currency;
     struct Shown {
         QString caption;
         QString value;
-        QColor tone;
+        TlColorRole tone;
         QString tip;
     };
     const double used = o.usedPercent;
     const QList<Shown> shown{
-        {l10n.deskFoColBudget(), financeMoneyText(code, o.budget, locale), o.budget > 0 ? c.text : c.text3, l10n.deskPfTipBudget()},
-        {l10n.deskFoKpiActual(), financeMoneyText(code, o.totalActual, locale), c.greenText, l10n.deskPfTipActual()},
-        {l10n.deskFoColVariance(), financeSignedMoneyText(code, o.variance, locale), varianceTone(c, o.variance),
+        {l10n.deskFoColBudget(), financeMoneyText(code, o.budget, locale), o.budget > 0 ? &TlColors::text : &TlColors::text3, l10n.deskPfTipBudget()},
+        {l10n.deskFoKpiActual(), financeMoneyText(code, o.totalActual, locale), &TlColors::greenText, l10n.deskPfTipActual()},
+        {l10n.deskFoColVariance(), financeSignedMoneyText(code, o.variance, locale), varianceRole(o.variance),
          l10n.deskPfTipVariance()},
         {l10n.deskFoKpiUtilization(), locale.toString(used, 'f', 1) + u'%',
-         used > 100 ? c.redText : used > 80 ? c.amberText : c.greenText, l10n.deskPfTipUtil()},
+         used > 100 ? &TlColors::redText : used > 80 ? &TlColors::amberText : &TlColors::greenText, l10n.deskPfTipUtil()},
         {l10n.deskFoKpiHours(), locale.toString(double(financeTotals(data).estimatedSeconds) / 3600, 'f', 1) + u'h',
-         c.violetText, l10n.deskPfTipHours()},
-        {l10n.deskFpFixed(), financeMoneyText(code, o.fixed, locale), c.amberText, l10n.deskPfTipFixed()},
-        {l10n.deskPfStatTime(), financeMoneyText(code, o.actual, locale), c.text, l10n.deskPfTipTime()},
-        {l10n.deskPfStatRemaining(), financeSignedMoneyText(code, o.variance, locale), varianceTone(c, o.variance),
+         &TlColors::violetText, l10n.deskPfTipHours()},
+        {l10n.deskFpFixed(), financeMoneyText(code, o.fixed, locale), &TlColors::amberText, l10n.deskPfTipFixed()},
+        {l10n.deskPfStatTime(), financeMoneyText(code, o.actual, locale), &TlColors::text, l10n.deskPfTipTime()},
+        {l10n.deskPfStatRemaining(), financeSignedMoneyText(code, o.variance, locale), varianceRole(o.variance),
          l10n.deskPfTipRemaining()},
     };
     double widest = 0;
@@ -548,7 +548,7 @@ void DeskProjectFinance::updateOverview(const ProjectFinanceData& data, double b
         widest = std::max({widest, tlTextWidth(tlTextRoles().captionEmphasis, shown[i].caption) + trailing,
                            double(tlTextWidth(tlTextRoles().figureSmall, shown[i].value))});
         m_figureValues[i]->setText(shown[i].value);
-        m_figureValues[i]->setColorOverride(shown[i].tone);
+        m_figureValues[i]->setFixedStyle(tlTextRoles().figureSmall, shown[i].tone);
         m_figures[i]->setToolTip(shown[i].tip);
         m_figures[i]->setAccessibleName(shown[i].caption + u' ' + shown[i].value);
     }
@@ -599,7 +599,8 @@ QWidget* DeskProjectFinance::sectionHeader(const FinanceTaskGroup& group) {
                           QStringLiteral("   ") + l10n.deskFoKpiActual() + QStringLiteral(": ") +
                           financeAmountText(sums.totalActual, locale) + QStringLiteral("   "));
     header->variance->setText(l10n.deskFoColVariance() + QStringLiteral(": ") + financeAmountText(variance, locale));
-    header->variance->setColorOverride(variance >= 0 ? c.greenText : c.redText);
+    header->variance->setFixedStyle(tlTextRoles().captionStrong.withTabular(),
+                                    variance >= 0 ? &TlColors::greenText : &TlColors::redText);
     header->setText(group.name);
     return header;
 }
@@ -740,11 +741,9 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
                     .text = [locale](const FinanceTableEntry& e) { return financeAmountText(e.task.totalActual, locale); },
                     .width = 160, .numeric = true, .tooltip = l10n.deskPfTipColTotalActual()});
     columns.append({.key = "variance", .label = l10n.deskFoColVariance() + suffix,
-                    .cell = [locale, this](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
+                    .cell = [locale](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
                         const double v = (e.task.estimatedCost + e.task.fixedCost) - (e.task.actualCost + e.task.fixedCost);
-                        auto* label = deskTextCell(reuse, financeAmountText(v, locale), tlTextRoles().bodyStrong, &TlColors::text, true);
-                        label->setColorOverride(varianceTone(TlTheme::of(this).colors(), v));
-                        return label;
+                        return deskTextCell(reuse, financeAmountText(v, locale), tlTextRoles().bodyStrong, varianceRole(v), true);
                     },
                     .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColVariance()});
     for (TlColumn<FinanceTableEntry>& column : columns) column.resizable = true;
