@@ -170,6 +170,25 @@ bool anAnimationWaits() {
     return std::any_of(windows.cbegin(), windows.cend(), waits);
 }
 
+// Whether an entrance of a widget in view still waits for its first frame. Drawing a frame can itself place a
+// table's rows (the picture sends the resizes a window never shown has pending) and so hand their entrance to a
+// starter that only the next frame releases: a screen counted as settled then showed those rows before their
+// entrance. Entrances of hidden widgets (another tab) wait for a frame no picture draws, and are left.
+bool anEntranceInViewWantsAFrame() {
+    const auto wants = [](const QObject* root) {
+        for (const QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
+            const QObject* starter =
+                animation->findChild<QObject*>(QStringLiteral("tlFirstFrameStarter"), Qt::FindDirectChildrenOnly);
+            if (!starter || starter->property("tlFired").toBool()) continue;
+            const auto* owner = qobject_cast<const QWidget*>(animation->parent());
+            if (owner && owner->isVisibleTo(owner->window())) return true;
+        }
+        return false;
+    };
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), wants);
+}
+
 }  // namespace
 
 // The transport of both HTTP clients, counting what is under way.
@@ -347,6 +366,8 @@ void ScreenSession::settle() {
     // Turns an animation may wait for its start before the screen counts as settled without it.
     constexpr int kWaitingTurnsLimit = 200;
     int waitingTurns = 0;
+    constexpr int kExtraFramesLimit = 3;
+    int extraFrames = 0;
     QElapsedTimer real;
     real.start();
     QElapsedTimer quiet;
@@ -380,6 +401,12 @@ void ScreenSession::settle() {
             // It goes into one kept buffer: a new picture for each frame was a fresh mapping of a few
             // megabytes, every page of which faulted in as it was filled.
             renderInto(frame_);
+            // An entrance that frame handed on (rows it placed) is released by the next, drawn at once; it
+            // then starts and is driven like any other.
+            if (extraFrames < kExtraFramesLimit && anEntranceInViewWantsAFrame()) {
+                ++extraFrames;
+                renderInto(frame_);
+            }
             quiet.start();
         } else if (quiet.elapsed() >= options_.settleMs) {
             return;
