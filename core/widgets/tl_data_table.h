@@ -295,6 +295,10 @@ struct TlColumn {
 // column that sorts): for a column that keeps its width, whose header would be cut in a longer language.
 double tlColumnWidthWithHeader(double width, const QString& label, bool sortable);
 
+// A column's width that is at least `width` and as wide as a cell of `contentWidth` (a pill, a button, a text
+// the column must show whole in the language shown) with the cell's insets on either side.
+double tlColumnWidthWithCell(double width, double contentWidth);
+
 // A day column's width: at least `width` and as wide as the widest day of the language written in `skeleton`
 // and `style` (over every day of a year), with the cell's padding: Portuguese "14 de jan. de 2026" needs more
 // than the 120 px an English "Jan 14, 2026" fits in.

@@ -48,6 +48,10 @@ double tlColumnWidthWithHeader(double width, const QString& label, bool sortable
     return qMax(width, std::ceil(tlTextWidth(kHeaderStyle, label) + (sortable ? kSortArrow : 0)) + 2 * kCellInset);
 }
 
+double tlColumnWidthWithCell(double width, double contentWidth) {
+    return qMax(width, std::ceil(contentWidth) + 2 * kCellInset);
+}
+
 double tlDayColumnWidth(double width, const QLocale& locale, const TlTextStyle& style, const char* skeleton) {
     // Every day of a year, measured once per language, pattern and font.
     static QHash<QString, double> widestDays;

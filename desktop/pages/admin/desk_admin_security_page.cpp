@@ -366,7 +366,7 @@ void DeskAdminSecurityPage::rebuild() {
     QStringList categoryNames{l10n.deskAxCatBilling()};
     for (const Category& category : kCategories) categoryNames.append((l10n.*category.name)());
     for (const QString& name : categoryNames)
-        categoryWidth = qMax(categoryWidth, 20.0 + TlPill(name, TlTone::gray).sizeHint().width());
+        categoryWidth = tlColumnWidthWithCell(categoryWidth, TlPill(name, TlTone::gray).sizeHint().width());
     columns.append({.key = "category", .label = l10n.deskColCategory(),
                     .cell = [texts = tlCatalogueHandle(this)](const OrgAuditEvent& e, QWidget* reuse) -> QWidget* {
                         auto* cell = dynamic_cast<PillCell*>(reuse);

@@ -91,7 +91,8 @@ void DeskFinBudgetsPage::rebuild() {
     // The alert column is as wide as its longest pill in this language, so that no alert is cut.
     double alertWidth = 120;
     for (FinanceAlert alert : {FinanceAlert::high, FinanceAlert::watch, FinanceAlert::ok, FinanceAlert::none})
-        alertWidth = qMax(alertWidth, 20.0 + DeskAlertPill(deskAlertStyle(this, alert).label, {}, {}).sizeHint().width());
+        alertWidth =
+            tlColumnWidthWithCell(alertWidth, DeskAlertPill(deskAlertStyle(this, alert).label, {}, {}).sizeHint().width());
     columns.append({.key = "alert", .label = l10n.deskFbColAlert(),
                     .cell = [context](const FinanceBudgetRow& r, QWidget* reuse) {
                         const DeskAlertStyle style = deskAlertStyle(context, r->alert);

@@ -38,7 +38,6 @@ namespace tallowen {
 namespace {
 
 constexpr TlIcon kPayments{0xef63};
-constexpr double kFoCellInset = 10;  // the table cell's text inset on each side
 constexpr TlIcon kSearchOff{0xea76};
 constexpr int kSideWidth = 290;
 constexpr int kSideGap = 16;
@@ -395,9 +394,8 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
     const auto money = [tag](const FinancePortfolioRow& r, double amount) { return deskMoney(r->currency, tag, amount); };
     QList<TlColumn<FinancePortfolioRow>> columns;
     // The figures keep their headers and the no-budget text whole in the language shown; the names give way.
-    const double budgetWidth =
-        qMax(tlColumnWidthWithHeader(140, l10n.deskFoColBudget(), false),
-             std::ceil(tlTextWidth(tlTextRoles().caption, l10n.deskFoNoBudget())) + 2 * kFoCellInset);
+    const double budgetWidth = tlColumnWidthWithCell(tlColumnWidthWithHeader(140, l10n.deskFoColBudget(), false),
+                                                     tlTextWidth(tlTextRoles().caption, l10n.deskFoNoBudget()));
     columns.append({.key = "name", .label = l10n.project(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) {
                         return deskNameCell(reuse, r->color, r->name);

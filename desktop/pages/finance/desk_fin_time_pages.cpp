@@ -158,8 +158,8 @@ void DeskFinBillablePage::rebuild() {
                                            : deskPillCell(reuse, no, c.text3, c.muted);
                     },
                     // As wide as the longer pill in this language ("Abrechenbar"), so that it is never cut.
-                    .width = qMax(110.0, 20.0 + qMax(DeskAlertPill(l10n.billable(), {}, {}).sizeHint().width(),
-                                                     DeskAlertPill(l10n.deskFbtInternal(), {}, {}).sizeHint().width())),
+                    .width = tlColumnWidthWithCell(110, qMax(DeskAlertPill(l10n.billable(), {}, {}).sizeHint().width(),
+                                                             DeskAlertPill(l10n.deskFbtInternal(), {}, {}).sizeHint().width())),
                     .resizable = true});
     columns.append({.key = "rate", .label = l10n.deskFbtColRate(),
                     .cell = [tag, perHour = l10n.deskFbtPerHour(QStringLiteral("%1"))](const FinanceBillableEntry& r,

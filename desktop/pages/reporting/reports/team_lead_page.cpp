@@ -446,7 +446,7 @@ void DeskTeamLeadPage::setTimeColumns() {
         TlButton probe(l10n.deskCpvMenuOpen(), TlButtonVariant::ghost);
         probe.setCompact(true);
         probe.setLeadingIcon(team_lead_icon::eye);
-        openWidth = qMax(openWidth, double(probe.sizeHint().width() + 20));  // the cell stands 10 in at each side
+        openWidth = tlColumnWidthWithCell(openWidth, probe.sizeHint().width());
     }
     m_timeTable->setColumns({
         {.key = QStringLiteral("member"), .label = l10n.deskColMember(),
