@@ -24,9 +24,10 @@ module.exports = function register(app, ctx) {
     const { requireUser } = ctx.sessions;
 
     const archivedFlag = (value) => value === true || value === 'true';
-    const tasksOf = (projectId, archived) =>
-        store.collection('tasks').filter((t) => t.project_id === projectId && !t.parent_task_id && (archived || !t.archived))
-            .map((t) => ({ ...t, logged_hours: ledger.loggedHours(ctx, t) }));
+    // Every task of the project at every level of sub-task, as the projects list, the projects report, its
+    // panel and its export count them: a project has one task count on every screen.
+    const tasksOf = (projectId, archived) => ledger.projectTasks(ctx, projectId, { archived })
+        .map((t) => ({ ...t, logged_hours: ledger.loggedHours(ctx, t) }));
     const statusOf = (task) => store.find('task_statuses', task.status_id) || {};
     const isDone = (task) => ledger.isDone(ctx, task);
     const hours = (h) => `${Math.round(h * 10) / 10}h`;
