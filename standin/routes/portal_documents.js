@@ -331,6 +331,21 @@ module.exports = function register(app, ctx) {
 
     // ---- Invoices ------------------------------------------------------------------------------------
 
+    // The totals of a list of invoices by the ledger's rules, as every other screen counts them (a client's
+    // balance, the finance invoices): drafts and cancelled invoices were never billed, what was paid is what
+    // the ledger says was paid, and what is outstanding is the rest of what was billed. The page shows them in
+    // the currency of its first row, so amounts in other currencies are converted into it.
+    const invoiceTotals = (invoices, currency) => {
+        const inShown = (amount, invoice) => {
+            const rate = ledger.rateAgainst(currency, invoice.currency);
+            return rate ? amount * rate : amount;
+        };
+        const billed = invoices.filter(ledger.countsAsInvoiced);
+        const invoiced = cents(billed.reduce((s, i) => s + inShown(Number(i.total) || 0, i), 0));
+        const paid = cents(billed.reduce((s, i) => s + inShown(ledger.invoicePaid(i), i), 0));
+        return { totalInvoiced: invoiced, totalPaid: paid, totalOutstanding: cents(invoiced - paid) };
+    };
+
     const INVOICE_SORTS = { invoice_no: (i) => i.invoice_number, client_name: (i) => organization(i.organization_id).name,
         amount: (i) => i.total, created_at: (i) => i.created_at, due_date: (i) => i.due_date };
 
@@ -343,10 +358,9 @@ module.exports = function register(app, ctx) {
             .filter((i) => !req.query.clientId || i.organization_id === req.query.clientId)
             .filter((i) => matches(req.query.search, [i.invoice_number, organization(i.organization_id).name, i.project_name]));
         invoices = sortBy(invoices, INVOICE_SORTS[req.query.sortBy] || INVOICE_SORTS.created_at, req.query.sortOrder === 'desc');
-        const invoiced = cents(invoices.reduce((s, i) => s + i.total, 0));
-        const paid = cents(invoices.reduce((s, i) => s + i.paid_amount, 0));
-        ok(res, { invoices: slice(invoices).map(invoiceItem), total: invoices.length,
-            totals: ctx.portalDocumentsNoTotals ? undefined : { totalInvoiced: invoiced, totalPaid: paid, totalOutstanding: cents(invoiced - paid) } });
+        const page = slice(invoices);
+        ok(res, { invoices: page.map(invoiceItem), total: invoices.length,
+            totals: ctx.portalDocumentsNoTotals ? undefined : invoiceTotals(invoices, (page[0] || invoices[0] || {}).currency) });
     }));
 
     app.get(`${BASE}/invoices/:id`, handler((req, res) => {
