@@ -217,13 +217,16 @@ module.exports = function register(app, ctx) {
             return { from, revenue, cost: averageCost, profit: round2(revenue - averageCost) };
         });
         const label = (ms) => `${MONTHS[new Date(ms).getUTCMonth()]} ${new Date(ms).getUTCFullYear()}`;
-        const total = (list, key) => round2(list.reduce((sum, m) => sum + m[key], 0));
-        const delta = (next, before) => (before ? round2(((next - before) / Math.abs(before)) * 100) : 0);
+        // The cards are next month's projection against this month: the chart's first projected month and
+        // its last month that passed. Without a figure this month there is nothing to compare with.
+        const next = coming[0];
+        const current = past[past.length - 1];
+        const delta = (ahead, now) => (now ? round2(((ahead - now) / Math.abs(now)) * 100) : null);
         return ok(res, {
             summary: {
-                projected_revenue: total(coming, 'revenue'), projected_profit: total(coming, 'profit'),
-                revenue_delta_pct: delta(total(coming, 'revenue'), total(past, 'revenue')),
-                profit_delta_pct: delta(total(coming, 'profit'), total(past, 'profit')),
+                projected_revenue: next.revenue, projected_profit: next.profit,
+                revenue_delta_pct: delta(next.revenue, current.revenue),
+                profit_delta_pct: delta(next.profit, current.profit),
             },
             chart: [...past.map((m) => ({ month_label: label(m.from), revenue: m.revenue, profit: m.profit, projected: false })),
                 ...coming.map((m) => ({ month_label: label(m.from), revenue: m.revenue, profit: m.profit, projected: true }))],
