@@ -1,14 +1,15 @@
 'use strict';
 // The base seed: one team with its owner, an administrator, a team lead, a member and a guest. The
 // same records serve the demo and the tests; ids come from ids.stable(kind, n) and so never change.
-// Route modules add their own records with store.addSeed.
+// Route modules add their own records with store.addSeed. A guest holds the team role "Member" (the role a
+// guest invitation gives) and is told apart by "is_guest", so every screen that shows her role names one.
 
 const PEOPLE = [
     { name: 'Ada Lindqvist', email: 'ada@demo.tallowen.test', role: 'Owner', owner: true, admin: true },
     { name: 'Ben Okafor', email: 'ben@demo.tallowen.test', role: 'Admin', admin: true },
     { name: 'Carla Mendes', email: 'carla@demo.tallowen.test', role: 'Team Lead' },
     { name: 'Dritan Hoxha', email: 'dritan@demo.tallowen.test', role: 'Member', language: 'alb' },
-    { name: 'Eve Guest', email: 'eve@demo.tallowen.test', role: 'Guest', guest: true },
+    { name: 'Eve Guest', email: 'eve@demo.tallowen.test', role: 'Member', guest: true },
 ];
 
 function baseSeed({ data, ids, clock }) {

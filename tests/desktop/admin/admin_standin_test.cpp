@@ -70,7 +70,7 @@ TEST_F(AdminStandinTest, BothTeamDialogsShowTheirMembersAndRoles) {
         }, 10000));
         QStringList roles;
         for (const TeamSettingsMember& member : dialog->membersToSend()) roles << member.role;
-        EXPECT_EQ(roles, (QStringList{"Owner", "Admin", "Team Lead", "Member", "Guest", "admin", "Member"}));
+        EXPECT_EQ(roles, (QStringList{"Owner", "Admin", "Team Lead", "Member", "Member", "admin", "Member"}));
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("admin-team-settings-%1-%2.png").arg(theme, locale))));
         closeTopOverlay(*session);
     }
