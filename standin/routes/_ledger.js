@@ -48,6 +48,14 @@ function teamMembers(ctx, teamId) {
         .filter((m) => m.team_id === teamId && m.active !== false && !m.pending_invitation);
 }
 
+// The teams a user belongs to: an active membership, not a pending invitation, in the store's order of teams.
+// The reports overview and the administration centre list these, so both count the same teams.
+function userTeams(ctx, userId) {
+    const ids = new Set(ctx.store.collection('team_members')
+        .filter((m) => m.user_id === userId && m.active !== false && !m.pending_invitation).map((m) => m.team_id));
+    return ctx.store.collection('teams').filter((t) => ids.has(t.id));
+}
+
 // What screens show of a team member: name, e-mail and picture come from the member's user.
 function person(ctx, memberId) {
     const member = memberId ? ctx.store.find('team_members', memberId) : null;
@@ -360,7 +368,7 @@ function utilisation(ctx, member, from, to) {
 
 module.exports = {
     DAY, HOURLY_RATE, WEEKDAY_NAMES, round1, round2, dayStart, dayOf, today, isoDay,
-    teamMembers, person,
+    teamMembers, userTeams, person,
     taskState, isDone, daysOverdue, isOverdue, projectTasks, logsOf, loggedSeconds, loggedHours, estimatedHours,
     estimatedSeconds, taskCounts,
     teamProjects, projectStatusName, isClosedProject, projectDaysLeft, isProjectOverdue, projectTime, projectProgress,

@@ -1,8 +1,10 @@
 'use strict';
 // The organisation's administration centre and its audit log, over the one store: the organisation is that
 // of the active team's owner (data.organizations: the demo owner's is "Tallowen Demo Studio"), its teams are
-// the teams that owner owns, its users everybody with an account in them, its projects theirs. More teams for
-// the paged lists come from the switch of org_settings.js (POST /__standin/teams {"count": n}).
+// the teams the signed-in user belongs to (ledger.userTeams, as the reports overview counts them), its users
+// everybody with an account in them, its projects theirs; a team is changed or deleted by its owner and
+// administrators only. Renaming the organisation renames the portal's company name while that still follows
+// it. More teams for the paged lists come from the switch of org_settings.js (POST /__standin/teams {"count": n}).
 //
 //   GET    /api/v1/admin-center/organization                     the profile (logo and contact number)
 //   PUT    /api/v1/admin-center/organization                     {"name"}: a blank name is refused
@@ -150,11 +152,13 @@ module.exports = function register(app, ctx) {
         return org;
     };
     ctx.organizationOf = organizationOf;
-    // The organisation's teams (those its owner owns), their memberships and people.
-    const orgTeams = (user) => {
-        const org = organizationOf(user);
-        return store.collection('teams').filter((t) => t.owner_id === org.owner_id);
-    };
+    // The organisation's teams as the signed-in user meets them: every team they belong to (an active
+    // membership, not a pending invitation), the same teams the reports overview and Settings › Teams list.
+    // Changing or deleting one of them is for its owner and administrators.
+    const orgTeams = (user) => ledger.userTeams(ctx, user.id);
+    const managesTeam = (user, team) => store.collection('team_members')
+        .some((m) => m.team_id === team.id && m.user_id === user.id && m.active !== false && !m.pending_invitation
+            && (m.owner || m.is_admin));
     const membershipsOf = (teamId) => store.collection('team_members')
         .filter((m) => m.team_id === teamId && (m.active !== false || m.pending_invitation));
     const personOf = (m) => ledger.person(ctx, m.id);
@@ -186,7 +190,15 @@ module.exports = function register(app, ctx) {
         const name = String((req.body && req.body.name) || '').trim();
         if (!name) return refuse(res, 'The organization needs a name.');
         if (name.length > 60) return refuse(res, 'The name can be at most 60 characters long.');
-        organizationOf(user).name = name;
+        const org = organizationOf(user);
+        // The client portal's company name is the organisation's until the portal settings give it another:
+        // the rename reaches every team of the owner whose portal still names the company as it was.
+        const portals = store.data.portal_settings_legacy || {};
+        for (const team of store.collection('teams').filter((t) => t.owner_id === org.owner_id)) {
+            const portal = portals[team.id];
+            if (portal && (!String(portal.company_name || '').trim() || portal.company_name === org.name)) portal.company_name = name;
+        }
+        org.name = name;
         return ok(res, {});
     }));
 
@@ -287,6 +299,7 @@ module.exports = function register(app, ctx) {
     app.put(`${ORG}/team/:id`, signedIn((req, res, user) => {
         const team = teamOf(user, req.params.id);
         if (!team) return refuse(res, 'Team not found.', { status: 404 });
+        if (!managesTeam(user, team)) return refuse(res, "Only the team's owner and administrators can change it.", { status: 403 });
         const name = String((req.body && req.body.name) || '').trim();
         const members = req.body && req.body.teamMembers;
         if (!name) return refuse(res, 'Please enter a team name');
@@ -314,6 +327,7 @@ module.exports = function register(app, ctx) {
     app.delete(`${ORG}/team/:id`, signedIn((req, res, user) => {
         const team = teamOf(user, req.params.id);
         if (!team) return refuse(res, 'Team not found.', { status: 404 });
+        if (!managesTeam(user, team)) return refuse(res, "Only the team's owner and administrators can delete it.", { status: 403 });
         if (team.id === user.active_team_id) return refuse(res, 'You cannot delete the team you are working in.');
         store.remove('teams', team.id);
         const memberships = store.collection('team_members');

@@ -50,13 +50,8 @@ module.exports = function register(app, ctx) {
     });
 
     const categoryOf = (project) => project.category_id || null;
-    // The teams the user is an active member of.
-    const teamsOf = (user) => {
-        const teamIds = new Set(store.collection('team_members')
-            .filter((m) => m.user_id === user.id && m.active && !m.pending_invitation)
-            .map((m) => m.team_id));
-        return store.collection('teams').filter((t) => teamIds.has(t.id));
-    };
+    // The teams the user is an active member of (the administration centre lists the same).
+    const teamsOf = (user) => ledger.userTeams(ctx, user.id);
     const idList = (value) => (Array.isArray(value) ? value.map(String) : []);
 
     app.get('/api/v1/reporting/overview/teams', signedIn((req, res, user) => {
