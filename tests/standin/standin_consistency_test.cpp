@@ -209,6 +209,127 @@ TEST_F(StandinConsistencyTest, InsightsCardsCountEveryTaskOfTheOverview) {
     EXPECT_GE(withTasks, 3);
 }
 
+// One project, one client, one team, one person: the same figures on every screen that shows them. A project's
+// tasks are counted at every level of sub-task by the projects list, the projects report, progress tracking,
+// the report panel and the insights; a client's balance is what the invoices list of that client says is
+// outstanding (drafts and cancelled invoices were never billed); the forecast's cards are the chart's next
+// month against this one; the administration centre lists the teams the reports overview counts; a member has
+// one role on the team's members and its hierarchy; and the organisation's name is the portal's company name.
+TEST_F(StandinConsistencyTest, TheSameProjectClientAndTeamShowTheSameFiguresEverywhere) {
+    const auto listed = byKey(list(get("/api/v1/projects?index=1&size=100"), "data"), "id");
+    const auto report = byKey(list(get("/api/v1/reporting/projects?size=100&index=1"), "projects"), "id");
+    const auto progress = byKey(list(get("/api/v1/reporting/progress-tracking?page=1&page_size=100"), "projects"), "id");
+    int withSubTasks = 0;
+    for (auto it = report.cbegin(); it != report.cend(); ++it) {
+        const QString id = it.key();
+        SCOPED_TRACE(it.value().value("name").toString().toStdString());
+        const QJsonObject stat = it.value().value("tasks_stat").toObject();
+        const int total = stat.value("total").toInt();
+        const int done = stat.value("done").toInt();
+        const QJsonObject insights = object(get("/api/v1/project-insights/" + id + "?archived=false"));
+        EXPECT_EQ(insights.value("total_tasks_count").toString().toInt(), total);
+        EXPECT_EQ(insights.value("completed_tasks_count").toString().toInt(), done);
+        EXPECT_EQ(insights.value("todo_tasks_count").toInt(), total - done);
+        if (listed.contains(id)) {
+            EXPECT_EQ(listed[id].value("all_tasks_count").toInt(), total);
+            EXPECT_EQ(listed[id].value("completed_tasks_count").toInt(), done);
+        }
+        EXPECT_EQ(progress[id].value("total_tasks").toInt(), total);
+        EXPECT_EQ(progress[id].value("done_tasks").toInt(), done);
+        const QJsonObject panel = object(get("/api/v1/reporting/overview/project/info/" + id)).value("stats").toObject();
+        EXPECT_EQ(panel.value("completed").toInt(), done);
+        EXPECT_EQ(panel.value("completed").toInt() + panel.value("incompleted").toInt(), total);
+        int byStatus = 0;
+        for (const QJsonValue& item : get("/api/v1/project-insights/status-overview/" + id + "?archived=false").toArray())
+            byStatus += item.toObject().value("y").toInt();
+        EXPECT_EQ(byStatus, total);
+        int topLevel = 0;
+        for (const QJsonValue& g : list(get("/api/v1/project-finance/project/" + id + "/tasks?group_by=status&billable_filter=all"), "groups"))
+            topLevel += int(g.toObject().value("tasks").toArray().size());
+        if (total > topLevel) ++withSubTasks;
+    }
+    EXPECT_GE(withSubTasks, 1);  // a project whose sub-tasks count (Tallowen Launch: 11 tasks, 8 at the top)
+
+    // A client's balance is the outstanding total of its invoices (one currency each in the seed).
+    int clients = 0;
+    for (const QJsonValue& o : list(get("/api/v1/clients/portal/v2/organizations?page=1&limit=100"), "items")) {
+        const QJsonObject org = o.toObject();
+        SCOPED_TRACE(org.value("name").toString().toStdString());
+        const QJsonObject invoices = object(get("/api/v1/clients/portal/invoices?page=1&limit=100&clientId=" + org.value("id").toString()));
+        const QJsonArray balance = org.value("outstanding").toArray();
+        const double owed = balance.isEmpty() ? 0 : balance.first().toObject().value("amount").toDouble();
+        ASSERT_LE(balance.size(), 1);
+        EXPECT_NEAR(invoices.value("totals").toObject().value("totalOutstanding").toDouble(), owed, 0.005);
+        double billed = 0;
+        for (const QJsonValue& i : invoices.value("invoices").toArray()) {
+            const QString status = i.toObject().value("status").toString();
+            if (status != u"draft" && status != u"cancelled") billed += i.toObject().value("amount").toDouble();
+        }
+        EXPECT_NEAR(invoices.value("totals").toObject().value("totalInvoiced").toDouble(), billed, 0.005);
+        ++clients;
+    }
+    EXPECT_GE(clients, 3);
+
+    // The forecast's cards: next month, against this month.
+    const QJsonObject forecast = object(get("/api/v1/finance-overview/forecasts"));
+    const QJsonArray months = forecast.value("chart").toArray();
+    const QJsonObject summary = forecast.value("summary").toObject();
+    int next = 0;
+    while (next < months.size() && !months.at(next).toObject().value("projected").toBool()) ++next;
+    ASSERT_GT(next, 0);
+    ASSERT_LT(next, months.size());
+    const QJsonObject ahead = months.at(next).toObject();
+    const QJsonObject now = months.at(next - 1).toObject();
+    EXPECT_DOUBLE_EQ(summary.value("projected_revenue").toDouble(), ahead.value("revenue").toDouble());
+    EXPECT_DOUBLE_EQ(summary.value("projected_profit").toDouble(), ahead.value("profit").toDouble());
+    for (const char* key : {"revenue", "profit"}) {
+        const double before = now.value(QLatin1String(key)).toDouble();
+        const QJsonValue change = summary.value(QLatin1String(key) + QStringLiteral("_delta_pct"));
+        if (before == 0) {
+            EXPECT_TRUE(change.isNull()) << key;
+        } else {
+            EXPECT_NEAR(change.toDouble(), (ahead.value(QLatin1String(key)).toDouble() - before) / std::abs(before) * 100, 0.01) << key;
+        }
+    }
+
+    // The teams: the reports overview's and the administration centre's are one list.
+    QSet<QString> overviewTeams;
+    for (const QJsonValue& t : get("/api/v1/reporting/overview/teams").toArray()) overviewTeams.insert(t.toObject().value("name").toString());
+    QSet<QString> adminTeams;
+    QString guild;
+    for (const QJsonValue& t : list(get("/api/v1/admin-center/organization/teams?index=1&size=100"), "data")) {
+        adminTeams.insert(t.toObject().value("name").toString());
+        if (t.toObject().value("name") == u"Research Guild") guild = t.toObject().value("id").toString();
+    }
+    EXPECT_EQ(adminTeams, overviewTeams);
+    EXPECT_TRUE(adminTeams.contains(QStringLiteral("Research Guild")));
+    // Ada is a member of Ben's team, not its owner or an administrator: she may not change or delete it.
+    ASSERT_FALSE(guild.isEmpty());
+    const StandinReply removal = standin->send("DELETE", "/api/v1/admin-center/organization/team/" + guild, {},
+                                               {{"x-session-id", session}, {"x-csrf-token", csrf}});
+    EXPECT_FALSE(QJsonDocument::fromJson(removal.body).object().value("done").toBool(true));
+    EXPECT_TRUE(adminTeams.contains(QStringLiteral("Research Guild")));
+    QSet<QString> stillThere;
+    for (const QJsonValue& t : list(get("/api/v1/admin-center/organization/teams?index=1&size=100"), "data"))
+        stillThere.insert(t.toObject().value("name").toString());
+    EXPECT_EQ(stillThere, adminTeams);
+
+    // One role per member: the team's members and the hierarchy (a guest's role is "Member").
+    const auto members = byKey(list(get("/api/v1/team-members?index=1&size=100"), "data"), "name");
+    for (const QJsonValue& m : get("/api/v1/team-management/team-hierarchy").toArray()) {
+        const QJsonObject row = m.toObject();
+        SCOPED_TRACE(row.value("name").toString().toStdString());
+        EXPECT_EQ(row.value("role_name"), members[row.value("name").toString()].value("role_name"));
+    }
+    EXPECT_EQ(members[QStringLiteral("Eve Guest")].value("role_name").toString(), "Member");
+
+    // Renaming the organisation renames the portal's company name, which followed it.
+    EXPECT_EQ(object(get("/api/v1/settings/client-portal")).value("company_name"), object(get("/api/v1/admin-center/organization")).value("name"));
+    call("PUT", "/api/v1/admin-center/organization", R"({"name": "Lindqvist & Partners"})");
+    EXPECT_EQ(object(get("/api/v1/admin-center/organization")).value("name").toString(), "Lindqvist & Partners");
+    EXPECT_EQ(object(get("/api/v1/settings/client-portal")).value("company_name").toString(), "Lindqvist & Partners");
+}
+
 TEST_F(StandinConsistencyTest, TheTeamIsTheSamePeopleOnEveryRouteThatListsThem) {
     // The members' administration lists invitations and deactivated members too: its active people.
     QSet<QString> names;
