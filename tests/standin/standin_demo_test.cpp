@@ -1,11 +1,14 @@
 // The stand-in in demo mode keeps what a person did across a restart (the records and the session) in a file of
-// the user's data folder; --reset starts again from the seed.
+// the user's data folder; --reset starts again from the seed. The demo is a believable month of the team's work.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -97,6 +100,123 @@ TEST(StandinDemoData, ARestartKeepsWhatWasDoneAndResetStartsFromTheSeed) {
                                                         {{"X-Session-ID", session}});
         EXPECT_FALSE(bodyOf(verify).value("authenticated").toBool());
     }
+}
+
+// What a new user meets: time logged across the client projects at their rates, so Profitability reads like an
+// agency's month (time, not fixed cost, is most of the cost; a profit; billable work), approvals that fall due
+// after they were requested, a security log of the events other screens show (sign-ins, projects created and
+// archived, invitations, payments; no role that no other screen gives), and sprints enough for velocity.
+TEST(StandinDemoData, TheDemoIsABelievableMonthOfTheTeamsWork) {
+    ASSERT_FALSE(qEnvironmentVariable("TALLOWEN_STANDIN_SERVER").isEmpty());
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    DemoStandin demo(home.path(), {QStringLiteral("--reset")});
+    ASSERT_NE(demo.client(), nullptr);
+    StandinClient& standin = *demo.client();
+    QByteArray session;
+    const StandinReply login = standin.send("POST", QStringLiteral("/secure/login"),
+                                            R"({"email": "ada@demo.tallowen.test", "password": "tallowen-demo"})",
+                                            {{"Content-Type", "application/json"}});
+    for (const auto& [name, value] : login.headers)
+        if (name.toLower() == "x-session-id") session = value;
+    ASSERT_FALSE(session.isEmpty());
+    const auto call = [&](const QByteArray& method, const QString& path, const QByteArray& body = {}) {
+        QList<std::pair<QByteArray, QByteArray>> headers{{"X-Session-ID", session}};
+        if (method != "GET") {
+            const QByteArray token =
+                bodyOf(standin.send("GET", QStringLiteral("/csrf-token"), {}, headers)).value("token").toString().toUtf8();
+            headers.append({"X-CSRF-Token", token});
+            headers.append({"Content-Type", "application/json"});
+        }
+        const StandinReply reply = standin.send(method, path, body, headers);
+        EXPECT_EQ(reply.status, 200) << path.toStdString();
+        return bodyOf(reply).value("body");
+    };
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(60);
+
+    // Profitability: the month's time is most of the cost, the agency makes a profit, most of its time is billed.
+    const QJsonObject profit = call("GET", "/api/v1/finance-overview/profitability").toObject();
+    const QJsonObject summary = profit.value("summary").toObject();
+    double fixed = 0;
+    double time = 0;
+    for (const QJsonValue& part : profit.value("cost_breakdown").toArray())
+        (part.toObject().value("key") == u"fixed" ? fixed : time) += part.toObject().value("amount").toDouble();
+    EXPECT_GT(time, 1.5 * fixed);
+    EXPECT_GT(summary.value("profit").toDouble(), 0);
+    EXPECT_GT(summary.value("profit_margin_pct").toDouble(), 10);
+    EXPECT_LT(summary.value("profit_margin_pct").toDouble(), 70);
+    EXPECT_GT(summary.value("billable_utilization_pct").toDouble(), 50);
+    int clientWork = 0;
+    for (const QJsonValue& p : profit.value("projects").toArray()) {
+        const QJsonObject row = p.toObject();
+        if (row.value("client_name").isNull() || row.value("time_based_cost").toDouble() <= 0) continue;
+        EXPECT_GT(row.value("utilization_pct").toDouble(), 50) << row.value("name").toString().toStdString();
+        ++clientWork;
+    }
+    EXPECT_GE(clientWork, 3);
+    // The people worked for the team: each of the four logged time in the last four weeks, none after now.
+    QSet<QString> loggers;
+    const QJsonObject billable = call("GET", QStringLiteral("/api/v1/finance-overview/billable-time?page=1&page_size=100&start=%1&end=%2")
+                                                 .arg(now.addDays(-28).toString(Qt::ISODateWithMs), now.toString(Qt::ISODateWithMs))).toObject();
+    for (const QJsonValue& e : billable.value("entries").toArray()) {
+        loggers.insert(e.toObject().value("member_name").toString());
+        EXPECT_LE(QDateTime::fromString(e.toObject().value("logged_at").toString(), Qt::ISODateWithMs), now);
+    }
+    EXPECT_EQ(loggers, (QSet<QString>{QStringLiteral("Ada Lindqvist"), QStringLiteral("Ben Okafor"), QStringLiteral("Carla Mendes"),
+                                      QStringLiteral("Dritan Hoxha")}));
+    EXPECT_GT(billable.value("summary").toObject().value("logged_hours").toDouble(), 250);
+
+    // Approvals fall due after they were requested.
+    for (const QJsonValue& a : call("GET", "/api/v1/clients/portal/v2/approvals?page=1&limit=100").toObject().value("items").toArray()) {
+        const QJsonObject row = a.toObject();
+        if (row.value("requested_at").isNull() || row.value("due_date").isNull()) continue;
+        EXPECT_GT(QDateTime::fromString(row.value("due_date").toString(), Qt::ISODateWithMs),
+                  QDateTime::fromString(row.value("requested_at").toString(), Qt::ISODateWithMs))
+            << row.value("ref_no").toString().toStdString();
+    }
+
+    // The security log: events of the team's people and projects, at the times of day people work, no role
+    // changes that no other screen shows.
+    QSet<QString> projects;
+    for (const QJsonValue& p : call("GET", "/api/v1/admin-center/organization/projects?index=1&size=100").toObject().value("data").toArray())
+        projects.insert(p.toObject().value("name").toString());
+    const QSet<QString> people{QStringLiteral("Ada Lindqvist"), QStringLiteral("Ben Okafor"), QStringLiteral("Carla Mendes"),
+                               QStringLiteral("Dritan Hoxha")};
+    const QJsonObject log = call("GET", "/api/v1/admin-center/organization/audit-log?index=1&size=100").toObject();
+    EXPECT_GE(log.value("total").toInt(), 40);
+    QSet<int> hours;
+    QSet<QString> kinds;
+    for (const QJsonValue& e : log.value("data").toArray()) {
+        const QJsonObject row = e.toObject();
+        const QString type = row.value("event_type").toString();
+        kinds.insert(type);
+        EXPECT_TRUE(people.contains(row.value("actor_name").toString())) << row.value("description").toString().toStdString();
+        EXPECT_TRUE(row.value("new_value").isNull());
+        EXPECT_LE(QDateTime::fromString(row.value("created_at").toString(), Qt::ISODateWithMs), now);
+        hours.insert(QDateTime::fromString(row.value("created_at").toString(), Qt::ISODateWithMs).time().hour());
+        const QString description = row.value("description").toString();
+        if (type == u"project_created" || type == u"project_archived") {
+            const qsizetype open = description.indexOf(u'“');
+            EXPECT_TRUE(projects.contains(description.mid(open + 1, description.indexOf(u'”') - open - 1))) << description.toStdString();
+        }
+    }
+    EXPECT_GE(hours.size(), 5);
+    EXPECT_FALSE(kinds.contains(QStringLiteral("role_changed")));
+    EXPECT_TRUE(kinds.contains(QStringLiteral("login_success")));
+    EXPECT_TRUE(kinds.contains(QStringLiteral("invoice_paid")));
+
+    // Velocity has a history: the launch project's completed sprints.
+    const QString team = bodyOf(standin.send("GET", QStringLiteral("/secure/verify"), {}, {{"X-Session-ID", session}}))
+                             .value("user").toObject().value("team_id").toString();
+    QString launch;
+    for (const QJsonValue& p : call("GET", "/api/v1/projects?index=1&size=100").toObject().value("data").toArray())
+        if (p.toObject().value("name") == u"Tallowen Launch") launch = p.toObject().value("id").toString();
+    ASSERT_FALSE(launch.isEmpty());
+    const QJsonObject velocity =
+        call("POST", "/api/v1/reporting/analytics/velocity/series",
+             QStringLiteral(R"({"team_ids": ["%1"], "project_ids": ["%2"], "date_from": "%3"})")
+                 .arg(team, launch, now.addDays(-120).toString(Qt::ISODateWithMs)).toUtf8()).toObject();
+    EXPECT_GE(velocity.value("kpis").toObject().value("completed_sprint_count").toInt(), 3);
 }
 
 }  // namespace
