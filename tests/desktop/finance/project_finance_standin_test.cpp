@@ -101,6 +101,31 @@ TEST_F(ProjectFinanceStandinTest, TabPanelsAndDialogsInBothLooks) {
     }
 }
 
+// The tab opens on billable tasks and its overview says which tasks its figures count; the filter chosen is kept
+// for the project, so the tab opened again shows it and the same figures (USD 1,888.00 of every task beside
+// the billable tasks' 1,388.00, as every other finance screen counts every task).
+TEST_F(ProjectFinanceStandinTest, TheFilterIsKeptForTheProjectAndTheFiguresSayWhichTasksTheyCount) {
+    auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
+    DeskProjectFinance* tab = openTab(*session);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->key().billable, FinanceBillable::billable);
+    EXPECT_EQ(tab->countedLine()->text(), "These figures include billable tasks only.");
+    const QString billable = tab->figureValues().at(1)->text();
+    tab->setBillable(FinanceBillable::all);
+    ASSERT_TRUE(settleFor(*session, [&] { return tab->figureValues().at(1)->text() != billable; }, 10000));
+    EXPECT_EQ(tab->countedLine()->text(), "These figures include every task.");
+    const QString all = tab->figureValues().at(1)->text();
+
+    session->go(QStringLiteral("/projects"));
+    session->settle();
+    session->go(kFinance);
+    DeskProjectFinance* again = openTab(*session);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->key().billable, FinanceBillable::all);
+    EXPECT_EQ(again->countedLine()->text(), "These figures include every task.");
+    EXPECT_EQ(again->figureValues().at(1)->text(), all);
+}
+
 TEST_F(ProjectFinanceStandinTest, FixedCostSendsOnlyANewNumber) {
     auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
     DeskProjectFinance* tab = openTab(*session);

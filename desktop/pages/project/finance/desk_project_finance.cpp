@@ -12,6 +12,8 @@
 
 #include "core/realtime/socket_event.h"
 #include "core/state/state_watcher.h"
+#include "core/storage/preferences.h"
+#include "core/storage/storage_providers.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/field_numbers.h"
@@ -52,6 +54,20 @@ namespace {
 
 constexpr TlIcon kFinancePayments{0xef63};
 constexpr TlIcon kFinanceMoney{0xe227};
+
+// The filter last chosen on a project's finance tab, kept in the preferences by the project's id, so the tab
+// opens on it again; billable tasks until one is chosen.
+QString filterKey(const QString& projectId) {
+    return QStringLiteral("project_finance_filter:") + projectId;
+}
+
+FinanceBillable keptFilter(Container& container, const QString& projectId) {
+    const std::shared_ptr<Preferences> preferences = container.read(sharedPreferencesProvider);
+    const std::optional<QString> kept = preferences ? preferences->getString(filterKey(projectId)) : std::nullopt;
+    for (const FinanceBillable filter : {FinanceBillable::billable, FinanceBillable::nonBillable, FinanceBillable::all})
+        if (kept && *kept == financeBillableWire(filter)) return filter;
+    return FinanceBillable::billable;
+}
 
 TlLabel* financeLabel(const QString& text, const TlTextStyle& style, TlColorRole role) {
     auto* label = new TlLabel(text);
@@ -290,6 +306,7 @@ std::optional<double> financeTypedAmount(const QString& text, const QString& loc
 DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
                                        std::function<void(const QString&)> onOpenTask, QWidget* parent)
     : QWidget(parent), m_container(container), m_projectId(std::move(projectId)), m_openTask(std::move(onOpenTask)) {
+    m_billable = keptFilter(m_container, m_projectId);
     auto* column = new QVBoxLayout(this);
     // The toolbar stands as far below the project's tabs as the first row of the reports tab does.
     column->setContentsMargins(24, 16, 24, 16);
@@ -332,7 +349,16 @@ DeskProjectFinance::DeskProjectFinance(Container& container, QString projectId,
     }
     m_noBudget = financeLabel(l10n.deskPfNoBudget(), tlTextRoles().captionEmphasis, &TlColors::text3);
     m_figureFlow = new FigureFlow(boxes);
-    auto* card = new DeskFinCard(l10n.deskPfOverview(), m_figureFlow, m_noBudget);
+    // Which tasks the figures count, over them: the filter changes every figure but the manual budget.
+    auto* overview = new QWidget;
+    auto* overviewColumn = new QVBoxLayout(overview);
+    overviewColumn->setContentsMargins(0, 0, 0, 0);
+    overviewColumn->setSpacing(12);
+    m_counted = financeLabel(QString(), tlTextRoles().caption, &TlColors::text3);
+    m_counted->setWrapping(true);
+    overviewColumn->addWidget(m_counted);
+    overviewColumn->addWidget(m_figureFlow);
+    auto* card = new DeskFinCard(l10n.deskPfOverview(), overview, m_noBudget);
     content->addWidget(card);
 
     m_tableStack = new QStackedWidget;
@@ -428,6 +454,8 @@ void DeskProjectFinance::setGroup(FinanceGroup group) {
 void DeskProjectFinance::setBillable(FinanceBillable billable) {
     if (m_billable == billable) return;
     m_billable = billable;
+    if (const std::shared_ptr<Preferences> preferences = m_container.read(sharedPreferencesProvider))
+        launch("finance", preferences->setString(filterKey(m_projectId), financeBillableWire(billable)), filterKey(m_projectId));
     m_expanded.clear();
     m_subTasks.clear();
     ++m_generation;
@@ -553,6 +581,9 @@ void DeskProjectFinance::updateOverview(const ProjectFinanceData& data, double b
         m_figures[i]->setAccessibleName(shown[i].caption + u' ' + shown[i].value);
     }
     static_cast<FigureFlow*>(m_figureFlow)->setItemWidth(int(std::ceil(widest)) + 1);
+    m_counted->setText(m_billable == FinanceBillable::billable      ? l10n.deskPfCountsBillable()
+                       : m_billable == FinanceBillable::nonBillable ? l10n.deskPfCountsNonBillable()
+                                                                    : l10n.deskPfCountsAll());
     m_budgetEdit->setVisible(edit);
     m_noBudget->setVisible(!(budget > 0));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The finance tab of a project: the budget overview over the task costs grouped by status, priority or
 // phase, with expandable sub-tasks, the inline fixed cost, the budget dialog, the settings and cost
-// breakdown panels and the export; and the project's rate card beside it.
+// breakdown panels and the export; and the project's rate card beside it. The billable filter opens on
+// billable tasks and then on the one last chosen for the project (kept in the preferences), and the
+// overview says which tasks its figures count.
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
@@ -80,6 +82,8 @@ public:
     TlDataTable<FinanceTableEntry>* table() const { return m_table; }
     // The overview's value texts, in the card's order.
     QList<TlLabel*> figureValues() const { return m_figureValues; }
+    // The line over the figures that says which tasks they count.
+    TlLabel* countedLine() const { return m_counted; }
     QLineEdit* fixedEditor() const;
     // The decimals the fixed-cost editor takes: the project currency's.
     int fixedDecimals() const;
@@ -139,6 +143,7 @@ private:
     QWidget* m_content = nullptr;
     QWidget* m_limited = nullptr;
     TlLabel* m_noBudget = nullptr;
+    TlLabel* m_counted = nullptr;
     QList<QWidget*> m_figures;
     QList<TlLabel*> m_figureValues;
     QWidget* m_figureFlow = nullptr;  // lays the figures out in rows
