@@ -89,10 +89,7 @@ void DeskFinBudgetsPage::rebuild() {
                     .width = 130, .minWidth = 110, .numeric = true, .resizable = true, .tooltip = l10n.deskFbEtcTip(),
                     .fit = TlColumnFit::narrow});
     // The alert column is as wide as its longest pill in this language, so that no alert is cut.
-    double alertWidth = 120;
-    for (FinanceAlert alert : {FinanceAlert::high, FinanceAlert::watch, FinanceAlert::ok, FinanceAlert::none})
-        alertWidth =
-            tlColumnWidthWithCell(alertWidth, DeskAlertPill(deskAlertStyle(this, alert).label, {}, {}).sizeHint().width());
+    const double alertWidth = deskAlertColumnWidth(this, 120);
     columns.append({.key = "alert", .label = l10n.deskFbColAlert(),
                     .cell = [context](const FinanceBudgetRow& r, QWidget* reuse) {
                         const DeskAlertStyle style = deskAlertStyle(context, r->alert);

@@ -203,12 +203,16 @@ void DeskFinProfitPage::rebuild() {
                         return deskBarCell(reuse, r->utilization, deskFinBarColor(c, r->utilization));
                     },
                     .width = 200, .resizable = true});
-    columns.append({.key = "health", .label = l10n.deskFpColHealth(),
+    // The budget alert, named as the budgets page names it ("Alert", "OK"): "Health" and "On track" are the
+    // project health set in a project's settings and its delivery confidence, other measures. The column is
+    // as wide as its longest pill in this language.
+    const double alertWidth = deskAlertColumnWidth(this, 130);
+    columns.append({.key = "health", .label = l10n.deskFbColAlert(),
                     .cell = [context](const FinanceProfitProject& r, QWidget* reuse) {
-                        const DeskAlertStyle style = deskAlertStyle(context, r->health, true);
+                        const DeskAlertStyle style = deskAlertStyle(context, r->health);
                         return deskPillCell(reuse, style.label, style.color, style.background);
                     },
-                    .width = 130, .resizable = true});
+                    .width = alertWidth, .resizable = true});
     m_table->setColumns(columns);
     m_table->setRows(shown);
     m_table->setFixedHeight(int(std::clamp<qsizetype>(shown.size(), 2, 100)) * 48 + 44 +

@@ -2,6 +2,7 @@
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/desk_fin_cards.h"
+#include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -21,6 +22,13 @@ DeskAlertStyle deskAlertStyle(const QWidget* context, FinanceAlert alert, bool o
         break;
     }
     return {c.muted, c.text3, l10n.deskFpHealthNone()};
+}
+
+double deskAlertColumnWidth(const QWidget* context, double least) {
+    double width = least;
+    for (FinanceAlert alert : {FinanceAlert::high, FinanceAlert::watch, FinanceAlert::ok, FinanceAlert::none})
+        width = tlColumnWidthWithCell(width, DeskAlertPill(deskAlertStyle(context, alert).label, {}, {}).sizeHint().width());
+    return width;
 }
 
 DeskAlertPill* deskAlertPill(const QWidget* context, FinanceAlert alert, bool okIsOnTrack) {

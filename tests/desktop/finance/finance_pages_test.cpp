@@ -130,6 +130,34 @@ TEST_F(FinancePagesTest, TotalsInTheTeamCurrencyAreLabelledOnlyOnceItIsKnown) {
     ASSERT_EQ(page->table()->rowCount(), 1);
 }
 
+// Profitability shows a project's budget alert as the budgets page does, "Alert" with "OK": "Health" and "On
+// track" are the health set in a project's settings and its delivery confidence, which other pages count.
+TEST_F(FinancePagesTest, ProfitabilityNamesTheBudgetAlertAsTheBudgetsPageDoes) {
+    const QByteArray projects = R"({"id": "p1", "name": "Euro site", "currency": "EUR", "cost": 40, "fixed_cost": 10,
+        "time_based_cost": 30, "utilization_pct": 80, "health": "ok"},
+        {"id": "p2", "name": "Dollar app", "currency": "USD", "cost": 90, "fixed_cost": 0, "time_based_cost": 90,
+        "utilization_pct": 100, "health": "high"})";
+    transport->on("GET", "/api/v1/finance-overview/profitability",
+                  FakeReply::json(200, R"({"done": true, "body": {"summary": {"revenue": 500, "tracked_cost": 130,
+                      "profit": 370, "profit_margin_pct": 74, "billable_utilization_pct": 90, "has_revenue": true},
+                      "cost_breakdown": [], "trend": [], "projects": [)" + projects + "]}}"));
+    transport->on("GET", "/api/v1/finance-overview/budgets",
+                  FakeReply::json(200, R"({"done": true, "body": {"projects": [)" + projects + "]}}"));
+    const auto pills = [](TlDataTableBase* table) {
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (QWidget* shown = table->rowWidget(row))
+                for (DeskAlertPill* pill : shown->findChildren<DeskAlertPill*>()) texts.append(pill->text());
+        return texts;
+    };
+    auto* profit = place(new DeskFinProfitPage(*container));
+    spinUntil([profit] { return profit->table() && profit->table()->rowCount() == 2; }, 3000);
+    ASSERT_NE(profit->table(), nullptr);
+    settle();
+    EXPECT_EQ(profit->table()->columnSpecs().last().label, "Alert");
+    EXPECT_EQ(pills(profit->table()), (QStringList{"OK", "High burn"}));
+}
+
 TEST(FinanceCellTexts, ChangesBarsAndPercents) {
     const std::pair<double, const char*> changes[] = {{12, "+12"}, {12.5, "+12.5"}, {-3, "-3"}, {0, "0"}, {1234.5, "+1234.5"}};
     for (const auto& [change, text] : changes) EXPECT_EQ(deskFinChangeText(change, "en"), text) << change;
