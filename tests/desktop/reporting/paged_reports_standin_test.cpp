@@ -209,6 +209,8 @@ TEST_F(PagedReportsStandin, ProgressCardsFilterByConfidence) {
     const QList<ReportFigureCard*> cards = page->cards();
     ASSERT_EQ(cards.size(), 5);
     EXPECT_TRUE(cards[0]->isSelected());
+    // The cards count delivery confidence, as their caption says, not the health Project Health counts.
+    EXPECT_EQ(page->cardsCaption()->text(), "Delivery confidence");
     EXPECT_EQ(queries("/api/v1/reporting/progress-tracking", since), QStringList{"page=1&page_size=20"});
     ASSERT_TRUE(page->archivedNote()->isVisible());
     // Every "% complete" bar has the same track, whatever the width of its number: equal fractions draw equal

@@ -18,9 +18,11 @@ namespace tallowen {
 
 namespace {
 
+// The words of a delivery confidence, the same on every screen that shows one (Progress Tracking, Project
+// Health): a project's health and a portal project's status have words of their own.
 QString confidenceLabel(const AppLocalizations& l10n, const std::optional<QString>& status) {
-    if (status == QLatin1String(kConfidenceGreen)) return l10n.deskCppStatusOnTrack();
-    if (status == QLatin1String(kConfidenceAmber)) return l10n.deskCppStatusAtRisk();
+    if (status == QLatin1String(kConfidenceGreen)) return l10n.anStatOnTrack();
+    if (status == QLatin1String(kConfidenceAmber)) return l10n.anStatAtRisk();
     if (status == QLatin1String(kConfidenceRed)) return l10n.anStatOffTrack();
     return l10n.pdcDeliveryConfidenceNotSet();
 }

@@ -64,7 +64,7 @@ Tone toneOf(const AppLocalizations& l10n, const std::optional<Confidence>& confi
     case Confidence::amber:
         return {l10n.anStatAtRisk(), &TlColors::amber};
     case Confidence::red:
-        return {l10n.deskRgOffTrack(), &TlColors::redText};
+        return {l10n.anStatOffTrack(), &TlColors::redText};
     }
     return {l10n.deskRgNotSet(), &TlColors::text3};
 }
@@ -119,6 +119,11 @@ DeskRepProgressPage::DeskRepProgressPage(Container& container, QWidget* parent)
     m_title = reportPageTitle();
     column->addWidget(m_title);
 
+    // The cards count the projects by their delivery confidence (not by the health set in their settings,
+    // which Project Health counts): the caption over them says so.
+    m_cardsCaption = new TlLabel;
+    m_cardsCaption->setFixedStyle(tlTextRoles().captionStrong, &TlColors::text3);
+    column->addWidget(m_cardsCaption);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(12);
     const std::pair<TlColorRole, std::pair<std::optional<Confidence>, bool>> kinds[] = {
@@ -300,7 +305,9 @@ void DeskRepProgressPage::rebuild() {
     m_table->setSort(q.sortField ? std::optional(TlSort{*q.sortField, q.isAscending}) : std::nullopt);
 
     const ProgressReport* report = m_answer.take(m_query, m_watcher->watch(progressReportProvider(m_query)));
-    const QString labels[] = {l10n.deskRgTotal(), l10n.anStatOnTrack(), l10n.anStatAtRisk(), l10n.deskRgOffTrack(),
+    // A project's delivery confidence, in the words the project's settings and Project Health give it.
+    m_cardsCaption->setText(l10n.deskRgColConfidence());
+    const QString labels[] = {l10n.deskRgTotal(), l10n.anStatOnTrack(), l10n.anStatAtRisk(), l10n.anStatOffTrack(),
                               l10n.deskRgNotSet()};
     const std::pair<std::optional<Confidence>, bool> picks[] = {
         {std::nullopt, false}, {Confidence::green, false}, {Confidence::amber, false}, {Confidence::red, false},

@@ -37,8 +37,9 @@ public:
     static QString rowLocation(const ProgressRow& row);
 
     TlLabel* title() const { return m_title; }
-    // Total, on track, at risk, off track, not set.
+    // Total, on track, at risk, off track, not set; and the caption over them that names what they count.
     QList<ReportFigureCard*> cards() const { return m_cards; }
+    TlLabel* cardsCaption() const { return m_cardsCaption; }
     DeskSearchField* search() const { return m_search; }
     DeskMenuChip* rangeChip() const { return m_range; }
     TlChip* blockersChip() const { return m_blockers; }
@@ -57,6 +58,7 @@ private:
     QString m_columnsFor;
     StateWatcher* m_watcher;
     TlLabel* m_title;
+    TlLabel* m_cardsCaption;
     QList<ReportFigureCard*> m_cards;
     DeskSearchField* m_search;
     DeskMenuChip* m_range;
