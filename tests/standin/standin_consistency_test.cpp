@@ -299,7 +299,7 @@ TEST_F(StandinConsistencyTest, TheSameProjectClientAndTeamShowTheSameFiguresEver
     QString guild;
     for (const QJsonValue& t : list(get("/api/v1/admin-center/organization/teams?index=1&size=100"), "data")) {
         adminTeams.insert(t.toObject().value("name").toString());
-        if (t.toObject().value("name") == u"Research Guild") guild = t.toObject().value("id").toString();
+        if (t.toObject().value("name").toString() == u"Research Guild") guild = t.toObject().value("id").toString();
     }
     EXPECT_EQ(adminTeams, overviewTeams);
     EXPECT_TRUE(adminTeams.contains(QStringLiteral("Research Guild")));

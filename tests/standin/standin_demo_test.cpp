@@ -125,8 +125,8 @@ TEST(StandinDemoData, TheDemoIsABelievableMonthOfTheTeamsWork) {
         if (method != "GET") {
             const QByteArray token =
                 bodyOf(standin.send("GET", QStringLiteral("/csrf-token"), {}, headers)).value("token").toString().toUtf8();
-            headers.append({"X-CSRF-Token", token});
-            headers.append({"Content-Type", "application/json"});
+            headers.append(std::pair<QByteArray, QByteArray>("X-CSRF-Token", token));
+            headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
         }
         const StandinReply reply = standin.send(method, path, body, headers);
         EXPECT_EQ(reply.status, 200) << path.toStdString();
@@ -140,7 +140,7 @@ TEST(StandinDemoData, TheDemoIsABelievableMonthOfTheTeamsWork) {
     double fixed = 0;
     double time = 0;
     for (const QJsonValue& part : profit.value("cost_breakdown").toArray())
-        (part.toObject().value("key") == u"fixed" ? fixed : time) += part.toObject().value("amount").toDouble();
+        (part.toObject().value("key").toString() == u"fixed" ? fixed : time) += part.toObject().value("amount").toDouble();
     EXPECT_GT(time, 1.5 * fixed);
     EXPECT_GT(summary.value("profit").toDouble(), 0);
     EXPECT_GT(summary.value("profit_margin_pct").toDouble(), 10);
@@ -210,7 +210,7 @@ TEST(StandinDemoData, TheDemoIsABelievableMonthOfTheTeamsWork) {
                              .value("user").toObject().value("team_id").toString();
     QString launch;
     for (const QJsonValue& p : call("GET", "/api/v1/projects?index=1&size=100").toObject().value("data").toArray())
-        if (p.toObject().value("name") == u"Tallowen Launch") launch = p.toObject().value("id").toString();
+        if (p.toObject().value("name").toString() == u"Tallowen Launch") launch = p.toObject().value("id").toString();
     ASSERT_FALSE(launch.isEmpty());
     const QJsonObject velocity =
         call("POST", "/api/v1/reporting/analytics/velocity/series",
