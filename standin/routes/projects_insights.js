@@ -64,9 +64,19 @@ module.exports = function register(app, ctx) {
     const scoped = (req) => tasksOf(req.params.projectId, archivedFlag(req.query.archived));
 
     app.get('/api/v1/project-insights/status-overview/:projectId', guard((req, res) => {
+        // The project's statuses, then any other a task holds (a sub-task moved from another project keeps its
+        // status), so the breakdown counts every task of the total once.
         const tasks = scoped(req);
-        ok(res, store.collection('task_statuses').filter((s) => s.project_id === req.params.projectId)
-            .map((s) => ({ name: s.name, color: s.color_code, y: tasks.filter((t) => t.status_id === s.id).length })));
+        const statuses = store.collection('task_statuses').filter((s) => s.project_id === req.params.projectId);
+        const own = new Set(statuses.map((s) => s.id));
+        for (const t of tasks) {
+            const other = !own.has(t.status_id) && store.find('task_statuses', t.status_id);
+            if (other) {
+                own.add(other.id);
+                statuses.push(other);
+            }
+        }
+        ok(res, statuses.map((s) => ({ name: s.name, color: s.color_code, y: tasks.filter((t) => t.status_id === s.id).length })));
     }));
 
     app.get('/api/v1/project-insights/priority-overview/:projectId', guard((req, res) => {

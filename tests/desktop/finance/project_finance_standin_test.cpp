@@ -101,9 +101,9 @@ TEST_F(ProjectFinanceStandinTest, TabPanelsAndDialogsInBothLooks) {
     }
 }
 
-// The tab opens on billable tasks and its overview says which tasks its figures count; the filter chosen is kept
-// for the project, so the tab opened again shows it and the same figures (USD 1,888.00 of every task beside
-// the billable tasks' 1,388.00, as every other finance screen counts every task).
+// The tab opens on billable tasks and its overview says which tasks its figures count (every other finance
+// screen counts every task); the filter chosen is kept for the project, so the tab opened again shows it and
+// the same figures.
 TEST_F(ProjectFinanceStandinTest, TheFilterIsKeptForTheProjectAndTheFiguresSayWhichTasksTheyCount) {
     auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
     DeskProjectFinance* tab = openTab(*session);
