@@ -7,6 +7,7 @@
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_table_parts.h"
 #include <QScrollBar>
 #include "desktop/pages/finance/desk_fin_overview_page.h"
 #include "desktop/pages/finance/desk_fin_pages.h"
