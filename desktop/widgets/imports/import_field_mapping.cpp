@@ -430,7 +430,11 @@ void ImportFieldMappingDialog::save() {
     m_error.reset();
     // The rows are locked until the save ends, so the list stored is the list given back.
     QList<ImportFieldMapping> sent = m_rows;
-    runDialogWrite<void>(this, m_saveAction(sent),
+    // The save action is held in the write itself: the write may outlive the dialog that holds it.
+    runDialogWrite<void>(this,
+                         [](ImportMappingSave save, QList<ImportFieldMapping> rows) -> QCoro::Task<> {
+                             co_await save(std::move(rows));
+                         }(m_saveAction, sent),
                          {.busy =
                               [this](bool busy) {
                                   m_saving = busy;

@@ -44,7 +44,13 @@
 #include "desktop/pages/project/backlog/desk_create_issue_dialog.h"
 #include "desktop/pages/project/backlog/desk_epics_dialog.h"
 #include "desktop/pages/project/backlog/sprint_actions.h"
+#include "desktop/pages/project/settings/desk_custom_columns.h"
+#include "features/tasks/application/custom_columns_controller.h"
+#include "desktop/pages/project/header/import_task_template_dialog.h"
+#include "desktop/pages/project/header/save_as_template_dialog.h"
+#include "desktop/widgets/desk_time_off_dialog.h"
 #include "desktop/widgets/files/desk_files_dialogs.h"
+#include "features/calendar/application/calendar_time_off.h"
 #include "desktop/widgets/files/desk_files_page.h"
 #include "features/sprints/data/sprints_api.h"
 #include "desktop/pages/project/reports/desk_custom_reports.h"
@@ -52,6 +58,7 @@
 #include "desktop/widgets/desk_task_template_dialog.h"
 #include "features/projects/data/project_epics_api.h"
 #include "features/projects/data/software_reports.h"
+#include "features/projects/data/task_templates_api.h"
 #include "desktop/pages/project/releases/desk_releases.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
@@ -766,6 +773,73 @@ QList<DialogRow> dialogRows() {
                  .shows = [](ScreenSession& s, const QString& name) {
                      return until(s, [&] { return rowsHold<TeamLink>(tableIn<TeamLink>(s), [&](const TeamLink& l) { return l.title == name; }); });
                  }});
+    rows.append({.name = "SaveProjectAsTemplate", .location = QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=tasks-list"),
+                 .method = "POST", .path = "/api/v1/project-templates/custom-template", .notice = "Template",
+                 .open = [](ScreenSession& s, const QString& name) -> QWidget* {
+                     launch("test", showSaveAsTemplateDialog(s.app()->routerView()->screen(), s.container(), kProject));
+                     auto* field = topOnce<TlTextField>(s, [](TlTextField* f) { return f->objectName() == QLatin1String("templateName"); });
+                     if (!field) return nullptr;
+                     field->setText(name);
+                     return TlOverlayRoute::of(field)->body();
+                 },
+                 .save = [](QWidget* d) {
+                     if (auto* save = d->findChild<TlButton*>(QStringLiteral("save"))) save->click();
+                 },
+                 .shows = [](ScreenSession& s, const QString& name) {
+                     // Nothing on the project page shows the library: it is read as the templates page would.
+                     const QList<ProjectTemplate> library = test::waitFor(s.container().future(libraryTemplatesProvider));
+                     return std::any_of(library.begin(), library.end(), [&](const ProjectTemplate& t) { return t->name == name; });
+                 }});
+    rows.append({.name = "ImportTaskTemplate", .location = QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=tasks-list"),
+                 .method = "POST", .path = "/api/v1/task-templates/import/*", .notice = "",
+                 .open = [](ScreenSession& s, const QString&) -> QWidget* {
+                     const QList<TaskTemplateSummary> templates = test::waitFor(s.container().future(taskTemplatesProvider));
+                     if (templates.isEmpty()) return nullptr;
+                     launch("test", showImportTaskTemplateDialog(s.app()->routerView()->screen(), s.container(), kProject));
+                     auto* dialog = topOnce<ImportTaskTemplateDialog>(s);
+                     if (!dialog) return nullptr;
+                     dialog->pick(templates.first()->id);
+                     return until(s, [&] { return dialog->tasks() && !dialog->tasks()->isEmpty(); }) ? dialog : nullptr;
+                 },
+                 .save = [](QWidget* d) { static_cast<ImportTaskTemplateDialog*>(d)->importButton()->click(); },
+                 .shows = [](ScreenSession& s, const QString&) {
+                     // The list was read again after the import: the tasks it added are on it.
+                     const QList<TaskTemplateSummary> templates = test::waitFor(s.container().future(taskTemplatesProvider));
+                     const TaskTemplateContent content =
+                         test::waitFor(s.container().read(taskTemplatesApiProvider)->detail(templates.first()->id));
+                     return projectListsTask(s, content->tasks.first()->name);
+                 }});
+    rows.append({.name = "CustomColumn", .location = QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=tasks-list"),
+                 .method = "POST", .path = "/api/v1/custom-columns", .notice = "",
+                 .open = [](ScreenSession& s, const QString& name) -> QWidget* {
+                     launch("test", addCustomColumn(s.app()->routerView()->screen(), s.container(), kProject));
+                     auto* dialog = topOnce<CustomColumnDialog>(s);
+                     if (!dialog) return nullptr;
+                     dialog->titleField()->lineEdit()->setText(name);
+                     dialog->pick({std::nullopt, CustomFieldType::number});
+                     return dialog;
+                 },
+                 .save = [](QWidget* d) { static_cast<CustomColumnDialog*>(d)->save(); },
+                 .shows = [](ScreenSession& s, const QString& name) {
+                     return heldHas(s, [&] { return s.container().read(customColumnsProvider(kProject)); },
+                                    [&](const CustomColumn& c) { return c->name == name; });
+                 }});
+    rows.append({.name = "TimeOff", .location = "/home/calendar", .method = "POST", .path = "/api/v1/schedule-gannt-v2/time-off",
+                 .tells = false,
+                 .open = [](ScreenSession& s, const QString& name) -> QWidget* {
+                     TlOverlayRoute* route = showTimeOffDialog(s.app()->routerView()->screen(), s.container());
+                     QWidget* body = route ? topWithButton(s, QStringLiteral("Save")) : nullptr;
+                     if (!body) return nullptr;
+                     // The reason: the one field shown for a full day.
+                     for (TlTextField* field : body->findChildren<TlTextField*>())
+                         if (field->isVisibleTo(body)) field->setText(name);
+                     return body;
+                 },
+                 .save = [](QWidget* d) { clickIn(d, QStringLiteral("Save")); },
+                 .shows = [](ScreenSession& s, const QString& name) {
+                     return heldHas(s, [&] { return s.container().read(calendarTimeOffProvider); },
+                                    [&](const TimeOffEntry& e) { return e->reason == name; });
+                 }});
     rows.append({.name = "FinanceSettingsPanel", .location = QStringLiteral("/projects/") + kProject + QStringLiteral("?tab=finance"),
                  .method = "PUT", .path = "/api/v1/project-finance/project/*/budget", .notice = "", .sidePanel = true,
                  .open = [](ScreenSession& s, const QString&) -> QWidget* {
@@ -932,7 +1006,7 @@ class DialogWritesLook : public render::StandinScreenTest {};
 
 TEST_F(DialogWritesLook, DialogsSayTheirWriteRuns) {
     const QList<DialogRow> all = dialogRows();
-    for (const char* shown : {"ConvertRequest", "AddExpense", "SaveAsTemplate"}) {
+    for (const char* shown : {"ConvertRequest", "AddExpense", "SaveAsTemplate", "NewProject", "ScheduleSettings"}) {
         const auto row = std::find_if(all.begin(), all.end(), [&](const DialogRow& r) { return QLatin1String(r.name) == QLatin1String(shown); });
         ASSERT_NE(row, all.end());
         for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {

@@ -107,6 +107,11 @@ TlLabel* quickAddLegend() {
 // What follows a created task, whatever became of the sheet meanwhile: with "open after" the new task
 // opens, and the notice tells where it went (its action opens the task).
 struct QuickAddSubmit {
+    // The request, with the quick-add action held for as long as it runs.
+    static QCoro::Task<QuickAddResult> send(QuickAdd add, QuickAddRequest request) {
+        co_return co_await add(std::move(request));
+    }
+
     static void landed(const QuickAddResult& result, const QString& projectId, TlMessenger messenger,
                        const std::shared_ptr<const AppLocalizations>& l10n,
                        const std::function<void(const QString&)>& navigate, const QString& projectName, bool openAfter) {
@@ -516,7 +521,7 @@ void QuickAddSheet::submit(bool openAfter) {
     request.projectId = m_shown->id;
     const QString projectId = request.projectId;
     runDialogWrite<QuickAddResult>(
-        this, m_container.read(quickAddProvider)(std::move(request)),
+        this, QuickAddSubmit::send(m_container.read(quickAddProvider), std::move(request)),
         {.busy =
              [this](bool busy) {
                  m_busy = busy;
