@@ -18,6 +18,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
@@ -345,21 +346,14 @@ void DeskTaskTemplateDialog::save() {
     const QString name = m_name->text().trimmed();
     const QList<TemplateTask> tasks = shown();
     if (name.isEmpty() || tasks.isEmpty()) return;
-    const TlMessenger messenger = TlMessenger::of(this);
-    m_saving = true;
-    updateButtons();
-    runFor(
-        this, saveTemplate(m_container, m_templateId, name, tasks),
-        [this] {
-            m_saving = false;
-            if (m_onSaved) m_onSaved();
-            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(true);
-        },
-        [this, messenger](const AppException& error) {
-            messenger.error(error);
-            m_saving = false;
-            updateButtons();
-        });
+    // The save and what the opener does after it go through whatever becomes of the dialog meanwhile.
+    runDialogWrite<void>(this, saveTemplate(m_container, m_templateId, name, tasks),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_saving = busy;
+                                  updateButtons();
+                              },
+                          .landed = m_onSaved});
 }
 
 void DeskTaskTemplateDialog::updateButtons() {

@@ -17,11 +17,13 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/errors.h"
 #include "core/utils/field_numbers.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_keyed.h"
@@ -50,6 +52,12 @@ TlLabel* timeOffText(const QString& text, const TlTextStyle& style, TlColorRole 
     auto* label = new TlLabel(text);
     label->setFixedStyle(style.withHeight(1.3), role);
     return label;
+}
+
+// A save of the signed-in user's own time off, refused with `refusal` when nothing could be sent (a user
+// who is no member of the team).
+QCoro::Task<> sentOrRefused(QCoro::Task<bool> save, QString refusal) {
+    if (!co_await std::move(save)) throw RequestException(refusal);
 }
 
 class TimeOffDialogBody : public QWidget {
@@ -249,38 +257,24 @@ private:
                 return;
             }
         }
-        m_busy = true;
-        m_save->setLoading(true);
         setError(std::nullopt);
         const TimeOffValues values{m_start, m_end, m_fullDay, hours, m_reason->text(), m_typeValue};
         const std::optional<QString> entryId = m_editing ? std::optional((*m_editing)->id) : std::nullopt;
         const auto mine = m_container.read(myTimeOffProvider);
-        const auto done = [this] {
-            m_busy = false;
-            m_save->setLoading(false);
-        };
-        const auto failed = [this, done](const AppException& error) {
-            setError(errorMessage(tlCatalogue(this), error));
-            done();
-        };
-        const auto close = [this] {
-            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
-        };
-        if (m_member) {
-            runFor(this, mine->saveFor(m_member->id, values, entryId), [done, close] { done(); close(); }, failed);
-            return;
-        }
-        runFor(this, mine->save(values, entryId),
-               [this, done, close](bool sent) {
-                   done();
-                   // Nothing could be sent for a user who is no member of the team: say so and stay open.
-                   if (!sent) {
-                       setError(tlCatalogue(this).deskTimeOffNoMember());
-                       return;
-                   }
-                   close();
-               },
-               failed);
+        // The save reads the time off again itself; it lands whatever becomes of the dialog meanwhile.
+        QCoro::Task<> work = m_member ? mine->saveFor(m_member->id, values, entryId)
+                                      : sentOrRefused(mine->save(values, entryId), l10n.deskTimeOffNoMember());
+        runDialogWrite<void>(this, std::move(work),
+                             {.busy =
+                                  [this](bool busy) {
+                                      m_busy = busy;
+                                      m_save->setLoading(busy);
+                                      m_cancel->setEnabled(!busy);
+                                  },
+                              .failed = [this](const AppException& error) {
+                                  setError(errorMessage(tlCatalogue(this), error));
+                              },
+                              .closeWith = QVariant()});
     }
 
     void remove(const TimeOffEntry& entry) {

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_button_base.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
@@ -170,7 +171,8 @@ QString problemText(const AppLocalizations& l10n, ChatFieldProblem problem, bool
 // The start-chat form: subject and message with their counters, checked when the member submits.
 class StartChatForm final : public QWidget {
 public:
-    StartChatForm(Container& container, PortalRef client) : m_container(container), m_client(std::move(client)) {
+    StartChatForm(Container& container, PortalRef client, std::function<void(const QString&)> started)
+        : m_container(container), m_client(std::move(client)), m_started(std::move(started)) {
         const AppLocalizations& l10n = tlCatalogue(this);
         setObjectName(QStringLiteral("startChatForm"));
         setFixedWidth(480);
@@ -244,35 +246,23 @@ public:
         // The field messages make the form taller: the dialog takes its new height.
         if (TlOverlayRoute* route = TlOverlayRoute::of(this)) QApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
         if (!subjectOk || !messageProblem.isEmpty()) return;
-        m_sending = true;
-        if (m_send) m_send->setLoading(true);
-        launch("inbox", start(this, TlMessenger::of(this), tlCatalogueHandle(this),
-                              m_container.read(clientChatsApiProvider), m_client.id, m_message->text(), m_subject->text()));
+        // The chat starts whatever becomes of the dialog meanwhile; the page hears of it once it landed.
+        runDialogWrite<QString>(this,
+                                m_container.read(clientChatsApiProvider)->start(m_client.id, m_message->text(),
+                                                                              m_subject->text()),
+                                {.busy =
+                                     [this](bool busy) {
+                                         m_sending = busy;
+                                         if (m_send) m_send->setLoading(busy);
+                                     },
+                                 .landed = m_started,
+                                 .notice = [](const AppLocalizations& l10n, const QString&) { return l10n.iccStarted(); },
+                                 .failureNotice = [](const AppLocalizations& l10n, const AppException&) {
+                                     return l10n.iccStartFailed();
+                                 }});
     }
 
 private:
-    static QCoro::Task<> start(QPointer<StartChatForm> form, TlMessenger messenger,
-                               std::shared_ptr<const AppLocalizations> l10n, std::shared_ptr<ClientChatsApi> api,
-                               QString clientId, QString message, QString subject) {
-        QString chatId;
-        try {
-            chatId = co_await api->start(clientId, message, subject);
-        } catch (const CancelledException&) {
-            co_return;
-        } catch (...) {
-            messenger.show(l10n->iccStartFailed());
-            if (form) {
-                form->m_sending = false;
-                if (form->m_send) form->m_send->setLoading(false);
-            }
-            co_return;
-        }
-        messenger.show(l10n->iccStarted());
-        if (form) {
-            if (TlOverlayRoute* route = TlOverlayRoute::of(form)) route->close(QVariant(chatId));
-        }
-    }
-
     void updateCounts() {
         m_subjectCount->setText(QStringLiteral("%1/100").arg(m_subject->text().size()));
         m_messageCount->setText(QStringLiteral("%1/1000").arg(m_message->text().size()));
@@ -285,6 +275,7 @@ private:
     TlTextArea* m_message;
     TlLabel* m_messageCount;
     TlLabel* m_messageError;
+    std::function<void(const QString&)> m_started;
     QPointer<TlButton> m_send;
     bool m_sending = false;
 };
@@ -301,9 +292,10 @@ QCoro::Task<std::optional<PortalRef>> showClientChatPicker(QWidget* context, Con
     co_return PortalRef{chosen->left(cut), chosen->mid(cut + 1)};
 }
 
-QCoro::Task<std::optional<QString>> showStartClientChat(QWidget* context, Container& container, PortalRef client) {
+void showStartClientChat(QWidget* context, Container& container, PortalRef client,
+                         std::function<void(const QString&)> started) {
     const AppLocalizations& l10n = tlCatalogue(context);
-    auto* form = new StartChatForm(container, std::move(client));
+    auto* form = new StartChatForm(container, std::move(client), std::move(started));
     auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
     cancel->setCompact(true);
     cancel->setMinimumButtonHeight(36);
@@ -318,7 +310,7 @@ QCoro::Task<std::optional<QString>> showStartClientChat(QWidget* context, Contai
     });
     QObject::connect(send, &TlButton::clicked, form, [form] { form->submit(); });
     QObject::connect(form->subject(), &TlTextField::submitted, form, [form] { form->submit(); });
-    co_return co_await showDeskDialog<QString>(context, frame);
+    tlOpenDeskDialog(context, frame);
 }
 
 }  // namespace tallowen

@@ -127,8 +127,9 @@ private:
 // Asks for a client; the clients of `withChat` are marked. None when dismissed.
 QCoro::Task<std::optional<PortalRef>> showClientChatPicker(QWidget* context, Container& container,
                                                            QSet<QString> withChat);
-// Asks for a subject and a first message and starts the chat; the new chat's id (empty when the service
-// named none), or none when cancelled.
-QCoro::Task<std::optional<QString>> showStartClientChat(QWidget* context, Container& container, PortalRef client);
+// Asks for a subject and a first message and starts the chat. Once the chat started, whatever became of the
+// dialog meanwhile, `started` gets the new chat's id (empty when the service named none).
+void showStartClientChat(QWidget* context, Container& container, PortalRef client,
+                         std::function<void(const QString&)> started);
 
 }  // namespace tallowen

@@ -740,22 +740,11 @@ QCoro::Task<> startProjectChat(QPointer<DeskInboxPage> page, Container& containe
                                         parts.at(0), parts.at(1)});
 }
 
-QCoro::Task<> startClientChat(QPointer<DeskInboxPage> page, Container& container, QList<ClientChat> chats) {
-    QSet<QString> withChat;
-    for (const ClientChat& chat : chats) withChat.insert(chat.clientId);
-    const std::optional<PortalRef> client = co_await showClientChatPicker(page, container, withChat);
-    if (!client || !page) co_return;
-    for (const ClientChat& chat : chats) {
-        if (chat.clientId == client->id) {
-            page->chooseChat(chat);
-            co_return;
-        }
-    }
-    const std::optional<QString> chatId = co_await showStartClientChat(page, container, *client);
-    if (!chatId || !page) co_return;
+// A client chat was started: the chats are read again and the page, while it lives, opens the new one.
+QCoro::Task<> showStartedChat(QPointer<DeskInboxPage> page, Container& container, PortalRef client, QString chatId) {
     container.invalidate(clientChatsProvider);
-    if (!chatId->isEmpty()) {
-        page->chooseChat(ClientChat{*chatId, client->id, client->name, std::nullopt, std::nullopt, 0});
+    if (!chatId.isEmpty()) {
+        if (page) page->chooseChat(ClientChat{chatId, client.id, client.name, std::nullopt, std::nullopt, 0});
         co_return;
     }
     // The service started the chat without naming it: the reloaded list tells which one it is.
@@ -767,11 +756,28 @@ QCoro::Task<> startClientChat(QPointer<DeskInboxPage> page, Container& container
     }
     if (!page) co_return;
     for (const ClientChat& chat : inboxSortedChats(reloaded)) {
+        if (chat.clientId == client.id) {
+            page->chooseChat(chat);
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> startClientChat(QPointer<DeskInboxPage> page, Container& container, QList<ClientChat> chats) {
+    QSet<QString> withChat;
+    for (const ClientChat& chat : chats) withChat.insert(chat.clientId);
+    const std::optional<PortalRef> client = co_await showClientChatPicker(page, container, withChat);
+    if (!client || !page) co_return;
+    for (const ClientChat& chat : chats) {
         if (chat.clientId == client->id) {
             page->chooseChat(chat);
             co_return;
         }
     }
+    Container* store = &container;
+    showStartClientChat(page, container, *client, [page, store, client = *client](const QString& chatId) {
+        launch("inbox", showStartedChat(page, *store, client, chatId));
+    });
 }
 
 }  // namespace

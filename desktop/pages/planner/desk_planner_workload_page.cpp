@@ -1147,8 +1147,8 @@ void DeskPlannerWorkloadPage::openTask(const PlannerTask& task) {
 
 void DeskPlannerWorkloadPage::addTask(QDate day, QString memberId) {
     const QPointer<DeskPlannerWorkloadPage> self(this);
-    runFor(this, showPlannerAddTask(this, m_container, day, std::move(memberId)), [self](bool planned) {
-        if (planned && self) self->markTasksStale();
+    showPlannerAddTask(this, m_container, day, std::move(memberId), [self] {
+        if (self) self->markTasksStale();
     });
 }
 

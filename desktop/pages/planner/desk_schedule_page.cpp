@@ -243,11 +243,7 @@ void DeskSchedulePage::invalidateTasks() {
 }
 
 void DeskSchedulePage::editSettings() {
-    auto* dialog = new ScheduleSettingsDialog(m_container, m_settings);
-    TlOverlayRoute* route = tlOpenDeskDialog(this, dialog);
-    connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& result) {
-        if (result.typeId() == QMetaType::Bool && result.toBool()) m_container.invalidate(plannerSettingsProvider);
-    });
+    tlOpenDeskDialog(this, new ScheduleSettingsDialog(m_container, m_settings));
 }
 
 void DeskSchedulePage::openTask(const PlannerTask& task) {
@@ -258,8 +254,8 @@ void DeskSchedulePage::openTask(const PlannerTask& task) {
 void DeskSchedulePage::addTask(QDate day, const QString& memberId) {
     if (!m_addTask) {
         // The planner's add-task dialog, as on the workload page.
-        runFor(this, showPlannerAddTask(this, m_container, day, memberId), [this](bool planned) {
-            if (planned) invalidateTasks();
+        showPlannerAddTask(this, m_container, day, memberId, [page = QPointer(this)] {
+            if (page) page->invalidateTasks();
         });
         return;
     }

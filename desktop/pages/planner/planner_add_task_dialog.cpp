@@ -16,6 +16,7 @@
 #include "core/utils/field_numbers.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
@@ -78,8 +79,10 @@ QScrollArea* addTaskScroll(QVBoxLayout*& list) {
 
 }  // namespace
 
-PlannerAddTaskDialog::PlannerAddTaskDialog(Container& container, QDate day, QString memberId, QWidget* parent)
-    : QWidget(parent), m_container(container), m_day(day), m_memberId(std::move(memberId)), m_date(day) {
+PlannerAddTaskDialog::PlannerAddTaskDialog(Container& container, QDate day, QString memberId,
+                                           std::function<void()> planned, QWidget* parent)
+    : QWidget(parent), m_container(container), m_day(day), m_memberId(std::move(memberId)),
+      m_planned(std::move(planned)), m_date(day) {
     const AppLocalizations& l10n = tlCatalogue(this);
     if (!m_memberId.isEmpty()) m_assignees.append(m_memberId);
     setMinimumWidth(380);
@@ -367,38 +370,20 @@ void PlannerAddTaskDialog::submit() {
     } else {
         request.name = m_name->text().trimmed();
     }
-    setBusy(true);
     setError({});
-    launch("planner", runSubmit(this, std::move(request)));
+    // The plan goes through whatever became of the dialog meanwhile; its page hears of it once it landed.
+    runDialogWrite<void>(this,
+                         plannerAddTaskSubmit(m_container.read(plannerApiProvider), m_container.read(taskSocketProvider),
+                                              m_container.read(currentUserProvider), std::move(request), m_progress),
+                         {.busy = [this](bool busy) { setBusy(busy); }, .landed = m_planned});
 }
 
-QCoro::Task<> PlannerAddTaskDialog::runSubmit(QPointer<PlannerAddTaskDialog> self, PlannerAddTaskRequest request) {
-    Container& container = self->m_container;
-    const TlMessenger messenger = TlMessenger::of(self);
-    const auto progress = self->m_progress;
-    try {
-        co_await plannerAddTaskSubmit(container.read(plannerApiProvider), container.read(taskSocketProvider),
-                                      container.read(currentUserProvider), std::move(request), progress);
-    } catch (const CancelledException&) {
-        throw;
-    } catch (const AppException& error) {
-        if (self) {
-            self->setBusy(false);
-            messenger.error(error);
-        }
-        co_return;
-    }
-    if (!self) co_return;
-    emit self->planned();
-    if (auto* route = TlOverlayRoute::of(self)) route->close(true);
-}
-
-QCoro::Task<bool> showPlannerAddTask(QWidget* context, Container& container, QDate day, QString memberId) {
-    auto* form = new PlannerAddTaskDialog(container, day, std::move(memberId));
+void showPlannerAddTask(QWidget* context, Container& container, QDate day, QString memberId,
+                        std::function<void()> planned) {
+    auto* form = new PlannerAddTaskDialog(container, day, std::move(memberId), std::move(planned));
     const AppLocalizations& l10n = tlCatalogue(context);
     auto* dialog = new TlDialog(l10n.pvhNewTask(), {.content = form, .actions = {form->cancelButton(), form->primaryButton()}, .width = 460});
-    const std::optional<bool> planned = co_await showDeskDialog<bool>(context, dialog);
-    co_return planned.value_or(false);
+    tlOpenDeskDialog(context, dialog);
 }
 
 }  // namespace tallowen

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,7 +32,9 @@ class TlTextField;
 class PlannerAddTaskDialog : public QWidget {
     Q_OBJECT
 public:
-    PlannerAddTaskDialog(Container& container, QDate day, QString memberId, QWidget* parent = nullptr);
+    // `planned` runs once a task was planned, whatever became of the dialog (it must not use the dialog).
+    PlannerAddTaskDialog(Container& container, QDate day, QString memberId, std::function<void()> planned = {},
+                         QWidget* parent = nullptr);
     ~PlannerAddTaskDialog() override;
 
     bool fromUnassigned() const { return m_fromUnassigned; }
@@ -50,10 +53,6 @@ public:
     // The primary button's action.
     void submit();
 
-signals:
-    // A task was planned; the dialog's route closes with true.
-    void planned();
-
 private:
     // Hours as the hours field shows them.
     QString hoursText(double hours) const;
@@ -62,11 +61,11 @@ private:
     void rebuildTasks();
     void setError(const QString& text);
     void setBusy(bool busy);
-    static QCoro::Task<> runSubmit(QPointer<PlannerAddTaskDialog> self, PlannerAddTaskRequest request);
 
     Container& m_container;
     QDate m_day;
     QString m_memberId;
+    std::function<void()> m_planned;
     StateWatcher* m_watcher = nullptr;
     bool m_fromUnassigned = false;
     std::optional<QString> m_projectId;
@@ -96,8 +95,9 @@ private:
     TlButton* m_primary = nullptr;
 };
 
-// Opens the dialog for a member on a day; true when a task was planned (the caller then reloads its
-// planner tasks), false when it was cancelled or dismissed.
-QCoro::Task<bool> showPlannerAddTask(QWidget* context, Container& container, QDate day, QString memberId);
+// Opens the dialog for a member on a day; `planned` runs once a task was planned (the caller then reloads its
+// planner tasks), whether the dialog is still open or not.
+void showPlannerAddTask(QWidget* context, Container& container, QDate day, QString memberId,
+                        std::function<void()> planned);
 
 }  // namespace tallowen

@@ -13,6 +13,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chip.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_number_filter.h"
@@ -30,7 +31,11 @@
 namespace tallowen {
 
 ScheduleSettingsDialog::ScheduleSettingsDialog(Container& container, const PlannerSettings& settings, QWidget* parent)
-    : QWidget(parent), m_container(container), m_days(settings.workingDays), m_storedHours(settings.hoursPerDay) {
+    : QWidget(parent),
+      m_container(container),
+      m_days(settings.workingDays),
+      m_storedDays(settings.workingDays),
+      m_storedHours(settings.hoursPerDay) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     auto* column = new QVBoxLayout(this);
@@ -106,27 +111,29 @@ void ScheduleSettingsDialog::paintEvent(QPaintEvent*) {
 void ScheduleSettingsDialog::save() {
     if (m_saving) return;
     // The hours as the field showed them save as stored.
+    const int decimals = fieldDecimals(NumberKind::hours);
     const std::optional<double> hours =
         keptFieldNumber(scheduleHoursInput(m_hours->text(), QLocale(tlCatalogue(this).localeName())), m_storedHours,
-                        fieldDecimals(NumberKind::hours));
+                        decimals);
     if (m_days.isEmpty() || !hours) return;
-    m_saving = true;
-    m_save->setLoading(true);
+    // A working week left as it was is not sent again.
+    if (m_days == m_storedDays && sameFieldNumber(hours, m_storedHours, decimals)) {
+        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(false);
+        return;
+    }
     PlannerSettings settings;
     settings.hoursPerDay = *hours;
     settings.workingDays = m_days;
-    const TlMessenger messenger = TlMessenger::of(this);
-    const auto l10n = tlCatalogueHandle(this);
-    runFor(this, m_container.read(plannerApiProvider)->saveSettings(settings),
-           [this, messenger, l10n] {
-               messenger.success(l10n->deskSchSettingsSaved());
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(true);
-           },
-           [this, messenger](const AppException& error) {
-               messenger.error(error);
-               m_saving = false;
-               m_save->setLoading(false);
-           });
+    Container* store = &m_container;
+    runDialogWrite<void>(this, m_container.read(plannerApiProvider)->saveSettings(settings),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_saving = busy;
+                                  m_save->setLoading(busy);
+                                  m_cancel->setEnabled(!busy);
+                              },
+                          .landed = [store] { store->invalidate(plannerSettingsProvider); },
+                          .notice = [](const AppLocalizations& l10n) { return l10n.deskSchSettingsSaved(); }});
 }
 
 }  // namespace tallowen

@@ -1,6 +1,7 @@
 #pragma once
 // The working week of the team (working days and hours per day, saved for everybody) and this computer's
-// "Show weekends" switch of the schedule. Closes with true after a save, false on Cancel.
+// "Show weekends" switch of the schedule. Closes with true after a save (the settings are read again, whatever
+// became of the dialog meanwhile), false on Cancel and on a Save that changed nothing (nothing is sent).
 #include <QSet>
 #include <QWidget>
 
@@ -26,7 +27,8 @@ public:
     TlButton* saveButton() const { return m_save; }
     TlButton* cancelButton() const { return m_cancel; }
     bool isSaving() const { return m_saving; }
-    // Saves when the input is valid (some working day, hours above 0 and at most 24); else does nothing.
+    // Saves when the input is valid (some working day, hours above 0 and at most 24) and differs from what was
+    // stored; else does nothing.
     void save();
 
     QSize sizeHint() const override;
@@ -37,7 +39,8 @@ protected:
 private:
     Container& m_container;
     QSet<int> m_days;
-    double m_storedHours;  // what the settings were opened with
+    QSet<int> m_storedDays;  // what the settings were opened with
+    double m_storedHours;
     bool m_saving = false;
     QList<TlChip*> m_chips;
     TlSwitchRow* m_weekends = nullptr;

@@ -24,6 +24,7 @@
 #include "core/utils/routes.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
@@ -711,41 +712,40 @@ void DeskNewProjectDialog::create() {
         rebuildForm();
         return;
     }
+    Container* container = &m_container;
+    const bool customise = m_customise;
     if (selection && selection->library) {
         const QString confirmName = name.isEmpty() ? selection->project->name : name;
-        runFor(this, showLibraryTemplateDialog(this, m_container, selection->project, confirmName, m_colour),
-               [this](const std::optional<QString>& id) {
-                   if (id) finish(*id);
-               });
+        // The confirmation sends the creation; once it landed the new project opens, and this dialog, when
+        // still open, closes.
+        showLibraryTemplateDialog(this, m_container, selection->project, confirmName, m_colour,
+                                  [container, customise, dialog = QPointer(this)](const QString& id) {
+                                      if (dialog) {
+                                          if (TlOverlayRoute* route = TlOverlayRoute::of(dialog)) route->close();
+                                      }
+                                      openCreatedProject(*container, id, customise);
+                                  });
         return;
     }
     m_error.reset();
-    setBusy(true);
     rebuildForm();
-    runFor(this, createNewProject(m_container, selection, name, m_colour, m_software, l10n.errorGenericBody()),
-           [this](const QString& id) {
-               setBusy(false);
-               finish(id);
-           },
-           [this](const AppException& error) {
-               setBusy(false);
-               m_error = errorMessage(tlCatalogue(this), error);
-               rebuildForm();
-           });
+    // The creation and the opening of the new project go through whatever became of the dialog meanwhile.
+    runDialogWrite<QString>(this, createNewProject(m_container, selection, name, m_colour, m_software, l10n.errorGenericBody()),
+                            {.busy = [this](bool busy) { setBusy(busy); },
+                             .landed = [container, customise](const QString& id) { openCreatedProject(*container, id, customise); },
+                             .failed = [this](const AppException& error) {
+                                 m_error = errorMessage(tlCatalogue(this), error);
+                                 rebuildForm();
+                             }});
 }
 
-void DeskNewProjectDialog::finish(const QString& projectId) {
-    // A dialog closed while the creation ran takes no further step.
-    TlOverlayRoute* route = TlOverlayRoute::of(this);
-    if (route && route->isClosing()) return;
-    m_container.invalidate(projectsProvider);
-    m_container.invalidate(projectListPageProvider);
-    m_container.invalidate(projectGroupPageProvider);
-    m_container.invalidate(calendarProjectsProvider);
-    const QString location = m_customise ? Routes::projectSettings(projectId) : Routes::project(projectId);
-    const auto router = m_container.read(deskRouterProvider);
-    if (route) route->close();
-    router->go(location);
+void openCreatedProject(Container& container, const QString& projectId, bool customise) {
+    container.invalidate(projectsProvider);
+    container.invalidate(projectListPageProvider);
+    container.invalidate(projectGroupPageProvider);
+    container.invalidate(calendarProjectsProvider);
+    if (!Routes::isSafeId(projectId)) return;
+    container.read(deskRouterProvider)->go(customise ? Routes::projectSettings(projectId) : Routes::project(projectId));
 }
 
 }  // namespace tallowen

@@ -37,6 +37,9 @@ QList<ProjectTemplate> filterTemplates(const QList<ProjectTemplate>& templates, 
 
 void showNewProjectDialog(QWidget* context, Container& container);
 
+// After a project was created: the project lists read again, then the new project opens (its settings when
+// the member asked to customise it first).
+void openCreatedProject(Container& container, const QString& projectId, bool customise = false);
 
 // Where a project starts from: a template of the library (`library`) or of the built-in list.
 struct NewProjectStart {
@@ -96,7 +99,6 @@ private:
     void showChooserContent(QWidget* content);
     void setBusy(bool busy);
     void preview(const ProjectTemplate& project, bool library);
-    void finish(const QString& projectId);
 
     Container& m_container;
     StateWatcher* m_watcher = nullptr;

@@ -25,6 +25,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
@@ -874,31 +875,29 @@ void DeskProjectTemplateDialog::save() {
     case TemplateDefinition::Problem::none:
         break;
     }
-    m_saving = true;
     setSaveError(QString());
-    updateButtons();
-    const TlMessenger messenger = TlMessenger::of(this);
-    const QString done = isCopy() ? l10n.ptdDefinitionCopySuccess() : l10n.ptdDefinitionUpdateSuccess();
-    // The library's refresh and the notice follow the write, also when the dialog was dismissed meanwhile.
+    // The library's refresh, the page's follow-up and the notice follow the write, also when the dialog was
+    // dismissed meanwhile.
     Container* container = &m_container;
     const bool copy = isCopy();
-    const auto announce = [container, copy, messenger, done] {
-        container->invalidate(libraryTemplatesProvider);
-        if (!copy) container->invalidateFamily(&templateDetailProvider);
-        messenger.success(done);
-    };
-    runFor(
-        this, followedBy(saveDefinition(m_container, m_args, *m_definition), announce),
-        [this] {
-            m_saving = false;
-            if (m_args.onSaved) m_args.onSaved();
-            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(true);
-        },
-        [this](const AppException& error) {
-            m_saving = false;
-            setSaveError(errorMessage(tlCatalogue(this), error));
-            updateButtons();
-        });
+    runDialogWrite<void>(this, saveDefinition(m_container, m_args, *m_definition),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_saving = busy;
+                                  updateButtons();
+                              },
+                          .landed =
+                              [container, copy, saved = m_args.onSaved] {
+                                  container->invalidate(libraryTemplatesProvider);
+                                  if (!copy) container->invalidateFamily(&templateDetailProvider);
+                                  if (saved) saved();
+                              },
+                          .notice = [copy](const AppLocalizations& l10n) {
+                              return copy ? l10n.ptdDefinitionCopySuccess() : l10n.ptdDefinitionUpdateSuccess();
+                          },
+                          .failed = [this](const AppException& error) {
+                              setSaveError(errorMessage(tlCatalogue(this), error));
+                          }});
 }
 
 QCoro::Task<> showProjectTemplateDialog(QWidget* context, Container& container, ProjectTemplateDialogArgs args) {

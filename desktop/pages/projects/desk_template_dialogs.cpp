@@ -22,6 +22,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_spinner.h"
@@ -248,22 +249,24 @@ QCoro::Task<bool> showTemplatePreview(QWidget* context, Container& container, Pr
     co_return use.value_or(false);
 }
 
-QCoro::Task<std::optional<QString>> showLibraryTemplateDialog(QWidget* context, Container& container,
-                                                              ProjectTemplate project) {
+void showLibraryTemplateDialog(QWidget* context, Container& container, ProjectTemplate project,
+                               std::function<void(const QString&)> created) {
     const QString name = project->name;
     const QString colour = projectColourCodes().first();
-    co_return co_await showLibraryTemplateDialog(context, container, std::move(project), name, colour);
+    showLibraryTemplateDialog(context, container, std::move(project), name, colour, std::move(created));
 }
 
-QCoro::Task<std::optional<QString>> showLibraryTemplateDialog(QWidget* context, Container& container,
-                                                              ProjectTemplate project, QString name, QString colour) {
-    auto* dialog = new DeskLibraryConfirmDialog(container, std::move(project), std::move(name), std::move(colour));
-    co_return co_await showDeskDialog<QString>(context, dialog);
+void showLibraryTemplateDialog(QWidget* context, Container& container, ProjectTemplate project, QString name,
+                               QString colour, std::function<void(const QString&)> created) {
+    tlOpenDeskDialog(context, new DeskLibraryConfirmDialog(container, std::move(project), std::move(name),
+                                                           std::move(colour), std::move(created)));
 }
 
 DeskLibraryConfirmDialog::DeskLibraryConfirmDialog(Container& container, ProjectTemplate project, QString name,
-                                                   QString colour, QWidget* parent)
+                                                   QString colour, std::function<void(const QString&)> created,
+                                                   QWidget* parent)
     : QWidget(parent), m_container(container), m_project(std::move(project)), m_colour(std::move(colour)),
+      m_created(std::move(created)),
       m_start(container.read(clockProvider)->now().date()) {
     const AppLocalizations& l10n = tlCatalogue(this);
     setMaximumWidth(440);
@@ -386,26 +389,22 @@ void DeskLibraryConfirmDialog::create() {
         m_error->show();
         return;
     }
-    m_busy = true;
     m_error->hide();
-    m_create->setLoading(true);
     // The settings as they stand now; while they load or after they failed, none are sent.
     const AsyncValue<LibrarySettings> settings = m_container.read(librarySettingsProvider(m_project->id));
     const std::optional<JsonMap> overrides = libraryOverridesNow(settings, m_form);
     const auto api = m_container.read(projectTemplatesApiProvider);
-    runFor(this, api->createFromLibrary(m_project->id, m_colour, name, overrides, m_start),
-           [this](const QString& id) {
-               m_busy = false;
-               m_create->setLoading(false);
-               TlOverlayRoute* route = TlOverlayRoute::of(this);
-               if (route && !route->isClosing()) route->close(id);
-           },
-           [this](const AppException& error) {
-               m_busy = false;
-               m_create->setLoading(false);
-               m_error->setText(errorMessage(tlCatalogue(this), error));
-               m_error->show();
-           });
+    runDialogWrite<QString>(this, api->createFromLibrary(m_project->id, m_colour, name, overrides, m_start),
+                            {.busy =
+                                 [this](bool busy) {
+                                     m_busy = busy;
+                                     m_create->setLoading(busy);
+                                 },
+                             .landed = m_created,
+                             .failed = [this](const AppException& error) {
+                                 m_error->setText(errorMessage(tlCatalogue(this), error));
+                                 m_error->show();
+                             }});
 }
 
 }  // namespace tallowen

@@ -4,11 +4,12 @@
 // template (name, start date, the project settings the template carries).
 //
 //   runFor(this, showTemplatePreview(this, container, templ), [this](bool use) { ... });
-//   runFor(this, showLibraryTemplateDialog(this, container, templ), [this](std::optional<QString> id) { ... });
+//   showLibraryTemplateDialog(this, container, templ, [container](const QString& id) { ... });
 #include <QCoroTask>
 #include <QDate>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "core/state/async_value.h"
@@ -27,13 +28,13 @@ class TlTextField;
 // chose "Use this template"; false for Close, Escape or a click outside.
 QCoro::Task<bool> showTemplatePreview(QWidget* context, Container& container, ProjectTemplate project,
                                       bool library = true);
-// The confirmation of a library template with the template's name and the default colour: the new
-// project's id, or none when cancelled or dismissed.
-QCoro::Task<std::optional<QString>> showLibraryTemplateDialog(QWidget* context, Container& container,
-                                                              ProjectTemplate project);
+// The confirmation of a library template with the template's name and the default colour. Its creation
+// outlives the dialog: once it landed, `created` gets the new project's id (it must not use the dialog).
+void showLibraryTemplateDialog(QWidget* context, Container& container, ProjectTemplate project,
+                               std::function<void(const QString&)> created);
 // The same with a name and a colour chosen elsewhere (the new project dialog).
-QCoro::Task<std::optional<QString>> showLibraryTemplateDialog(QWidget* context, Container& container,
-                                                              ProjectTemplate project, QString name, QString colour);
+void showLibraryTemplateDialog(QWidget* context, Container& container, ProjectTemplate project, QString name,
+                               QString colour, std::function<void(const QString&)> created);
 
 // The "settings_overrides" a library creation sends now: none while the template's settings load or after
 // they failed, else the overrides of the included groups and the form (empty, and so not sent, when no
@@ -45,7 +46,7 @@ class DeskLibraryConfirmDialog : public QWidget {
     Q_OBJECT
 public:
     DeskLibraryConfirmDialog(Container& container, ProjectTemplate project, QString name, QString colour,
-                             QWidget* parent = nullptr);
+                             std::function<void(const QString&)> created = {}, QWidget* parent = nullptr);
     ~DeskLibraryConfirmDialog() override;
 
     TlTextField* nameField() const { return m_name; }
@@ -69,6 +70,7 @@ private:
     Container& m_container;
     ProjectTemplate m_project;
     QString m_colour;
+    std::function<void(const QString&)> m_created;
     StateWatcher* m_watcher = nullptr;
     TlLabel* m_title = nullptr;
     TlTextField* m_name = nullptr;

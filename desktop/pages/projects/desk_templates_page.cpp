@@ -37,6 +37,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/widgets/task_dialog_frame.h"
+#include "desktop/pages/projects/desk_new_project_dialog.h"
 #include "desktop/pages/projects/desk_project_template_dialog.h"
 #include "desktop/widgets/desk_task_template_dialog.h"
 #include "desktop/pages/projects/desk_template_dialogs.h"
@@ -729,11 +730,7 @@ void DeskTemplatesPage::run(const QString& key, QCoro::Task<> action, std::optio
 }
 
 void DeskTemplatesPage::open(const QString& projectId) {
-    m_container.invalidate(projectsProvider);
-    m_container.invalidate(projectListPageProvider);
-    m_container.invalidate(projectGroupPageProvider);
-    m_container.invalidate(calendarProjectsProvider);
-    if (Routes::isSafeId(projectId)) m_container.read(deskRouterProvider)->go(Routes::project(projectId));
+    openCreatedProject(m_container, projectId);
 }
 
 void DeskTemplatesPage::useBuiltIn(const ProjectTemplate& templ) {
@@ -781,9 +778,9 @@ void DeskTemplatesPage::previewLibrary(const ProjectTemplate& templ) {
 }
 
 void DeskTemplatesPage::useLibrary(const ProjectTemplate& templ) {
-    runFor(this, showLibraryTemplateDialog(this, m_container, templ), [this](const std::optional<QString>& id) {
-        if (id) open(*id);
-    });
+    Container* container = &m_container;
+    showLibraryTemplateDialog(this, m_container, templ,
+                              [container](const QString& id) { openCreatedProject(*container, id); });
 }
 
 void DeskTemplatesPage::editLibrary(const ProjectTemplate& templ) {

@@ -934,12 +934,9 @@ void DeskTimeEntriesPage::deleteEntry(const TimeEntryRow& entry, bool onlyEntry)
 }
 
 void DeskTimeEntriesPage::editEntry(const TimeEntryRow& entry) {
-    auto* dialog = new TimeEntryDialog(m_container, entry);
-    runFor(this, showDeskDialog<bool>(this, dialog), [this](const std::optional<bool>& saved) {
-        if (!saved || !*saved) return;
-        reload();
-        TlMessenger::of(this).success(tlCatalogue(this).deskTeSaved());
-    });
+    tlOpenDeskDialog(this, new TimeEntryDialog(m_container, entry, [page = QPointer(this)] {
+                         if (page) page->reload();
+                     }));
 }
 
 void DeskTimeEntriesPage::exportCsv(bool everything) {

@@ -12,6 +12,7 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_area.h"
@@ -85,10 +86,12 @@ qint64 timeEntrySeconds(const TimeEntryRow& entry, const QString& hoursText, con
     return qint64(wholeNumber(hoursText)) * 3600 + qint64(wholeNumber(minutesText)) * 60;
 }
 
-TimeEntryDialog::TimeEntryDialog(Container& container, TimeEntryRow entry, QWidget* parent)
+TimeEntryDialog::TimeEntryDialog(Container& container, TimeEntryRow entry, std::function<void()> saved,
+                                 QWidget* parent)
     : QWidget(parent),
       m_container(container),
       m_entry(std::move(entry)),
+      m_saved(std::move(saved)),
       m_start(timeEntryStart(m_entry)),
       m_day(new TlButton(QString(), TlButtonVariant::outline)),
       m_time(new TlButton(QString(), TlButtonVariant::outline)),
@@ -227,23 +230,22 @@ void TimeEntryDialog::save() {
         m_error->show();
         return;
     }
-    m_saving = true;
     m_error->hide();
-    refresh();
     const auto api = m_container.read(timeEntriesApiProvider);
-    runFor(
-        this,
-        api->updateEntry(m_entry->id, m_note->text(), std::chrono::seconds(seconds), m_entry->projectId, *m_start,
-                         m_entry->taskId),
-        [this] {
-            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(true);
-        },
-        [this](const AppException& error) {
-            m_saving = false;
-            m_error->setText(errorMessage(tlCatalogue(this), error));
-            m_error->show();
-            refresh();
-        });
+    runDialogWrite<void>(this,
+                         api->updateEntry(m_entry->id, m_note->text(), std::chrono::seconds(seconds), m_entry->projectId,
+                                          *m_start, m_entry->taskId),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_saving = busy;
+                                  refresh();
+                              },
+                          .landed = m_saved,
+                          .notice = [](const AppLocalizations& l10n) { return l10n.deskTeSaved(); },
+                          .failed = [this](const AppException& error) {
+                              m_error->setText(errorMessage(tlCatalogue(this), error));
+                              m_error->show();
+                          }});
 }
 
 }  // namespace tallowen

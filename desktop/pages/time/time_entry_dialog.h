@@ -1,10 +1,11 @@
 #pragma once
 // The dialog that changes one logged time entry of the time entries page: its start, its hours and
 // minutes and its note. The task and project are shown, not changed. Closes with true once the service
-// took the change.
+// took the change; `saved` runs then, whether the dialog is still open or not (it must not use the dialog).
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "features/time/data/time_entries.h"
@@ -28,7 +29,8 @@ qint64 timeEntrySeconds(const TimeEntryRow& entry, const QString& hoursText, con
 class TimeEntryDialog : public QWidget {
     Q_OBJECT
 public:
-    TimeEntryDialog(Container& container, TimeEntryRow entry, QWidget* parent = nullptr);
+    TimeEntryDialog(Container& container, TimeEntryRow entry, std::function<void()> saved = {},
+                    QWidget* parent = nullptr);
 
     std::optional<QDateTime> start() const { return m_start; }
     void setStart(const std::optional<QDateTime>& start);
@@ -47,6 +49,7 @@ private:
 
     Container& m_container;
     TimeEntryRow m_entry;
+    std::function<void()> m_saved;
     std::optional<QDateTime> m_start;
     bool m_saving = false;
     TlButton* m_day;

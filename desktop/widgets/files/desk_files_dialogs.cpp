@@ -27,6 +27,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
@@ -85,29 +86,22 @@ QCoro::Task<QList<PickedFile>> pickFiles(QPointer<QWidget> owner, Container& con
     co_return pickedFrom(QFileDialog::getOpenFileNames(owner, tlCatalogue(owner).deskFilesChoose()));
 }
 
-// Uploads the files one after another; the dialog follows each file's progress and takes each file off
-// its list once it went up. Stops at the first failure.
-QCoro::Task<> uploadInTurn(QPointer<DeskUploadDialog> dialog, std::shared_ptr<TeamFilesApi> api, QString projectId,
-                           QList<PickedFile> files, TlMessenger messenger, std::function<void(const PickedFile&, double)> progress,
-                           std::function<void(const PickedFile&)> uploaded, std::function<void(int)> done,
-                           std::function<void(std::exception_ptr)> failed) {
+// Uploads the files one after another; the dialog, while open, follows each file's progress and takes each
+// file off its list once it went up. Stops at the first failure (thrown). Answers how many went up.
+QCoro::Task<int> uploadInTurn(QPointer<DeskUploadDialog> dialog, std::shared_ptr<TeamFilesApi> api, QString projectId,
+                              QList<PickedFile> files, std::function<void(const PickedFile&, double)> progress,
+                              std::function<void(const PickedFile&)> uploaded) {
     int count = 0;
     for (const PickedFile& file : files) {
-        try {
-            // Named before the await: GCC 12 destroys a std::function made from a lambda in a co_await twice.
-            BlobProgress onProgress = [dialog, progress, file](double fraction) {
-                if (dialog) progress(file, fraction);
-            };
-            co_await api->upload(projectId, file, std::move(onProgress));
-        } catch (...) {
-            if (dialog) failed(std::current_exception());
-            co_return;
-        }
+        // Named before the await: GCC 12 destroys a std::function made from a lambda in a co_await twice.
+        BlobProgress onProgress = [dialog, progress, file](double fraction) {
+            if (dialog) progress(file, fraction);
+        };
+        co_await api->upload(projectId, file, std::move(onProgress));
         ++count;
         if (dialog) uploaded(file);
     }
-    Q_UNUSED(messenger);
-    done(count);
+    co_return count;
 }
 
 // One file to upload: its name, then its progress while it uploads or a remove button before.
@@ -314,36 +308,31 @@ void DeskUploadDialog::submit() {
         setError(l10n.deskFilesNoneChosen());
         return;
     }
-    m_uploading = true;
     setError(QString());
-    m_progress.clear();
-    refreshList();
-    const TlMessenger messenger = TlMessenger::of(this);
-    const auto shownL10n = tlCatalogueHandle(this);
     QPointer<DeskUploadDialog> self(this);
-    auto running = uploadInTurn(
-        self, m_container.read(teamFilesApiProvider), *m_projectId, m_files, messenger,
-        [self](const PickedFile& file, double fraction) {
-            self->m_progress.insert(file.fileName(), fraction);
-            self->refreshList();
-        },
-        [self](const PickedFile& file) {
-            self->m_files.removeIf([&](const PickedFile& f) { return f.fileName() == file.fileName(); });
-            self->refreshList();
-        },
-        [self, messenger, shownL10n](int count) {
-            messenger.show(shownL10n->deskFilesUploaded(count));
-            if (!self) return;
-            self->m_uploading = false;
-            closeWith(self, true);
-        },
-        [self](std::exception_ptr error) {
-            self->m_uploading = false;
-            self->m_progress.clear();
-            self->setError(errorMessage(tlCatalogue(self), error));
-            self->refreshList();
-        });
-    Q_UNUSED(running);
+    // The uploads and the page's reload go through whatever becomes of the dialog meanwhile.
+    runDialogWrite<int>(this,
+                        uploadInTurn(
+                            self, m_container.read(teamFilesApiProvider), *m_projectId, m_files,
+                            [self](const PickedFile& file, double fraction) {
+                                self->m_progress.insert(file.fileName(), fraction);
+                                self->refreshList();
+                            },
+                            [self](const PickedFile& file) {
+                                self->m_files.removeIf([&](const PickedFile& f) { return f.fileName() == file.fileName(); });
+                                self->refreshList();
+                            }),
+                        {.busy =
+                             [this](bool busy) {
+                                 m_uploading = busy;
+                                 m_progress.clear();
+                                 refreshList();
+                             },
+                         .landed = [uploaded = m_uploaded](int) {
+                             if (uploaded) uploaded();
+                         },
+                         .notice = [](const AppLocalizations& l10n, int count) { return l10n.deskFilesUploaded(count); },
+                         .failed = [this](const AppException& error) { setError(errorMessage(tlCatalogue(this), error)); }});
 }
 
 void DeskUploadDialog::paintEvent(QPaintEvent* event) {
@@ -472,25 +461,24 @@ void DeskLinkDialog::save() {
     m_submitted = true;
     refreshErrors();
     if (!m_projectId || m_title->text().trimmed().isEmpty() || !isHttpUrl(m_url->text())) return;
-    m_saving = true;
     m_error->hide();
-    m_save->setLoading(true);
-    m_cancel->setEnabled(false);
-    m_projectPicker->setEnabled(false);
     const QString address = normalizeUrl(m_url->text());
     const auto api = m_container.read(teamFilesApiProvider);
     auto work = m_link ? api->updateLink(*m_projectId, m_link->id, m_description->text(), m_title->text(), address)
                        : api->addLink(*m_projectId, m_description->text(), m_title->text(), address);
-    runFor(
-        this, std::move(work), [this] { closeWith(this, true); },
-        [this](const AppException& error) {
-            m_saving = false;
-            m_save->setLoading(false);
-            m_cancel->setEnabled(true);
-            m_projectPicker->setEnabled(!m_projectLocked);
-            m_error->setText(errorMessage(tlCatalogue(this), error));
-            m_error->show();
-        });
+    runDialogWrite<void>(this, std::move(work),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_saving = busy;
+                                  m_save->setLoading(busy);
+                                  m_cancel->setEnabled(!busy);
+                                  m_projectPicker->setEnabled(!busy && !m_projectLocked);
+                              },
+                          .landed = m_saved,
+                          .failed = [this](const AppException& error) {
+                              m_error->setText(errorMessage(tlCatalogue(this), error));
+                              m_error->show();
+                          }});
 }
 
 }  // namespace tallowen

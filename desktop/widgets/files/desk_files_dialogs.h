@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "core/utils/dropped_files.h"
@@ -58,6 +59,8 @@ public:
     const QList<PickedFile>& files() const { return m_files; }
     std::optional<QString> projectId() const { return m_projectId; }
     bool isUploading() const { return m_uploading; }
+    // Runs once every file went up, whatever became of the dialog meanwhile (it must not use the dialog).
+    void setUploaded(std::function<void()> uploaded) { m_uploaded = std::move(uploaded); }
     bool isDragging() const { return m_dragging; }
     double progressOf(const QString& name) const { return m_progress.value(name, -1); }
     TlLabel* error() const { return m_error; }
@@ -89,6 +92,7 @@ private:
     Container& m_container;
     std::optional<QString> m_projectId;
     bool m_projectLocked;
+    std::function<void()> m_uploaded;
     QList<PickedFile> m_files;
     QList<Dropped> m_drops;
     QHash<QString, double> m_progress;
@@ -118,6 +122,8 @@ public:
     TlLabel* error() const { return m_error; }
     TlButton* saveButton() const { return m_save; }
     void setProject(const QString& projectId);
+    // Runs once the link was saved, whatever became of the dialog meanwhile (it must not use the dialog).
+    void setSaved(std::function<void()> saved) { m_saved = std::move(saved); }
     void save();
 
     QSize sizeHint() const override;
@@ -130,6 +136,7 @@ private:
     std::optional<TeamLink> m_link;
     std::optional<QString> m_projectId;
     bool m_projectLocked;
+    std::function<void()> m_saved;
     bool m_saving = false;
     bool m_submitted = false;
     StateWatcher* m_watcher;

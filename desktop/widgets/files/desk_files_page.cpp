@@ -652,17 +652,19 @@ void DeskFilesPage::deleteLink(const TeamLink& link) {
 }
 
 void DeskFilesPage::upload(Dropped dropped) {
-    runFor(this, showDeskDialog<bool>(this, new DeskUploadDialog(m_container, m_projectId, dropped)),
-           [this](const std::optional<bool>& uploaded) {
-               if (uploaded.value_or(false)) refresh();
-           });
+    auto* dialog = new DeskUploadDialog(m_container, m_projectId, dropped);
+    dialog->setUploaded([page = QPointer(this)] {
+        if (page) page->refresh();
+    });
+    tlOpenDeskDialog(this, dialog);
 }
 
 void DeskFilesPage::editLink(const std::optional<TeamLink>& link) {
-    runFor(this, showDeskDialog<bool>(this, new DeskLinkDialog(m_container, link, m_projectId)),
-           [this](const std::optional<bool>& saved) {
-               if (saved.value_or(false)) refresh();
-           });
+    auto* dialog = new DeskLinkDialog(m_container, link, m_projectId);
+    dialog->setSaved([page = QPointer(this)] {
+        if (page) page->refresh();
+    });
+    tlOpenDeskDialog(this, dialog);
 }
 
 void DeskFilesPage::setDragging(bool dragging) {

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
@@ -426,24 +427,22 @@ void ImportFieldMappingDialog::openMenu(int position) {
 
 void ImportFieldMappingDialog::save() {
     if (m_saving) return;
-    m_saving = true;
     m_error.reset();
-    refresh();
     // The rows are locked until the save ends, so the list stored is the list given back.
     QList<ImportFieldMapping> sent = m_rows;
-    runFor(
-        this, m_saveAction(sent),
-        [this, sent] {
-            *m_saved = sent;
-            m_saving = false;
-            refresh();
-            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant(true));
-        },
-        [this](const AppException&) {
-            m_saving = false;
-            m_error = tlCatalogue(this).ifmSaveFailed();
-            refresh();
-        });
+    // The save action is held in the write itself: the write may outlive the dialog that holds it.
+    runDialogWrite<void>(this,
+                         [](ImportMappingSave save, QList<ImportFieldMapping> rows) -> QCoro::Task<> {
+                             co_await save(std::move(rows));
+                         }(m_saveAction, sent),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_saving = busy;
+                                  refresh();
+                              },
+                          .landed = [saved = m_saved, sent] { *saved = sent; },
+                          .failureNotice = [](const AppLocalizations& l10n, const AppException&) { return l10n.ifmSaveFailed(); },
+                          .failed = [this](const AppException&) { m_error = tlCatalogue(this).ifmSaveFailed(); }});
 }
 
 void ImportFieldMappingDialog::refresh() {

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_pill.h"
@@ -92,14 +93,11 @@ struct WatchTexts {
     QString failed;
 };
 
-// The run as the dialog starts it: once the job is committed its notice shows and the job is watched,
-// whether or not the dialog is still there. When the dialog was dismissed meanwhile the new project opens
-// from here; otherwise the dialog closes first and opens it.
+// The run as the dialog starts it: once the job is committed the job is watched, whether or not the dialog
+// is still there. Answers the new project's id.
 QCoro::Task<QString> importAndFollow(Container* container, ToolImportRequest request, TlMessenger messenger,
-                                     QString startedText, WatchTexts texts, QPointer<QWidget> dialog,
-                                     std::shared_ptr<DeskRouter> router) {
+                                     WatchTexts texts) {
     const ToolImportStarted started = co_await runToolImport(*container, std::move(request));
-    messenger.success(startedText);
     const auto api = container->read(importsApiProvider);
     container->read(importWatchesProvider)
         ->watch(
@@ -112,7 +110,6 @@ QCoro::Task<QString> importAndFollow(Container* container, ToolImportRequest req
                     messenger.show(line, TlNoticeOptions{.kind = TlNoticeKind::error});
                 }
             });
-    if (!dialog && router) router->go(Routes::project(started.projectId));
     co_return started.projectId;
 }
 
@@ -463,28 +460,27 @@ void ImportSourceDialog::startImport() {
     request.importAttachments = m_importAttachments;
     request.mapping = m_mapping;
     request.noStatusText = l10n.errorGenericBody();
-    const TlMessenger messenger = TlMessenger::of(this);
     const auto router = m_container.read(deskRouterProvider);
-    m_busy = true;
     m_error.reset();
-    refresh();
-    runFor(
+    // Once the job is committed the notice shows and the new project opens, whatever became of the dialog.
+    runDialogWrite<QString>(
         this,
-        importAndFollow(&m_container, std::move(request), messenger, l10n.impwImportStepImportStarted(),
-                        WatchTexts{l10n.impwImportNotificationsCompletedMessage(), l10n.impwImportNotificationsFailedMessage()},
-                        QPointer<QWidget>(this), router),
-        [this, router](const QString& projectId) {
-            m_busy = false;
-            TlOverlayRoute* route = TlOverlayRoute::of(this);
-            if (!route || route->isClosing()) return;
-            route->close(true);
-            if (router) router->go(Routes::project(projectId));
-        },
-        [this](const AppException& error) {
-            m_busy = false;
-            m_error = errorMessage(tlCatalogue(this), error);
-            refresh();
-        });
+        importAndFollow(&m_container, std::move(request), TlMessenger::of(this),
+                        WatchTexts{l10n.impwImportNotificationsCompletedMessage(), l10n.impwImportNotificationsFailedMessage()}),
+        {.busy =
+             [this](bool busy) {
+                 m_busy = busy;
+                 refresh();
+             },
+         .landed =
+             [router](const QString& projectId) {
+                 if (router && Routes::isSafeId(projectId)) router->go(Routes::project(projectId));
+             },
+         .notice = [](const AppLocalizations& texts, const QString&) { return texts.impwImportStepImportStarted(); },
+         .failed = [this](const AppException& error) {
+             m_error = errorMessage(tlCatalogue(this), error);
+             refresh();
+         }});
 }
 
 // The screen ----------------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_switch.h"
 #include "core/widgets/tl_text_field.h"
@@ -108,16 +109,6 @@ private:
     TlTextField* m_name;
     TlComboField* m_category;
 };
-
-// The run as the dialog starts it: it goes on when the dialog is dismissed meanwhile, and its notice is
-// shown either way.
-QCoro::Task<QString> importAndTell(Container& container, CsvImportRequest request,
-                                   std::shared_ptr<CsvCreatedStatuses> remembered, TlMessenger messenger,
-                                   QString started) {
-    const QString target = co_await runCsvImport(container, std::move(request), std::move(remembered));
-    messenger.success(started);
-    co_return target;
-}
 
 }  // namespace
 
@@ -608,7 +599,6 @@ void ImportTasksDialog::go(int by) {
 void ImportTasksDialog::runImport() {
     if (m_busy || !m_table || !m_csvText) return;
     const AppLocalizations& l10n = tlCatalogue(this);
-    const TlMessenger messenger = TlMessenger::of(this);
     const auto router = m_container.read(deskRouterProvider);
     if (!fileStepReady()) return;
     CsvImportRequest request;
@@ -621,23 +611,24 @@ void ImportTasksDialog::runImport() {
     request.newStatuses = m_newStatuses;
     request.people = csvPersonRecords(m_people, m_emails, m_addPeople);
     request.importMembers = csvImportMembers(m_addPeople, m_people);
-    m_busy = true;
     m_error.reset();
-    refresh();
     const bool newProject = !m_projectId;
-    runFor(this, importAndTell(m_container, std::move(request), m_created, messenger, l10n.deskImStarted()),
-           [this, router, newProject](const QString& target) {
-               m_busy = false;
-               TlOverlayRoute* route = TlOverlayRoute::of(this);
-               if (!route || route->isClosing()) return;
-               route->close(true);
-               if (newProject && router) router->go(Routes::project(target));
-           },
-           [this](const AppException& error) {
-               m_busy = false;
-               m_error = errorMessage(tlCatalogue(this), error);
-               refresh();
-           });
+    // The import runs on whatever becomes of the dialog meanwhile; a project it made opens once it landed.
+    runDialogWrite<QString>(this, runCsvImport(m_container, std::move(request), m_created),
+                            {.busy =
+                                 [this](bool busy) {
+                                     m_busy = busy;
+                                     refresh();
+                                 },
+                             .landed =
+                                 [router, newProject](const QString& target) {
+                                     if (newProject && router && Routes::isSafeId(target)) router->go(Routes::project(target));
+                                 },
+                             .notice = [](const AppLocalizations& texts, const QString&) { return texts.deskImStarted(); },
+                             .failed = [this](const AppException& error) {
+                                 m_error = errorMessage(tlCatalogue(this), error);
+                                 refresh();
+                             }});
 }
 
 QCoro::Task<bool> showImportTasksDialog(QWidget* context, Container& container, std::optional<QString> projectId) {

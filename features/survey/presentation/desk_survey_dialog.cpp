@@ -21,6 +21,7 @@
 #include "core/widgets/tl_keys.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_progress.h"
@@ -612,15 +613,23 @@ void DeskSurveyDialog::send() {
 void DeskSurveyDialog::sendWith(const SurveyDefinition& definition) {
     const auto api = m_container.read(surveyApiProvider);
     SurveyAnswers answers = m_answers;
-    runFor(this, api->submit(definition, std::move(answers)), [this] { sent(); }, [this](const AppException&) { failed(); });
+    Container* store = &m_container;
+    // The answers and the survey's status go through whatever becomes of the dialog meanwhile.
+    runDialogWrite<void>(this, api->submit(definition, std::move(answers)),
+                         {.landed =
+                              [store, dialog = QPointer(this)] {
+                                  store->invalidate(surveyStatusProvider);
+                                  if (dialog) dialog->sent();
+                              },
+                          .notice = [](const AppLocalizations& l10n) { return l10n.svyDoneToast(); },
+                          .failureNotice = [](const AppLocalizations& l10n, const AppException&) { return l10n.svyFailed(); },
+                          .failed = [this](const AppException&) { failed(); },
+                          .closeWith = std::nullopt});
 }
 
 void DeskSurveyDialog::sent() {
-    const TlMessenger messenger = TlMessenger::of(this);
     m_phase = Phase::done;
     refresh();
-    messenger.success(m_l10n->svyDoneToast());
-    m_container.invalidate(surveyStatusProvider);
     Clock* clock = m_container.read(surveyClockProvider);
     m_closeTimer = clock->singleShot(kCloseDelayMs, [this] { closeWith(true); });
 }

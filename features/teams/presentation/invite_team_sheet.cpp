@@ -17,6 +17,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_segmented.h"
@@ -372,34 +373,24 @@ void InviteTeamForm::send() {
     if (m_chips.isEmpty()) return;
     for (const QString& address : m_chips)
         if (!isInviteAddress(address)) return;
-    setBusy(true);
     auto api = m_container.read(teamsApiProvider);
     Container* container = &m_container;
-    TlMessenger messenger = TlMessenger::of(this);
-    auto l10n = tlCatalogueHandle(this);
+    // Addresses the limit left in the field stay for the next round; otherwise the form is done.
+    const bool done = m_field->text().trimmed().isEmpty();
     // The lists' refresh and the notice follow the invitations, also when the form was dismissed meanwhile.
-    const auto announce = [container, messenger, l10n](const int& invited) {
-        container->invalidate(myTeamPageProvider);
-        container->invalidate(teamPeopleProvider);
-        messenger.success(l10n->invitesSent(invited));
-    };
-    runFor(
-        this, followedBy(api->inviteMembers(m_chips, m_role), announce),
-        [this](int) {
-            setBusy(false);
-            // Addresses the limit left in the field stay for the next round; otherwise the form is done.
-            if (m_field->text().trimmed().isEmpty()) {
-                if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
-                return;
-            }
-            m_chips.clear();
-            rebuildChips();
-            refresh();
-        },
-        [this](const AppException& error) {
-            TlMessenger::of(this).error(error.toExceptionPtr());
-            setBusy(false);
-        });
+    runDialogWrite<int>(this, api->inviteMembers(m_chips, m_role),
+                        {.busy = [this](bool busy) { setBusy(busy); },
+                         .landed =
+                             [container, next = done ? QPointer<InviteTeamForm>() : QPointer(this)](const int&) {
+                                 container->invalidate(myTeamPageProvider);
+                                 container->invalidate(teamPeopleProvider);
+                                 if (!next) return;
+                                 next->m_chips.clear();
+                                 next->rebuildChips();
+                                 next->refresh();
+                             },
+                         .notice = [](const AppLocalizations& l10n, const int& invited) { return l10n.invitesSent(invited); },
+                         .closeWith = done ? std::optional<QVariant>(QVariant()) : std::nullopt});
 }
 
 namespace {

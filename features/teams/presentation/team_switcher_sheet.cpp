@@ -14,6 +14,7 @@
 #include "core/widgets/tl_cards.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_sheet.h"
@@ -42,20 +43,6 @@ TlLabel* sheetCaption(const QString& text) {
     label->setStyleRole(&TlTextTheme::bodyStrong, &TlColors::text2);
     label->setContentsMargins(4, 0, 0, 8);
     return label;
-}
-
-// Switches and reports; the sheet's route, the messenger and the catalogue are taken before the wait.
-QCoro::Task<> switchTeam(Container* container, Team team, QPointer<TlOverlayRoute> route,
-                         TlMessenger messenger, std::shared_ptr<const AppLocalizations> l10n) {
-    try {
-        co_await container->notifier(teamsProvider).switchTo(team);
-        if (route) route->close();
-        messenger.success(l10n->teamSwitched(team->name));
-    } catch (const CancelledException&) {
-        throw;
-    } catch (...) {
-        messenger.error(std::current_exception());
-    }
 }
 
 }  // namespace
@@ -220,8 +207,10 @@ void TeamSwitcherSheet::rebuild() {
 
 void TeamSwitcherSheet::switchTo(const Team& team) {
     if (team->active) return;
-    launch("teams", switchTeam(&m_container, team, QPointer<TlOverlayRoute>(TlOverlayRoute::of(this)),
-                               TlMessenger::of(this), tlCatalogueHandle(this)));
+    // The switch and its notice go through whatever becomes of the sheet meanwhile.
+    runDialogWrite<void>(this, m_container.notifier(teamsProvider).switchTo(team),
+                         {.notice = [name = team->name](const AppLocalizations& l10n) { return l10n.teamSwitched(name); },
+                          .closeWith = QVariant()});
 }
 
 }  // namespace tallowen

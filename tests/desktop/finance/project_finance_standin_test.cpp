@@ -198,8 +198,8 @@ TEST_F(ProjectFinanceStandinTest, StoredFiguresLeftAsTheyAreInGermanWriteNothing
     ASSERT_TRUE(settleFor(*session, [tab] { return tab->fixedEditor() != nullptr; }, 5000));
     tab->commitFixed();
 
-    // The budget's field shows the amount's two decimals; the untouched panel has nothing to save, and the
-    // dialog saved untouched sends the stored budget itself.
+    // The budget's field shows the amount's two decimals; neither the untouched panel nor the dialog saved
+    // untouched has anything to send.
     tab->openSettings();
     ASSERT_TRUE(settleFor(*session, [tab] { return tab->settingsPanel() != nullptr; }, 5000));
     auto* settings = static_cast<DeskProjectFinanceSettings*>(tab->settingsPanel()->child());
@@ -233,9 +233,10 @@ TEST_F(ProjectFinanceStandinTest, StoredFiguresLeftAsTheyAreInGermanWriteNothing
         return field != nullptr;
     }, 5000));
     EXPECT_EQ(field->text(), "1.500,13");
+    // Saved untouched, the dialog closes and sends nothing.
     emit field->submitted(field->text());
-    ASSERT_TRUE(settleFor(*session, [&] { return !writes("/api/v1/project-finance/project/*/budget").isEmpty(); }, 5000));
-    EXPECT_EQ(writes("/api/v1/project-finance/project/*/budget").last().body, R"({"budget":1500.125})");
+    ASSERT_TRUE(settleFor(*session, [&] { return topOverlay(*session) == nullptr; }, 5000));
+    EXPECT_TRUE(writes("/api/v1/project-finance/project/*/budget").isEmpty());
 }
 
 TEST_F(ProjectFinanceStandinTest, SettingsSaveWhatChangedAndReloadAfterARefusedCurrency) {

@@ -267,7 +267,7 @@ TEST_F(QuickAddSheetTest, MoreOpensTheTaskAndAFailedAssignmentIsAnInfoNotice) {
     EXPECT_EQ(window->noticeText(), tlCatalogue(content).taskAddedNotAssigned());
 }
 
-TEST_F(QuickAddSheetTest, AFailureKeepsTheSheetAndClosingWhileSendingShowsNothing) {
+TEST_F(QuickAddSheetTest, AFailureKeepsTheSheetAndClosingWhileSendingStillTells) {
     start();
     script->fail = true;
     QuickAddSheet* sheet = openInProject();
@@ -294,7 +294,12 @@ TEST_F(QuickAddSheetTest, AFailureKeepsTheSheetAndClosingWhileSendingShowsNothin
     clock.advance(500);
     settle();
     EXPECT_EQ(script->requests.size(), 2);  // the task is still created
-    EXPECT_TRUE(!window->hasNotice() || window->isLeaving());
+    // and what follows it comes all the same: the notice of where it went.
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return window->hasNotice();
+    }));
+    EXPECT_NE(window->noticeKind(), TlNoticeKind::error);
 }
 
 // ---- the project picker ----

@@ -10,6 +10,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
@@ -282,41 +283,49 @@ void DeskCreateIssueDialog::create() {
     const QString name = m_entries.summary.trimmed();
     if (name.isEmpty()) return setError(l10n.ciwCreateIssueSummaryRequired());
     if (isType(m_entries.type, kIssueSubtask) && !m_entries.parent) return setError(l10n.ciwCreateIssueParentRequired());
-    setBusy(true);
     setError(std::nullopt);
     const QString projectId = m_projectId;
-    auto failed = [this](const AppException&) {
-        setError(tlCatalogue(this).ciwCreateIssueError());
-        setBusy(false);
-    };
+    Container* store = &m_container;
+    // With "Create another" on the dialog stays, emptied for the next one, once the write landed.
+    const bool another = m_another->isChecked();
+    const QPointer<DeskCreateIssueDialog> next = another ? QPointer(this) : QPointer<DeskCreateIssueDialog>();
+    const std::optional<QVariant> closeWith = another ? std::nullopt : std::optional<QVariant>(QVariant());
+    const auto busy = [this](bool on) { setBusy(on); };
+    const auto failed = [this](const AppException&) { setError(tlCatalogue(this).ciwCreateIssueError()); };
     if (isType(m_entries.type, kIssueEpic)) {
         const AsyncValue<QList<ProjectEpic>> held = m_container.read(projectEpicsProvider(projectId));
         const EpicDraft epic = newEpicFrom(m_entries, held.hasValue() ? held.value().size() : 0);
-        runFor(this, m_container.read(projectEpicsApiProvider)->create(projectId, epic), [this, projectId, name] {
-            m_container.invalidate(*projectEpicsProvider(projectId));
-            succeeded(tlCatalogue(this).ciwCreateIssueEpicCreated(name));
-        }, failed);
+        runDialogWrite<void>(this, m_container.read(projectEpicsApiProvider)->create(projectId, epic),
+                             {.busy = busy,
+                              .landed =
+                                  [store, projectId, next] {
+                                      store->invalidate(*projectEpicsProvider(projectId));
+                                      if (next) next->readyForNext();
+                                  },
+                              .notice = [name](const AppLocalizations& l10n) { return l10n.ciwCreateIssueEpicCreated(name); },
+                              .failed = failed,
+                              .closeWith = closeWith});
         return;
     }
     const NewIssue issue = newIssueFrom(m_entries, m_sprintId);
-    runFor(this, m_container.read(softwareIssuesApiProvider)->create(projectId, issue),
-           [this, projectId](const std::optional<QString>& key) {
-               m_container.invalidate(*taskListProvider(projectId));
-               m_container.invalidate(*projectEpicsProvider(projectId));
-               const AppLocalizations& texts = tlCatalogue(this);
-               succeeded(key ? texts.ciwCreateIssueCreated(*key) : texts.ciwCreateIssueCreatedNoKey());
-           },
-           failed);
+    runDialogWrite<std::optional<QString>>(
+        this, m_container.read(softwareIssuesApiProvider)->create(projectId, issue),
+        {.busy = busy,
+         .landed =
+             [store, projectId, next](const std::optional<QString>&) {
+                 store->invalidate(*taskListProvider(projectId));
+                 store->invalidate(*projectEpicsProvider(projectId));
+                 if (next) next->readyForNext();
+             },
+         .notice = [](const AppLocalizations& l10n, const std::optional<QString>& key) {
+             return key ? l10n.ciwCreateIssueCreated(*key) : l10n.ciwCreateIssueCreatedNoKey();
+         },
+         .failed = failed,
+         .closeWith = closeWith});
 }
 
-void DeskCreateIssueDialog::succeeded(const QString& notice) {
-    TlMessenger::of(this).success(notice);
-    setBusy(false);
-    if (!m_another->isChecked()) {
-        planningClose(this, QVariant());
-        return;
-    }
-    // Ready for the next one: empty entries of type task; the sprint target stays.
+void DeskCreateIssueDialog::readyForNext() {
+    // Empty entries of type task; the sprint target stays.
     m_summary->setText(QString());
     m_description->setText(QString());
     m_entries = IssueEntries();

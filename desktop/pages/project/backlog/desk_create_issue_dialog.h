@@ -84,7 +84,7 @@ private:
     void applyType();
     void setBusy(bool busy);
     void setError(std::optional<QString> error);
-    void succeeded(const QString& notice);
+    void readyForNext();
 
     Container& m_container;
     QString m_projectId;

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
@@ -360,39 +361,28 @@ QWidget* DeskEpicsDialog::buildRow(const ProjectEpic& epic) {
 
 void DeskEpicsDialog::toggleArchive(const ProjectEpic& epic) {
     if (m_archiving) return;
-    m_archiving = epic.id;
-    m_watcher->rebuild();
-    static_cast<AsyncValueView<QList<ProjectEpic>>*>(m_view)->setValue(m_container.read(projectEpicsProvider(m_projectId)));
     EpicDraft draft{epic.name, epic.description, epic.colorCode, epic.ownerId, !epic.isArchived};
-    const bool wasArchived = epic.isArchived;
-    const TlMessenger messenger = TlMessenger::of(this);
-    const auto l10n = tlCatalogueHandle(this);
-    QPointer<DeskEpicsDialog> self(this);
-    Container& container = m_container;
+    const bool restored = epic.isArchived;
+    const QString epicId = epic.id;
+    Container* store = &m_container;
     const QString projectId = m_projectId;
-    launch("epics", [](QPointer<DeskEpicsDialog> dialog, Container& c, QString project, QString epicId, EpicDraft change,
-                       bool restored, TlMessenger notices, std::shared_ptr<const AppLocalizations> texts) -> QCoro::Task<> {
-        bool ok = true;
-        try {
-            const auto api = c.read(projectEpicsApiProvider);
-            co_await api->update(project, epicId, change);
-        } catch (const CancelledException&) {
-            throw;
-        } catch (...) {
-            ok = false;
-        }
-        if (ok) {
-            c.invalidate(*projectEpicsProvider(project));
-            notices.success(restored ? texts->epcEpicRestored() : texts->epcEpicArchived());
-        } else {
-            notices.show(texts->epcEpicUpdateError(), TlNoticeOptions{.kind = TlNoticeKind::error});
-        }
-        if (dialog) {
-            dialog->m_archiving.reset();
-            static_cast<AsyncValueView<QList<ProjectEpic>>*>(dialog->m_view)
-                ->setValue(c.read(projectEpicsProvider(project)));
-        }
-    }(self, container, projectId, epic.id, draft, wasArchived, messenger, l10n));
+    runDialogWrite<void>(this, m_container.read(projectEpicsApiProvider)->update(projectId, epicId, draft),
+                         {.busy =
+                              [this, epicId](bool busy) {
+                                  if (busy) m_archiving = epicId;
+                                  else m_archiving.reset();
+                                  m_watcher->rebuild();
+                                  static_cast<AsyncValueView<QList<ProjectEpic>>*>(m_view)->setValue(
+                                      m_container.read(projectEpicsProvider(m_projectId)));
+                              },
+                          .landed = [store, projectId] { store->invalidate(*projectEpicsProvider(projectId)); },
+                          .notice = [restored](const AppLocalizations& l10n) {
+                              return restored ? l10n.epcEpicRestored() : l10n.epcEpicArchived();
+                          },
+                          .failureNotice = [](const AppLocalizations& l10n, const AppException&) {
+                              return l10n.epcEpicUpdateError();
+                          },
+                          .closeWith = std::nullopt});
 }
 
 void DeskEpicsDialog::edit(const std::optional<ProjectEpic>& epic) {
@@ -501,12 +491,8 @@ void EpicFormDialog::save() {
         setPlanningError(m_errorLine, m_error);
         return;
     }
-    m_saving = true;
     m_error.reset();
     setPlanningError(m_errorLine, m_error);
-    m_save->setLoading(true);
-    m_cancel->setEnabled(false);
-    m_owner->setEnabled(false);
     const EpicDraft draft{name, m_description->text(), m_colour, m_ownerId, m_epic ? m_epic->isArchived : false};
     const auto api = m_container.read(projectEpicsApiProvider);
     const bool creating = !m_epic;
@@ -514,22 +500,23 @@ void EpicFormDialog::save() {
     // The list's refresh and the notice follow the write, also when the dialog was dismissed meanwhile.
     Container* container = &m_container;
     const QString projectId = m_projectId;
-    const TlMessenger messenger = TlMessenger::of(this);
-    const QString done = creating ? l10n.epcEpicCreated() : l10n.epcEpicUpdated();
-    const auto announce = [container, projectId, messenger, done] {
-        container->invalidate(*projectEpicsProvider(projectId));
-        messenger.success(done);
-    };
-    runFor(this, followedBy(std::move(task), announce), [this] { planningClose(this, true); },
-           [this, creating](const AppException&) {
-               const AppLocalizations& texts = tlCatalogue(this);
-               m_error = creating ? texts.epcEpicCreateError() : texts.epcEpicUpdateError();
-               setPlanningError(m_errorLine, m_error);
-               m_saving = false;
-               m_save->setLoading(false);
-               m_cancel->setEnabled(true);
-               m_owner->setEnabled(true);
-           });
+    runDialogWrite<void>(this, std::move(task),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_saving = busy;
+                                  m_save->setLoading(busy);
+                                  m_cancel->setEnabled(!busy);
+                                  m_owner->setEnabled(!busy);
+                              },
+                          .landed = [container, projectId] { container->invalidate(*projectEpicsProvider(projectId)); },
+                          .notice = [creating](const AppLocalizations& l10n) {
+                              return creating ? l10n.epcEpicCreated() : l10n.epcEpicUpdated();
+                          },
+                          .failed = [this, creating](const AppException&) {
+                              const AppLocalizations& texts = tlCatalogue(this);
+                              m_error = creating ? texts.epcEpicCreateError() : texts.epcEpicUpdateError();
+                              setPlanningError(m_errorLine, m_error);
+                          }});
 }
 
 }  // namespace tallowen

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
@@ -179,9 +180,7 @@ QCoro::Task<> changeSprintDates(QWidget* context, Container& container, QString 
 }
 
 QCoro::Task<> editSprint(QWidget* context, Container& container, QString projectId, Sprint sprint) {
-    const std::optional<bool> saved =
-        co_await showDeskDialog<bool>(context, new SprintForm(container, projectId, sprint));
-    if (saved && *saved) refreshSprints(container, projectId);
+    co_await showDeskDialog<bool>(context, new SprintForm(container, projectId, sprint));
 }
 
 QCoro::Task<> startSprint(QWidget* context, Container& container, QString projectId, Sprint sprint) {
@@ -419,25 +418,22 @@ void SprintForm::save() {
     m_error = sprintFormError(tlCatalogue(this), m_name->text(), m_start, m_end);
     setPlanningError(m_errorLine, m_error);
     if (m_error) return;
-    m_busy = true;
-    m_save->setLoading(true);
-    m_cancel->setEnabled(false);
     const QString goal = m_goal->text().trimmed();
     const auto api = m_container.read(sprintsApiProvider);
-    runFor(this,
-           api->update(m_projectId, m_sprint.id, sprintDayText(m_end),
-                       goal.isEmpty() ? std::nullopt : std::optional<QString>(goal), m_name->text().trimmed(),
-                       sprintDayText(m_start)),
-           [this] {
-               TlMessenger::of(this).success(tlCatalogue(this).deskSpUpdated());
-               planningClose(this, true);
-           },
-           [this](const AppException& error) {
-               TlMessenger::of(this).error(error);
-               m_busy = false;
-               m_save->setLoading(false);
-               m_cancel->setEnabled(true);
-           });
+    Container* store = &m_container;
+    // The sprint and the backlog's reload go through whatever becomes of the form meanwhile.
+    runDialogWrite<void>(this,
+                         api->update(m_projectId, m_sprint.id, sprintDayText(m_end),
+                                     goal.isEmpty() ? std::nullopt : std::optional<QString>(goal), m_name->text().trimmed(),
+                                     sprintDayText(m_start)),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_busy = busy;
+                                  m_save->setLoading(busy);
+                                  m_cancel->setEnabled(!busy);
+                              },
+                          .landed = [store, projectId = m_projectId] { refreshSprints(*store, projectId); },
+                          .notice = [](const AppLocalizations& l10n) { return l10n.deskSpUpdated(); }});
 }
 
 // ---- the complete dialog ----

@@ -25,6 +25,7 @@
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -242,11 +243,17 @@ TlColorRole varianceRole(double value) {
     return &TlColors::text2;
 }
 
-// The budget dialog: the amount the project may cost.
+// The budget dialog: the amount the project may cost. Its save goes through whatever becomes of the dialog;
+// once it landed the project's figures are read again and `saved` runs.
 class BudgetDialog : public QWidget {
 public:
-    BudgetDialog(double budget, const QString& currency)
-        : m_budget(budget), m_decimals(fieldDecimals(NumberKind::amount, currency)) {
+    BudgetDialog(Container& container, QString projectId, double budget, const QString& currency,
+                 std::function<void()> saved)
+        : m_container(container),
+          m_projectId(std::move(projectId)),
+          m_saved(std::move(saved)),
+          m_budget(budget),
+          m_decimals(fieldDecimals(NumberKind::amount, currency)) {
         const AppLocalizations& l10n = tlCatalogue(this);
         const QLocale locale(l10n.localeName());
         auto* content = new QWidget;
@@ -272,27 +279,56 @@ public:
         QObject::connect(m_field, &TlTextField::submitted, this, [this] { submit(); });
         line->addWidget(m_field, 1);
         column->addLayout(line);
-        auto* cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
-        cancel->setCompact(true);
-        QObject::connect(cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
-        auto* save = new TlButton(l10n.save(), TlButtonVariant::primary);
-        save->setCompact(true);
-        QObject::connect(save, &TlButton::clicked, this, [this] { submit(); });
+        m_cancel = new TlButton(l10n.cancel(), TlButtonVariant::secondary);
+        m_cancel->setCompact(true);
+        QObject::connect(m_cancel, &TlButton::clicked, this, [this] { TlOverlayRoute::of(this)->close(QVariant()); });
+        m_save = new TlButton(l10n.save(), TlButtonVariant::primary);
+        m_save->setCompact(true);
+        QObject::connect(m_save, &TlButton::clicked, this, [this] { submit(); });
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new TlDialog(l10n.deskPfEditBudget(), {.content = content, .actions = {cancel, save}, .width = 420}));
+        layout->addWidget(new TlDialog(l10n.deskPfEditBudget(), {.content = content, .actions = {m_cancel, m_save}, .width = 420}));
+    }
+
+    TlTextField* field() const { return m_field; }
+
+    void submit() {
+        if (m_saving || !m_field->validate()) return;
+        const std::optional<double> value = financeTypedAmount(m_field->text(), tlCatalogue(this).localeName());
+        if (!value) return;
+        // The budget as the field showed it is the stored one: nothing to send.
+        if (sameFieldNumber(value, m_budget, m_decimals)) {
+            TlOverlayRoute::of(this)->close(QVariant());
+            return;
+        }
+        Container* store = &m_container;
+        const QString projectId = m_projectId;
+        runDialogWrite<void>(this, m_container.read(financeApiProvider)->setProjectBudget(projectId, *value),
+                             {.busy =
+                                  [this](bool busy) {
+                                      m_saving = busy;
+                                      m_save->setLoading(busy);
+                                      m_cancel->setEnabled(!busy);
+                                      m_field->setEnabled(!busy);
+                                  },
+                              .landed =
+                                  [store, projectId, saved = m_saved] {
+                                      store->invalidate(*projectFinanceAccessProvider(projectId));
+                                      if (saved) saved();
+                                  },
+                              .notice = [](const AppLocalizations& l10n) { return l10n.deskPfBudgetSaved(); }});
     }
 
 private:
-    void submit() {
-        if (!m_field->validate()) return;
-        const std::optional<double> value = financeTypedAmount(m_field->text(), tlCatalogue(this).localeName());
-        // The budget as the field showed it is saved as stored, every stored digit kept.
-        if (value) TlOverlayRoute::of(this)->close(QVariant(*keptFieldNumber(value, m_budget, m_decimals)));
-    }
+    Container& m_container;
+    QString m_projectId;
+    std::function<void()> m_saved;
     double m_budget;
     int m_decimals;
+    bool m_saving = false;
     TlTextField* m_field;
+    TlButton* m_cancel = nullptr;
+    TlButton* m_save = nullptr;
 };
 
 }  // namespace
@@ -889,26 +925,11 @@ void DeskProjectFinance::commitFixed() {
 
 void DeskProjectFinance::editBudget() {
     if (!canEdit() || !m_data) return;
-    runFor(this, saveBudget(), [] {});
-}
-
-QCoro::Task<> DeskProjectFinance::saveBudget() {
     const AsyncValue<ProjectFinanceAccess> access = m_container.read(projectFinanceAccessProvider(m_projectId));
     const double budget = access.valueOrNull() ? access.valueOrNull()->budget : 0;
-    auto* dialog = new BudgetDialog(budget, m_data ? m_data->currency : QStringLiteral("USD"));
-    QPointer<DeskProjectFinance> self(this);
-    const std::optional<double> chosen = co_await showDeskDialog<double>(this, dialog);
-    if (!chosen || !self) co_return;
-    const auto api = m_container.read(financeApiProvider);
-    try {
-        co_await api->setProjectBudget(m_projectId, *chosen);
-        if (!self) co_return;
-        TlMessenger::of(this).success(tlCatalogue(this).deskPfBudgetSaved());
-        m_container.invalidate(*projectFinanceAccessProvider(m_projectId));
-        reload();
-    } catch (const AppException& error) {
-        if (self) TlMessenger::of(this).error(error);
-    }
+    tlOpenDeskDialog(this, new BudgetDialog(m_container, m_projectId, budget, m_data->currency, [page = QPointer(this)] {
+                         if (page) page->reload();
+                     }));
 }
 
 void DeskProjectFinance::exportSheet() {

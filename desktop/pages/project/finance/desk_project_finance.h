@@ -110,7 +110,6 @@ private:
     QWidget* fixedCell(const FinanceTableEntry& entry, bool canEdit);
     QWidget* sectionHeader(const FinanceTaskGroup& group);
     QCoro::Task<> loadSubTasks(QString taskId);
-    QCoro::Task<> saveBudget();
 
     Container& m_container;
     QString m_projectId;

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_spinner.h"
@@ -267,22 +268,16 @@ void ImportTaskTemplateDialog::removeAt(int index) {
 
 void ImportTaskTemplateDialog::runImport() {
     if (!m_selected || !m_tasks || m_tasks->isEmpty() || m_importing) return;
-    const TlMessenger messenger = TlMessenger::of(this);
-    const QString done = tlCatalogue(this).ittImported(templateTaskCount(*m_tasks));
-    m_importing = true;
-    updateButtons();
-    runFor(
-        this, importTemplateTasks(m_container, m_projectId, *m_selected, *m_tasks),
-        [this, messenger, done] {
-            messenger.success(done);
-            m_importing = false;
-            TlOverlayRoute::of(this)->close(QVariant());
-        },
-        [this, messenger](const AppException& error) {
-            messenger.error(error);
-            m_importing = false;
-            updateButtons();
-        });
+    const int count = templateTaskCount(*m_tasks);
+    // The import and the task list's reload go through whatever becomes of the dialog meanwhile.
+    runDialogWrite<void>(this, importTemplateTasks(m_container, m_projectId, *m_selected, *m_tasks),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_importing = busy;
+                                  updateButtons();
+                              },
+                          .notice = [count](const AppLocalizations& texts) { return texts.ittImported(count); },
+                          .closeWith = QVariant()});
 }
 
 QCoro::Task<> showImportTaskTemplateDialog(QWidget* context, Container& container, QString projectId) {

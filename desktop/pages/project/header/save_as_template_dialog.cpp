@@ -23,6 +23,7 @@
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_field.h"
@@ -231,29 +232,29 @@ public:
     }
 
     void save() {
+        if (m_saving) return;
         const AppLocalizations& l10n = tlCatalogue(this);
         if (const std::optional<QString> invalid = validateTemplateName(l10n, m_name->text())) {
             m_error = *invalid;
             refresh();
             return;
         }
-        const TlMessenger messenger = TlMessenger::of(this);
-        m_saving = true;
         m_error.clear();
-        refresh();
-        runFor(
+        // The template is made whatever becomes of the dialog meanwhile; the library is read again then.
+        runDialogWrite<void>(
             this, saveProjectTemplate(m_container, m_name->text(), m_projectId, saveTemplateIncludes(m_selection)),
-            [this, messenger] {
-                messenger.success(tlCatalogue(this).satCreated());
-                m_saving = false;
-                TlOverlayRoute::of(this)->close(QVariant());
-            },
-            [this](const AppException& error) {
-                const AppLocalizations& texts = tlCatalogue(this);
-                m_error = texts.satCreateFailed() + QStringLiteral(": ") + errorMessage(texts, error);
-                m_saving = false;
-                refresh();
-            });
+            {.busy =
+                 [this](bool busy) {
+                     m_saving = busy;
+                     refresh();
+                 },
+             .notice = [](const AppLocalizations& texts) { return texts.satCreated(); },
+             .failed =
+                 [this](const AppException& error) {
+                     const AppLocalizations& texts = tlCatalogue(this);
+                     m_error = texts.satCreateFailed() + QStringLiteral(": ") + errorMessage(texts, error);
+                 },
+             .closeWith = QVariant()});
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
@@ -204,22 +205,34 @@ void DeskAddMemberDialog::rebuild() {
     m_stack->setCurrentWidget(m_scroll);
 }
 
+namespace {
+
+// What an addition changes: the project's member lists.
+void invalidateProjectMembers(Container& container, const QString& projectId) {
+    container.invalidateFamily(&projectMembersPageProvider);
+    container.invalidate(*projectMemberListProvider(projectId));
+    container.invalidate(*projectMembersProvider(projectId));
+}
+
+}  // namespace
+
 void DeskAddMemberDialog::add(const QString& teamMemberId) {
     if (m_adding.contains(teamMemberId)) return;
-    m_adding.insert(teamMemberId);
-    m_watcher->rebuild();
     auto& controller = m_container.notifier(projectMemberListProvider(m_projectId));
-    runFor(this, controller.add(teamMemberId),
-           [this, teamMemberId] {
-               m_adding.remove(teamMemberId);
-               m_added.insert(teamMemberId);
-               m_watcher->rebuild();
-           },
-           [this, teamMemberId](const AppException& error) {
-               m_adding.remove(teamMemberId);
-               m_watcher->rebuild();
-               TlMessenger::of(this).error(error);
-           });
+    // Each addition lands whatever becomes of the dialog meanwhile; the project's member lists are read again.
+    runDialogWrite<void>(this, controller.add(teamMemberId),
+                         {.busy =
+                              [this, teamMemberId](bool busy) {
+                                  if (busy) m_adding.insert(teamMemberId);
+                                  else m_adding.remove(teamMemberId);
+                                  m_watcher->rebuild();
+                              },
+                          .landed =
+                              [store = &m_container, projectId = m_projectId, teamMemberId, dialog = QPointer(this)] {
+                                  invalidateProjectMembers(*store, projectId);
+                                  if (dialog) dialog->m_added.insert(teamMemberId);
+                              },
+                          .closeWith = std::nullopt});
 }
 
 void DeskAddMemberDialog::invite() {
@@ -230,21 +243,19 @@ void DeskAddMemberDialog::invite() {
         TlMessenger::of(this).show(*problem, {.kind = TlNoticeKind::error});
         return;
     }
-    m_inviting = true;
-    m_invite->setLoading(true);
     auto& controller = m_container.notifier(projectMemberListProvider(m_projectId));
-    runFor(this, controller.invite(email),
-           [this, email] {
-               m_inviting = false;
-               m_invite->setLoading(false);
-               m_email->setText(QString());
-               TlMessenger::of(this).success(tlCatalogue(this).inviteSentTo(email));
-           },
-           [this](const AppException& error) {
-               m_inviting = false;
-               m_invite->setLoading(false);
-               TlMessenger::of(this).error(error);
-           });
+    runDialogWrite<void>(this, controller.invite(email),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_inviting = busy;
+                                  m_invite->setLoading(busy);
+                              },
+                          .landed =
+                              [field = QPointer(m_email), email] {
+                                  if (field && field->text().trimmed() == email) field->setText(QString());
+                              },
+                          .notice = [email](const AppLocalizations& texts) { return texts.inviteSentTo(email); },
+                          .closeWith = std::nullopt});
 }
 
 QCoro::Task<> showAddProjectMemberDialog(QWidget* context, Container& container, QString projectId) {
@@ -259,9 +270,7 @@ QCoro::Task<> showAddProjectMemberDialog(QWidget* context, Container& container,
     });
     const std::optional<bool> closed = co_await showDeskDialog<bool>(context, frame);
     Q_UNUSED(closed);
-    container.invalidateFamily(&projectMembersPageProvider);
-    container.invalidate(*projectMemberListProvider(projectId));
-    container.invalidate(*projectMembersProvider(projectId));
+    invalidateProjectMembers(container, projectId);
 }
 
 }  // namespace tallowen

@@ -30,6 +30,7 @@
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_paint.h"
@@ -154,8 +155,26 @@ QWidget* releaseRow(std::initializer_list<QWidget*> widgets, int spacing = 10) {
     return row;
 }
 
-void showReleaseError(const QWidget* context, const AppException& error) {
-    TlMessenger::of(context).error(error);
+// A release saved by its form: the release, and the work picked for a new one added to it (the count), or
+// refused (the release stays).
+struct ReleaseSaved {
+    ProjectRelease release;
+    std::optional<int> added;
+    bool workFailed = false;
+};
+
+QCoro::Task<ReleaseSaved> saveRelease(std::shared_ptr<ReleasesApi> api, QString projectId,
+                                      QCoro::Task<ProjectRelease> save, QStringList picked) {
+    ReleaseSaved saved{co_await std::move(save)};
+    if (picked.isEmpty()) co_return saved;
+    try {
+        saved.added = co_await api->addItems(projectId, saved.release.id, picked);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const AppException&) {
+        saved.workFailed = true;
+    }
+    co_return saved;
 }
 
 }  // namespace
@@ -336,10 +355,7 @@ void DeskReleases::showState(QWidget* view) {
 void DeskReleases::openForm(const std::optional<ProjectRelease>& release) {
     const AsyncValue<QList<ProjectRelease>> held = m_container.read(releasesProvider(m_projectId));
     const QList<ProjectRelease> releases = held.hasValue() ? held.value() : QList<ProjectRelease>();
-    runFor(this, showReleaseForm(this, m_container, m_projectId, release, releases),
-           [this](const std::optional<QString>& saved) {
-               if (saved) reload();
-           });
+    showReleaseForm(this, m_container, m_projectId, release, releases);
 }
 
 void DeskReleases::openDetail(const ProjectRelease& release) {
@@ -476,38 +492,29 @@ void DeskReleaseForm::save() {
         m_name->validate();
         return;
     }
-    setSaving(true);
     const auto api = m_container.read(releasesApiProvider);
-    const TlMessenger messenger = TlMessenger::of(this);
     const QString projectId = m_projectId;
     const QStringList picked = m_release ? QStringList() : m_picked;
-    auto failed = [this, messenger](const AppException& error) {
-        messenger.error(error);
-        setSaving(false);
-    };
     auto work = m_release ? api->update(projectId, m_release->id, draft->name, draft->description, draft->targetDate)
                           : api->create(projectId, draft->name, draft->description, draft->targetDate);
     const bool creating = !m_release;
-    runFor(this, std::move(work),
-           [this, api, messenger, projectId, picked, creating](const ProjectRelease& saved) {
-               const AppLocalizations& l10n = tlCatalogue(this);
-               messenger.success(creating ? l10n.deskRlCreated(saved.name) : l10n.deskRlUpdated());
-               if (picked.isEmpty()) {
-                   planningClose(this, saved.id);
-                   return;
-               }
-               const QString added = saved.name;
-               runFor(this, api->addItems(projectId, saved.id, picked),
-                      [this, messenger, saved](int count) {
-                          messenger.success(tlCatalogue(this).deskRlAdded(count));
-                          planningClose(this, saved.id);
-                      },
-                      [this, messenger, saved](const AppException&) {
-                          messenger.show(tlCatalogue(this).deskRlWorkFailed(saved.name), {.kind = TlNoticeKind::error});
-                          planningClose(this, saved.id);
-                      });
-           },
-           failed);
+    Container* store = &m_container;
+    // The release and the work picked for it land whatever becomes of the form meanwhile.
+    runDialogWrite<ReleaseSaved>(
+        this, saveRelease(api, projectId, std::move(work), picked),
+        {.busy = [this](bool busy) { setSaving(busy); },
+         .landed =
+             [store, projectId, messenger = TlMessenger::of(this), l10n = tlCatalogueHandle(this)](const ReleaseSaved& saved) {
+                 store->invalidate(*releasesProvider(projectId));
+                 if (saved.workFailed)
+                     messenger.show(l10n->deskRlWorkFailed(saved.release.name), {.kind = TlNoticeKind::error});
+             },
+         .notice = [creating](const AppLocalizations& l10n, const ReleaseSaved& saved) {
+             if (saved.workFailed) return QString();
+             if (saved.added) return l10n.deskRlAdded(*saved.added);
+             return creating ? l10n.deskRlCreated(saved.release.name) : l10n.deskRlUpdated();
+         },
+         .closeWith = QVariant(true)});
 }
 
 // ---- the work picker ----
@@ -854,8 +861,7 @@ QWidget* DeskReleaseDetail::itemRow(const AppLocalizations& l10n, const ReleaseI
 }
 
 void DeskReleaseDetail::reload() {
-    m_container.invalidate(*releasesProvider(m_projectId));
-    m_container.invalidate(*releaseItemsProvider(ReleaseItemsKey{m_projectId, m_releaseId}));
+    reloadOf()();
 }
 
 void DeskReleaseDetail::markReleased() {
@@ -867,44 +873,44 @@ void DeskReleaseDetail::markReleased() {
                               .tone = TlTone::green});
     runFor(this, std::move(ask), [this, name](bool confirmed) {
         if (!confirmed) return;
-        const TlMessenger messenger = TlMessenger::of(this);
-        runFor(this, m_container.read(releasesApiProvider)->markReleased(m_projectId, m_releaseId),
-               [this, messenger, name] {
-                   messenger.success(tlCatalogue(this).deskRlWasReleased(name));
-                   closeDetail();
-               },
-               [this](const AppException& error) { showReleaseError(this, error); });
+        runDialogWrite<void>(this, m_container.read(releasesApiProvider)->markReleased(m_projectId, m_releaseId),
+                             {.landed =
+                                  [reload = reloadOf(), dialog = QPointer(this)] {
+                                      // The detail closes now: it is not built again for what the release became.
+                                      if (dialog) dialog->m_closing = true;
+                                      reload();
+                                  },
+                              .notice = [name](const AppLocalizations& texts) { return texts.deskRlWasReleased(name); }});
     });
 }
 
 void DeskReleaseDetail::addWork() {
     runFor(this, showWorkPicker(this, m_container, m_projectId, {}), [this](const std::optional<QStringList>& ids) {
         if (!ids || ids->isEmpty()) return;
-        const TlMessenger messenger = TlMessenger::of(this);
-        runFor(this, m_container.read(releasesApiProvider)->addItems(m_projectId, m_releaseId, *ids),
-               [this, messenger](int count) {
-                   reload();
-                   messenger.success(tlCatalogue(this).deskRlAdded(count));
-               },
-               [this](const AppException& error) { showReleaseError(this, error); });
+        runDialogWrite<int>(this, m_container.read(releasesApiProvider)->addItems(m_projectId, m_releaseId, *ids),
+                            {.landed = [reload = reloadOf()](int) { reload(); },
+                             .notice = [](const AppLocalizations& texts, int count) { return texts.deskRlAdded(count); },
+                             .closeWith = std::nullopt});
     });
 }
 
 void DeskReleaseDetail::remove(const ReleaseItem& item) {
-    const TlMessenger messenger = TlMessenger::of(this);
-    runFor(this, m_container.read(releasesApiProvider)->removeItem(m_projectId, m_releaseId, item.id),
-           [this, messenger] {
-               reload();
-               messenger.success(tlCatalogue(this).deskRlItemRemoved());
-           },
-           [this](const AppException& error) { showReleaseError(this, error); });
+    runDialogWrite<void>(this, m_container.read(releasesApiProvider)->removeItem(m_projectId, m_releaseId, item.id),
+                         {.landed = reloadOf(),
+                          .notice = [](const AppLocalizations& texts) { return texts.deskRlItemRemoved(); },
+                          .closeWith = std::nullopt});
 }
 
-QCoro::Task<std::optional<QString>> showReleaseForm(QWidget* context, Container& container, QString projectId,
-                                                    std::optional<ProjectRelease> release,
-                                                    QList<ProjectRelease> releases) {
-    co_return co_await showDeskDialog<QString>(
-        context, new DeskReleaseForm(container, std::move(projectId), std::move(release), releases));
+std::function<void()> DeskReleaseDetail::reloadOf() const {
+    return [store = &m_container, key = ReleaseItemsKey{m_projectId, m_releaseId}] {
+        store->invalidate(*releasesProvider(key.projectId));
+        store->invalidate(*releaseItemsProvider(key));
+    };
+}
+
+void showReleaseForm(QWidget* context, Container& container, QString projectId, std::optional<ProjectRelease> release,
+                     QList<ProjectRelease> releases) {
+    tlOpenDeskDialog(context, new DeskReleaseForm(container, std::move(projectId), std::move(release), releases));
 }
 
 QCoro::Task<std::optional<QStringList>> showWorkPicker(QWidget* context, Container& container, QString projectId,

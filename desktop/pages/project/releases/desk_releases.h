@@ -185,6 +185,8 @@ private:
     QWidget* itemsView(const AppLocalizations& l10n, const AsyncValue<QList<ReleaseItem>>& items, bool released);
     QWidget* itemRow(const AppLocalizations& l10n, const ReleaseItem& item, bool released);
     void closeDetail();
+    // What a write of the detail changed, read again: the releases and this release's items.
+    std::function<void()> reloadOf() const;
 
     Container& m_container;
     QString m_projectId;
@@ -210,9 +212,8 @@ private:
 };
 
 // The dialogs as the tab opens them.
-QCoro::Task<std::optional<QString>> showReleaseForm(QWidget* context, Container& container, QString projectId,
-                                                    std::optional<ProjectRelease> release,
-                                                    QList<ProjectRelease> releases);
+void showReleaseForm(QWidget* context, Container& container, QString projectId, std::optional<ProjectRelease> release,
+                     QList<ProjectRelease> releases);
 QCoro::Task<std::optional<QStringList>> showWorkPicker(QWidget* context, Container& container, QString projectId,
                                                        QStringList picked);
 

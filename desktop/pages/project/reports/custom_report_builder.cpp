@@ -16,6 +16,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_outline_box.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_spinner.h"
@@ -275,27 +276,18 @@ void DeskCustomReportBuilder::save() {
         m_name->validate();
         return;
     }
-    m_saving = true;
-    m_save->setEnabled(false);
-    const TlMessenger messenger = TlMessenger::of(this);
     Container* container = &m_container;
     const QString projectId = m_projectId;
-    const auto l10n = tlCatalogueHandle(this);
     // The list's refresh and the notice follow the write, also when the builder was dismissed meanwhile.
-    const auto announce = [container, projectId, messenger, l10n](const CustomReport& saved) {
-        container->invalidate(*customReportsProvider(projectId));
-        messenger.success(l10n->deskCrSaved(saved.name));
-    };
-    runFor(this,
-           followedBy(m_container.read(softwareReportsApiProvider)
-                          ->createCustomReport(projectId, m_definition, name, m_visibility, m_visual),
-                      announce),
-           [this](const CustomReport&) { planningClose(this, QVariant(true)); },
-           [this, messenger](const AppException& error) {
-               messenger.error(error);
-               m_saving = false;
-               m_save->setEnabled(true);
-           });
+    runDialogWrite<CustomReport>(
+        this, m_container.read(softwareReportsApiProvider)->createCustomReport(projectId, m_definition, name, m_visibility, m_visual),
+        {.busy =
+             [this](bool busy) {
+                 m_saving = busy;
+                 m_save->setEnabled(!busy);
+             },
+         .landed = [container, projectId](const CustomReport&) { container->invalidate(*customReportsProvider(projectId)); },
+         .notice = [](const AppLocalizations& l10n, const CustomReport& saved) { return l10n.deskCrSaved(saved.name); }});
 }
 
 QCoro::Task<> showCustomReportBuilder(QWidget* context, Container& container, QString projectId) {

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_swatch.h"
@@ -324,10 +325,12 @@ void DeskStatusesList::move(int index, int step) {
     QStringList ids;
     for (const StatusOption& s : loaded.value()) ids << s->id;
     if (index < 0 || index >= ids.size()) return;
-    const TlMessenger messenger = TlMessenger::of(this);
-    runFor(this, m_container.read(boardColumnsProvider(m_projectId))->move(ids, ids.at(index), index + step),
-           [this] { m_container.invalidate(*taskStatusesProvider(m_projectId)); },
-           [messenger](const AppException& error) { messenger.error(error); });
+    // The order and the statuses' reload go through whatever becomes of the dialog meanwhile.
+    runDialogWrite<void>(this, m_container.read(boardColumnsProvider(m_projectId))->move(ids, ids.at(index), index + step),
+                         {.landed = [store = &m_container, projectId = m_projectId] {
+                              store->invalidate(*taskStatusesProvider(projectId));
+                          },
+                          .closeWith = std::nullopt});
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_popover.h"
@@ -846,25 +847,18 @@ void CustomColumnDialog::closeDialog() {
     if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(QVariant());
 }
 
-namespace {
-
-// Awaits one write of the dialog; the notices show even when the dialog has closed meanwhile.
-QCoro::Task<> runColumnWrite(QPointer<CustomColumnDialog> dialog, TlMessenger messenger, QCoro::Task<> write,
-                             QString done, std::function<void(bool)> finished) {
-    try {
-        co_await std::move(write);
-    } catch (const CancelledException&) {
-        throw;
-    } catch (...) {
-        messenger.error(std::current_exception());
-        if (dialog) finished(false);
-        co_return;
-    }
-    messenger.success(done);
-    if (dialog) finished(true);
+void CustomColumnDialog::runWrite(QCoro::Task<> write, bool removing) {
+    const bool editing = m_original.has_value();
+    // The write and its notice go through whatever becomes of the dialog meanwhile.
+    runDialogWrite<void>(this, std::move(write),
+                         {.busy = [this](bool busy) { setBusy(busy); },
+                          .notice = [removing, editing](const AppLocalizations& l10n) {
+                              return removing  ? l10n.ccModalDeleteSuccessMessage()
+                                     : editing ? l10n.ccModalUpdateSuccessMessage()
+                                               : l10n.ccModalCreateSuccessMessage();
+                          },
+                          .closeWith = QVariant()});
 }
-
-}  // namespace
 
 void CustomColumnDialog::save() {
     if (m_busy) return;
@@ -877,18 +871,9 @@ void CustomColumnDialog::save() {
     }
     const auto send = [this] {
         if (m_busy) return;
-        const AppLocalizations& texts = tlCatalogue(this);
-        setBusy(true);
         auto& controller = m_container.notifier(customColumnsProvider(m_projectId));
         const CustomColumnForm form = draft();
-        QCoro::Task<> write = m_original ? controller.save(*m_original, form) : controller.create(form);
-        const QString done = m_original ? texts.ccModalUpdateSuccessMessage() : texts.ccModalCreateSuccessMessage();
-        const QPointer<CustomColumnDialog> self(this);
-        launch("tasks", runColumnWrite(self, TlMessenger::of(this), std::move(write), done, [self](bool ok) {
-                   if (!self) return;
-                   if (ok) self->closeDialog();
-                   else self->setBusy(false);
-               }));
+        runWrite(m_original ? controller.save(*m_original, form) : controller.create(form), false);
     };
     if (!typeChanged()) {
         send();
@@ -910,15 +895,7 @@ void CustomColumnDialog::remove() {
                          {.message = l10n.ccModalDeleteConfirmDescription(), .icon = TlIcons::deleteIcon, .destructive = true}),
            [this](bool yes) {
                if (!yes || m_busy) return;
-               setBusy(true);
-               QCoro::Task<> write = m_container.notifier(customColumnsProvider(m_projectId)).remove(*m_original);
-               const QPointer<CustomColumnDialog> self(this);
-               launch("tasks", runColumnWrite(self, TlMessenger::of(this), std::move(write),
-                                              tlCatalogue(this).ccModalDeleteSuccessMessage(), [self](bool ok) {
-                                                  if (!self) return;
-                                                  if (ok) self->closeDialog();
-                                                  else self->setBusy(false);
-                                              }));
+               runWrite(m_container.notifier(customColumnsProvider(m_projectId)).remove(*m_original), true);
            });
 }
 

@@ -93,6 +93,8 @@ private:
                            const AppLocalizations& l10n);
     void setBusy(bool busy);
     void closeDialog();
+    // Runs a save or a removal of the column (`removing`) through the kit's dialog write.
+    void runWrite(QCoro::Task<> write, bool removing);
     std::optional<CustomColumn> parentColumn() const;
     QWidget* optionRow(const CustomOption& option, bool dependent);
     QWidget* numberForm();

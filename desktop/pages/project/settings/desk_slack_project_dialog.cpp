@@ -10,6 +10,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_texts.h"
 #include "core/widgets/tl_wrap_layout.h"
@@ -194,32 +195,25 @@ void DeskSlackProjectDialog::add() {
         sync();
         return;
     }
-    m_saving = true;
     m_error.clear();
-    sync();
     Container* container = &m_container;
     const QString projectId = m_projectId;
-    const TlMessenger messenger = TlMessenger::of(this);
-    auto handle = tlCatalogueHandle(this);
     // The list's refresh and the notice follow the write, also when the dialog was dismissed meanwhile.
-    const auto announce = [container, projectId, messenger, handle] {
-        container->invalidate(*slackProjectChannelsProvider(projectId));
-        messenger.success(handle->pdiMessagesIntegrationAdded());
-    };
-    runFor(
-        this,
-        followedBy(container->read(integrationsApiProvider)
-                       ->slackAddProjectChannel(projectId, *m_selected, slackTypesInOrder(m_chosen)),
-                   announce),
-        [this] {
-            m_saving = false;
-            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
-        },
-        [this, handle](const AppException&) {
-            m_error = handle->pdiErrorsAddIntegrationFailed();
-            m_saving = false;
-            sync();
-        });
+    runDialogWrite<void>(
+        this, container->read(integrationsApiProvider)->slackAddProjectChannel(projectId, *m_selected, slackTypesInOrder(m_chosen)),
+        {.busy =
+             [this](bool busy) {
+                 m_saving = busy;
+                 sync();
+             },
+         .landed = [container, projectId] { container->invalidate(*slackProjectChannelsProvider(projectId)); },
+         .notice = [](const AppLocalizations& l10n) { return l10n.pdiMessagesIntegrationAdded(); },
+         .failureNotice = [](const AppLocalizations& l10n, const AppException&) { return l10n.pdiErrorsAddIntegrationFailed(); },
+         .failed =
+             [this](const AppException&) {
+                 m_error = tlCatalogue(this).pdiErrorsAddIntegrationFailed();
+             },
+         .closeWith = QVariant()});
 }
 
 }  // namespace tallowen

@@ -24,6 +24,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_section_title.h"
@@ -297,23 +298,22 @@ void RecurringDialog::save() {
     // The field shows what is saved, never a number over the limit.
     showStoredInterval();
     const RecurringSchedule toSend = scheduleToSave(m_working, m_statuses);
-    m_saving = true;
     m_error.clear();
-    m_save->setLoading(true);
     m_errorLabel->hide();
-    runFor(this, recurringDetail(m_container, m_key).saveRecurring(toSend),
-           [this] {
-               m_saving = false;
-               m_save->setLoading(false);
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
-           },
-           [this](const AppException& error) {
-               m_saving = false;
-               m_save->setLoading(false);
-               m_error = errorMessage(tlCatalogue(this), error.toExceptionPtr());
-               m_errorLabel->setText(m_error);
-               m_errorLabel->show();
-           });
+    // The schedule is saved whatever becomes of the dialog meanwhile; the task's detail takes it itself.
+    runDialogWrite<void>(this, recurringDetail(m_container, m_key).saveRecurring(toSend),
+                         {.busy =
+                              [this](bool busy) {
+                                  m_saving = busy;
+                                  m_save->setLoading(busy);
+                              },
+                          .failed =
+                              [this](const AppException& error) {
+                                  m_error = errorMessage(tlCatalogue(this), error.toExceptionPtr());
+                                  m_errorLabel->setText(m_error);
+                                  m_errorLabel->show();
+                              },
+                          .closeWith = QVariant()});
 }
 
 // The form's parts are kept by what they are: a choice hands the kept controls the new schedule, and only a

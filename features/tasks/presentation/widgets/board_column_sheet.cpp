@@ -18,6 +18,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_segmented.h"
 #include "core/widgets/tl_sheet.h"
@@ -82,20 +83,6 @@ QCoro::Task<> saveColumn(std::shared_ptr<const BoardColumns> columns, std::optio
 QCoro::Task<> removeColumn(std::shared_ptr<const BoardColumns> columns, QString id,
                            std::optional<QString> replacement) {
     co_await columns->remove(std::move(id), std::move(replacement));
-}
-
-// The common path of every write: busy for its whole length, the sheet closed on success, the error shown
-// (and busy cleared while the sheet is open) on failure.
-QCoro::Task<> runColumnWrite(QCoro::Task<> write, QPointer<BoardColumnSheet> sheet, TlMessenger messenger,
-                             std::function<void(bool)> finished) {
-    try {
-        co_await std::move(write);
-    } catch (...) {
-        messenger.error(std::current_exception());
-        if (sheet) finished(false);
-        co_return;
-    }
-    if (sheet) finished(true);
 }
 
 }  // namespace
@@ -410,13 +397,14 @@ void BoardColumnSheet::setConfirming(bool confirming) {
     updateGeometry();
 }
 
-void BoardColumnSheet::finished(bool ok) {
-    if (ok) {
-        if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
-        return;  // busy stays while the sheet leaves
-    }
-    m_busy = false;
-    refresh();
+// The common path of every write: busy for its whole length, the sheet closed once it landed, the error
+// shown on failure (the sheet, while open, handed back).
+void BoardColumnSheet::runWrite(QCoro::Task<> write) {
+    runDialogWrite<void>(this, std::move(write), {.busy = [this](bool busy) {
+                                                      m_busy = busy;
+                                                      refresh();
+                                                  },
+                                                  .closeWith = QVariant()});
 }
 
 void BoardColumnSheet::save() {
@@ -426,27 +414,16 @@ void BoardColumnSheet::save() {
     m_tried = true;
     m_name->validate();
     if (!tlFormComplete({{m_name, name.isEmpty()}})) return;
-    TlMessenger messenger = TlMessenger::of(this);
-    m_busy = true;
-    refresh();
     QStringList order;
     for (const TaskGroup& column : m_columns) order.append(column->id);
-    QPointer<BoardColumnSheet> self(this);
-    launch("tasks", runColumnWrite(saveColumn(m_container.read(boardColumnsProvider(m_projectId)), m_column,
-                                              (*inUse)->id, name, order, m_index, m_startIndex),
-                                   self, messenger, [self](bool ok) { self->finished(ok); }));
+    runWrite(saveColumn(m_container.read(boardColumnsProvider(m_projectId)), m_column, (*inUse)->id, name, order,
+                        m_index, m_startIndex));
 }
 
 void BoardColumnSheet::remove() {
     if (m_busy || !m_column || (taskCount() > 0 && !m_replacementId)) return;
-    TlMessenger messenger = TlMessenger::of(this);
-    m_busy = true;
-    refresh();
     const std::optional<QString> replacement = taskCount() > 0 ? m_replacementId : std::nullopt;
-    QPointer<BoardColumnSheet> self(this);
-    launch("tasks", runColumnWrite(removeColumn(m_container.read(boardColumnsProvider(m_projectId)), (*m_column)->id,
-                                                replacement),
-                                   self, messenger, [self](bool ok) { self->finished(ok); }));
+    runWrite(removeColumn(m_container.read(boardColumnsProvider(m_projectId)), (*m_column)->id, replacement));
 }
 
 TlOverlayRoute* showBoardColumnSheet(QWidget* context, Container& container, const QList<TaskGroup>& columns,

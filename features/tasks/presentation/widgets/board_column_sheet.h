@@ -6,6 +6,7 @@
 //   if (canEditColumns(grouping, rights))
 //       showBoardColumnSheet(this, container, columns, projectId);            // a new column
 //   showBoardColumnSheet(this, container, columns, projectId, columns.at(2));  // edit the third
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -89,7 +90,7 @@ private:
     void rebuild();
     void refresh();
     void buildReplacements();
-    void finished(bool ok);
+    void runWrite(QCoro::Task<> write);
     int taskCount() const;
 
     Container& m_container;

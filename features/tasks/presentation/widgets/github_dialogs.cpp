@@ -24,6 +24,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
@@ -322,23 +323,30 @@ void CreateBranchDialog::submit() {
     const bool nameValid = m_name->validate();
     const bool baseValid = m_base->textField()->validate();
     if (!nameValid || !baseValid) return;
-    m_submitting = true;
     m_failure.reset();
-    refresh();
-    runFor(this,
-           createOutcome(m_container.read(githubApiProvider), m_taskId, m_base->current().trimmed(),
-                         m_prefix + m_name->text().trimmed(), m_repositoryId),
-           [this](const BranchOutcome& outcome) {
-               m_submitting = false;
-               if (!outcome.created) {
-                   m_failure = outcome.failure;
-                   refresh();
-                   return;
-               }
-               m_created = outcome.created;
-               if (m_onCreated) m_onCreated();
-               showCreated();
-           });
+    // The branch is made whatever becomes of the dialog meanwhile; its opener hears of it then, and the
+    // dialog, while open, shows it (or why it was refused).
+    runDialogWrite<BranchOutcome>(
+        this,
+        createOutcome(m_container.read(githubApiProvider), m_taskId, m_base->current().trimmed(),
+                      m_prefix + m_name->text().trimmed(), m_repositoryId),
+        {.busy =
+             [this](bool busy) {
+                 m_submitting = busy;
+                 refresh();
+             },
+         .landed =
+             [created = m_onCreated, dialog = QPointer(this)](const BranchOutcome& outcome) {
+                 if (outcome.created && created) created();
+                 if (!dialog) return;
+                 if (!outcome.created) {
+                     dialog->m_failure = outcome.failure;
+                     return;
+                 }
+                 dialog->m_created = outcome.created;
+                 dialog->showCreated();
+             },
+         .closeWith = std::nullopt});
 }
 
 void CreateBranchDialog::showCreated() {
@@ -625,27 +633,23 @@ void GithubSyncStatusDialog::showStatus(const GithubSyncStatus& status) {
 }
 
 void GithubSyncStatusDialog::retry(const QString& eventId) {
-    m_retrying = eventId;
-    for (TlButton* button : m_retryButtons) button->setLoading(button->objectName() == eventId);
-    const TlMessenger messenger = TlMessenger::of(this);
-    const std::shared_ptr<const AppLocalizations> l10n = tlCatalogueHandle(this);
+    if (m_retrying) return;
     Container* container = &m_container;
     // The status's refresh and the notice follow the retry, also when the dialog was closed meanwhile.
-    const auto announce = [container, messenger, l10n] {
-        messenger.success(l10n->ghSyncRetried());
-        container->invalidate(githubSyncStatusProvider);
-    };
-    runFor(
-        this, followedBy(m_container.read(githubApiProvider)->retryEvent(eventId), announce),
-        [this] {
-            m_retrying.reset();
-            for (TlButton* button : m_retryButtons) button->setLoading(false);
-        },
-        [this, messenger, l10n](const AppException&) {
-            messenger.show(l10n->ghSyncRetryFailed(), {.kind = TlNoticeKind::error});
-            m_retrying.reset();
-            for (TlButton* button : m_retryButtons) button->setLoading(false);
-        });
+    runDialogWrite<void>(this, m_container.read(githubApiProvider)->retryEvent(eventId),
+                         {.busy =
+                              [this, eventId](bool busy) {
+                                  if (busy) m_retrying = eventId;
+                                  else m_retrying.reset();
+                                  for (TlButton* button : m_retryButtons)
+                                      button->setLoading(busy && button->objectName() == eventId);
+                              },
+                          .landed = [container] { container->invalidate(githubSyncStatusProvider); },
+                          .notice = [](const AppLocalizations& l10n) { return l10n.ghSyncRetried(); },
+                          .failureNotice = [](const AppLocalizations& l10n, const AppException&) {
+                              return l10n.ghSyncRetryFailed();
+                          },
+                          .closeWith = std::nullopt});
 }
 
 }  // namespace tallowen

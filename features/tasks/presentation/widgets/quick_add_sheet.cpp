@@ -25,6 +25,7 @@
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_text_area.h"
@@ -72,13 +73,6 @@ std::optional<QString> quickAddShownPriority(const QList<PriorityOption>& priori
 
 namespace {
 
-// The sheet is still open: not closed and not on its way out.
-bool quickAddOnScreen(const QPointer<QuickAddSheet>& sheet) {
-    if (!sheet) return false;
-    const TlOverlayRoute* route = TlOverlayRoute::of(sheet);
-    return !route || !route->isClosing();
-}
-
 // The 10 × 10 square in the project's colour that leads the project chip.
 class QuickAddSquare : public QWidget {
 public:
@@ -110,25 +104,17 @@ TlLabel* quickAddLegend() {
 
 }  // namespace
 
-// What one press of a create button runs: the request, then the notice. Reads nothing of the sheet after
-// the request but whether it is still on screen.
+// What follows a created task, whatever became of the sheet meanwhile: with "open after" the new task
+// opens, and the notice tells where it went (its action opens the task).
 struct QuickAddSubmit {
-    static QCoro::Task<> run(QuickAdd add, QuickAddRequest request, QPointer<QuickAddSheet> sheet,
-                             TlMessenger messenger, std::shared_ptr<const AppLocalizations> l10n,
-                             std::function<void(const QString&)> navigate, QString projectName, bool openAfter) {
-        const QString projectId = request.projectId;
-        QuickAddResult result;
-        try {
-            result = co_await add(std::move(request));
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            if (quickAddOnScreen(sheet)) sheet->finishFailed();
-            messenger.error(error);
-            co_return;
-        }
-        // Closed meanwhile: the task exists, and nothing is shown.
-        if (!quickAddOnScreen(sheet)) co_return;
-        if (TlOverlayRoute* route = TlOverlayRoute::of(sheet)) route->close();
+    // The request, with the quick-add action held for as long as it runs.
+    static QCoro::Task<QuickAddResult> send(QuickAdd add, QuickAddRequest request) {
+        co_return co_await add(std::move(request));
+    }
+
+    static void landed(const QuickAddResult& result, const QString& projectId, TlMessenger messenger,
+                       const std::shared_ptr<const AppLocalizations>& l10n,
+                       const std::function<void(const QString&)>& navigate, const QString& projectName, bool openAfter) {
         const QString location = Routes::task(projectId, result.taskId);
         if (openAfter && navigate) navigate(location);
         TlNoticeOptions options;
@@ -525,8 +511,6 @@ void QuickAddSheet::submit(bool openAfter) {
         tlFormComplete({{m_title, true}});
         return;
     }
-    m_busy = true;
-    rebuild();
     QuickAddRequest request;
     request.assignToMe = m_assignToMe;
     request.description = m_description->text();
@@ -535,15 +519,20 @@ void QuickAddSheet::submit(bool openAfter) {
     // The priority the sheet shows selected is the one sent.
     request.priorityId = m_shownPriority;
     request.projectId = m_shown->id;
-    launch("tasks",
-           QuickAddSubmit::run(m_container.read(quickAddProvider), std::move(request), QPointer<QuickAddSheet>(this),
-                               TlMessenger::of(this), tlCatalogueHandle(this), m_options.navigate, m_shown->name,
-                               openAfter));
-}
-
-void QuickAddSheet::finishFailed() {
-    m_busy = false;
-    rebuild();
+    const QString projectId = request.projectId;
+    runDialogWrite<QuickAddResult>(
+        this, QuickAddSubmit::send(m_container.read(quickAddProvider), std::move(request)),
+        {.busy =
+             [this](bool busy) {
+                 m_busy = busy;
+                 rebuild();
+             },
+         .landed =
+             [projectId, messenger = TlMessenger::of(this), l10n = tlCatalogueHandle(this), navigate = m_options.navigate,
+              projectName = m_shown->name, openAfter](const QuickAddResult& result) {
+                 QuickAddSubmit::landed(result, projectId, messenger, l10n, navigate, projectName, openAfter);
+             },
+         .closeWith = QVariant()});
 }
 
 TlOverlayRoute* showQuickAddSheet(QWidget* context, Container& container, QuickAddOptions options) {

@@ -117,7 +117,6 @@ private:
     void bindTexts(const Header& header, TlLabel* dueLegend);
     void rebuild();
     void refreshPriorities(const QList<PriorityOption>& priorities);
-    void finishFailed();
 
     Container& m_container;
     QuickAddOptions m_options;
