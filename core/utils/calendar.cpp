@@ -1,6 +1,16 @@
 #include "core/utils/calendar.h"
 
+#include "core/utils/clock.h"
+
 namespace tallowen {
+
+QDate localDate(const QDateTime& time) {
+    return time.toLocalTime().date();
+}
+
+QDate localToday(const Clock& clock) {
+    return localDate(clock.now());
+}
 
 QDate calendarDate(int year, int month, int day) {
     // Months counted from 0 so that the carry is a floor division, also below zero.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/utils/calendar.h"
 #include "core/utils/icu_text.h"
 #include "core/utils/table_day.h"
 #include "l10n/gen/app_localizations.h"
@@ -41,7 +42,7 @@ const icu::SimpleDateFormat* formatterFor(const QLocale& locale, const char* ske
 }
 
 QString formattedDate(const QDateTime& time, const QDateTime& now, const QLocale& locale) {
-    const bool sameYear = readableTime(time).date().year() == readableTime(now).date().year();
+    const bool sameYear = localDate(time).year() == localDate(now).year();
     return formatSkeleton(time, sameYear ? "MMMd" : "yMMMd", locale);
 }
 
@@ -51,28 +52,7 @@ qint64 dayDifference(const QDateTime& from, const QDateTime& to) {
     // Counted on the calendar rather than by dividing the time between two midnights by 24 hours: a
     // day with a daylight-saving change is 23 or 25 hours long, and the division would give 0 for the
     // day before such a change.
-    return readableTime(from).date().daysTo(readableTime(to).date());
-}
-
-namespace {
-
-// A time made with QTimeZone::utc() (a reply's instant) is read in local time like any other instant; only a
-// time put into a named zone by inTimeZone keeps its zone. So the account's own "UTC" is named "Etc/UTC".
-const QByteArray kUtcId = QByteArrayLiteral("UTC");
-
-}  // namespace
-
-QDateTime inTimeZone(const QDateTime& time, const QString& zoneId) {
-    if (!time.isValid() || zoneId.isEmpty()) return time;
-    const QByteArray id = zoneId.toUtf8() == kUtcId ? QByteArrayLiteral("Etc/UTC") : zoneId.toUtf8();
-    const QTimeZone zone(id);
-    if (!zone.isValid()) return time;
-    return time.toTimeZone(zone);
-}
-
-QDateTime readableTime(const QDateTime& time) {
-    if (time.timeSpec() == Qt::TimeZone && time.timeZone().id() != kUtcId) return time;
-    return time.toLocalTime();
+    return localDate(from).daysTo(localDate(to));
 }
 
 namespace {
@@ -95,7 +75,7 @@ QString formatTableDay(const std::optional<QDateTime>& time, const QLocale& loca
 }
 
 QString formatSkeleton(const QDateTime& time, const char* skeleton, const QLocale& locale) {
-    const QDateTime local = readableTime(time);
+    const QDateTime local = time.toLocalTime();
     return formatWall(local.date(), local.time(), skeleton, locale);
 }
 

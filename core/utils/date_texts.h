@@ -9,8 +9,9 @@ namespace tallowen {
 
 class AppLocalizations;
 
-// Short date texts in the user's language. Times are read in local time, or in their own zone when they
-// carry one (inTimeZone); "now" is passed in (from the Clock) so that the texts can be tested and refreshed.
+// Short date texts in the user's language. Times are read in local time, the computer's clock every screen
+// reads (localDate, core/utils/calendar.h); "now" is passed in (from the Clock) so that the texts can be tested
+// and refreshed.
 
 // "just now", "5m", "3h", "Yesterday", or the date ("Mar 4", "Mar 4, 2023" in English).
 QString relativeTime(const AppLocalizations& l10n, const QDateTime& time, const QDateTime& now,
@@ -37,12 +38,6 @@ DueLabel dueLabel(const AppLocalizations& l10n, const QDateTime& due, const QDat
 // A time zone's long name in the locale's language ("Mitteleuropäische Zeit" for "Europe/Berlin" in
 // German); `fallback` (the service's own name) for a zone ICU does not know.
 QString timeZoneName(const QString& id, const QString& fallback, const QLocale& locale);
-
-// The same moment on the clock of the zone `zoneId` (an IANA id such as "Europe/Berlin": the account's
-// zone): the texts here then read it in that zone. An empty or unknown id leaves it to local time.
-QDateTime inTimeZone(const QDateTime& time, const QString& zoneId);
-// The time on the clock it is read by: its own zone's for a time in a named zone, else local time.
-QDateTime readableTime(const QDateTime& time);
 
 // Whole calendar days from the local date of `from` to the local date of `to`.
 qint64 dayDifference(const QDateTime& from, const QDateTime& to);

@@ -9,8 +9,10 @@
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/utils/calendar.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -51,7 +53,7 @@ TlMonthGrid::TlMonthGrid(const QDate& first, const QDate& last, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_focus = clampDay(QDate::currentDate());
+    m_focus = clampDay(localToday(tlClock(this)));
     m_month = firstOfMonth(m_focus);
     updateAccessibleName();
 }
@@ -215,7 +217,7 @@ void TlMonthGrid::paintEvent(QPaintEvent*) {
     std::optional<QDate> low = m_start;
     std::optional<QDate> high = m_end;
     if (m_start && !m_end && m_hover && *m_hover > *m_start) high = m_hover;
-    const QDate today = QDate::currentDate();
+    const QDate today = localToday(tlClock(this));
     const TlTextStyle dayStyle = kDayStyle.withColor(c.text);
     for (QDate day = m_month; day.month() == m_month.month(); day = day.addDays(1)) {
         const QRectF cell = cellRect(day);

@@ -22,6 +22,7 @@
 
 #include "core/theme/tl_motion.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
 #include "core/widgets/desk_report_cards.h"
@@ -126,7 +127,7 @@ QCoro::Task<void> deskExport(QWidget* context, DeskBuildAction build, QString ba
     // the window the panel belongs to (the page may close meanwhile).
     const TlMessenger messenger = TlMessenger::of(context);
     const std::shared_ptr<const AppLocalizations> l10n = tlCatalogueHandle(context);
-    const QDate day = tlClock(context).now().toLocalTime().date();
+    const QDate day = localToday(tlClock(context));
     const QPointer<QWidget> window = context ? context->window() : nullptr;
     try {
         const QByteArray bytes = co_await build();

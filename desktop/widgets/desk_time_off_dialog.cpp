@@ -15,6 +15,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
@@ -167,7 +168,7 @@ private:
         return button;
     }
 
-    QDate today() const { return m_container.read(clockProvider)->now().toLocalTime().date(); }
+    QDate today() const { return localToday(*m_container.read(clockProvider)); }
 
     // Puts an entry (or nothing: a new entry for today) into the form.
     void load(const std::optional<TimeOffEntry>& entry) {

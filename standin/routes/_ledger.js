@@ -15,6 +15,8 @@
 //     (none without a budget, "high" from 86 %, "watch" from 66 %, else "ok"); revenue is what its clients
 //     paid on its invoices;
 //   - utilisation is logged hours over capacity (the team's working days and hours in the period).
+const { periodDays } = require('./_days');
+
 const DAY = 24 * 60 * 60 * 1000;
 const HOURLY_RATE = 50;
 const WEEKDAY_NAMES = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
@@ -319,14 +321,15 @@ function workingWeek(ctx, teamId) {
     return { days: days.map((d) => String(d).toLowerCase()), hours };
 }
 
-// Capacity hours of a member over the UTC days [from, to): working days less time off, at the team's hours.
-// Guests work for the team but are not its staff: they have none.
+// Capacity hours of a member over the period [from, to) (instants in ms, as a client sends its local days):
+// the working days it holds (`periodDays`, _days.js) less time off, at the team's hours. Guests work for the
+// team but are not its staff: they have none.
 function capacityHours(ctx, member, from, to) {
     if (member.is_guest) return 0;
     const week = workingWeek(ctx, member.team_id);
     const offs = ctx.store.collection('time_off').filter((o) => o.team_member_id === member.id);
     let hours = 0;
-    for (let at = dayStart(from); at < to; at += DAY) {
+    for (const at of periodDays(from, to)) {
         const name = WEEKDAY_NAMES[(new Date(at).getUTCDay() + 6) % 7].toLowerCase();
         if (!week.days.includes(name)) continue;
         const day = isoDay(at);

@@ -17,16 +17,18 @@ const plain = (html) => String(html || '').replace(/<br\s*\/?>/gi, '\n').replace
 
 const money = (amount, currency) => `${String(currency || '').toUpperCase()} ${(Number(amount) || 0)
     .toLocaleString('en-GB', { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
-const day = (iso) => (iso ? String(iso).slice(0, 10) : '—');
+// A day the caller worked out ("yyyy-MM-dd", _days.js), or a dash.
+const day = (text) => text || '—';
 
 // The document's bytes. `doc`: { title ("Invoice" or "Quote"), number, currency, issuer: {name, lines},
-// client: {name, lines}, dates: [[label, iso]], lines: [{description, quantity, rate, amount}], subtotal,
+// client: {name, lines}, dates: [[label, day]] ("yyyy-MM-dd" or null), lines: [{description, quantity, rate, amount}], subtotal,
 // discount, tax: {rate, amount}, total, paid?, notes, footer }.
 function documentPdf(doc) {
     const PDFDocument = pdfkit();
     return new Promise((resolve, reject) => {
         // A fixed creation date keeps a test run's bytes the same from one download to the next.
-        const pdf = new PDFDocument({ size: 'A4', margin: 56, info: { Title: `${doc.title} ${doc.number}`, Author: doc.issuer.name,
+        // Uncompressed, so that its text (the dates above all) can be read back by a test.
+        const pdf = new PDFDocument({ size: 'A4', margin: 56, compress: false, info: { Title: `${doc.title} ${doc.number}`, Author: doc.issuer.name,
             Producer: 'Tallowen', Creator: 'Tallowen', CreationDate: new Date(Date.UTC(2026, 0, 1)) } });
         const chunks = [];
         pdf.on('data', (c) => chunks.push(c));

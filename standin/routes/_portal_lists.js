@@ -15,6 +15,11 @@ function documentTotals(lines, discountType, discountValue, taxRate) {
     return { subtotal, discountAmount, taxAmount, total: cents(taxable + taxAmount) };
 }
 
+// When a quote or an invoice was issued: when it was made. Its creation is its issue date on every list, page
+// and file (the portal's "Issued" and "Invoice date", finance's "issued_at", the PDF's "Date"); sending it later
+// does not change it.
+const issuedAt = (document) => document.created_at || null;
+
 // "page" and "limit" of a request's query (1 and 20 when missing or unreadable).
 function pageOf(req) {
     const page = Math.max(1, parseInt(req.query.page, 10) || 1);
@@ -47,4 +52,4 @@ function sortBy(items, key, descending) {
     });
 }
 
-module.exports = { cents, documentTotals, pageOf, listOf, matches, sortBy };
+module.exports = { cents, documentTotals, issuedAt, pageOf, listOf, matches, sortBy };

@@ -22,6 +22,7 @@ const SYMBOLS = { EUR: '€', USD: '$', GBP: '£', CHF: 'CHF' };
 
 const ledger = require('./_ledger');
 const sheets = require('./_sheets');
+const { issuedAt } = require('./_portal_lists');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, ids, HttpError } = ctx;
@@ -251,7 +252,7 @@ module.exports = function register(app, ctx) {
                 project_name: project ? project.name : null, project_color: project ? project.color_code || null : null,
                 amount: Number(invoice.total) || 0, currency: String(invoice.currency || 'usd').toUpperCase(),
                 payment_status: paymentStatusOf(invoice), paid_amount: ledger.invoicePaid(invoice), status: invoice.status,
-                issued_at: invoice.sent_at || invoice.created_at || null, due_date: invoice.due_date || null,
+                issued_at: issuedAt(invoice), due_date: invoice.due_date || null,
                 source: invoice,
             };
         });

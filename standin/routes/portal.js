@@ -29,6 +29,7 @@ const TEAM = 1;
 const DAY = 24 * 60 * 60 * 1000;
 
 const { DEMO_CLIENTS, clientId } = require('./_clients');
+const { dayAfter } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;
@@ -44,6 +45,8 @@ module.exports = function register(app, ctx) {
     store.addSeed('portal', ({ data, ids, clock: seedClock }) => {
         const now = seedClock.nowMs();
         const at = (ms) => new Date(now + ms).toISOString();
+        // Due and target dates are days (_days.js), n days from today.
+        const day = (n) => dayAfter(now, n);
         const teamId = ids.stable('team', TEAM);
         const user = (n) => ids.stable('user', n);
         const project = (n) => ids.stable('project', n);
@@ -63,13 +66,13 @@ module.exports = function register(app, ctx) {
         };
         data.portal_approvals = [
             approval({ title: 'Homepage hero artwork', organization_id: org(1), approver_name: 'Maya Lind',
-                status: 'awaiting', due_date: at(-3 * DAY) }),
+                status: 'awaiting', due_date: day(-3) }),
             approval({ title: 'Beta release plan', organization_id: org(1), approver_name: 'Maya Lind',
-                status: 'awaiting', due_date: at(5 * DAY) }),
+                status: 'awaiting', due_date: day(5) }),
             approval({ title: 'Patient intake form &amp; consent text', organization_id: org(4),
                 approver_name: 'Dr. Lena Park', status: 'awaiting' }),
             approval({ title: 'Brand colour palette', organization_id: org(2), approver_name: 'Jonas Berg',
-                status: 'approved', due_date: at(-9 * DAY) }),
+                status: 'approved', due_date: day(-9) }),
             approval({ title: 'Sitemap', organization_id: org(2), approver_name: 'Jonas Berg', status: 'approved' }),
             approval({ title: 'Mobile navigation', organization_id: org(2), approver_name: 'Jonas Berg',
                 status: 'changes_requested' }),
@@ -78,7 +81,7 @@ module.exports = function register(app, ctx) {
             approval({ title: 'Old logo variants', organization_id: org(2), approver_name: 'Jonas Berg',
                 status: 'cancelled' }),
             approval({ title: 'Data retention policy', organization_id: org(3), approver_name: 'Priya Nair',
-                status: 'awaiting', due_date: at(-1 * DAY) }),
+                status: 'awaiting', due_date: day(-1) }),
         ];
 
         n = 0;
@@ -112,12 +115,12 @@ module.exports = function register(app, ctx) {
             return { id: ids.stable('portal_milestone', n), team_id: teamId, completed: false, ...fields };
         };
         data.portal_milestones = [
-            milestone({ name: 'Beta launch', project_id: project(1), target_date: at(10 * DAY) }),
-            milestone({ name: 'Design sign-off', project_id: project(2), target_date: at(-4 * DAY) }),
-            milestone({ name: 'Internal QA pass', project_id: project(3), target_date: at(3 * DAY) }),
+            milestone({ name: 'Beta launch', project_id: project(1), target_date: day(10) }),
+            milestone({ name: 'Design sign-off', project_id: project(2), target_date: day(-4) }),
+            milestone({ name: 'Internal QA pass', project_id: project(3), target_date: day(3) }),
             milestone({ name: 'Go-live', project_id: project(6), target_date: null }),
-            milestone({ name: 'Schema freeze', project_id: project(5), target_date: at(-2 * DAY) }),
-            milestone({ name: 'Kick-off', project_id: project(1), target_date: at(-30 * DAY), completed: true }),
+            milestone({ name: 'Schema freeze', project_id: project(5), target_date: day(-2) }),
+            milestone({ name: 'Kick-off', project_id: project(1), target_date: day(-30), completed: true }),
         ];
 
         n = 0;
@@ -152,15 +155,15 @@ module.exports = function register(app, ctx) {
         };
         data.portal_invoices = [
             invoice({ organization_id: org(4), project_id: project(5), currency: 'eur', total: 1250.5, status: 'sent',
-                due_date: at(-10 * DAY) }),
+                due_date: day(-10) }),
             invoice({ organization_id: org(1), project_id: project(1), currency: 'usd', total: 480, status: 'sent',
-                due_date: at(-2 * DAY) }),
+                due_date: day(-2) }),
             invoice({ organization_id: org(2), project_id: project(2), currency: 'eur', total: 99.5, status: 'overdue',
-                due_date: at(-20 * DAY) }),
+                due_date: day(-20) }),
             invoice({ organization_id: org(2), project_id: project(6), currency: 'eur', total: 300, status: 'paid',
-                due_date: at(-15 * DAY) }),
+                due_date: day(-15) }),
             invoice({ organization_id: org(1), project_id: project(1), currency: 'usd', total: 75, status: 'sent',
-                due_date: at(7 * DAY) }),
+                due_date: day(7) }),
         ];
 
         data.portal_overview_layouts = {

@@ -11,7 +11,8 @@
 // the client sends. A quote or invoice downloads as a PDF of its content, named after its number. A recorded payment's
 // proof (a data URL) is kept and served at the invoice's "/proof" path.
 
-const { cents, documentTotals, pageOf, matches, sortBy } = require('./_portal_lists');
+const { cents, documentTotals, issuedAt, pageOf, matches, sortBy } = require('./_portal_lists');
+const { dayAfter, dayOn } = require('./_days');
 const { documentPdf } = require('./_pdf');
 const ledger = require('./_ledger');
 
@@ -29,6 +30,8 @@ module.exports = function register(app, ctx) {
     store.addSeed('portal_documents', ({ data, ids, clock: seedClock }) => {
         const now = seedClock.nowMs();
         const at = (ms) => new Date(now + ms).toISOString();
+        // Due and valid-until dates are days (_days.js), n days from today.
+        const day = (n) => dayAfter(now, n);
         const teamId = ids.stable('team', TEAM);
         const orgs = data.portal_organizations || [];
         const contacts = [
@@ -46,7 +49,7 @@ module.exports = function register(app, ctx) {
             n += 1;
             const q = {
                 id: ids.stable('portal_quote', n), team_id: teamId, quote_number: `Q-${2000 + n}`, currency: 'usd',
-                status: 'draft', valid_until: at(30 * DAY), created_at: at(-n * DAY), notes: '', project_name: null,
+                status: 'draft', valid_until: day(30), created_at: at(-n * DAY), notes: '', project_name: null,
                 change_request_id: null, service_name: null, created_by: ids.stable('user', 1), tax_rate: 0,
                 discount_type: 'percentage', discount_value: 0, ...fields,
             };
@@ -64,7 +67,7 @@ module.exports = function register(app, ctx) {
                 discount_value: 12.5, tax_rate: 8.25 }),
             quote({ organization_id: org(4), status: 'declined', currency: 'gbp',
                 line_items: [{ description: 'Reminder e-mails', quantity: 10, rate: 85 }] }),
-            quote({ organization_id: org(3), status: 'expired', valid_until: at(-5 * DAY),
+            quote({ organization_id: org(3), status: 'expired', valid_until: day(-5),
                 line_items: [{ description: 'Quarterly report', quantity: 1, rate: 1200 }] }),
             quote({ organization_id: org(1), status: 'sent', line_items: [{ description: 'Single sign-on', quantity: 24, rate: 95 }],
                 tax_rate: 19 }),
@@ -116,7 +119,7 @@ module.exports = function register(app, ctx) {
             const last = data.portal_invoices[data.portal_invoices.length - 1];
             data.portal_invoices.push({ ...last, id: ids.stable('portal_invoice', 6), invoice_number: 'INV-1006', organization_id: org(3),
                 project_id: null, project_name: null, currency: 'chf', total: 640, subtotal: 640, status: 'cancelled', payment_status: 'unpaid', paid_amount: 0,
-                due_date: at(20 * DAY), created_at: at(-40 * DAY),
+                due_date: day(20), created_at: at(-40 * DAY),
                 line_items: [{ description: 'Workshop', quantity: 2, rate: 320, amount: 640 }] });
             // The invoices the clients paid over the last months, on the projects done for them.
             const paidBefore = [
@@ -132,7 +135,7 @@ module.exports = function register(app, ctx) {
                     organization_id: org(o), project_id: ids.stable('project', projectN), project_name: PROJECT_NAMES[ids.stable('project', projectN)],
                     currency, total, subtotal: total, status: 'sent', payment_status: 'paid', paid_amount: total,
                     line_items: [{ description, quantity: 1, rate: total, amount: total }], notes: '', proof: null,
-                    created_at: at(-(daysAgo + 20) * DAY), sent_at: at(-(daysAgo + 19) * DAY), due_date: at(-(daysAgo + 5) * DAY),
+                    created_at: at(-(daysAgo + 20) * DAY), sent_at: at(-(daysAgo + 19) * DAY), due_date: day(-(daysAgo + 5)),
                     paid_at: at(-daysAgo * DAY), updated_at: at(-daysAgo * DAY) });
             }
         }
@@ -240,8 +243,9 @@ module.exports = function register(app, ctx) {
                 lines: [company.address_line_1, company.address_line_2, [company.zip_code, company.city].filter(Boolean).join(' '),
                     company.country, company.contact_email] },
             client: { name: org.name || '', lines: [org.address, org.email, org.phone] },
-            dates: kind === 'quote' ? [['Date', d.created_at], ['Valid until', d.valid_until]]
-                : [['Date', d.sent_at || d.created_at], ['Due', d.due_date]],
+            // Its days on the account's clock: the issue date is an instant, the due and valid-until days are days.
+            dates: (kind === 'quote' ? [['Date', issuedAt(d)], ['Valid until', d.valid_until]] : [['Date', issuedAt(d)], ['Due', d.due_date]])
+                .map(([label, value]) => [label, dayOn(value, user.timezone)]),
             lines: d.line_items || [], subtotal: d.subtotal, discount: d.discount_amount,
             tax: { rate: d.tax_rate, amount: d.tax_amount }, total: d.total,
             paid: kind === 'invoice' ? ledger.invoicePaid(d) : null, notes: d.notes,

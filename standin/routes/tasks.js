@@ -8,6 +8,7 @@
 // ('label', n) and status categories ('status_category', n).
 
 const { memberOfUser } = require('./_people');
+const { dayAfter } = require('./_days');
 
 const DAY = 24 * 60 * 60 * 1000;
 
@@ -97,7 +98,7 @@ const INITIATIVE_VERBS = ['Scope', 'Plan', 'Build', 'Review'];
 const INITIATIVE_OBJECTS = ['requirements', 'budget', 'timeline', 'kick-off', 'vendor list', 'risk log', 'status report',
     'handover notes'];
 
-function demoProjectTasks({ data, seedIds, day }) {
+function demoProjectTasks({ data, seedIds, day, dueDay }) {
     const rows = [...DEMO_TASKS];
     for (let n = 100; n < 130; n += 1) {
         const project = (data.projects || []).find((p) => p.id === seedIds.stable('project', n));
@@ -134,8 +135,8 @@ function demoProjectTasks({ data, seedIds, day }) {
                 parent_task_id: null,
                 assignees: [],
                 labels: [],
-                start_date: day(due - 4),
-                end_date: day(due),
+                start_date: dueDay(due - 4),
+                end_date: dueDay(due),
                 // Done on the due day, a day or two early, or a day or two late (never after now).
                 completed_at: status === statuses[2] ? day(Math.min(0, due + FINISHED_SHIFT[k % FINISHED_SHIFT.length])) : null,
                 progress: status === statuses[2] ? 100 : status === statuses[1] ? 50 : 0,
@@ -172,6 +173,8 @@ module.exports = function register(app, ctx) {
         const teamId = seedIds.stable('team', 1);
         const now = clock.nowMs();
         const day = (n) => (n === null ? null : new Date(now + n * DAY).toISOString());
+        // Start and due dates are days (_days.js), n days from today.
+        const dueDay = (n) => dayAfter(now, n);
         if (!Array.isArray(data.projects)) data.projects = [];
         if (!data.projects.some((p) => p.id === projectId)) {
             data.projects.push({
@@ -207,8 +210,8 @@ module.exports = function register(app, ctx) {
                 parent_task_id: parent ? seedIds.stable('task', parent) : null,
                 assignees: members.map((m) => seedIds.stable('team_member', m)),
                 labels: labels.map((l) => seedIds.stable('label', l)),
-                start_date: day(start),
-                end_date: day(due),
+                start_date: dueDay(start),
+                end_date: dueDay(due),
                 completed_at: statusRecord.category_name === 'Done' ? day(due === null ? 0 : due) : null,
                 progress,
                 estimated_hours: 4 + (i % 5) * 2,
@@ -227,7 +230,7 @@ module.exports = function register(app, ctx) {
                 schedule_id: null,
             };
         });
-        demoProjectTasks({ data, seedIds, day });
+        demoProjectTasks({ data, seedIds, day, dueDay });
     });
 
     const { requireUser } = ctx.sessions;

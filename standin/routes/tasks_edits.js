@@ -3,16 +3,19 @@
 // statuses and phases of the board. Each successful write announces "22" in the project's room, as the
 // realtime edits do, so other clients reload their lists.
 
+const { sentDay } = require('./_days');
+
 module.exports = function register(app, ctx) {
     const { ok, handler, HttpError, store, ids, clock, io } = ctx;
     const { requireUser } = ctx.sessions;
 
     const announce = (projectId) => io.to(ctx.realtime.room(projectId)).emit('22', { project_id: projectId });
     const editor = (req, projectId) => ctx.tasks.requireEditor(req, projectId);
+    // A start or due day is kept as the day the client sent (_days.js).
     const dayInstant = (value) => {
-        if (value === null || value === undefined) return null;
-        if (typeof value !== 'string' || !/^\d{4}-\d{2}-\d{2}$/.test(value)) throw new HttpError(400, 'Invalid date');
-        return `${value}T00:00:00.000Z`;
+        const day = sentDay(value);
+        if (day === undefined) throw new HttpError(400, 'Invalid date');
+        return day;
     };
     const idsOf = (list) => (Array.isArray(list) ? list.map((e) => String(e && typeof e === 'object' ? e.id : e)) : []);
 

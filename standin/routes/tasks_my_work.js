@@ -7,6 +7,7 @@
 // phase guard held by Carla. The seed runs after the task seed of routes/tasks.js (file order).
 
 const DAY = 24 * 3600 * 1000;
+const { dayAfter } = require('./_days');
 
 const PROJECTS = [[3, 'MOB'], [5, 'DWM'], [7, 'SUP']];
 const VERBS = ['Check', 'Update', 'Document', 'Test', 'Clean up'];
@@ -19,6 +20,8 @@ module.exports = function register(app, ctx) {
     store.addSeed('my_work_tasks', ({ data, ids, clock }) => {
         const now = clock.nowMs();
         const day = (n) => (n === null ? null : new Date(now + n * DAY).toISOString());
+        // Due dates are days (_days.js), n days from today.
+        const dueDay = (n) => dayAfter(now, n);
         const dritan = ids.stable('team_member', 4);
         const carla = ids.stable('team_member', 3);
         const ada = ids.stable('user', 1);
@@ -49,7 +52,7 @@ module.exports = function register(app, ctx) {
                     assignees: serial % 4 === 0 ? [dritan, carla] : [dritan],
                     labels: [],
                     start_date: null,
-                    end_date: day(due),
+                    end_date: dueDay(due),
                     completed_at: null,
                     progress: 0,
                     estimated_hours: 2,
@@ -71,7 +74,7 @@ module.exports = function register(app, ctx) {
         }
         const task = (n) => data.tasks.find((t) => t.id === ids.stable('task', 50000 + n));
         // Due today, and flagged overdue all the same (the service's own flag).
-        Object.assign(task(2), { end_date: day(0), flag_overdue: true });
+        Object.assign(task(2), { end_date: dueDay(0), flag_overdue: true });
         Object.assign(task(3), { name: 'Wire the release gate' });
         data.task_dependencies.push({ id: ids.stable('task_dependency', 50001), task_id: task(3).id,
             related_task_id: task(4).id, dependency_type: 'blocked_by' });

@@ -12,7 +12,7 @@
 // The payloads are those of the client's TaskSocket; "6" (create) also carries a "request_id", which the
 // answer repeats together with the project and the reporter.
 
-const DAY_FORMAT = /^\d{4}-\d{2}-\d{2}$/;
+const { sentDay } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { store, ids, clock } = ctx;
@@ -82,11 +82,8 @@ module.exports = function register(app, ctx) {
         const status = statusOf(task.status_id);
         return Boolean(status && status.category_name === 'Done');
     };
-    const dayInstant = (value) => {
-        if (value === null || value === undefined) return null;
-        if (typeof value !== 'string' || !DAY_FORMAT.test(value) || Number.isNaN(Date.parse(value))) return undefined;
-        return `${value}T00:00:00.000Z`;
-    };
+    // A start or due day is kept as the day the client sent (_days.js); undefined for one that is no day.
+    const dayInstant = sentDay;
 
     // "6": a new task (or sub-task).
     handle('6', (socket, raw) => {

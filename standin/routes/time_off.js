@@ -1,9 +1,9 @@
 'use strict';
 // Time off under "/api/v1/schedule-gannt-v2/time-off": a member's absences that overlap a range of days
 // (query "teamMemberId", "startDate", "endDate" as yyyy-MM-dd), recording, changing and deleting one.
-// Days are kept as UTC midnights. Members change their own time off; owners and administrators anybody's.
+// Days are kept as the days the client wrote ("yyyy-MM-dd", _days.js). Members change their own time off; owners and administrators anybody's.
 const { memberOfUser } = require('./_people');
-const { DAY, dayStart } = require('./_time');
+const { dayAfter } = require('./_days');
 
 const PATH = '/api/v1/schedule-gannt-v2/time-off';
 const TYPES = ['vacation', 'sick', 'personal', 'other'];
@@ -14,8 +14,7 @@ module.exports = function register(app, ctx) {
     const { requireUser } = ctx.sessions;
 
     store.addSeed('time_off', ({ data, ids, clock }) => {
-        const today = dayStart(clock.nowMs());
-        const day = (n) => new Date(today + n * DAY).toISOString();
+        const day = (n) => dayAfter(clock.nowMs(), n);
         const entry = (n, member, from, to, type, reason, hours) => ({
             id: ids.stable('time_off', n),
             team_member_id: ids.stable('team_member', member),
@@ -66,8 +65,8 @@ module.exports = function register(app, ctx) {
             throw new HttpError(400, 'Unknown type of time off');
         }
         return {
-            start_date: new Date(start).toISOString(),
-            end_date: new Date(end).toISOString(),
+            start_date: body.start_date,
+            end_date: body.end_date,
             is_full_day: body.is_full_day,
             hours_off: body.is_full_day ? null : body.hours_off,
             type: body.type || null,

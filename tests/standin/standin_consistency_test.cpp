@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 
@@ -615,6 +616,87 @@ TEST_F(StandinConsistencyTest, ExportsAreWholeFilesOfTheirKind) {
         EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF")) << kind;
         EXPECT_TRUE(pdf.contains("/Type /Page")) << kind;
     }
+}
+
+// A period is the days the client sent, cut in its own zone: Monday 5 to Sunday 11 January 2026 holds five working
+// days of 8 hours for each working member (the guest has none), whatever the zone, on finance's utilisation and the
+// analytics' (once the stand-in counted every UTC day such a period touched: 48 hours a member at UTC-5, and
+// utilisation at 6.1 % for 7.5 %).
+TEST_F(StandinConsistencyTest, CapacityCountsTheWorkingDaysOfThePeriodInTheClientsZone) {
+    const auto capacities = [](const QJsonArray& members) {
+        QMap<QString, double> out;
+        for (const QJsonValue& m : members)
+            out.insert(m.toObject().value("member_name").toString(), m.toObject().value("capacity_hours").toDouble());
+        return out;
+    };
+    const QMap<QString, double> week{{"Ada Lindqvist", 40}, {"Ben Okafor", 40}, {"Carla Mendes", 40},
+                                     {"Dritan Hoxha", 40}, {"Eve Guest", 0}};
+    for (const int hours : {-10, -5, 0, 2, 9, 12}) {
+        SCOPED_TRACE(hours);
+        const QTimeZone zone(hours * 3600);
+        const QString from = QDateTime(QDate(2026, 1, 5), QTime(0, 0), zone).toUTC().toString(Qt::ISODateWithMs);
+        const QString to = QDateTime(QDate(2026, 1, 11), QTime(23, 59, 59, 999), zone).toUTC().toString(Qt::ISODateWithMs);
+        const QJsonObject finance = object(get("/api/v1/finance-overview/utilization?start=" + from + "&end=" + to));
+        EXPECT_EQ(capacities(finance.value("members").toArray()), week);
+        const QJsonObject summary = finance.value("summary").toObject();
+        EXPECT_EQ(summary.value("capacity_hours").toDouble(), 160);
+        double logged = 0;
+        for (const QJsonValue& m : finance.value("members").toArray()) logged += m.toObject().value("total_hours").toDouble();
+        EXPECT_NEAR(summary.value("team_utilization_pct").toDouble(), logged / 160 * 100, 0.051);  // to one decimal
+
+        const QByteArray body = QStringLiteral(R"({"team_ids": ["%1"], "date_from": "%2", "date_to": "%3"})")
+                                    .arg(team, from, to).toUtf8();
+        const QJsonObject analytics = object(post("/api/v1/reporting/analytics/utilization/series", body));
+        EXPECT_EQ(capacities(analytics.value("members").toArray()), week);
+        EXPECT_EQ(analytics.value("kpis").toObject().value("total_capacity_hours").toDouble(), 160);
+    }
+}
+
+// A day-valued field is kept and served as the calendar day the client wrote ("yyyy-MM-dd"), never as an instant
+// (midnight UTC, which a client west of UTC shows on the day before): the seeded due, start, valid-until and
+// time-off days, and those a client writes.
+TEST_F(StandinConsistencyTest, DaysAreKeptAsTheDaysTheClientWrote) {
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const auto isDay = [](const QJsonValue& v) { return v.isNull() || day.match(v.toString()).hasMatch(); };
+    const QJsonArray tasks =
+        object(post("/api/v1/reporting/all-tasks", R"({"size": 1000, "index": 1, "includeSubtasks": true})")).value("data").toArray();
+    ASSERT_FALSE(tasks.isEmpty());
+    for (const QJsonValue& t : tasks) {
+        EXPECT_TRUE(isDay(t.toObject().value("end_date"))) << t.toObject().value("end_date").toString().toStdString();
+        EXPECT_TRUE(isDay(t.toObject().value("start_date"))) << t.toObject().value("start_date").toString().toStdString();
+    }
+    for (const QJsonValue& i : list(get("/api/v1/clients/portal/invoices?page=1&limit=100"), "invoices"))
+        EXPECT_TRUE(isDay(i.toObject().value("dueDate"))) << i.toObject().value("dueDate").toString().toStdString();
+    for (const QJsonValue& q : list(get("/api/v1/clients/portal/quotes?page=1&limit=100"), "quotes"))
+        EXPECT_TRUE(isDay(q.toObject().value("validUntil"))) << q.toObject().value("validUntil").toString().toStdString();
+    for (const QJsonValue& a : list(get("/api/v1/clients/portal/v2/approvals?page=1&limit=100"), "items"))
+        EXPECT_TRUE(isDay(a.toObject().value("due_date"))) << a.toObject().value("due_date").toString().toStdString();
+
+    // A due day set on a task, and a day off recorded, read back as those days.
+    const QJsonObject task = tasks.first().toObject();
+    const QString projectId = task.value("project_id").toString();
+    const QString taskId = task.value("id").toString();
+    call("PUT", "/api/v1/tasks/bulk/due-date?project=" + projectId,
+         QStringLiteral(R"({"tasks": ["%1"], "end_date": "2026-03-05"})").arg(taskId).toUtf8());
+    const QJsonObject info = object(get("/api/v1/tasks/info?task_id=" + taskId + "&project_id=" + projectId));
+    EXPECT_EQ(info.value("task").toObject().value("end_date").toString(), QStringLiteral("2026-03-05"));
+
+    const QString member = list(get("/api/v1/finance-overview/utilization"), "members").first().toObject()
+                               .value("team_member_id").toString();
+    post("/api/v1/schedule-gannt-v2/time-off",
+         QStringLiteral(R"({"team_member_id": "%1", "start_date": "2026-02-02", "end_date": "2026-02-03",)"
+                        R"( "is_full_day": true, "hours_off": null, "type": "vacation", "reason": null, "timezone": null})")
+             .arg(member).toUtf8());
+    const QJsonArray off =
+        get("/api/v1/schedule-gannt-v2/time-off?teamMemberId=" + member + "&startDate=2026-02-01&endDate=2026-02-28").toArray();
+    ASSERT_FALSE(off.isEmpty());
+    bool found = false;
+    for (const QJsonValue& o : off) {
+        EXPECT_TRUE(isDay(o.toObject().value("start_date")) && isDay(o.toObject().value("end_date")));
+        found = found || (o.toObject().value("start_date").toString() == u"2026-02-02" &&
+                          o.toObject().value("end_date").toString() == u"2026-02-03");
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ DeskAdminSecurityPage::DeskAdminSecurityPage(Container& container, QWidget* pare
 }
 
 QDate DeskAdminSecurityPage::today() const {
-    return tlClock(this).now().toLocalTime().date();
+    return localToday(tlClock(this));
 }
 
 QString DeskAdminSecurityPage::rangeName(AdminAuditRange range) const {

@@ -15,6 +15,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_accessible.h"
@@ -807,7 +808,7 @@ void DeskCalendarPage::rebuild() {
         setBody(error);
         return;
     }
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
+    const QDate today = localToday(*m_container.read(clockProvider));
     ShownGrid grid{tasks.hasValue() ? tasks.value() : QList<CalendarTask>(),
                    timeOff.hasValue() ? timeOff.value() : QList<TimeOffEntry>(),
                    int(state.view()),

@@ -539,8 +539,7 @@ void DeskClientChat::rebuild() {
     }
     const QDateTime now = m_container.read(clockProvider)->now();
     const bool bottom = !m_shownOnce || m_list->isAtBottom();
-    const QString zone = m_watcher->watch(currentUserProvider)->timezone.value_or(QString());
-    m_list->setLines(messages, chatLines(l10n, messages, m_chat.clientName, now, tlLocale(this), zone));
+    m_list->setLines(messages, chatLines(l10n, messages, m_chat.clientName, now, tlLocale(this)));
     showView(nullptr);
     if (bottom) m_list->scrollToBottomNow();
     m_shownOnce = true;

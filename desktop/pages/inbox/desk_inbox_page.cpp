@@ -618,11 +618,10 @@ void DeskInboxPage::rebuild() {
         } else {
             const QDateTime now = m_container.read(clockProvider)->now();
             const QLocale locale = tlLocale(this);
-            const QString zone = m_watcher->watch(currentUserProvider)->timezone.value_or(QString());
             auto texts = tlCatalogueHandle(this);
             m_list->setRows(rows, m_tab == InboxTab::all, selectedId,
-                            [texts, now, locale, zone](const std::optional<QDateTime>& at) {
-                                return inboxRowTime(*texts, at, now, locale, zone);
+                            [texts, now, locale](const std::optional<QDateTime>& at) {
+                                return inboxRowTime(*texts, at, now, locale);
                             });
             showListState(false);
         }

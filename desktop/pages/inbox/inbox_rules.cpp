@@ -108,13 +108,12 @@ InboxShown inboxShown(const std::optional<ClientChat>& chosenChat, const std::op
 }
 
 QString inboxRowTime(const AppLocalizations& l10n, const std::optional<QDateTime>& at, const QDateTime& now,
-                     const QLocale& locale, const QString& zoneId) {
+                     const QLocale& locale) {
     if (!at) return QString();
-    const QDateTime shown = inTimeZone(*at, zoneId);
-    const qint64 days = dayDifference(shown, inTimeZone(now, zoneId));
-    if (days == 0) return formatSkeleton(shown, "Hm", locale);
+    const qint64 days = dayDifference(*at, now);
+    if (days == 0) return formatSkeleton(*at, "Hm", locale);
     if (days == 1) return l10n.deskYesterday();
-    return formatSkeleton(shown, "MMMd", locale);
+    return formatSkeleton(*at, "MMMd", locale);
 }
 
 QString chatPlainText(const QString& text) {
@@ -147,9 +146,7 @@ ChatFieldProblem chatMessageProblem(const QString& message) {
 }
 
 QList<ChatLine> chatLines(const AppLocalizations& l10n, const QList<ClientChatMessage>& messages,
-                          const QString& clientName, const QDateTime& now, const QLocale& locale,
-                          const QString& zoneId) {
-    const QDateTime today = inTimeZone(now, zoneId);
+                          const QString& clientName, const QDateTime& now, const QLocale& locale) {
     QList<ChatLine> lines;
     lines.reserve(messages.size() + 8);
     std::optional<QDate> lastDay;
@@ -158,12 +155,12 @@ QList<ChatLine> chatLines(const AppLocalizations& l10n, const QList<ClientChatMe
         ChatLine line;
         line.message = int(i);
         if (message.at) {
-            const QDateTime local = readableTime(inTimeZone(*message.at, zoneId));
+            const QDateTime local = message.at->toLocalTime();
             const QDate day = local.date();
             if (!lastDay || *lastDay != day) {
                 ChatLine separator;
                 separator.dayLine = true;
-                const qint64 days = dayDifference(local, today);
+                const qint64 days = dayDifference(local, now);
                 separator.label = days == 0   ? l10n.today()
                                   : days == 1 ? l10n.deskYesterday()
                                               : formatSkeleton(local, "yMMMd", locale);

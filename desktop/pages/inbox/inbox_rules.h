@@ -66,9 +66,9 @@ InboxShown inboxShown(const std::optional<ClientChat>& chosenChat, const std::op
                       const QList<ClientChat>& sortedChats);
 
 // The time of a row: hour and minute today, "Yesterday" on the calendar day before, else month and day;
-// read in the zone `zoneId` (the account's; local time without one).
+// in local time.
 QString inboxRowTime(const AppLocalizations& l10n, const std::optional<QDateTime>& at, const QDateTime& now,
-                     const QLocale& locale, const QString& zoneId = {});
+                     const QLocale& locale);
 
 // The plain text of a message: trimmed, at most 500 UTF-16 units (a longer one is cut to 499 and "…").
 QString chatPlainText(const QString& text);
@@ -94,9 +94,8 @@ struct ChatLine {
     QString time;
     bool mine = false;
 };
-// Days and times are read in the zone `zoneId` (the account's; local time without one).
+// Days and times are read in local time.
 QList<ChatLine> chatLines(const AppLocalizations& l10n, const QList<ClientChatMessage>& messages,
-                          const QString& clientName, const QDateTime& now, const QLocale& locale,
-                          const QString& zoneId = {});
+                          const QString& clientName, const QDateTime& now, const QLocale& locale);
 
 }  // namespace tallowen

@@ -22,6 +22,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/number_texts.h"
@@ -624,7 +625,7 @@ DeskPlannerWorkloadPage::~DeskPlannerWorkloadPage() {
 }
 
 QDate DeskPlannerWorkloadPage::today() const {
-    return m_container.read(clockProvider)->now().toLocalTime().date();
+    return localToday(*m_container.read(clockProvider));
 }
 
 QString DeskPlannerWorkloadPage::hoursText(double hours) const {

@@ -12,6 +12,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
@@ -108,7 +109,7 @@ const FutureProvider<QHash<QString, QString>> scheduleRolesProvider(
     ProviderOptions{.name = "scheduleRolesProvider"});
 
 QDate scheduleToday(Container& container) {
-    return container.read(clockProvider)->now().toLocalTime().date();
+    return localToday(*container.read(clockProvider));
 }
 
 QString scheduleZoomLabel(const AppLocalizations& l10n, ScheduleZoom zoom) {

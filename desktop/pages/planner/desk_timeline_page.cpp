@@ -16,6 +16,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
@@ -327,7 +328,7 @@ void DeskTimelinePage::toToday() {
         m_chart->scrollToX(0);
         return;
     }
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
+    const QDate today = localToday(*m_container.read(clockProvider));
     m_chart->scrollToX(timelineTodayOffset(m_window.first.daysTo(today), deskZoomDayWidth(m_zoom), m_chart->maximumScrollX()));
 }
 
@@ -465,7 +466,7 @@ void DeskTimelinePage::rebuild() {
     }
     setStateView(nullptr);
 
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
+    const QDate today = localToday(*m_container.read(clockProvider));
     m_window = timelineWindow(m_shown, m_zoom, today, m_range);
     m_rows->today = today;
     m_rows->projects = m_shown;

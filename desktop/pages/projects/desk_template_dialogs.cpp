@@ -15,6 +15,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/colour_codes.h"
 #include "core/utils/date_texts.h"
@@ -267,7 +268,7 @@ DeskLibraryConfirmDialog::DeskLibraryConfirmDialog(Container& container, Project
                                                    QWidget* parent)
     : QWidget(parent), m_container(container), m_project(std::move(project)), m_colour(std::move(colour)),
       m_created(std::move(created)),
-      m_start(container.read(clockProvider)->now().date()) {
+      m_start(localToday(*container.read(clockProvider))) {
     const AppLocalizations& l10n = tlCatalogue(this);
     setMaximumWidth(440);
     auto* outer = new QVBoxLayout(this);

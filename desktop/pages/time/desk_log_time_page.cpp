@@ -12,6 +12,7 @@
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
@@ -224,7 +225,7 @@ QDateTime logTimeStart(LogInputMode mode, const QDate& day, int minutes, std::op
 DeskLogTimePage::DeskLogTimePage(Container& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     const AppLocalizations& l10n = tlCatalogue(this);
-    m_date = container.read(clockProvider)->now().toLocalTime().date();
+    m_date = localToday(*container.read(clockProvider));
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 20, 24, 24);

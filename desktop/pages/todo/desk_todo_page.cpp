@@ -17,6 +17,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_dialog.h"
@@ -254,7 +255,7 @@ protected:
 }  // namespace
 
 DeskTodoPage::DeskTodoPage(Container& container, QWidget* parent) : QWidget(parent), m_container(container) {
-    const QDate today = container.read(clockProvider)->now().toLocalTime().date();
+    const QDate today = localToday(*container.read(clockProvider));
     m_expanded = QDate(today.year(), today.month(), 1);
 
     auto* column = new QVBoxLayout(this);
@@ -373,7 +374,7 @@ void DeskTodoPage::rebuild() {
     if (value.hasValue() && !value.value().isEmpty()) {
         // The minute's renewal mostly brings the same list: the rows on screen stay as they are then.
         const RowsKey key{value.value(), m_period, m_expanded,
-                          m_container.read(clockProvider)->now().toLocalTime().date(), l10n.localeName()};
+                          localToday(*m_container.read(clockProvider)), l10n.localeName()};
         if (m_content && m_content == m_rows && m_rowsKey == key) return;
         showRows(value.value());
         setContent(m_rows);

@@ -133,7 +133,6 @@ private:
             return;
         }
         m_state->clear();
-        m_zone = m_container.read(currentUserProvider)->timezone.value_or(QString());
         m_entries->setValues(edits.value());
     }
     void showEdit(HistoryEntry* entry, const UpdateEdit& edit) const {
@@ -141,7 +140,7 @@ private:
         QStringList meta;
         if (edit->editedByName) meta << *edit->editedByName;
         if (edit->editedAt) {
-            const QDateTime at = inTimeZone(*edit->editedAt, m_zone);
+            const QDateTime& at = *edit->editedAt;
             meta << formatSkeleton(at, "yMMMd", locale) + u' ' + formatSkeleton(at, "Hm", locale);
         }
         entry->setTexts(meta.join(QStringLiteral(" · ")), updateText(edit->previousContent, m_update->mentions),
@@ -150,7 +149,6 @@ private:
 
     Container& m_container;
     ProjectUpdate m_update;
-    QString m_zone;
     TlStatePart* m_state;
     TlKeyedList<UpdateEdit, HistoryEntry>* m_entries;
     StateWatcher* m_watcher = nullptr;
@@ -280,20 +278,18 @@ void DeskUpdatesThread::rebuild() {
                                   {.message = l10n.deskNoUpdatesBody(), .icon = thread_icon::forum, .compact = true}));
         return;
     }
-    // Message times read on the clock of the account's time zone.
-    const QString zone = user->timezone.value_or(QString());
-    const QDateTime now = inTimeZone(m_container.read(clockProvider)->now(), zone);
+    const QDateTime now = m_container.read(clockProvider)->now();
     const QLocale locale = tlLocale(this);
     QList<ThreadRow> rows;
     rows.reserve(updates.size());
     const ProjectUpdate* older = nullptr;
     for (const ProjectUpdate& update : updates) {
         ThreadRow row{update};
-        row.dayLine = threadNeedsDayLine(older, update, zone);
+        row.dayLine = threadNeedsDayLine(older, update);
         row.compact = threadIsCompact(older, update, row.dayLine);
         row.mine = update->userId && *update->userId == m_userId;
         if (update->createdAt) {
-            const QDateTime at = inTimeZone(*update->createdAt, zone);
+            const QDateTime& at = *update->createdAt;
             if (row.dayLine) row.dayLabel = threadDayLabel(l10n, at, now, locale);
             row.time = formatSkeleton(at, "Hm", locale);
         }

@@ -3,16 +3,16 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "core/utils/calendar.h"
 #include "core/utils/date_texts.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
 
-bool threadNeedsDayLine(const ProjectUpdate* older, const ProjectUpdate& message, const QString& zoneId) {
+bool threadNeedsDayLine(const ProjectUpdate* older, const ProjectUpdate& message) {
     if (!message->createdAt) return false;
     if (!older || !(*older)->createdAt) return true;
-    const auto day = [&zoneId](const QDateTime& at) { return readableTime(inTimeZone(at, zoneId)).date(); };
-    return day(*(*older)->createdAt) != day(*message->createdAt);
+    return localDate(*(*older)->createdAt) != localDate(*message->createdAt);
 }
 
 bool threadIsCompact(const ProjectUpdate* older, const ProjectUpdate& message, bool dayLine) {
@@ -24,8 +24,8 @@ bool threadIsCompact(const ProjectUpdate* older, const ProjectUpdate& message, b
 }
 
 QString threadDayLabel(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QLocale& locale) {
-    const QDate day = readableTime(at).date();
-    const QDate today = readableTime(now).date();
+    const QDate day = localDate(at);
+    const QDate today = localDate(now);
     if (day == today) return l10n.today();
     if (day == today.addDays(-1)) return l10n.deskYesterday();
     return formatSkeleton(at, "yMMMMd", locale);

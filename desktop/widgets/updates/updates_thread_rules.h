@@ -29,12 +29,12 @@ struct ThreadRow {
 };
 
 // A day line goes above `message` when it has a creation time and its older neighbour has none, is on
-// another calendar day in the zone `zoneId` (the account's; local time without one), or is missing.
-bool threadNeedsDayLine(const ProjectUpdate* older, const ProjectUpdate& message, const QString& zoneId = {});
+// another local calendar day, or is missing.
+bool threadNeedsDayLine(const ProjectUpdate* older, const ProjectUpdate& message);
 // Same author as the older neighbour, which is not deleted, less than 5 whole minutes later, no day line.
 bool threadIsCompact(const ProjectUpdate* older, const ProjectUpdate& message, bool dayLine);
 // "Today", "Yesterday" (the calendar day before today's, whatever the length of that day) or the full date;
-// both times are read on their own clock (readableTime).
+// both times are read in local time.
 QString threadDayLabel(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QLocale& locale);
 
 struct ThreadSpan {

@@ -1,6 +1,7 @@
 #include "features/calendar/application/calendar_time_off.h"
 
 #include "core/state/clock_provider.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/calendar/application/calendar_state.h"
@@ -35,7 +36,7 @@ const FutureProvider<QList<TimeOffEntry>> calendarTimeOffProvider(
 
 const FutureProviderFamily<QList<TimeOffEntry>, QString> memberTimeOffProvider(
     [](Ref ref, QString memberId) -> QCoro::Task<QList<TimeOffEntry>> {
-        const QDate today = ref.watch(clockProvider)->now().toLocalTime().date();
+        const QDate today = localToday(*ref.watch(clockProvider));
         const auto api = ref.watch(timeOffApiProvider);
         co_return co_await api->list(today.addDays(-31), memberId, today.addDays(366));
     },

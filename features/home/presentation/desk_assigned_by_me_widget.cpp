@@ -15,6 +15,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/calendar.h"
 #include "core/utils/chosen_sets.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
@@ -371,7 +372,7 @@ QWidget* DeskAssignedByMeWidget::buildList(const HomeTaskPage& page) {
             return row;
         },
         [this](QWidget* row, const HomeTask& task) {
-            static_cast<AssignedSideRow*>(row)->setTask(task, m_container.read(clockProvider)->now().toLocalTime().date(),
+            static_cast<AssignedSideRow*>(row)->setTask(task, localToday(*m_container.read(clockProvider)),
                                                         tlLocale(this));
         });
     auto* scroll = new QScrollArea;

@@ -7,6 +7,7 @@
 #include "core/network/loose_json.h"
 #include "core/network/network_providers.h"
 #include "core/state/clock_provider.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
 #include "core/utils/files.h"
@@ -98,7 +99,7 @@ const FutureProviderFamily<DeliveryConfidence, QString> deliveryConfidenceProvid
 const Provider<std::shared_ptr<TaskExportApi>> taskExportApiProvider(
     [](Ref ref) {
         Clock* clock = ref.watch(clockProvider);
-        return std::make_shared<TaskExportApi>(ref.watch(dioProvider), [clock] { return clock->now().date(); });
+        return std::make_shared<TaskExportApi>(ref.watch(dioProvider), [clock] { return localToday(*clock); });
     },
     ProviderOptions{false, "taskExportApiProvider"});
 

@@ -6,6 +6,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/state/clock_provider.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "features/reporting/data/report_reading.h"
 
@@ -33,7 +34,7 @@ const Provider<std::shared_ptr<ReportingApi>> reportingApiProvider(
 ReportingApi::ReportingApi(std::shared_ptr<HttpClient> client) : ReportingApi(std::move(client), Clock::system()) {}
 
 QDate ReportingApi::today() const {
-    return clock_->now().toLocalTime().date();
+    return localToday(*clock_);
 }
 
 QCoro::Task<QList<ReportTeam>> ReportingApi::teams(bool archived) const {

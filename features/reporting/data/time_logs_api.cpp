@@ -299,7 +299,7 @@ const FutureProvider<QList<TimeLogsOption>> timeLogProjectsProvider(
 TimeLogsApi::TimeLogsApi(std::shared_ptr<HttpClient> client) : TimeLogsApi(std::move(client), Clock::system()) {}
 
 QDate TimeLogsApi::today() const {
-    return clock_->now().toLocalTime().date();
+    return localToday(*clock_);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/state/clock_provider.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/files.h"
 
@@ -120,7 +121,7 @@ QCoro::Task<> TimeEntriesApi::savePreferences(TimeEntriesGroup group, TimeEntrie
 }
 
 QCoro::Task<CsvExport> TimeEntriesApi::exportCsv(TimeEntriesQuery query, bool wholeReport) const {
-    const QDate today = clock_->now().toLocalTime().date();
+    const QDate today = localToday(*clock_);
     RequestOptions options;
     options.responseType = ResponseType::Bytes;
     options.noCache = true;

@@ -1,7 +1,16 @@
-// Calendar days with month and day carried over, and the day writer.
+// Calendar days with month and day carried over, the day writer, and the one reader of "today": the local date
+// of the clock's now, in zones east and west of UTC around midnight.
 #include "core/utils/calendar.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include "core/utils/date_texts.h"
+#include "core/utils/table_day.h"
+#include "l10n/gen/app_localizations.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace tallowen {
 namespace {
@@ -39,6 +48,48 @@ TEST(CalendarDate, CarriesDaysAndMonthsOverMonthAndYearEnds) {
 TEST(CalendarDate, DaysAreWrittenWithAFourDigitYear) {
     EXPECT_EQ(formatIsoDate(calendarDate(987, 6, 5)), QStringLiteral("0987-06-05"));
     EXPECT_EQ(formatIsoDate(calendarDate(2026, 3, 0)), QStringLiteral("2026-02-28"));
+}
+
+// Today is the computer's local date of the clock's now, not the date of its UTC instant: half an hour before
+// midnight UTC it is already tomorrow east of UTC, and three hours after it still yesterday west of it. A day
+// the service writes as "yyyy-MM-dd" is that day in every zone, where its midnight written as a UTC instant falls
+// on the day before west of UTC (which is why the stand-in keeps days as day texts).
+TEST(LocalDays, TodayAndDayTextsInZonesEastAndWestOfUtc) {
+    const QDateTime lateUtc(QDate(2026, 1, 15), QTime(23, 30), QTimeZone::utc());
+    const QDateTime earlyUtc(QDate(2026, 1, 15), QTime(3, 0), QTimeZone::utc());
+    const std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        const char* zone;
+        int lateDay;   // the local day of 23:30 UTC on the 15th
+        int earlyDay;  // the local day of 03:00 UTC on the 15th
+        int midnightUtcDay;  // the local day of 00:00 UTC on the 15th
+    } zones[] = {
+        {"Pacific/Honolulu", 15, 14, 14}, {"America/New_York", 15, 14, 14}, {"UTC", 15, 15, 15},
+        {"Europe/Berlin", 16, 15, 15},    {"Asia/Tokyo", 16, 15, 15},       {"Pacific/Kiritimati", 16, 15, 15},
+    };
+    for (const auto& z : zones) {
+        SCOPED_TRACE(z.zone);
+        test::ScopedTimeZone zone(z.zone);
+        test::FakeClock clock(lateUtc);
+        EXPECT_EQ(localToday(clock), QDate(2026, 1, z.lateDay));
+        EXPECT_EQ(localDate(lateUtc), QDate(2026, 1, z.lateDay));
+        clock.setNow(earlyUtc);
+        EXPECT_EQ(localToday(clock), QDate(2026, 1, z.earlyDay));
+
+        // A day text is its day; a UTC midnight is the day before west of UTC.
+        const std::optional<QDateTime> day = parseIsoDateTime("2026-01-15");
+        ASSERT_TRUE(day);
+        EXPECT_EQ(localDate(*day), QDate(2026, 1, 15));
+        EXPECT_EQ(formatTableDay(day, english), QStringLiteral("Jan 15, 2026"));
+        EXPECT_EQ(localDate(*parseIsoDateTime("2026-01-15T00:00:00.000Z")), QDate(2026, 1, z.midnightUtcDay));
+
+        // A task due on the 16th: "Tomorrow" while it is still the 15th on the computer's clock, "Today" once the
+        // 16th has begun there, whatever the UTC date of now.
+        const QDateTime due = *parseIsoDateTime("2026-01-16");
+        EXPECT_EQ(dueLabel(*en, due, lateUtc, english, false).text, z.lateDay == 16 ? en->today() : en->tomorrow());
+        EXPECT_EQ(isOverdue(*parseIsoDateTime("2026-01-15"), lateUtc, false), z.lateDay == 16);
+    }
 }
 
 }  // namespace

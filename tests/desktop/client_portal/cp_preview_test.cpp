@@ -14,6 +14,7 @@
 #include "desktop/pages/client_portal/preview/preview_page.h"
 #include "desktop/pages/client_portal/preview/preview_tabs.h"
 #include "l10n/gen/app_localizations.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace tallowen {
 namespace {
@@ -301,22 +302,23 @@ TEST(CpPreviewTabs, AThreadReadAgainKeepsBackAndTheFocus) {
     EXPECT_TRUE(back->hasFocus());
 }
 
-// A message's day is read on the account's clock: 23:30 UTC on 15 January is already the 16th in Berlin, and
-// still the 15th in New York, whatever the machine's own zone.
-TEST(CpPreviewTabs, AMessagesDayFollowsTheAccountsTimeZone) {
+// A message's day is read on the computer's clock, as every screen reads days: 23:30 UTC on 15 January is already
+// the 16th in Berlin, and still the 15th in New York.
+TEST(CpPreviewTabs, AMessagesDayFollowsTheComputersTimeZone) {
     const QDateTime at(QDate(2026, 1, 15), QTime(23, 30), Qt::UTC);
-    const auto showsDay = [&](const QString& zone, const QDate& day) {
+    const auto showsDay = [&](const char* zoneId, const QDate& day) {
+        test::ScopedTimeZone zone(zoneId);
         PreviewThread t = thread("DSC-5", ThreadContextType::project, false, "App", {});
         t.messages.append(PreviewMessage{.at = at, .text = QStringLiteral("Late reply")});
-        DeskCpPreviewDiscussions tab({t}, false, zone);
+        DeskCpPreviewDiscussions tab({t}, false);
         tab.openThread(QStringLiteral("DSC-5"));
         const QString expected = formatDateSkeleton(day, "yMMMd", tlLocale(&tab));
         for (TlLabel* l : tab.findChildren<TlLabel*>())
             if (l->text() == expected) return true;
         return false;
     };
-    EXPECT_TRUE(showsDay(QStringLiteral("Europe/Berlin"), QDate(2026, 1, 16)));
-    EXPECT_TRUE(showsDay(QStringLiteral("America/New_York"), QDate(2026, 1, 15)));
+    EXPECT_TRUE(showsDay("Europe/Berlin", QDate(2026, 1, 16)));
+    EXPECT_TRUE(showsDay("America/New_York", QDate(2026, 1, 15)));
 }
 
 }  // namespace

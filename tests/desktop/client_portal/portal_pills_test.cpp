@@ -14,6 +14,7 @@
 #include "desktop/pages/client_portal/discussions/discussions_page.h"
 #include "desktop/pages/client_portal/shared/parts.h"
 #include "l10n/gen/app_localizations.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace tallowen {
 namespace {
@@ -86,34 +87,44 @@ TEST(PortalPills, StateChangesReadInTheInterfaceLanguage) {
     EXPECT_NE(crStatusName(*de, ChangeRequestStatus::underReview), QStringLiteral("under_review"));
 }
 
-// A reply at 00:17 UTC reads on the account's clock: 1:17 today in Berlin, 7:17 PM yesterday in New York, whatever
-// the machine's own zone.
-TEST(PortalTimes, MessagesReadOnTheAccountsClock) {
+// A reply at 00:17 UTC reads on the computer's clock, as every screen reads "today": 1:17 today in Berlin,
+// 7:17 PM yesterday in New York.
+TEST(PortalTimes, MessagesReadOnTheComputersClock) {
     const std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QDateTime at(QDate(2026, 1, 15), QTime(0, 17), Qt::UTC);
     const QDateTime now(QDate(2026, 1, 15), QTime(10, 0), Qt::UTC);
     const QString narrow = QStringLiteral("\u202F");
-    EXPECT_EQ(deskCpMomentText(*en, at, now, QStringLiteral("Europe/Berlin"), english),
-              QStringLiteral("Today 1:17") + narrow + QStringLiteral("AM"));
-    EXPECT_EQ(deskCpMomentText(*en, at, now, QStringLiteral("America/New_York"), english),
-              QStringLiteral("Yesterday 7:17") + narrow + QStringLiteral("PM"));
+    {
+        test::ScopedTimeZone zone("Europe/Berlin");
+        EXPECT_EQ(deskCpMomentText(*en, at, now, english), QStringLiteral("Today 1:17") + narrow + QStringLiteral("AM"));
+    }
+    {
+        test::ScopedTimeZone zone("America/New_York");
+        EXPECT_EQ(deskCpMomentText(*en, at, now, english), QStringLiteral("Yesterday 7:17") + narrow + QStringLiteral("PM"));
+    }
 }
 
-// A discussion's tile in the list reads its last message on the account's clock too: 23:30 UTC on the 13th is
+// A discussion's tile in the list reads its last message on the computer's clock too: 23:30 UTC on the 13th is
 // already the 14th in Berlin, the day before "now" there (the 15th), so "Yesterday"; in New York it is two days
 // back and shows its day.
-TEST(PortalTimes, AThreadTileSaysYesterdayOnTheAccountsClock) {
+TEST(PortalTimes, AThreadTileSaysYesterdayOnTheComputersClock) {
     const QDateTime now(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
     PortalThread thread;
     thread.id = QStringLiteral("t1");
     thread.last.at = QDateTime(QDate(2026, 1, 13), QTime(23, 30), Qt::UTC);
     thread.last.text = QStringLiteral("Late reply");
     const AppLocalizations& l10n = tlCatalogue(nullptr);
-    DeskCpThreadTile berlin(thread, false, inTimeZone(now, QStringLiteral("Europe/Berlin")));
-    EXPECT_EQ(berlin.property("when").toString(), l10n.deskYesterday());
-    DeskCpThreadTile newYork(thread, false, inTimeZone(now, QStringLiteral("America/New_York")));
-    EXPECT_NE(newYork.property("when").toString(), l10n.deskYesterday());
+    {
+        test::ScopedTimeZone zone("Europe/Berlin");
+        DeskCpThreadTile berlin(thread, false, now);
+        EXPECT_EQ(berlin.property("when").toString(), l10n.deskYesterday());
+    }
+    {
+        test::ScopedTimeZone zone("America/New_York");
+        DeskCpThreadTile newYork(thread, false, now);
+        EXPECT_NE(newYork.property("when").toString(), l10n.deskYesterday());
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "l10n/gen/app_localizations.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace tallowen {
 namespace {
@@ -131,8 +132,8 @@ TEST_F(InboxTimes, RowTimesAcrossTheChangeToSummerTime) {
     EXPECT_EQ(inboxRowTime(inboxEnglish(), std::nullopt, now, locale), "");
 }
 
-// The computer runs on Berlin time; the account's zone decides the texts.
-TEST_F(InboxTimes, RowAndChatTimesFollowTheAccountsTimeZone) {
+// The computer's zone decides the texts, as it decides "today" on every screen.
+TEST_F(InboxTimes, RowAndChatTimesFollowTheComputersTimeZone) {
     const QLocale locale(QStringLiteral("en_US"));
     const QDateTime at(QDate(2026, 3, 30), QTime(9, 30), Qt::UTC);
     const QDateTime now(QDate(2026, 3, 30), QTime(10, 30), Qt::UTC);
@@ -141,21 +142,18 @@ TEST_F(InboxTimes, RowAndChatTimesFollowTheAccountsTimeZone) {
         const char* row;
         const char* dayLine;
     } table[] = {
-        {"", "11:30", "Today"},  // no zone: the computer's
         {"Europe/Berlin", "11:30", "Today"},
         {"UTC", "09:30", "Today"},
         {"Pacific/Kiritimati", "Yesterday", "Yesterday"},  // 23:30 on the 30th, now past midnight
         {"America/Los_Angeles", "02:30", "Today"},
-        {"Not/AZone", "11:30", "Today"},  // unknown: the computer's
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.zone);
-        const QString zone = QString::fromLatin1(row.zone);
-        EXPECT_EQ(inboxRowTime(inboxEnglish(), at, now, locale, zone), row.row);
+        test::ScopedTimeZone zone(row.zone);
+        EXPECT_EQ(inboxRowTime(inboxEnglish(), at, now, locale), row.row);
         const QList<ClientChatMessage> messages = {
             ClientChatMessage{QString(), QString(), true, QStringLiteral("x"), at, std::nullopt}};
-        const QList<ChatLine> lines =
-            chatLines(inboxEnglish(), messages, QStringLiteral("Acme"), now, locale, zone);
+        const QList<ChatLine> lines = chatLines(inboxEnglish(), messages, QStringLiteral("Acme"), now, locale);
         ASSERT_EQ(lines.size(), 2);
         EXPECT_EQ(lines[0].label, row.dayLine);
         EXPECT_EQ(lines[1].time, QString::fromLatin1(row.row).contains(u':') ? QString::fromLatin1(row.row)

@@ -35,6 +35,7 @@
 #include "features/project_updates/application/project_updates_controller.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/features/projects/projects_fixture.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace tallowen {
 namespace {
@@ -88,24 +89,22 @@ TEST(UpdatesThreadRules, YesterdayIsTheCalendarDayBeforeEvenAfterTheClockChange)
     EXPECT_EQ(threadDayLabel(threadEnglish(), QDateTime(QDate(2026, 3, 28), QTime(23, 0)), now, locale), "March 28, 2026");
 }
 
-// Days are the account's: two messages an hour apart fall on one day in one zone and on two in another.
-TEST(UpdatesThreadRules, DayLinesAndLabelsFollowTheAccountsTimeZone) {
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+// Days are the computer's: two messages an hour apart fall on one day in one zone and on two in another.
+TEST(UpdatesThreadRules, DayLinesAndLabelsFollowTheComputersTimeZone) {
     const QLocale locale(QStringLiteral("en_US"));
     const ProjectUpdate before =
         threadMessage("a", "u1", QDateTime(QDate(2026, 3, 30), QTime(9, 30), Qt::UTC));
     const ProjectUpdate after =
         threadMessage("b", "u1", QDateTime(QDate(2026, 3, 30), QTime(10, 30), Qt::UTC));
-    EXPECT_FALSE(threadNeedsDayLine(&before, after));
-    EXPECT_FALSE(threadNeedsDayLine(&before, after, QStringLiteral("Europe/Berlin")));
-    EXPECT_TRUE(threadNeedsDayLine(&before, after, QStringLiteral("Pacific/Kiritimati")));
-    const QString zone = QStringLiteral("Pacific/Kiritimati");
-    const QDateTime now = inTimeZone(QDateTime(QDate(2026, 3, 30), QTime(10, 30), Qt::UTC), zone);
-    EXPECT_EQ(threadDayLabel(threadEnglish(), inTimeZone(*before->createdAt, zone), now, locale),
-              "Yesterday");
-    EXPECT_EQ(formatSkeleton(inTimeZone(*before->createdAt, zone), "Hm", locale), "23:30");
-    EXPECT_EQ(threadDayLabel(threadEnglish(), *before->createdAt, *after->createdAt, locale), "Today");
+    {
+        test::ScopedTimeZone zone("Europe/Berlin");
+        EXPECT_FALSE(threadNeedsDayLine(&before, after));
+        EXPECT_EQ(threadDayLabel(threadEnglish(), *before->createdAt, *after->createdAt, locale), "Today");
+    }
+    test::ScopedTimeZone zone("Pacific/Kiritimati");
+    EXPECT_TRUE(threadNeedsDayLine(&before, after));
+    EXPECT_EQ(threadDayLabel(threadEnglish(), *before->createdAt, *after->createdAt, locale), "Yesterday");
+    EXPECT_EQ(formatSkeleton(*before->createdAt, "Hm", locale), "23:30");
 }
 
 TEST(UpdatesThreadRules, SpansTaskNamesAndAddresses) {

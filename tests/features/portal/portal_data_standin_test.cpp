@@ -1,14 +1,21 @@
 // The portal's documents, requests and audit log against the stand-in: what the calls send and what the
 // seeded portal answers, the figures of an invoice as the service stores them, a payment with its proof,
-// the PDFs, and a refusal that must never be saved as a file.
+// the PDFs, a refusal that must never be saved as a file, and an invoice's one issue day on finance, the
+// portal and in its PDF.
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTimeZone>
 
 #include "core/network/api_call.h"
 #include "core/network/network_providers.h"
+#include "core/utils/calendar.h"
 #include "core/utils/errors.h"
+#include "features/finance/data/finance_api.h"
 #include "features/portal/application/portal_quotes.h"
 #include "features/portal/application/portal_requests.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/scoped_time_zone.h"
 #include "tests/support/service_scope.h"
 #include "tests/support/standin_client.h"
 
@@ -220,6 +227,63 @@ TEST_F(PortalDataStandinTest, TheAuditLogFiltersAndExports) {
     const QByteArray some = test::waitFor(api->exportCsv(AuditQuery{.page = 9, .sides = {"client"}}));
     EXPECT_EQ(some.count('\n'), clients.total + 1) << "an export takes no page";
     EXPECT_FALSE(standin->requests("/api/v1/clients/portal/v2/audit/export").last().query.contains("page"));
+}
+
+// The lines of text of a PDF the stand-in wrote (uncompressed, each line one text array of hex strings).
+QStringList pdfLines(const QByteArray& pdf) {
+    QStringList lines;
+    static const QRegularExpression array(QStringLiteral("\\[([^\\]]*)\\] TJ"));
+    static const QRegularExpression hex(QStringLiteral("<([0-9a-fA-F]*)>"));
+    const QString text = QString::fromLatin1(pdf);
+    for (auto it = array.globalMatch(text); it.hasNext();) {
+        QString line;
+        for (auto piece = hex.globalMatch(it.next().captured(1)); piece.hasNext();)
+            line += QString::fromLatin1(QByteArray::fromHex(piece.next().captured(1).toLatin1()));
+        lines << line;
+    }
+    return lines;
+}
+
+// An invoice made at 23:30 UTC on the 14th by a person in Berlin, whose computer and account both say it is the
+// 15th, and sent two days later: its issue day is the day it was made, the 15th, on the finance list, the portal's
+// list and page and in its PDF (once the finance list gave the day it was sent and the PDF the UTC day).
+TEST_F(PortalDataStandinTest, AnInvoiceHasOneIssueDayOnFinanceThePortalAndItsPdf) {
+    test::ScopedTimeZone zone("Europe/Berlin");
+    ASSERT_TRUE(standin->setClock(QDateTime(QDate(2026, 1, 14), QTime(23, 30), QTimeZone::utc())));
+    const QuotePage quotesPage = test::waitFor(quotes()->list(QuoteQuery{.limit = 50}));
+    ASSERT_FALSE(quotesPage.items.isEmpty());
+    InvoiceDraft draft;
+    draft.clientId = quotesPage.items.first().clientId;
+    draft.currency = QStringLiteral("eur");
+    draft.dueDate = QDate(2026, 2, 14);
+    draft.lines = {{QStringLiteral("Late work"), 1, 100}};
+    const CreatedDocument created = test::waitFor(invoices()->create(draft));
+    ASSERT_TRUE(standin->advanceClock(2 * 24 * 3600 * 1000));
+    test::waitFor(invoices()->send(created.id));
+
+    const QDate issued(2026, 1, 15);
+    const InvoiceDetail detail = test::waitFor(invoices()->get(created.id));
+    ASSERT_TRUE(detail.invoice.createdAt);
+    EXPECT_EQ(localDate(*detail.invoice.createdAt), issued);  // the invoice page's "Invoice date"
+    ASSERT_TRUE(detail.invoice.dueDate);
+    EXPECT_EQ(localDate(*detail.invoice.dueDate), QDate(2026, 2, 14));
+
+    const InvoicePage portal = test::waitFor(invoices()->list(InvoiceQuery{.limit = 100, .search = created.number}));
+    ASSERT_EQ(portal.items.size(), 1);
+    ASSERT_TRUE(portal.items[0].createdAt);
+    EXPECT_EQ(localDate(*portal.items[0].createdAt), issued);  // Clients > Invoices, "Issued"
+
+    const FinanceInvoices finance = test::waitFor(container->read(financeApiProvider)->invoices(1, 100));
+    const auto row = std::find_if(finance.rows.cbegin(), finance.rows.cend(),
+                                  [&](const FinanceInvoiceRow& r) { return r->number == created.number; });
+    ASSERT_NE(row, finance.rows.cend());
+    ASSERT_TRUE((*row)->issuedAt);
+    EXPECT_EQ((*row)->issuedAt->date(), issued);  // Finance > Invoices, "Issued"
+    EXPECT_EQ((*row)->dueDate, QDate(2026, 2, 14));
+
+    const QStringList pdf = pdfLines(test::waitFor(invoices()->download(created.id)));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Date: 2026-01-15"))) << pdf.join(u'|').toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Due: 2026-02-14"))) << pdf.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -318,7 +318,7 @@ void DeskCpAuditPage::setPageSize(int size) {
 
 void DeskCpAuditPage::choosePeriod(DeskCpAuditPeriod period) {
     if (period != DeskCpAuditPeriod::custom) {
-        const QDate today = tlClock(this).now().toLocalTime().date();
+        const QDate today = localToday(tlClock(this));
         const std::optional<std::pair<QDate, QDate>> days = deskCpAuditPeriodDays(period, today);
         m_period = period;
         m_from = days ? std::optional(days->first) : std::nullopt;

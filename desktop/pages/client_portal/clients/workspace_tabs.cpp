@@ -153,7 +153,6 @@ private:
             return;
         }
         const QDateTime now = tlClock(this).now();
-        const QString zone = deskCpAccountZone(m_container);
         const QLocale locale = tlLocale(this);
         for (const ClientActivityEntry& entry : m_entries) {
             auto* row = new QWidget;
@@ -167,7 +166,7 @@ private:
             texts->setSpacing(2);
             texts->addWidget(textLabel(entry.actor + QStringLiteral(" \u00B7 ") + entry.event, tlTextRoles().body, &TlColors::text));
             if (!entry.target.isEmpty()) texts->addWidget(textLabel(portalStateChangeText(l10n, entry.target), tlTextRoles().caption, &TlColors::text3));
-            if (entry.at) texts->addWidget(textLabel(deskCpMomentText(l10n, *entry.at, now, zone, locale), tlTextRoles().micro, &TlColors::text3));
+            if (entry.at) texts->addWidget(textLabel(deskCpMomentText(l10n, *entry.at, now, locale), tlTextRoles().micro, &TlColors::text3));
             line->addLayout(texts, 1);
             m_column->addWidget(row);
         }

@@ -137,9 +137,7 @@ void DeskCpThreadTile::syncTexts() {
     m_hidden->setVisible(m_thread.hiddenFromClient);
     QString when;
     if (m_thread.last.at) {
-        // The message's moment read on the clock "now" is given on (the account's time zone).
-        const QDateTime at = m_now.timeSpec() == Qt::TimeZone ? m_thread.last.at->toTimeZone(m_now.timeZone()) : *m_thread.last.at;
-        when = relativeTime(tlCatalogue(this), at, m_now, tlLocale(this));
+        when = relativeTime(tlCatalogue(this), *m_thread.last.at, m_now, tlLocale(this));
     }
     setText(titleLine());
     setProperty("when", when);
@@ -445,8 +443,7 @@ void DeskCpDiscussionsPage::rebuild() {
 }
 
 void DeskCpDiscussionsPage::showTiles(const QList<PortalThread>& items) {
-    // "Now" on the account's clock, so that a tile's "Yesterday" and day are the account's, not the machine's.
-    const QDateTime now = inTimeZone(m_container.read(clockProvider)->now(), deskCpAccountZone(m_container));
+    const QDateTime now = m_container.read(clockProvider)->now();
     // Tiles are kept by thread id, so the focus and a pressed tile survive a reload.
     QHash<QString, DeskCpThreadTile*> kept;
     for (DeskCpThreadTile* tile : m_tiles) kept.insert(tile->thread().id, tile);

@@ -227,7 +227,7 @@ public:
         else line->addWidget(new TlPill(toneLabel(l10n, message.isClient), message.isClient ? TlTone::violet : TlTone::blue));
         if (message.at) {
             const QDateTime now = container.read(clockProvider)->now();
-            auto* when = new TlLabel(deskCpMomentText(l10n, *message.at, now, deskCpAccountZone(container), QLocale(l10n.localeName())));
+            auto* when = new TlLabel(deskCpMomentText(l10n, *message.at, now, QLocale(l10n.localeName())));
             when->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             line->addWidget(when);
         }

@@ -507,7 +507,7 @@ void DeskCpPreviewPage::showBody(const ClientPreview* preview, const AsyncValue<
     const bool mayComment = preview->roleDefinition && preview->roleDefinition->allows(QStringLiteral("comment"));
     // The discussion tab keeps its filters and open thread over new data of the same user.
     if (sameTab && m_discussions && m_tab == DeskCpPreviewTab::discussions) {
-        m_discussions->setThreads(preview->threads, mayComment, deskCpAccountZone(m_container));
+        m_discussions->setThreads(preview->threads, mayComment);
         return;
     }
     m_discussions = nullptr;
@@ -526,7 +526,7 @@ void DeskCpPreviewPage::showBody(const ClientPreview* preview, const AsyncValue<
             });
         break;
     case DeskCpPreviewTab::discussions:
-        m_discussions = new DeskCpPreviewDiscussions(preview->threads, mayComment, deskCpAccountZone(m_container));
+        m_discussions = new DeskCpPreviewDiscussions(preview->threads, mayComment);
         body = m_discussions;
         break;
     case DeskCpPreviewTab::approvals: body = deskCpPreviewApprovals(l10n, locale, preview->approvals); break;

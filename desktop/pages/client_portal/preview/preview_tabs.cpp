@@ -101,7 +101,7 @@ protected:
 // One message as a bubble: the user's own on the primary soft colour, the others on the second surface.
 class Bubble : public QWidget {
 public:
-    Bubble(const AppLocalizations& l10n, const QLocale& locale, const QString& zone, const PreviewMessage& m) : m_mine(m.mine) {
+    Bubble(const AppLocalizations& l10n, const QLocale& locale, const PreviewMessage& m) : m_mine(m.mine) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 10);
         column->setSpacing(4);
@@ -123,7 +123,7 @@ public:
         }
         for (const QString& name : m.attachments)
             column->addWidget(wrapped(QStringLiteral("\U0001F4CE ") + name, tlTextRoles().caption, &TlColors::text3));
-        QString when = formatTableDay(m.at ? std::optional(inTimeZone(*m.at, zone)) : std::nullopt, locale);
+        QString when = formatTableDay(m.at, locale);
         if (m.edited) when += kCpDot + l10n.editedLabel();
         column->addWidget(deskCpPreviewLabel(when, tlTextRoles().micro, &TlColors::text3));
     }
@@ -363,9 +363,8 @@ QWidget* DeskCpPreviewProjectDetail::fileSection(const AppLocalizations& l10n, c
     return new DeskCpPreviewSection(l10n.deskCpsSharedFiles(), l10n.deskCpqNoFiles(), files);
 }
 
-DeskCpPreviewDiscussions::DeskCpPreviewDiscussions(QList<PreviewThread> threads, bool mayComment, QString zone,
-                                                   QWidget* parent)
-    : QWidget(parent), m_threads(std::move(threads)), m_mayComment(mayComment), m_zone(std::move(zone)) {
+DeskCpPreviewDiscussions::DeskCpPreviewDiscussions(QList<PreviewThread> threads, bool mayComment, QWidget* parent)
+    : QWidget(parent), m_threads(std::move(threads)), m_mayComment(mayComment) {
     m_column = plainColumn(this, 0);
     showList();
 }
@@ -387,12 +386,11 @@ QList<PreviewThread> DeskCpPreviewDiscussions::filtered(const QList<PreviewThrea
     return kept;
 }
 
-void DeskCpPreviewDiscussions::setThreads(const QList<PreviewThread>& threads, bool mayComment, const QString& zone) {
-    if (threads == m_threads && mayComment == m_mayComment && zone == m_zone) return;
+void DeskCpPreviewDiscussions::setThreads(const QList<PreviewThread>& threads, bool mayComment) {
+    if (threads == m_threads && mayComment == m_mayComment) return;
     const bool hadControls = m_rows != nullptr;
     m_threads = threads;
     m_mayComment = mayComment;
-    m_zone = zone;
     if (m_open || hadControls != !m_threads.isEmpty()) openThread(m_open);
     else fillRows();
 }
@@ -533,7 +531,6 @@ void DeskCpPreviewDiscussions::showThread(const PreviewThread& thread) {
         m_column->addStretch(1);
     }
     const bool mayComment = m_mayComment;
-    const QString zone = m_zone;
     m_threadParts->setParts(
         {{QStringLiteral("back"),
           [this, &l10n]() -> QWidget* {
@@ -556,7 +553,7 @@ void DeskCpPreviewDiscussions::showThread(const PreviewThread& thread) {
              column->addWidget(wrapped(thread.refNo + kCpDot + thread.contextLabel, tlTextRoles().section, &TlColors::text));
              if (thread.messages.isEmpty())
                  column->addWidget(deskCpPreviewLabel(l10n.deskCpdNoMessages(), tlTextRoles().caption, &TlColors::text3));
-             for (const PreviewMessage& m : thread.messages) column->addWidget(new Bubble(l10n, locale, zone, m));
+             for (const PreviewMessage& m : thread.messages) column->addWidget(new Bubble(l10n, locale, m));
              column->addWidget(wrapped(mayComment ? l10n.deskCpqComposerCan() : l10n.deskCpqComposerRead(), tlTextRoles().caption,
                                        &TlColors::text3));
              return messages;

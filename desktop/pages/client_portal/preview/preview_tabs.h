@@ -92,15 +92,14 @@ struct DeskCpThreadFilter {
 class DeskCpPreviewDiscussions : public QWidget {
     Q_OBJECT
 public:
-    // zone: the account's time zone, in which a message's day is read (the machine's own when empty).
-    DeskCpPreviewDiscussions(QList<PreviewThread> threads, bool mayComment, QString zone = {}, QWidget* parent = nullptr);
+    DeskCpPreviewDiscussions(QList<PreviewThread> threads, bool mayComment, QWidget* parent = nullptr);
 
     // The threads the filter keeps, in their order: unread only, one kind, and a search (trimmed, any case)
     // in the reference, project, context or any message's text.
     static QList<PreviewThread> filtered(const QList<PreviewThread>& threads, const DeskCpThreadFilter& filter);
 
     // New data for the same tab: the filters and the open thread stay (a thread gone closes).
-    void setThreads(const QList<PreviewThread>& threads, bool mayComment, const QString& zone = {});
+    void setThreads(const QList<PreviewThread>& threads, bool mayComment);
     void setFilter(const DeskCpThreadFilter& filter);
     const DeskCpThreadFilter& filter() const { return m_filter; }
     void openThread(const std::optional<QString>& id);
@@ -116,7 +115,6 @@ private:
 
     QList<PreviewThread> m_threads;
     bool m_mayComment;
-    QString m_zone;
     DeskCpThreadFilter m_filter;
     std::optional<QString> m_open;
     QList<PreviewThread> m_shown;

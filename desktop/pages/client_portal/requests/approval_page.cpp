@@ -229,7 +229,6 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QString zone = deskCpAccountZone(m_container);
 
     // The header is made again only when what it shows changes (the status, and with it the actions): an answer
     // that changes the history or the decisions keeps the actions and the focus on one.
@@ -289,7 +288,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
         const ApprovalDecision& d = *r.decision;
         decision->addWidget(text(d.approved ? l10n.deskCpaApprovedBy(d.decidedBy) : l10n.deskCpaChangesBy(d.decidedBy), tlTextRoles().bodyStrong, d.approved ? &TlColors::greenText : &TlColors::redText));
         QStringList parts;
-        if (d.decidedAt) parts.append(deskCpMomentText(l10n, *d.decidedAt, now, zone, locale));
+        if (d.decidedAt) parts.append(deskCpMomentText(l10n, *d.decidedAt, now, locale));
         if (!d.reference.isEmpty()) parts.append(d.reference);
         if (!parts.isEmpty()) decision->addWidget(text(parts.join(QStringLiteral(" · ")), tlTextRoles().caption, &TlColors::text3));
         if (!d.comment.isEmpty()) {
@@ -311,7 +310,7 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
     approver->addWidget(approvalLine(l10n.deskCpaCreatedBy(), r.createdBy, false));
     approver->addWidget(approvalLine(l10n.deskCpaVisible(), r.visibleToClient ? l10n.deskYes() : l10n.deskCpaNoDraft(), false));
     m_right->addWidget(new DeskFinCard(l10n.deskCpaColApprover(), approverBody));
-    m_right->addWidget(cpHistoryCard(l10n, r.history, now, zone));
+    m_right->addWidget(cpHistoryCard(l10n, r.history, now));
     m_right->addStretch(1);
 }
 

@@ -503,7 +503,6 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QString zone = deskCpAccountZone(m_container);
     m_number->setText(r.crNo);
     tlClearLayout(m_pills->layout());
     m_pills->layout()->addWidget(crStatusPill(l10n, r.status));
@@ -528,14 +527,14 @@ void DeskCpChangeRequestPage::fillStatic(const PortalChangeRequest& r) {
     QStringList messages{l10n.localeName()};
     for (const ChangeRequestMessage& message : r.messages)
         messages << message.author << (message.fromClient ? QStringLiteral("client") : QString())
-                 << (message.at ? deskCpMomentText(l10n, *message.at, now, zone, locale) : QString()) << message.text;
+                 << (message.at ? deskCpMomentText(l10n, *message.at, now, locale) : QString()) << message.text;
     if (const QString key = messages.join(QChar(0x1f)); key != m_messagesKey) {
         m_messagesKey = key;
         fillMessages(r);
     }
 
     tlClearLayout(m_history);
-    m_history->addWidget(cpHistoryCard(l10n, r.history, now, zone));
+    m_history->addWidget(cpHistoryCard(l10n, r.history, now));
 }
 
 void DeskCpChangeRequestPage::fillClientRequest(const PortalChangeRequest& r) {
@@ -559,7 +558,6 @@ void DeskCpChangeRequestPage::fillMessages(const PortalChangeRequest& r) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QString zone = deskCpAccountZone(m_container);
     tlClearLayout(m_messages);
     if (r.messages.isEmpty()) {
         auto* none = requestMutedText(l10n.deskCprNoMessages(), tlTextRoles().caption);
@@ -575,7 +573,7 @@ void DeskCpChangeRequestPage::fillMessages(const PortalChangeRequest& r) {
         line->addWidget(new TlPill(message.fromClient ? l10n.deskColClient() : l10n.deskRqColTeam(),
                                    message.fromClient ? TlTone::violet : TlTone::blue));
         if (message.at) {
-            auto* when = new TlLabel(deskCpMomentText(l10n, *message.at, now, zone, locale));
+            auto* when = new TlLabel(deskCpMomentText(l10n, *message.at, now, locale));
             when->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             line->addWidget(when);
         }

@@ -87,8 +87,7 @@ QVBoxLayout* cpRequestColumn(QWidget* page, const QString& backText, std::functi
     return outer;
 }
 
-QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now,
-                       const QString& zone) {
+QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now) {
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +114,7 @@ QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEn
         what->setWrapping(true);
         text->addWidget(what);
         if (it->at) {
-            auto* when = new TlLabel(deskCpMomentText(l10n, *it->at, now, zone, locale));
+            auto* when = new TlLabel(deskCpMomentText(l10n, *it->at, now, locale));
             when->setStyleRole(&TlTextTheme::micro, &TlColors::text3);
             text->addWidget(when);
         }

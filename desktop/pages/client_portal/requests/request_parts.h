@@ -65,8 +65,7 @@ QString cpNum(const QString& localeTag, double value);
 QVBoxLayout* cpRequestColumn(QWidget* page, const QString& backText, std::function<void()> back);
 
 // The history of a request, newest first: who (client or internal), what, when.
-QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now,
-                       const QString& zone);
+QWidget* cpHistoryCard(const AppLocalizations& l10n, const QList<PortalHistoryEntry>& entries, const QDateTime& now);
 
 // The client filter's options: the first 100 client organizations as (id, name); none while they load or
 // when they failed.

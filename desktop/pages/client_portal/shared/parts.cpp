@@ -188,14 +188,8 @@ void deskCpGo(Container& container, const std::optional<QString>& location) {
     if (location) container.read(deskRouterProvider)->go(*location);
 }
 
-QString deskCpAccountZone(Container& container) {
-    const std::optional<AuthUser> user = signedInUser(container);
-    return user ? (*user)->timezone.value_or(QString()) : QString();
-}
-
-QString deskCpMomentText(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QString& zone,
-                         const QLocale& locale) {
-    return dayAndTime(l10n, inTimeZone(at, zone), inTimeZone(now, zone), locale);
+QString deskCpMomentText(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QLocale& locale) {
+    return dayAndTime(l10n, at, now, locale);
 }
 
 }  // namespace tallowen

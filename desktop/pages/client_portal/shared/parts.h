@@ -77,12 +77,8 @@ DeskKpiCard* deskCpKpiCard(const QString& caption, const QString& value, TlColor
 // it scrolls up and down only.
 QScrollArea* deskCpScrollArea(QWidget* content);
 
-// The signed-in account's time zone (an IANA id), or the empty text when it names none or nobody is signed in:
-// message and event times of the portal are read on its clock, not the machine's.
-QString deskCpAccountZone(Container& container);
-// When a message or an event happened ("Today 1:17 AM"), `at` and `now` read on the clock of `zone`.
-QString deskCpMomentText(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QString& zone,
-                         const QLocale& locale);
+// When a message or an event happened ("Today 1:17 AM"), on the computer's clock as every screen reads times.
+QString deskCpMomentText(const AppLocalizations& l10n, const QDateTime& at, const QDateTime& now, const QLocale& locale);
 
 // The clients page's location.
 inline const QString kCpClientsPath = QStringLiteral("/client-portal/clients");

@@ -13,6 +13,7 @@
 #include "core/state/clock_provider.h"
 #include "core/state/container.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_button.h"
@@ -395,7 +396,7 @@ void SprintForm::showDates() {
 }
 
 void SprintForm::pick(bool end) {
-    const QDate today = m_container.read(clockProvider)->now().date();  // the picker opens on today without a date
+    const QDate today = localToday(*m_container.read(clockProvider));  // the picker opens on today without a date
     const QDate initial = (end ? m_end : m_start).value_or(today);
     const QString title = end ? tlCatalogue(this).deskSpEndDate() : tlCatalogue(this).deskSpStartDate();
     QPointer<SprintForm> self(this);

@@ -22,6 +22,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/desk_report_cards.h"
@@ -587,7 +588,7 @@ QCoro::Task<> DeskProjectInsights::runExport() {
     const QString label = segmentLabel(m_segment);
     const auto detail = m_container.read(projectDetailProvider(m_projectId));
     const QString projectName = detail.hasValue() ? detail.value()->name : QString();
-    const QString today = m_container.read(clockProvider)->now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = localToday(*m_container.read(clockProvider)).toString(QStringLiteral("yyyy-MM-dd"));
     try {
         setExporting(true);
         QTimer frame;

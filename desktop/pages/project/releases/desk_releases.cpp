@@ -17,6 +17,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
 #include "core/utils/number_texts.h"
@@ -65,7 +66,7 @@ TlLabel* releaseText(const QString& text, const TlTextStyle& style, TlColorRole 
 }
 
 QDate releaseToday(Container& container) {
-    return container.read(clockProvider)->now().toLocalTime().date();
+    return localToday(*container.read(clockProvider));
 }
 
 // The progress cell: a bar that fills to the percentage with the chart entrance, then the number.

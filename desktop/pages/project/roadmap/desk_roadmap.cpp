@@ -13,6 +13,7 @@
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/widgets/desk_drag_bar.h"
 #include "core/widgets/tl_button.h"
@@ -791,7 +792,7 @@ void DeskRoadmap::rebuild() {
     }
     setStateView(nullptr);
     m_phases = phases.hasValue() ? phases.value() : QList<RoadmapPhase>();
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
+    const QDate today = localToday(*m_container.read(clockProvider));
     m_rows->today = today;
     const QList<RoadmapPhase> ordered = roadmapOrdered(m_phases, m_tasks, m_chronological);
     m_groups = roadmapGroups(m_grouping, m_tasks, ordered);

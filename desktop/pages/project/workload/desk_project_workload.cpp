@@ -15,6 +15,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
 #include "core/theme/tl_icon.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_avatar.h"
@@ -412,7 +413,7 @@ DeskProjectWorkload::DeskProjectWorkload(Container& container, QString projectId
 
 DeskProjectWorkload::~DeskProjectWorkload() = default;
 
-QDate DeskProjectWorkload::today() const { return m_container.read(clockProvider)->now().toLocalTime().date(); }
+QDate DeskProjectWorkload::today() const { return localToday(*m_container.read(clockProvider)); }
 
 WorkloadQuery DeskProjectWorkload::query() const { return projectWlQuery(m_projectId, m_period); }
 

@@ -10,6 +10,7 @@
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_page.h"
@@ -322,7 +323,7 @@ QWidget* DeskTeamLeadPage::pageState() const {
 }
 
 LedRange DeskTeamLeadPage::range() const {
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
+    const QDate today = localToday(*m_container.read(clockProvider));
     auto days = timeLogsRange(m_periodValue, today, m_from, m_to);
     if (!days) days = timeLogsRange(TimeLogsPeriod::thisWeek, today, std::nullopt, std::nullopt);
     return LedRange{days->first, days->second};

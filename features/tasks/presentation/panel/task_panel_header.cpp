@@ -19,6 +19,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/build_settings.h"
+#include "core/utils/calendar.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/routes.h"
@@ -412,7 +413,7 @@ void TaskTitleBlock::rebuild() {
     QString key = m_detail->statusId.value_or(QString()) + u'|' + m_detail->statusColor.value_or(QString()) + u'|' +
                   m_detail->priorityId.value_or(QString()) + u'|' +
                   (m_detail->endDate ? m_detail->endDate->toString(Qt::ISODate) : QString()) + u'|' +
-                  now.date().toString(Qt::ISODate) + u'|' + (parentTask ? (*parentTask)->name : QString());
+                  localDate(now).toString(Qt::ISODate) + u'|' + (parentTask ? (*parentTask)->name : QString());
     for (const StatusOption& s : statusList) key += s.toString();
     if (priorityList)
         for (const PriorityOption& o : *priorityList) key += o.toString();
