@@ -48,11 +48,12 @@ function main() {
         return;
     }
 
-    // The demo keeps what a person did in a file of the user's own (one per port); tests keep nothing.
+    // The demo keeps what a person did in a file of the user's own, one per port: on "--port 0" the port the
+    // system picked, so two such stand-ins never share a file; tests keep nothing.
     const demo = options.seed !== 'test';
     const ctx = createStandin({
         mode: demo ? 'demo' : 'test',
-        keepIn: demo ? demoDataFile(options.port) : null,
+        keepIn: demo ? (options.port ? demoDataFile(options.port) : demoDataFile) : null,
         fromSeed: options.reset,
     });
     const { server, io } = ctx;
@@ -62,6 +63,7 @@ function main() {
         process.exit(1);
     });
     server.listen(options.port, '127.0.0.1', () => {
+        ctx.keepByPort(server.address().port);
         process.stdout.write(`${server.address().port}\n`);
         const address = `http://127.0.0.1:${server.address().port}`;
         process.stderr.write(`[standin] ${ctx.mode} mode on ${address} (control routes under /__standin/)\n`);

@@ -70,7 +70,8 @@ function mayChange(req) {
     return (req.method !== 'GET' && req.method !== 'HEAD' && req.method !== 'OPTIONS') || req.path.startsWith('/secure/');
 }
 
-// `keepIn` (demo mode only): the file that keeps what a person did across restarts (lib/persist.js); with
+// `keepIn` (demo mode only): the file that keeps what a person did across restarts (lib/persist.js), or a
+// function that names it by the port the stand-in listens on (`ctx.keepByPort`, once that port is known); with
 // `fromSeed` it is dropped and the data starts from the seed.
 function createStandin({ mode, routesDir = ROUTES_DIR, keepIn = null, fromSeed = false }) {
     const test = mode === 'test';
@@ -80,7 +81,7 @@ function createStandin({ mode, routesDir = ROUTES_DIR, keepIn = null, fromSeed =
     const requestLog = new RequestLog(clock);
     const faults = new Faults();
     const resetHooks = [];
-    const persistence = keepIn && !test ? new Persistence(keepIn) : null;
+    const persistence = keepIn && !test ? new Persistence(typeof keepIn === 'function' ? null : keepIn) : null;
 
     const app = express();
     app.disable('x-powered-by');
@@ -113,6 +114,13 @@ function createStandin({ mode, routesDir = ROUTES_DIR, keepIn = null, fromSeed =
             if (persistence) persistence.register(name, part);
         }, { map: mapPart, withBytes }),
         persistence,
+        // The kept file named by the port taken (a `keepIn` function): read it, or drop it with `fromSeed`.
+        keepByPort: (port) => {
+            if (!persistence || persistence.file || typeof keepIn !== 'function') return;
+            persistence.file = keepIn(port);
+            if (fromSeed) persistence.forget();
+            else persistence.load(store, ids);
+        },
         // Writes what changed (demo mode), now: at stop.
         saveNow: () => {
             if (persistence) persistence.save(store, ids);
@@ -155,7 +163,7 @@ function createStandin({ mode, routesDir = ROUTES_DIR, keepIn = null, fromSeed =
     app.use(envelope.errorHandler);
     guardRealtime(server, ctx);
     store.reset();
-    if (persistence) {
+    if (persistence && persistence.file) {
         if (fromSeed) persistence.forget();
         else persistence.load(store, ids);
     }

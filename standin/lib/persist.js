@@ -18,6 +18,8 @@ function demoDataFile(port) {
 }
 
 class Persistence {
+    // `file` may come later (a stand-in on a port the system picks names it by that port); until then nothing
+    // is written.
     constructor(file) {
         this.file = file;
         this.parts = new Map(); // name -> { save: () => value, load: (value) => void }
@@ -53,7 +55,7 @@ class Persistence {
 
     // A change happened: the file is written shortly, once for a burst of changes.
     changed(store, ids) {
-        if (this.timer) return;
+        if (this.timer || !this.file) return;
         this.timer = setTimeout(() => {
             this.timer = null;
             this.save(store, ids);
@@ -67,6 +69,7 @@ class Persistence {
             clearTimeout(this.timer);
             this.timer = null;
         }
+        if (!this.file) return;
         const parts = {};
         for (const [name, part] of this.parts) parts[name] = part.save();
         const text = JSON.stringify({ format: FORMAT, data: store.data, sequences: [...ids.sequences], parts });

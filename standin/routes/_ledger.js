@@ -2,19 +2,26 @@
 // The service's figures, each by one rule, over the one store (not a route module). Every route that shows
 // people, task counts, hours, money or utilisation asks here, so two screens never disagree about one thing:
 //
-//   - a team's people are its active members without a pending invitation (`teamMembers`);
+//   - a team's people are its active members without a pending invitation (`teamMembers`), each named by their
+//     account, or by the membership for a member without one (`person`);
 //   - a task is done when its status is of the "Done" category; it is overdue when it is not done and its due
 //     day lies before today (UTC days; the stand-in keeps its days in UTC), by that many whole days;
 //   - a project is closed when its status is "Completed" or "Cancelled"; a closed project has no days left and
 //     is never overdue, an open one is overdue when its end day lies before today;
+//   - an unpaid invoice that was billed (neither a draft nor cancelled) is overdue once its due day lies before
+//     today (or someone marked it so), and what is overdue of it is what its client still owes; an approval
+//     still awaited and a milestone not completed are late by the same day rule;
 //   - estimated time is the sum of the tasks' estimates, logged time the sum of the time logs on the tasks
-//     (every level of sub-task, archived tasks left out unless asked for);
+//     (every level of sub-task, archived tasks left out unless asked for); a log counts its seconds, never
+//     fewer than none (`sumSeconds`);
 //   - money: a project's budget and currency are its finance record's (set on its Finance tab); its time cost
 //     is its logged hours at the project's hourly rate, its fixed cost the sum of its tasks' fixed costs; spent
 //     is the two together, remaining the budget less spent, burn spent over budget; the alert follows the burn
 //     (none without a budget, "high" from 86 %, "watch" from 66 %, else "ok"); revenue is what its clients
 //     paid on its invoices;
-//   - utilisation is logged hours over capacity (the team's working days and hours in the period).
+//   - utilisation is logged hours over capacity (the team's working days and hours in the period): over above
+//     100 %, optimal above 80 %, under at or below (`utilisationState`);
+//   - a period a query asks for spans at most the hundred years a client can pick (`checkPeriod`).
 const { periodDays } = require('./_days');
 
 const DAY = 24 * 60 * 60 * 1000;
@@ -50,15 +57,21 @@ function teamMembers(ctx, teamId) {
         .filter((m) => m.team_id === teamId && m.active !== false && !m.pending_invitation);
 }
 
-// The teams a user belongs to: an active membership, not a pending invitation, in the store's order of teams.
-// The reports overview and the administration centre list these, so both count the same teams.
-function userTeams(ctx, userId) {
-    const ids = new Set(ctx.store.collection('team_members')
+// The ids of the teams a user belongs to: those where the user is one of the team's people.
+function userTeamIds(ctx, userId) {
+    return new Set(ctx.store.collection('team_members')
         .filter((m) => m.user_id === userId && m.active !== false && !m.pending_invitation).map((m) => m.team_id));
+}
+
+// The teams a user belongs to, in the store's order of teams. The reports overview and the administration centre
+// list these, so both count the same teams.
+function userTeams(ctx, userId) {
+    const ids = userTeamIds(ctx, userId);
     return ctx.store.collection('teams').filter((t) => ids.has(t.id));
 }
 
-// What screens show of a team member: name, e-mail and picture come from the member's user.
+// What screens show of a team member: name, e-mail and picture come from the member's user; a member without an
+// account of their own shows the name and address the membership holds.
 function person(ctx, memberId) {
     const member = memberId ? ctx.store.find('team_members', memberId) : null;
     if (!member) return null;
@@ -81,13 +94,20 @@ function taskState(ctx, task) {
 
 const isDone = (ctx, task) => taskState(ctx, task) === 'done';
 
-// Whole days a task is past its due day (0 when done, undated or not late).
-function daysOverdue(ctx, task) {
-    if (!task || isDone(ctx, task)) return 0;
-    const due = dayOf(task.end_date);
+// Whole days a due day (a date or an instant) lies before today; 0 without one or when it is not past.
+function daysPast(ctx, value) {
+    const due = dayOf(value);
     if (due === null) return 0;
     const late = Math.round((today(ctx) - due) / DAY);
     return late > 0 ? late : 0;
+}
+
+const isPastDay = (ctx, value) => daysPast(ctx, value) > 0;
+
+// Whole days a task is past its due day (0 when done, undated or not late).
+function daysOverdue(ctx, task) {
+    if (!task || isDone(ctx, task)) return 0;
+    return daysPast(ctx, task.end_date);
 }
 
 const isOverdue = (ctx, task) => daysOverdue(ctx, task) > 0;
@@ -103,13 +123,38 @@ function logsOf(ctx, taskIds) {
     return ctx.store.collection('time_logs').filter((l) => wanted.has(l.task_id));
 }
 
-const logSeconds = (log) => Math.max(0, Number(log.time_spent) || 0);
+const logSeconds = (log) => Math.max(0, Number(log && log.time_spent) || 0);
+// The seconds of a list of time logs: every figure of logged time is such a sum.
+const sumSeconds = (logs) => logs.reduce((sum, l) => sum + logSeconds(l), 0);
 
 // Seconds logged on the task itself (not its sub-tasks).
 function loggedSeconds(ctx, task) {
     if (!task) return 0;
-    return logsOf(ctx, task.id).reduce((sum, l) => sum + logSeconds(l), 0);
+    return sumSeconds(logsOf(ctx, task.id));
 }
+
+// The ids of a task's sub-tasks at every level below it (the task itself left out); a loop in the parents
+// ends the walk.
+function subTaskIds(ctx, task) {
+    const children = new Map();
+    for (const t of ctx.store.collection('tasks')) {
+        if (!t.parent_task_id) continue;
+        if (!children.has(t.parent_task_id)) children.set(t.parent_task_id, []);
+        children.get(t.parent_task_id).push(t.id);
+    }
+    const found = new Set();
+    const pending = [...(children.get(task.id) || [])];
+    while (pending.length) {
+        const id = pending.pop();
+        if (found.has(id) || id === task.id) continue;
+        found.add(id);
+        pending.push(...(children.get(id) || []));
+    }
+    return found;
+}
+
+// Seconds logged on a task's sub-tasks at every level.
+const subTasksLoggedSeconds = (ctx, task) => (task ? sumSeconds(logsOf(ctx, subTaskIds(ctx, task))) : 0);
 
 const loggedHours = (ctx, task) => loggedSeconds(ctx, task) / 3600;
 const estimatedHours = (task) => Math.max(0, Number(task && task.estimated_hours) || 0);
@@ -159,7 +204,7 @@ function projectTime(ctx, project, { archived = false } = {}) {
     const tasks = projectTasks(ctx, project.id, { archived });
     const ids = new Set(tasks.map((t) => t.id));
     const estimated = tasks.reduce((sum, t) => sum + estimatedSeconds(t), 0);
-    const logged = logsOf(ctx, ids).reduce((sum, l) => sum + logSeconds(l), 0);
+    const logged = sumSeconds(logsOf(ctx, ids));
     return { estimatedSeconds: estimated, loggedSeconds: logged, estimatedHours: estimated / 3600, loggedHours: logged / 3600 };
 }
 
@@ -246,8 +291,16 @@ function projectMoney(ctx, project) {
     };
 }
 
-// The rates the stand-in converts by: units of each currency that one euro buys.
-const RATES_PER_EUR = { EUR: 1, USD: 1.08, GBP: 0.85, CHF: 0.94 };
+// The rates the stand-in converts by: units of each currency that one euro buys, for every currency a client
+// offers (the settings' base currency, a project's, a rate card's, an invoice's or a quote's).
+const RATES_PER_EUR = {
+    AED: 3.97, AUD: 1.65, BRL: 5.9, CAD: 1.5, CHF: 0.94, CNY: 7.8, CZK: 25.2, DKK: 7.46, EGP: 53, EUR: 1, GBP: 0.85,
+    HKD: 8.42, HUF: 395, IDR: 17600, ILS: 3.95, INR: 92, JPY: 165, KRW: 1520, LKR: 318, MXN: 20.5, MYR: 4.75,
+    NOK: 11.7, NPR: 147, NZD: 1.85, PHP: 62.5, PLN: 4.3, RUB: 98, SAR: 4.05, SEK: 11.4, SGD: 1.45, THB: 37.5,
+    TRY: 37, USD: 1.08, VND: 27500, ZAR: 19.8,
+};
+
+const hasRate = (currency) => Object.prototype.hasOwnProperty.call(RATES_PER_EUR, String(currency || '').toUpperCase());
 
 // The team's base currency (the organisation configuration of org_settings.js), upper-case.
 function baseCurrency(ctx, teamId) {
@@ -257,9 +310,8 @@ function baseCurrency(ctx, teamId) {
 
 // Units of `currency` that one unit of `base` buys; null for a currency without a rate.
 function rateAgainst(currency, base) {
-    const c = RATES_PER_EUR[String(currency || '').toUpperCase()];
-    const b = RATES_PER_EUR[String(base || '').toUpperCase()];
-    return c && b ? c / b : null;
+    if (!hasRate(currency) || !hasRate(base)) return null;
+    return RATES_PER_EUR[String(currency).toUpperCase()] / RATES_PER_EUR[String(base).toUpperCase()];
 }
 
 // An amount in `currency` in the team's base currency (unchanged for a currency without a rate).
@@ -290,22 +342,46 @@ function invoicePaid(invoice) {
 // Drafts and cancelled invoices were never billed.
 const countsAsInvoiced = (invoice) => invoice.status !== 'draft' && invoice.status !== 'cancelled';
 
-// An unpaid invoice is overdue once its due day lies before today.
+// What the client still owes on an invoice that was billed: its total less what was paid (none on a draft or a
+// cancelled invoice).
+const invoiceOwed = (invoice) => (countsAsInvoiced(invoice)
+    ? round2(Math.max(0, (Number(invoice.total) || 0) - invoicePaid(invoice))) : 0);
+
+// A billed invoice with something still owed is overdue once its due day lies before today, or once someone
+// marked it overdue.
 function isInvoiceOverdue(ctx, invoice) {
-    if (invoice.status === 'draft' || invoice.status === 'cancelled' || invoice.payment_status === 'paid') return false;
-    const due = dayOf(invoice.due_date);
-    return due !== null && due < today(ctx);
+    if (!countsAsInvoiced(invoice) || invoice.payment_status === 'paid' || !(invoiceOwed(invoice) > 0)) return false;
+    return invoice.status === 'overdue' || isPastDay(ctx, invoice.due_date);
 }
+
+// An approval still awaited is overdue once its due day lies before today.
+const isApprovalOverdue = (ctx, approval) => approval.status === 'awaiting' && isPastDay(ctx, approval.due_date);
+
+// A milestone not completed is late once its target day lies before today.
+const isMilestoneLate = (ctx, milestone) => !milestone.completed && isPastDay(ctx, milestone.target_date);
 
 // ---- Capacity and utilisation ------------------------------------------------------------------------
 
 // The team's stored working week, the one record the planner and the administration centre read and write:
 // { id: team id, workingDays: ["Monday", ...] (the English day names in the week's order), workingHours }.
-// Monday to Friday at 8 hours until someone saves another.
+// Monday to Friday at 8 hours until someone saves another. A read stores nothing.
 function plannerSettings(ctx, teamId) {
     const saved = ctx.store.find('planner_settings', teamId);
-    if (saved) return saved;
-    return ctx.store.insert('planner_settings', { id: teamId, workingDays: WEEKDAY_NAMES.slice(0, 5), workingHours: 8 });
+    const days = saved && Array.isArray(saved.workingDays) ? saved.workingDays.map(storedDayName).filter(Boolean) : null;
+    const hours = saved ? Number(saved.workingHours) : NaN;
+    return {
+        id: teamId, workingDays: days || WEEKDAY_NAMES.slice(0, 5), workingHours: hours > 0 && hours <= 24 ? hours : 8,
+    };
+}
+
+// Saves the team's working week (days by any case of their English names, hours a day) and gives it back.
+function savePlannerSettings(ctx, teamId, { workingDays, workingHours }) {
+    const named = workingDays.map(storedDayName);
+    const record = { id: teamId, workingDays: WEEKDAY_NAMES.filter((n) => named.includes(n)), workingHours };
+    const saved = ctx.store.find('planner_settings', teamId);
+    if (saved) Object.assign(saved, record);
+    else ctx.store.insert('planner_settings', record);
+    return plannerSettings(ctx, teamId);
 }
 
 // A day name in its stored form ("Monday"), whatever case a client wrote it in; null for a name of no weekday.
@@ -313,18 +389,17 @@ function storedDayName(name) {
     return WEEKDAY_NAMES.find((n) => n.toLowerCase() === String(name).toLowerCase()) || null;
 }
 
-// The team's working week: day names in lower case ("monday" ...) and hours a day.
+// The team's working week (`plannerSettings`): day names in lower case ("monday" ...) and hours a day.
 function workingWeek(ctx, teamId) {
-    const saved = ctx.store.find('planner_settings', teamId);
-    const days = saved && Array.isArray(saved.workingDays) ? saved.workingDays : WEEKDAY_NAMES.slice(0, 5);
-    const hours = saved && Number(saved.workingHours) > 0 ? Number(saved.workingHours) : 8;
-    return { days: days.map((d) => String(d).toLowerCase()), hours };
+    const settings = plannerSettings(ctx, teamId);
+    return { days: settings.workingDays.map((d) => d.toLowerCase()), hours: settings.workingHours };
 }
 
 // Capacity hours of a member over the period [from, to) (instants in ms, as a client sends its local days):
 // the working days it holds (`periodDays`, _days.js) less time off, at the team's hours. Guests work for the
 // team but are not its staff: they have none.
 function capacityHours(ctx, member, from, to) {
+    checkPeriod(ctx, from, to);
     if (member.is_guest) return 0;
     const week = workingWeek(ctx, member.team_id);
     const offs = ctx.store.collection('time_off').filter((o) => o.team_member_id === member.id);
@@ -339,28 +414,47 @@ function capacityHours(ctx, member, from, to) {
     return hours;
 }
 
+// Whether a time log is the member's: logged as that member, or by the member's account without a member.
+const isMembersLog = (member, log) => log.member_id === member.id
+    || Boolean(log.user_id && log.user_id === member.user_id && !log.member_id);
+
 // The time logs of a member within [from, to) (instants in ms), none after now.
 function memberLogs(ctx, member, from, to) {
     const end = Math.min(to, ctx.clock.nowMs() + 1);
     return ctx.store.collection('time_logs').filter((l) => {
-        if (l.member_id !== member.id && !(l.user_id && l.user_id === member.user_id && !l.member_id)) return false;
+        if (!isMembersLog(member, l)) return false;
         const at = Date.parse(l.created_at);
         return !Number.isNaN(at) && at >= from && at < end;
     });
 }
 
-// The state of a utilisation: over above 100 %, optimal from 80 %, under below; none without capacity.
+// The state of a utilisation: over above 100 %, optimal above 80 %, under at or below; none ('') without
+// capacity.
 function utilisationState(capacity, pct) {
     if (!(capacity > 0)) return '';
     if (pct > 100) return 'over';
-    return pct >= 80 ? 'optimal' : 'under';
+    return pct > 80 ? 'optimal' : 'under';
+}
+
+// ---- Periods -----------------------------------------------------------------------------------------
+
+// A client picks its days from 1 January 2000 to 1 January 2100; a period of instants may reach a day further
+// at either end by the zone it was made in.
+const MAX_PERIOD_DAYS = 36526 + 2;
+
+// Refuses (HttpError 400, the envelope's error) a period [from, to) of instants in ms longer than a client can
+// ask for: counting its days would hold every other request up.
+function checkPeriod(ctx, from, to) {
+    if (Number.isFinite(from) && Number.isFinite(to) && to - from > MAX_PERIOD_DAYS * DAY) {
+        throw new ctx.HttpError(400, 'A period can span at most 100 years.');
+    }
 }
 
 // Logged, billable and capacity hours of a member in [from, to), and the utilisation they give.
 function utilisation(ctx, member, from, to) {
     const logs = memberLogs(ctx, member, from, to);
-    const logged = logs.reduce((sum, l) => sum + logSeconds(l), 0) / 3600;
-    const billable = logs.filter((l) => l.billable).reduce((sum, l) => sum + logSeconds(l), 0) / 3600;
+    const logged = sumSeconds(logs) / 3600;
+    const billable = sumSeconds(logs.filter((l) => l.billable)) / 3600;
     const capacity = capacityHours(ctx, member, from, to);
     return {
         logged: round2(logged), billable: round2(billable), capacity: round2(capacity),
@@ -371,13 +465,15 @@ function utilisation(ctx, member, from, to) {
 
 module.exports = {
     DAY, HOURLY_RATE, WEEKDAY_NAMES, round1, round2, dayStart, dayOf, today, isoDay,
-    teamMembers, userTeams, person,
-    taskState, isDone, daysOverdue, isOverdue, projectTasks, logsOf, loggedSeconds, loggedHours, estimatedHours,
-    estimatedSeconds, taskCounts,
+    teamMembers, userTeamIds, userTeams, person,
+    taskState, isDone, daysPast, isPastDay, daysOverdue, isOverdue, projectTasks, logsOf, logSeconds, sumSeconds,
+    loggedSeconds, subTaskIds, subTasksLoggedSeconds, loggedHours, estimatedHours, estimatedSeconds, taskCounts,
     teamProjects, projectStatusName, isClosedProject, projectDaysLeft, isProjectOverdue, projectTime, projectProgress,
     clientOf,
     financeRecord, storedFinanceRecord, hourlyRate, fixedCostOf, alertOf, projectMoney,
-    RATES_PER_EUR, baseCurrency, rateAgainst, toBase,
-    teamInvoices, projectInvoices, invoicePaid, countsAsInvoiced, isInvoiceOverdue,
-    plannerSettings, storedDayName, workingWeek, capacityHours, memberLogs, utilisationState, utilisation,
+    RATES_PER_EUR, hasRate, baseCurrency, rateAgainst, toBase,
+    teamInvoices, projectInvoices, invoicePaid, countsAsInvoiced, invoiceOwed, isInvoiceOverdue, isApprovalOverdue,
+    isMilestoneLate,
+    plannerSettings, savePlannerSettings, storedDayName, workingWeek, capacityHours, isMembersLog, memberLogs, utilisationState,
+    utilisation, MAX_PERIOD_DAYS, checkPeriod,
 };

@@ -209,7 +209,7 @@ module.exports = function registerMore(app, ctx, h) {
 
     // Team planner ---------------------------------------------------------------------------------------
 
-    const teamMembers = (user) => store.collection('team_members').filter((m) => m.team_id === user.active_team_id && m.active);
+    const teamMembers = (user) => ledger.teamMembers(ctx, user.active_team_id);
     const plannerTask = (t, project) => {
         const parent = t.parent_task_id && store.find('tasks', t.parent_task_id);
         return {
@@ -235,12 +235,12 @@ module.exports = function registerMore(app, ctx, h) {
         return ok(res, out);
     }));
     app.get('/api/v1/schedule-gannt-v2/members', signedIn((req, res, user) => ok(res, teamMembers(user).map((m) => {
-        const u = store.find('users', m.user_id) || {};
+        const p = ledger.person(ctx, m.id);
         const projects = store.collection('project_members').filter((pm) => pm.team_member_id === m.id)
             .map((pm) => store.find('projects', pm.project_id)).filter(Boolean);
         return {
-            team_member_id: m.id, id: m.id, name: u.name || null, email: u.email || '', avatar_url: u.avatar_url || null,
-            projects: projects.map((p) => ({ id: p.id, name: p.name, color_code: p.color_code })),
+            team_member_id: m.id, id: m.id, name: p.name || null, email: p.email, avatar_url: p.avatar_url,
+            projects: projects.map((x) => ({ id: x.id, name: x.name, color_code: x.color_code })),
         };
     }))));
     app.get('/api/v1/schedule-gannt-v2/timeline/projects', signedIn((req, res, user) => ok(res, teamProjects(user).map((p) => {
@@ -342,17 +342,17 @@ module.exports = function registerMore(app, ctx, h) {
             // The time the member logged on any task of the project in the range, as the time entries and the
             // time logs count it, whoever the task is assigned to; the entries list the member's own tasks.
             const logs = store.collection('time_logs').filter((l) => projectTasks.some((t) => t.id === l.task_id)
-                && mv && l.user_id === mv.user.id && String(l.created_at || l.start_time || '').slice(0, 10) >= from
+                && mv && ledger.isMembersLog(mv.member, l) && String(l.created_at || l.start_time || '').slice(0, 10) >= from
                 && String(l.created_at || l.start_time || '').slice(0, 10) <= to);
             const entries = [];
             mine.forEach((t) => {
                 entries.push({ task_id: t.id, entry_type: 'task', task_name: t.name, start_date: t.start_date,
                     end_date: t.end_date, status_name: statusOf(t).name || null, status_color: statusOf(t).color_code || null });
                 logs.filter((l) => l.task_id === t.id).forEach((l) => entries.push({
-                    task_id: t.id, entry_type: 'time_log', task_name: t.name, logged_hours: (l.time_spent || 0) / 3600,
+                    task_id: t.id, entry_type: 'time_log', task_name: t.name, logged_hours: ledger.logSeconds(l) / 3600,
                 }));
             });
-            const seconds = logs.reduce((s, l) => s + (l.time_spent || 0), 0);
+            const seconds = ledger.sumSeconds(logs);
             return {
                 project_member_id: pm.id || null, team_member_id: pm.team_member_id, name: mv ? mv.user.name : null,
                 // An open invitation has no person yet: its address and state, as the member table sends them.

@@ -2,6 +2,7 @@
 // The time logs shared by time_entries.js and time_logs.js (not a route module): their seed, the rows the
 // reports show, and UTC day arithmetic (the stand-in keeps its days in UTC).
 const { userOfMember } = require('./_people');
+const { logSeconds } = require('./_ledger');
 
 const DAY = 24 * 60 * 60 * 1000;
 const NOTES = ['Planning', 'Review with the team', 'Implementation', null, 'Testing on staging', 'Fixes'];
@@ -87,7 +88,7 @@ function logRow(ctx, log) {
         members: [],
         billable: Boolean(log.billable),
         description: log.description,
-        time_spent: log.time_spent,
+        time_spent: logSeconds(log),
         due_date: task.end_date || null,
         created_at: log.created_at,
         status_name: status ? status.name : null,

@@ -159,7 +159,9 @@ module.exports = function register(app, ctx) {
     const managesTeam = (user, team) => store.collection('team_members')
         .some((m) => m.team_id === team.id && m.user_id === user.id && m.active !== false && !m.pending_invitation
             && (m.owner || m.is_admin));
-    const membershipsOf = (teamId) => store.collection('team_members')
+    // The team settings list the team's people and its open invitations (marked pending); a team's members are
+    // its people alone (ledger.teamMembers).
+    const settingsMembersOf = (teamId) => store.collection('team_members')
         .filter((m) => m.team_id === teamId && (m.active !== false || m.pending_invitation));
     const personOf = (m) => ledger.person(ctx, m.id);
 
@@ -264,10 +266,10 @@ module.exports = function register(app, ctx) {
 
     app.get(`${ORG}/teams`, signedIn((req, res, user) => {
         const rows = orgTeams(user).map((t) => {
-            const members = membershipsOf(t.id);
+            const members = ledger.teamMembers(ctx, t.id);
             return {
                 id: t.id, name: t.name, created_at: t.created_at || null, members_count: members.length,
-                team_members: members.map((m) => ({ name: personOf(m).name || personOf(m).email })),
+                team_members: members.map((m) => ({ name: personOf(m).name })),
             };
         });
         return ok(res, paged(req, rows, ['name', 'created_at']));
@@ -293,7 +295,7 @@ module.exports = function register(app, ctx) {
     app.get(`${ORG}/team/:id`, signedIn((req, res, user) => {
         const team = teamOf(user, req.params.id);
         if (!team) return refuse(res, 'Team not found.', { status: 404 });
-        return ok(res, { name: team.name, team_members: membershipsOf(team.id).map(settingsRow) });
+        return ok(res, { name: team.name, team_members: settingsMembersOf(team.id).map(settingsRow) });
     }));
 
     app.put(`${ORG}/team/:id`, signedIn((req, res, user) => {
@@ -304,7 +306,7 @@ module.exports = function register(app, ctx) {
         const members = req.body && req.body.teamMembers;
         if (!name) return refuse(res, 'Please enter a team name');
         if (!Array.isArray(members)) return refuse(res, 'teamMembers must be a list.');
-        const known = membershipsOf(team.id);
+        const known = settingsMembersOf(team.id);
         for (const m of members) {
             const held = known.find((k) => k.id === String(m && m.id));
             if (!held) return refuse(res, `Unknown member ${m && m.id}.`);
@@ -370,9 +372,7 @@ module.exports = function register(app, ctx) {
         if (typeof workingHours !== 'number' || !(hours >= 1 && hours <= 24)) {
             return refuse(res, 'workingHours must be a number from 1 to 24.');
         }
-        const week = weekOf(user);
-        week.workingDays = ledger.WEEKDAY_NAMES.filter((n) => named.includes(n));
-        week.workingHours = hours;
+        const week = ledger.savePlannerSettings(ctx, user.active_team_id, { workingDays, workingHours: hours });
         return ok(res, { workingDays: week.workingDays, workingHours: week.workingHours });
     }));
 

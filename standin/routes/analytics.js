@@ -89,8 +89,7 @@ module.exports = function register(app, ctx) {
     // What a body asks for: the user's teams among those named (the active one by default), their unarchived
     // projects (those named, when any), the members named and the period [from, to).
     const scopeOf = (user, body) => {
-        const mine = new Set(store.collection('team_members')
-            .filter((m) => m.user_id === user.id && m.active !== false && !m.pending_invitation).map((m) => m.team_id));
+        const mine = ledger.userTeamIds(ctx, user.id);
         const asked = idList(body.team_ids).filter((t) => mine.has(t));
         const teams = asked.length ? asked : [user.active_team_id];
         const wanted = new Set(idList(body.project_ids));
@@ -104,7 +103,9 @@ module.exports = function register(app, ctx) {
         const to = Date.parse(body.date_to);
         const from = Date.parse(body.date_from);
         const end = Number.isNaN(to) ? now : Math.min(to, now);
-        return { teams, projects, members, from: Number.isNaN(from) ? end - 30 * DAY : from, to: end };
+        const start = Number.isNaN(from) ? end - 30 * DAY : from;
+        ledger.checkPeriod(ctx, start, end);
+        return { teams, projects, members, from: start, to: end };
     };
     const lastUpdated = () => clock.iso();
     const tallied = (rows, key) => round2(rows.reduce((n, r) => n + (Number(r[key]) || 0), 0));
@@ -520,7 +521,7 @@ module.exports = function register(app, ctx) {
             for (const m of members) {
                 const logs = ledger.memberLogs(ctx, m, scope.from, scope.to + 1).filter((l) => taskIds.has(l.task_id));
                 if (!logs.length) continue;
-                const hours = (list) => round2(list.reduce((n, l) => n + Math.max(0, l.time_spent), 0) / 3600);
+                const hours = (list) => round2(ledger.sumSeconds(list) / 3600);
                 const mine = tasks.filter((t) => (t.assignees || []).includes(m.id));
                 const estimated = round2(mine.reduce((n, t) => n + ledger.estimatedHours(t) / Math.max(1, t.assignees.length), 0));
                 const p = ledger.person(ctx, m.id);

@@ -95,7 +95,7 @@ module.exports = function register(app, ctx) {
         const rates = {};
         for (const code of Object.keys(ledger.RATES_PER_EUR)) {
             const rate = ledger.rateAgainst(code, asked);
-            if (rate && code !== asked) rates[code] = Math.round(rate * 10000) / 10000;
+            if (rate && code !== asked) rates[code] = Number(rate.toPrecision(6));
         }
         return ok(res, { base: asked, rates, fetched_at: new Date(ledger.dayStart(clock.nowMs()) + 6 * 3600000).toISOString() });
     }));
@@ -134,7 +134,7 @@ module.exports = function register(app, ctx) {
             const rate = ledger.hourlyRate(ctx, project.id);
             for (const log of ledger.logsOf(ctx, ids)) {
                 const at = Date.parse(log.created_at);
-                if (at >= from && at < to) cost += inBase(user, (Math.max(0, log.time_spent) / 3600) * rate, money.currency);
+                if (at >= from && at < to) cost += inBase(user, (ledger.logSeconds(log) / 3600) * rate, money.currency);
             }
             for (const t of tasks) {
                 const fixed = store.find('finance_task_costs', t.id);
@@ -163,8 +163,8 @@ module.exports = function register(app, ctx) {
         const shares = (projects) => {
             const ids = new Set(projects.flatMap((p) => ledger.projectTasks(ctx, p.id).map((t) => t.id)));
             const logs = ledger.logsOf(ctx, ids);
-            const all = logs.reduce((sum, l) => sum + Math.max(0, l.time_spent), 0);
-            const billable = logs.filter((l) => l.billable).reduce((sum, l) => sum + Math.max(0, l.time_spent), 0);
+            const all = ledger.sumSeconds(logs);
+            const billable = ledger.sumSeconds(logs.filter((l) => l.billable));
             return all ? round2((billable / all) * 100) : 0;
         };
         const now = clock.nowMs();
@@ -205,8 +205,7 @@ module.exports = function register(app, ctx) {
         const now = clock.nowMs();
         const past = [2, 1, 0].map((back) => ({ from: monthStart(now, back), ...monthFigures(user, monthStart(now, back), monthStart(now, back - 1)) }));
         const averageCost = round2(past.reduce((sum, m) => sum + m.cost, 0) / past.length);
-        const open = ledger.teamInvoices(ctx, user.active_team_id)
-            .filter((i) => ledger.countsAsInvoiced(i) && i.payment_status !== 'paid');
+        const open = ledger.teamInvoices(ctx, user.active_team_id).filter((i) => ledger.invoiceOwed(i) > 0);
         const coming = [1, 2, 3].map((ahead) => {
             const from = monthStart(now, -ahead);
             const to = monthStart(now, -ahead - 1);
@@ -214,7 +213,7 @@ module.exports = function register(app, ctx) {
                 const due = Date.parse(i.due_date || '');
                 // What is already overdue is expected next month.
                 return ahead === 1 ? Number.isNaN(due) || due < to : due >= from && due < to;
-            }).reduce((sum, i) => sum + inBase(user, (Number(i.total) || 0) - ledger.invoicePaid(i), i.currency), 0));
+            }).reduce((sum, i) => sum + inBase(user, ledger.invoiceOwed(i), i.currency), 0));
             return { from, revenue, cost: averageCost, profit: round2(revenue - averageCost) };
         });
         const label = (ms) => `${MONTHS[new Date(ms).getUTCMonth()]} ${new Date(ms).getUTCFullYear()}`;
@@ -239,7 +238,7 @@ module.exports = function register(app, ctx) {
     const paymentStatusOf = (invoice) => {
         if (invoice.status === 'cancelled' || invoice.status === 'draft') return invoice.status;
         if (invoice.payment_status === 'paid' || invoice.payment_status === 'partially_paid') return invoice.payment_status;
-        if (invoice.status === 'overdue' || ledger.isInvoiceOverdue(ctx, invoice)) return 'overdue';
+        if (ledger.isInvoiceOverdue(ctx, invoice)) return 'overdue';
         return invoice.status === 'pending' ? 'pending' : 'outstanding';
     };
     const invoicesOf = (user) => ledger.teamInvoices(ctx, user.active_team_id)
@@ -284,6 +283,7 @@ module.exports = function register(app, ctx) {
             const monday = ledger.dayStart(now) - ((new Date(now).getUTCDay() + 6) % 7) * 86400000;
             return [monday, monday + 7 * 86400000];
         }
+        ledger.checkPeriod(ctx, start, end);
         return [start, end];
     };
 
@@ -297,7 +297,7 @@ module.exports = function register(app, ctx) {
             const at = Date.parse(log.created_at);
             if (!project || Number.isNaN(at) || at < start || at > end || at > clock.nowMs()) return null;
             const person = ledger.person(ctx, log.member_id) || { name: (store.find('users', log.user_id) || {}).name || '' };
-            const hours = round2(Math.max(0, log.time_spent) / 3600);
+            const hours = round2(ledger.logSeconds(log) / 3600);
             const rate = ledger.hourlyRate(ctx, project.id);
             return {
                 id: log.id, logged_at: log.created_at, hours, billable: Boolean(log.billable), rate,
@@ -322,14 +322,17 @@ module.exports = function register(app, ctx) {
         });
     }));
 
-    // Each person's logged hours of the period against their capacity (_ledger.js): overallocated ("high")
-    // above 100 %, "watch" from 86 %, else "ok"; "none" without capacity (the guest).
+    // Each person's logged hours of the period against their capacity, in the state every report gives them
+    // (ledger.utilisationState) and the finance page's words for it: overallocated ("high") when over,
+    // "watch" when optimal, "ok" when under, "none" without capacity (the guest).
+    const FINANCE_LOAD = { over: 'high', optimal: 'watch', under: 'ok', '': 'none' };
     app.get(`${BASE}/utilization`, signedIn((req, res, user) => {
         const [start, end] = periodOf(req.query);
         const members = ledger.teamMembers(ctx, user.active_team_id).map((m) => {
             const p = ledger.person(ctx, m.id);
-            const u = ledger.utilisation(ctx, m, start, end);
-            const status = !(u.capacity > 0) ? 'none' : u.pct > 100 ? 'high' : u.pct >= 86 ? 'watch' : 'ok';
+            // The period's end is its last instant, as on the billable time and the reports.
+            const u = ledger.utilisation(ctx, m, start, end + 1);
+            const status = FINANCE_LOAD[u.state];
             return {
                 team_member_id: m.id, member_name: p.name, avatar_url: p.avatar_url, color_code: null,
                 role_name: m.role_name || null, billable_hours: u.billable, total_hours: u.logged, utilization_pct: u.pct,

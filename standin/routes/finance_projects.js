@@ -120,9 +120,8 @@ module.exports = function register(app, ctx) {
     };
     const billableOf = (task) => task.billable !== false;
     const personOf = (memberId) => {
-        const member = store.find('team_members', memberId);
-        const user = member && store.find('users', member.user_id);
-        return user ? { name: user.name, avatar_url: user.avatar_url || null } : null;
+        const p = ledger.person(ctx, memberId);
+        return p ? { name: p.name, avatar_url: p.avatar_url } : null;
     };
     const round2 = (n) => Math.round(n * 100) / 100;
 
@@ -217,7 +216,7 @@ module.exports = function register(app, ctx) {
     app.put('/api/v1/project-finance/project/:id/currency', signedIn((req, res, user) => {
         const project = projectOf(user, req.params.id);
         const code = req.body && req.body.currency;
-        if (typeof code !== 'string' || !/^[A-Z]{3}$/.test(code)) throw new HttpError(400, 'Unknown currency');
+        if (typeof code !== 'string' || !/^[A-Z]{3}$/.test(code) || !ledger.hasRate(code)) throw new HttpError(400, 'Unknown currency');
         storedFinanceOf(project.id).currency = code;
         return ok(res, null);
     }));
@@ -281,7 +280,7 @@ module.exports = function register(app, ctx) {
         const rate = ledger.hourlyRate(ctx, task.project_id);
         const perMember = new Map();
         for (const log of ledger.logsOf(ctx, ids)) {
-            perMember.set(log.member_id, (perMember.get(log.member_id) || 0) + Math.max(0, log.time_spent) / 3600);
+            perMember.set(log.member_id, (perMember.get(log.member_id) || 0) + ledger.logSeconds(log) / 3600);
         }
         const roles = [];
         for (const [memberId, hours] of perMember) {

@@ -7,6 +7,7 @@
 // set with the generic fault switches (POST /__standin/faults with path "/api/v1/home/preferences").
 
 const { periodSpan } = require('./_time');
+const ledger = require('./_ledger');
 
 const DAY = 24 * 3600 * 1000;
 
@@ -49,10 +50,8 @@ module.exports = function register(app, ctx) {
     const projectOf = (task) => store.find('projects', task.project_id) || {};
     const statusOf = (task) => store.find('task_statuses', task.status_id);
     const memberRow = (memberId) => {
-        const member = store.find('team_members', memberId);
-        const user = member && store.find('users', member.user_id);
-        return user && { team_member_id: member.id, name: user.name, avatar_url: user.avatar_url, user_id: user.id,
-            email: user.email };
+        const p = ledger.person(ctx, memberId);
+        return p && { team_member_id: p.id, name: p.name, avatar_url: p.avatar_url, user_id: p.user_id, email: p.email };
     };
 
     // The tasks of the active team, each with its due day and the category of its status.
@@ -61,13 +60,14 @@ module.exports = function register(app, ctx) {
             .map((p) => p.id));
         return store.collection('tasks').filter((t) => projects.has(t.project_id) && !t.archived);
     };
+    // Overdue by the ledger's day rule; else due today or later.
     const dueKind = (task, today) => {
-        if (!task.end_date) return 'no_due_date';
-        const due = dayStart(Date.parse(task.end_date));
-        if (due < today) return 'overdue';
+        const due = ledger.dayOf(task.end_date);
+        if (due === null) return 'no_due_date';
+        if (ledger.isPastDay(ctx, task.end_date)) return 'overdue';
         return due === today ? 'today' : 'upcoming';
     };
-    const homeRow = (task, today) => {
+    const homeRow = (task) => {
         const project = projectOf(task);
         const status = statusOf(task);
         const category = categoryOf(status);
@@ -82,7 +82,7 @@ module.exports = function register(app, ctx) {
             end_date: task.end_date || null,
             priority_name: priority ? priority.name : null, priority_color: priority ? priority.color_code : null,
             sub_tasks_count: store.collection('tasks').filter((t) => t.parent_task_id === task.id).length,
-            is_overdue: !category.is_done && (Boolean(task.flag_overdue) || dueKind(task, today) === 'overdue'),
+            is_overdue: ledger.isOverdue(ctx, task) || (!category.is_done && Boolean(task.flag_overdue)),
             project_statuses: store.collection('task_statuses').filter((s) => s.project_id === task.project_id)
                 .map((s) => ({ id: s.id, name: s.name, color_code: s.color_code, category_name: s.category_name,
                     category_id: s.category_id })),
@@ -119,12 +119,10 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/logs/user-time-logged-summary', handler((req, res) => {
         const user = requireUser(req);
         const [from, to] = periodSpan(req.query.period === 'today' ? 'today' : 'week', clock.nowMs());
-        const logs = store.collection('time_logs').filter((l) => {
-            const at = Date.parse(l.created_at);
-            return l.user_id === user.id && at >= from && at < to;
-        });
-        const sum = (billable) => logs.filter((l) => Boolean(l.billable) === billable)
-            .reduce((total, l) => total + (l.time_spent || 0), 0);
+        // The time logs of the user's member in the active team.
+        const member = memberOf(user);
+        const logs = member ? ledger.memberLogs(ctx, member, from, to) : [];
+        const sum = (billable) => ledger.sumSeconds(logs.filter((l) => Boolean(l.billable) === billable));
         ok(res, { billable_seconds: sum(true), non_billable_seconds: sum(false) });
     }));
 
@@ -156,9 +154,10 @@ module.exports = function register(app, ctx) {
     const limitOf = (req) => Math.max(0, Math.min(50, parseInt(req.query.limit, 10) || 5));
     const loggedTasks = (user) => {
         const byTask = new Map();
-        for (const log of store.collection('time_logs').filter((l) => l.user_id === user.id)) {
+        const member = memberOf(user);
+        for (const log of store.collection('time_logs').filter((l) => member && ledger.isMembersLog(member, l))) {
             const entry = byTask.get(log.task_id) || { seconds: 0, last: log.created_at };
-            entry.seconds += log.time_spent || 0;
+            entry.seconds += ledger.logSeconds(log);
             if (log.created_at > entry.last) entry.last = log.created_at;
             byTask.set(log.task_id, entry);
         }
@@ -234,7 +233,7 @@ module.exports = function register(app, ctx) {
         const index = Math.max(1, parseInt(req.query.index, 10) || 1);
         const size = Math.max(1, parseInt(req.query.size, 10) || 25);
         ok(res, { tasks: tasks.slice((index - 1) * size, index * size)
-            .map((t) => ({ ...homeRow(t, today), is_pinned: pins.has(t.id) })), ...counts });
+            .map((t) => ({ ...homeRow(t), is_pinned: pins.has(t.id) })), ...counts });
     };
     app.get('/api/v1/home/tasks', handler((req, res) => myTasks(req, res, false)));
     app.get('/api/v1/home/unassigned-tasks', handler((req, res) => myTasks(req, res, true)));

@@ -78,7 +78,9 @@ module.exports = function register(app, ctx) {
             if (!Number.isInteger(days) || days < 0 || days > 365) return refuse(res, 'Choose 1 to 365 days');
             config.timelog_backdate_limit_days = days;
         } else if ('base_currency' in body) {
-            if (typeof body.base_currency !== 'string' || !/^[A-Za-z]{3}$/.test(body.base_currency)) {
+            // A base currency is one the stand-in has a rate for, so every total can be converted into it.
+            if (typeof body.base_currency !== 'string' || !/^[A-Za-z]{3}$/.test(body.base_currency)
+                || !ledger.hasRate(body.base_currency)) {
                 return refuse(res, 'Unknown currency');
             }
             config.base_currency = body.base_currency.toLowerCase();

@@ -30,9 +30,10 @@ const DAY = 24 * 60 * 60 * 1000;
 
 const { DEMO_CLIENTS, clientId } = require('./_clients');
 const { dayAfter } = require('./_days');
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
-    const { ok, handler, store, clock } = ctx;
+    const { ok, handler, store } = ctx;
     const { requireUser } = ctx.sessions;
     const V2 = '/api/v1/clients/portal/v2';
     const switches = { failing: null };
@@ -186,8 +187,6 @@ module.exports = function register(app, ctx) {
     // ---- Helpers -------------------------------------------------------------------------------------
 
     const ofTeam = (kind, user) => store.collection(kind).filter((r) => r.team_id === user.active_team_id);
-    const nowMs = () => clock.nowMs();
-    const isPast = (iso) => iso !== null && iso !== undefined && Date.parse(iso) < nowMs();
     const organizationName = (id) => (store.find('portal_organizations', id) || {}).name;
     const projectName = (id) => (store.find('projects', id) || {}).name || '';
     // The organization a project is shared with, or none.
@@ -205,8 +204,9 @@ module.exports = function register(app, ctx) {
     const toReview = (user) => ofTeam('portal_change_requests', user)
         .filter((r) => r.status === 'submitted' || r.status === 'under_review');
     const awaiting = (user) => ofTeam('portal_approvals', user).filter((a) => a.status === 'awaiting');
-    const overdueInvoices = (user) => ofTeam('portal_invoices', user)
-        .filter((i) => i.status !== 'paid' && i.payment_status !== 'paid' && i.status !== 'void' && isPast(i.due_date));
+    const overdueInvoices = (user) => ofTeam('portal_invoices', user).filter((i) => ledger.isInvoiceOverdue(ctx, i));
+    const overdueApprovals = (user) => awaiting(user).filter((a) => ledger.isApprovalOverdue(ctx, a));
+    const isLate = (m) => ledger.isMilestoneLate(ctx, m);
 
     // ---- Overview ------------------------------------------------------------------------------------
 
@@ -214,30 +214,32 @@ module.exports = function register(app, ctx) {
     const widgets = {
         kpi_awaiting_approvals: (user) => ({
             awaiting: awaiting(user).length,
-            overdue: awaiting(user).filter((a) => isPast(a.due_date)).length,
+            overdue: overdueApprovals(user).length,
         }),
         kpi_open_change_requests: (user) => ({
             needs_review: toReview(user).length,
             waiting_on_client: ofTeam('portal_change_requests', user).filter((r) => r.status === 'more_info').length,
         }),
-        kpi_delayed_milestones: (user) => ({ delayed: openMilestones(user).filter((m) => isPast(m.target_date)).length }),
+        kpi_delayed_milestones: (user) => ({ delayed: openMilestones(user).filter(isLate).length }),
         kpi_unread_discussions: (user) => ({
             unread: ofTeam('portal_threads', user).filter((t) => t.unread_by.includes(user.id)).length,
         }),
+        // What the clients still owe on their overdue invoices, by currency.
         kpi_overdue_invoices: (user) => {
+            const overdue = overdueInvoices(user);
             const totals = new Map();
-            for (const invoice of overdueInvoices(user)) {
-                totals.set(invoice.currency, (totals.get(invoice.currency) || 0) + invoice.total);
+            for (const invoice of overdue) {
+                totals.set(invoice.currency, (totals.get(invoice.currency) || 0) + ledger.invoiceOwed(invoice));
             }
             return {
-                count: overdueInvoices(user).length,
+                count: overdue.length,
                 by_currency: [...totals].map(([currency, amount]) => ({ currency, amount: Math.round(amount * 100) / 100 })),
             };
         },
         pending_approvals: (user) => ({
             items: awaiting(user).sort(byTime('due_date')).map((a) => ({
                 id: a.id, ref_no: a.ref_no, title: a.title, organization_name: organizationName(a.organization_id),
-                approver_name: a.approver_name, due_date: a.due_date, is_overdue: isPast(a.due_date),
+                approver_name: a.approver_name, due_date: a.due_date, is_overdue: ledger.isApprovalOverdue(ctx, a),
             })),
         }),
         change_requests: (user) => ({
@@ -250,7 +252,7 @@ module.exports = function register(app, ctx) {
             items: openMilestones(user).sort(byTime('target_date')).map((m) => {
                 const organization = organizationOfProject(user, m.project_id);
                 const item = { id: m.id, name: m.name, project_name: projectName(m.project_id), project_id: m.project_id,
-                    target_date: m.target_date, is_late: isPast(m.target_date) };
+                    target_date: m.target_date, is_late: isLate(m) };
                 if (organization) item.organization_name = organization.name;
                 return item;
             }),
@@ -277,7 +279,7 @@ module.exports = function register(app, ctx) {
         },
         needs_attention: (user) => {
             const items = [];
-            for (const a of awaiting(user).filter((x) => isPast(x.due_date))) {
+            for (const a of overdueApprovals(user)) {
                 items.push({ kind: 'approval_overdue', label: `${a.ref_no} · ${a.title}`,
                     detail: organizationName(a.organization_id), at: a.due_date, target: { type: 'approval', id: a.id } });
             }
@@ -286,7 +288,7 @@ module.exports = function register(app, ctx) {
                     detail: organizationName(r.organization_id), at: r.submitted_at,
                     target: { type: 'change_request', id: r.id } });
             }
-            for (const m of openMilestones(user).filter((x) => isPast(x.target_date))) {
+            for (const m of openMilestones(user).filter(isLate)) {
                 items.push({ kind: 'milestone_late', label: m.name, detail: projectName(m.project_id), at: m.target_date,
                     target: { type: 'project', id: m.project_id } });
             }

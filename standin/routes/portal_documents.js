@@ -169,8 +169,6 @@ module.exports = function register(app, ctx) {
         return record && record.team_id === user.active_team_id ? record : null;
     };
     const changeRequest = (id) => (id ? store.find('portal_change_requests', id) : null);
-    const isPast = (iso) => Boolean(iso) && Date.parse(iso) < clock.nowMs();
-    const isOverdue = (i) => i.payment_status !== 'paid' && i.status !== 'cancelled' && i.status !== 'draft' && isPast(i.due_date);
     const number = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
     const text = (v) => (typeof v === 'string' ? v : '');
 
@@ -199,7 +197,7 @@ module.exports = function register(app, ctx) {
     };
     const quoteItem = (q) => ({ ...listItem(q, 'quoteNumber'), validUntil: q.valid_until });
     const invoiceItem = (i) => ({ ...listItem(i, 'invoiceNumber'), paymentStatus: i.payment_status, paidAmount: i.paid_amount,
-        dueDate: i.due_date, isOverdue: isOverdue(i) });
+        dueDate: i.due_date, isOverdue: ledger.isInvoiceOverdue(ctx, i) });
     const invoiceDetail = (req, i) => ({
         ...detailOf(i, invoiceItem(i)), sentAt: i.sent_at, paidAt: i.paid_at, updatedAt: i.updated_at,
         paymentProofUrl: i.proof ? `${req.protocol}://${req.get('host')}${BASE}/invoices/${i.id}/proof` : null,

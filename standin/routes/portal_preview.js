@@ -15,6 +15,8 @@
 // a logo of its own (the look a preview must draw whatever the window's theme); `{"theme": "light"}` puts
 // the light theme back.
 
+const ledger = require('./_ledger');
+
 const TEAM = 1;
 const ROLES = {
     admin: { role: 'client_admin', label: 'Client Admin', description: 'Manages their organization and approves.',
@@ -26,7 +28,7 @@ const ROLES = {
 };
 
 module.exports = function register(app, ctx) {
-    const { ok, handler, store, clock } = ctx;
+    const { ok, handler, store } = ctx;
     const { requireUser } = ctx.sessions;
     const V2 = '/api/v1/clients/portal/v2';
 
@@ -47,7 +49,7 @@ module.exports = function register(app, ctx) {
         const record = store.find(kind, id);
         return record && record.team_id === user.active_team_id ? record : null;
     };
-    const isPast = (iso) => Boolean(iso) && Date.parse(iso) < clock.nowMs();
+    const isLate = (m) => ledger.isMilestoneLate(ctx, m);
     const projectName = (id) => (store.find('projects', id) || {}).name || '';
     const organizationName = (id) => (store.find('portal_organizations', id) || {}).name || '';
     const clientUser = (req, user) => {
@@ -110,8 +112,9 @@ module.exports = function register(app, ctx) {
         const shown = approvals.filter((a) => a.status !== 'draft');
         const requests = ofTeam('portal_change_requests', user).filter((r) => r.organization_id === u.organization_id);
         const awaiting = shown.filter((a) => a.status === 'awaiting');
-        const unpaid = ofTeam('portal_invoices', user).filter((i) => i.organization_id === u.organization_id && i.status !== 'paid')
-            .reduce((sum, i) => sum + Number(i.total || 0), 0);
+        // What the client still owes, in the team's base currency (the tile shows no currency).
+        const unpaid = ofTeam('portal_invoices', user).filter((i) => i.organization_id === u.organization_id)
+            .reduce((sum, i) => sum + ledger.toBase(ctx, user.active_team_id, ledger.invoiceOwed(i), i.currency), 0);
         const layout = own('portal_client_layouts', user, u.id);
         const hiddenFiles = projectIds.reduce((n, id) => n + files(id).filter((f) => !f.client_visible).length, 0);
         ok(res, {
@@ -128,7 +131,7 @@ module.exports = function register(app, ctx) {
                     .map((r) => ({ ref_no: r.cr_no, title: r.title, waiting_for: 'Your project team' })),
                 upcoming_milestones: projectIds.flatMap((id) => milestones(user, id).filter((m) => !m.completed))
                     .map((m) => ({ name: m.name, project_id: m.project_id, project_name: projectName(m.project_id),
-                        target_date: m.target_date, status: isPast(m.target_date) ? 'late' : 'upcoming' })),
+                        target_date: m.target_date, status: isLate(m) ? 'late' : 'upcoming' })),
                 recent_activity: ofTeam('portal_audit', user).filter((e) => e.organization_id === u.organization_id)
                     .slice(0, 5).map((e) => ({ at: e.at, text: `${e.actor}: ${e.event}` })),
             },
@@ -137,7 +140,7 @@ module.exports = function register(app, ctx) {
             approvals: shown.map((a) => ({
                 id: a.id, ref_no: a.ref_no, title: a.title, status: a.status, project_name: projectName(a.project_id),
                 approver_name: a.approver_name, requested_by: 'Your project team', requested_at: a.requested_at,
-                due_date: a.due_date, is_overdue: a.status === 'awaiting' && isPast(a.due_date), revision: a.revision,
+                due_date: a.due_date, is_overdue: ledger.isApprovalOverdue(ctx, a), revision: a.revision,
                 can_decide: a.status === 'awaiting' && (a.approver_ids || []).includes(u.id),
                 linked_item: { name: (a.linked_item || {}).name || a.title, available: (a.linked_item || {}).type !== 'file' ||
                     Boolean(store.find('portal_project_files', a.linked_item.id)) },
@@ -169,7 +172,7 @@ module.exports = function register(app, ctx) {
         return ok(res, {
             project: projectOut(user, id),
             milestones: milestones(user, id).map((m) => ({ name: m.name, description: '', target_date: m.target_date,
-                status: m.completed ? 'completed' : (isPast(m.target_date) ? 'late' : 'upcoming'), date_moved: false,
+                status: m.completed ? 'completed' : (isLate(m) ? 'late' : 'upcoming'), date_moved: false,
                 completion_note: m.completed ? 'Signed off.' : '' })),
             tasks: tasksOf(id).slice(0, 3).map((t) => ({ key: t.task_key, title: t.name, due_date: t.end_date || null,
                 status: (store.find('task_statuses', t.status_id) || {}).name || '' })),

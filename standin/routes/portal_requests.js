@@ -23,6 +23,7 @@ const HOUR = 60 * 60 * 1000;
 const SHARED_TASKS = 3;
 
 const { seedProjectIdsOf } = require('./_clients');
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;
@@ -146,7 +147,6 @@ module.exports = function register(app, ctx) {
     const project = (id) => (id ? store.find('projects', id) : null);
     const projectName = (id) => (project(id) || {}).name || '';
     const userName = (id) => (store.find('users', id) || {}).name || '';
-    const isPast = (iso) => Boolean(iso) && Date.parse(iso) < clock.nowMs();
     const text = (v) => (typeof v === 'string' ? v : '');
     const numberOrNull = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
     const tasksOf = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId && !t.archived);
@@ -322,7 +322,7 @@ module.exports = function register(app, ctx) {
             created_by: a.created_by, instructions: a.instructions, due_date: a.due_date, linked_item: a.linked_item,
             requested_at: a.requested_at, revision: a.revision, earlier_revisions: a.earlier_revisions, decision: a.decision,
             discussion: a.discussion, history: a.history, visible_to_client: a.visible_to_client,
-            is_overdue: a.status === 'awaiting' && isPast(a.due_date),
+            is_overdue: ledger.isApprovalOverdue(ctx, a),
             newer_file_version: a.newer_file_version === undefined ? null : a.newer_file_version,
         };
     };
@@ -342,7 +342,7 @@ module.exports = function register(app, ctx) {
         const count = (s) => all.filter((a) => a.status === s).length;
         ok(res, { items: pageOf(req).slice(items).map(approvalOut), total: items.length,
             stats: { approved: count('approved'), awaiting: count('awaiting'), changes_requested: count('changes_requested'),
-                drafts: count('draft'), overdue: all.filter((a) => a.status === 'awaiting' && isPast(a.due_date)).length } });
+                drafts: count('draft'), overdue: all.filter((a) => ledger.isApprovalOverdue(ctx, a)).length } });
     }));
 
     // What a shared project offers: client users of its organization, its shared files, milestones and

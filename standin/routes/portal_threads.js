@@ -23,6 +23,7 @@ const MINUTE = 60 * 1000;
 const TYPES = ['project', 'task', 'file', 'approval', 'change_request'];
 
 const { seedProjectIdsOf } = require('./_clients');
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock, ids } = ctx;
@@ -309,8 +310,7 @@ module.exports = function register(app, ctx) {
         const text = typeof (req.body || {}).text === 'string' ? req.body.text : 'A new message';
         t.messages.push({ id: ids.next(), author: client.name, author_id: client.id, side: 'client', visibility: 'client',
             text, at: clock.iso(), deleted: false, mentions: [], reactions: [], attachments: [] });
-        const staff = store.collection('team_members').filter((x) => x.team_id === t.team_id && x.active && !x.is_guest)
-            .map((x) => x.user_id);
+        const staff = ledger.teamMembers(ctx, t.team_id).filter((x) => !x.is_guest && x.user_id).map((x) => x.user_id);
         Object.assign(t, { last_text: text, last_at: clock.iso(), unread_by: [...new Set([...(t.unread_by || []), ...staff])] });
         ctx.io.emit('73', { thread_id: t.id });
         return ok(res, { id: t.messages[t.messages.length - 1].id });

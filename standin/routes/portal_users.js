@@ -100,7 +100,6 @@ module.exports = function register(app, ctx) {
         const record = store.find(kind, id);
         return record && record.team_id === user.active_team_id ? record : null;
     };
-    const isPast = (iso) => Boolean(iso) && Date.parse(iso) < clock.nowMs();
     const text = (v) => (typeof v === 'string' ? v.trim() : '');
     const usersOf = (user, orgId) => ofTeam('portal_client_users', user).filter((u) => u.organization_id === orgId);
     const organizationOfProject = (user, projectId) => {
@@ -126,8 +125,8 @@ module.exports = function register(app, ctx) {
         const totals = new Map();
         // What the client still owes: the part not yet paid of every invoice billed (not drafts or cancelled).
         for (const i of ofTeam('portal_invoices', user)) {
-            if (i.organization_id !== org.id || !ledger.countsAsInvoiced(i) || i.payment_status === 'paid') continue;
-            const open = Number(i.total || 0) - ledger.invoicePaid(i);
+            const open = ledger.invoiceOwed(i);
+            if (i.organization_id !== org.id || !(open > 0)) continue;
             totals.set(i.currency, Math.round(((totals.get(i.currency) || 0) + open) * 100) / 100);
         }
         return [...totals].map(([currency, amount]) => ({ amount, currency }));
@@ -438,7 +437,7 @@ module.exports = function register(app, ctx) {
             stats: {
                 total: all.length, portal_enabled: all.filter((p) => p.portal_enabled).length,
                 awaiting_client_approval: ofTeam('portal_approvals', user).filter((a) => a.status === 'awaiting' && ids.has(a.project_id)).length,
-                delayed_milestones: ofTeam('portal_milestones', user).filter((m) => !m.completed && isPast(m.target_date) && ids.has(m.project_id)).length,
+                delayed_milestones: ofTeam('portal_milestones', user).filter((m) => ledger.isMilestoneLate(ctx, m) && ids.has(m.project_id)).length,
                 open_change_requests: ofTeam('portal_change_requests', user).filter((r) => ids.has(r.project_id) &&
                     !['completed', 'rejected', 'cancelled'].includes(r.status)).length,
             },

@@ -4,6 +4,8 @@
 // history, deletion, pins, the mention candidates, the read marks and the inbox conversations. Every
 // write is announced on the socket ("29" new, "30"/"31" reactions, "32" edited, "85" deleted, "86" pin)
 // with {"project_id"}. The demo project's thread is seeded; its ids are ids.stable('project_comment', n).
+const ledger = require('./_ledger');
+
 const DATA_URL = /^data:([^;,]*);base64,([A-Za-z0-9+/=]*)$/;
 
 module.exports = function register(app, ctx) {
@@ -144,11 +146,9 @@ module.exports = function register(app, ctx) {
         const project = projectFor(requireUser(req), req.params.projectId);
         const people = store.collection('project_members')
             .filter((m) => m.project_id === project.id && m.team_member_id && !m.pending_invitation)
-            .map((m) => store.find('team_members', m.team_member_id))
-            .filter(Boolean)
-            .map((m) => store.find('users', m.user_id))
-            .filter(Boolean)
-            .map((u) => ({ id: u.id, name: u.name, email: u.email, avatar_url: u.avatar_url || null }));
+            .map((m) => ledger.person(ctx, m.team_member_id))
+            .filter((p) => p && p.user_id)
+            .map((p) => ({ id: p.user_id, name: p.name, email: p.email, avatar_url: p.avatar_url }));
         return ok(res, people.slice(0, Number(req.query.size) || 100));
     }));
 

@@ -35,11 +35,7 @@ module.exports = function register(app, ctx) {
     const isOverdue = (task) => ledger.isOverdue(ctx, task);
     const daysOverdue = (task) => (isOverdue(task) ? ledger.daysOverdue(ctx, task) : null);
     const overlogged = (task) => Math.max(0, (task.logged_hours || 0) - (task.estimated_hours || 0));
-    const memberName = (memberId) => {
-        const member = store.find('team_members', memberId);
-        const user = member && store.find('users', member.user_id);
-        return user ? user.name : '';
-    };
+    const memberName = (memberId) => (ledger.person(ctx, memberId) || { name: '' }).name;
 
     const row = (task) => {
         const status = statusOf(task);

@@ -8,11 +8,15 @@
 //
 // The time reports (estimate against actual, the timesheet and its export, projects and members time) are
 // computed from the team's time logs (_time.js) in the body's days, and the estimates, progress, capacity and
-// utilisation by the rules of _ledger.js: members time states "over" above 100 % of capacity, "optimal" from
-// 80 %, "under" below; Eve, the guest, has no capacity (and so no state).
+// utilisation by the rules of _ledger.js: members time states "over" above 100 % of capacity, "optimal" above
+// 80 %, "under" at or below; Eve, the guest, has no capacity (and so no state).
 //
 // The team-lead reports: a lead sees the members who report to them (teams.js: Dritan reports to Carla) and
 // their time logs.
+//
+// Control route (tests of a person's own time): POST /__standin/reporting/guild-log {"seconds"?} gives the
+// Research Guild's project a task (ids.stable('guild_task', 1)) and a log of the demo owner's on it, as her
+// guild membership (teams.js), an hour before the clock (1800 seconds by default).
 
 const GUILD_CATEGORIES = [{ n: 21, team: 2, name: 'Studies', color_code: '#ec4899' }];
 
@@ -49,6 +53,24 @@ module.exports = function register(app, ctx) {
         }
     });
 
+    ctx.control.post('/reporting/guild-log', (req, res) => {
+        const taskId = ctx.ids.stable('guild_task', 1);
+        if (!store.find('tasks', taskId)) {
+            store.collection('tasks').push({
+                id: taskId, project_id: ctx.ids.stable('project', 21), name: 'Survey the field', task_key: 'FS-1',
+                status_id: null, priority_id: null, parent_task_id: null, assignees: [], labels: [], archived: false,
+                start_date: null, end_date: null, estimated_hours: 0, created_at: clock.iso(), updated_at: clock.iso(),
+            });
+        }
+        const log = store.insert('time_logs', {
+            task_id: taskId, user_id: ctx.ids.stable('user', 1), member_id: ctx.ids.stable('team_member', 10),
+            created_at: new Date(clock.nowMs() - HOUR * 1000).toISOString(),
+            time_spent: Number(req.body && req.body.seconds) > 0 ? Number(req.body.seconds) : 1800,
+            description: null, billable: true, logged_by_timer: false,
+        });
+        return ok(res, { task_id: taskId, id: log.id });
+    });
+
     const categoryOf = (project) => project.category_id || null;
     // The teams the user is an active member of (the administration centre lists the same).
     const teamsOf = (user) => ledger.userTeams(ctx, user.id);
@@ -59,11 +81,8 @@ module.exports = function register(app, ctx) {
         const teams = teamsOf(user).map((team) => {
             const projects = store.collection('projects')
                 .filter((p) => p.team_id === team.id && (archived || !p.archived));
-            const members = store.collection('team_members')
-                .filter((m) => m.team_id === team.id && m.active && !m.pending_invitation)
-                .map((m) => store.find('users', m.user_id))
-                .filter(Boolean)
-                .map((u) => ({ name: u.name, avatar_url: u.avatar_url || null }));
+            const members = ledger.teamMembers(ctx, team.id).map((m) => ledger.person(ctx, m.id))
+                .map((p) => ({ name: p.name, avatar_url: p.avatar_url }));
             return { id: team.id, name: team.name, projects_count: projects.length, members };
         });
         return ok(res, teams);
@@ -108,7 +127,9 @@ module.exports = function register(app, ctx) {
     const memberName = (memberId) => (ledger.person(ctx, memberId) || {}).name || '';
     const daysOf = (range) => {
         if (!Array.isArray(range) || range.length !== 2) return null;
-        return { from: String(range[0]), to: String(range[1]) };
+        const days = { from: String(range[0]), to: String(range[1]) };
+        ledger.checkPeriod(ctx, Date.parse(`${days.from}T00:00:00Z`), Date.parse(`${days.to}T00:00:00Z`) + DAY);
+        return days;
     };
     const inDays = (day, days) => !days || (Boolean(day) && day >= days.from && day <= days.to);
     // Capacity hours of a member over the days (this week without them), by the one rule of _ledger.js.
@@ -133,7 +154,7 @@ module.exports = function register(app, ctx) {
             if (!project || !teams.has(project.team_id) || !projects.has(project.id)) continue;
             if (!inDays(String(log.created_at).slice(0, 10), days)) continue;
             if (log.billable === false ? !nonBillable : !billable) continue;
-            rows.push({ member_id: log.member_id, project_id: project.id, seconds: log.time_spent });
+            rows.push({ member_id: log.member_id, project_id: project.id, seconds: ledger.logSeconds(log) });
         }
         return rows;
     };
@@ -267,7 +288,7 @@ module.exports = function register(app, ctx) {
             const day = log.created_at ? String(log.created_at).slice(0, 10) : null;
             if (day && !inDays(day, range)) return;
             rows.push({
-                time_log_id: log.id, time_spent: log.time_spent, description: log.description,
+                time_log_id: log.id, time_spent: ledger.logSeconds(log), description: log.description,
                 logged_by_timer: log.logged_by_timer === true, logged_at: log.created_at || null,
                 task_id: task ? task.id : '', task_name: task ? task.name : null,
                 project_id: project ? project.id : '', project_name: project ? project.name : null,
@@ -280,7 +301,7 @@ module.exports = function register(app, ctx) {
     };
 
     app.get('/api/v1/team-lead-reports/my-team-members', signedIn((req, res, user) => ok(res, managedOf(user).map((m) => {
-        const person = store.find('users', m.user_id) || {};
+        const person = ledger.person(ctx, m.id);
         return {
             managed_member_id: m.id, managed_member_name: person.name || null,
             managed_member_email: person.email || null, managed_member_role_name: m.role_name || null,
@@ -293,7 +314,7 @@ module.exports = function register(app, ctx) {
         let seconds = 0;
         const rows = members.map((m) => {
             const logs = leadLogs(m, range);
-            const total = logs.reduce((t, l) => t + l.time_spent, 0);
+            const total = ledger.sumSeconds(logs);
             seconds += total;
             const days = [...new Set(logs.filter((l) => l.logged_at).map((l) => String(l.logged_at).slice(0, 10)))].sort();
             return {
@@ -324,7 +345,7 @@ module.exports = function register(app, ctx) {
                 managed_member_id: m.id, managed_member_name: memberName(m.id), managed_member_role_name: m.role_name || null,
                 assigned_tasks: tasks.length, completed_tasks: done.length, overdue_tasks: overdue.length,
                 completion_percentage: tasks.length ? Math.round((done.length / tasks.length) * 10000) / 100 : 0,
-                total_time_minutes: logs.reduce((t, l) => t + l.time_spent, 0),
+                total_time_minutes: ledger.sumSeconds(logs),
                 active_projects: new Set(tasks.map((t) => t.project_id)).size,
             };
         }));

@@ -81,12 +81,12 @@ module.exports = function register(app, ctx) {
         const archived = bool(q.archived);
         const search = String(q.search || '').toLowerCase();
         const rows = activeMembers(user.active_team_id).map((m) => {
-            const person = store.find('users', m.user_id) || {};
+            const person = ledger.person(ctx, m.id);
             const tasks = tasksOf(user, m.id, archived).filter(inPeriod(periodOf(q)));
             const c = counts(tasks);
             const all = tasks.length;
             return {
-                id: m.id, name: person.name, email: person.email, avatar_url: person.avatar_url || null,
+                id: m.id, name: person.name, email: person.email, avatar_url: person.avatar_url,
                 tasks: all, overdue: c.overdue, completed: c.done, ongoing: c.doing,
                 tasks_stat: { todo: share(c.todo, all), doing: share(c.doing, all), done: share(c.done, all) },
             };
@@ -134,9 +134,8 @@ module.exports = function register(app, ctx) {
         const tasks = tasksOf(user, memberId, bool(req.query.archived)).filter(inPeriod(period));
         const c = counts(tasks);
         const projects = [...new Set(tasks.map((t) => t.project_id))].map((id) => store.find('projects', id)).filter(Boolean);
-        const logged = store.collection('time_logs')
-            .filter((l) => l.member_id === memberId && within(String(l.created_at).slice(0, 10), period))
-            .reduce((sum, l) => sum + (l.time_spent || 0), 0);
+        const logged = ledger.sumSeconds(store.collection('time_logs')
+            .filter((l) => l.member_id === memberId && within(String(l.created_at).slice(0, 10), period)));
         const byPriority = ['Low', 'Medium', 'High', 'Critical'].map((name) => {
             const record = store.collection('task_priorities').find((p) => p.name === name) || {};
             return { name: name.toLowerCase(), color: record.color_code || null, y: tasks.filter((t) => t.priority_id === record.id).length };
@@ -215,7 +214,7 @@ module.exports = function register(app, ctx) {
         const wanted = (log) => (log.billable ? flags.billable !== false : flags.nonBillable !== false);
         const entries = store.collection('time_logs')
             .filter((l) => l.member_id === memberId && wanted(l) && within(String(l.created_at).slice(0, 10), period))
-            .map((l) => ({ day: String(l.created_at).slice(0, 10), log: { ...taskNames(l.task_id), time_spent_string: hours(l.time_spent) } }));
+            .map((l) => ({ day: String(l.created_at).slice(0, 10), log: { ...taskNames(l.task_id), time_spent_string: hours(ledger.logSeconds(l)) } }));
         return ok(res, dayGroups(entries, period));
     }));
 
@@ -306,8 +305,7 @@ module.exports = function register(app, ctx) {
                     .map((pm) => {
                         const mine = tasks.filter((t) => (t.assignees || []).includes(pm.team_member_id));
                         const c = counts(mine);
-                        const logged = ledger.logsOf(ctx, ids).filter((l) => l.member_id === pm.team_member_id)
-                            .reduce((n, l) => n + Math.max(0, l.time_spent), 0);
+                        const logged = ledger.sumSeconds(ledger.logsOf(ctx, ids).filter((l) => l.member_id === pm.team_member_id));
                         return [memberName(pm.team_member_id), mine.length, c.done, mine.length - c.done, c.overdue, hoursOf(logged)];
                     }),
             };
@@ -339,7 +337,7 @@ module.exports = function register(app, ctx) {
                     .map((l) => {
                         const names = taskNames(l.task_id);
                         return [String(l.created_at).slice(0, 10), names.task_name || '', names.project_name || '',
-                            hoursOf(Math.max(0, l.time_spent)), l.billable ? 'Yes' : 'No', l.description || ''];
+                            hoursOf(ledger.logSeconds(l)), l.billable ? 'Yes' : 'No', l.description || ''];
                     }),
             };
         },

@@ -30,9 +30,8 @@ module.exports = function register(app, ctx) {
     const healthIdOf = (p) => p.health_id;
     const find = (kind, id) => (id ? store.find(kind, id) || null : null);
     const nameOfUser = (memberId) => {
-        const member = find('team_members', memberId);
-        const user = member ? find('users', member.user_id) : null;
-        return user ? { name: user.name, avatar_url: user.avatar_url || null } : null;
+        const person = ledger.person(ctx, memberId);
+        return person ? { name: person.name, avatar_url: person.avatar_url } : null;
     };
     const tasksOf = (p) => store.collection('tasks').filter((t) => t.project_id === p.id && !t.archived);
     const stateOf = (task) => ledger.taskState(ctx, task);
@@ -82,8 +81,7 @@ module.exports = function register(app, ctx) {
         .filter((p) => p.team_id === teamId && (archived || !p.archived));
     const activeMembers = (teamId) => ledger.teamMembers(ctx, teamId);
     const teamsOf = (user) => {
-        const mine = new Set(store.collection('team_members')
-            .filter((m) => m.user_id === user.id && m.active && !m.pending_invitation).map((m) => m.team_id));
+        const mine = ledger.userTeamIds(ctx, user.id);
         return store.collection('teams').filter((t) => mine.has(t.id));
     };
     const isOverdue = (p) => ledger.isProjectOverdue(ctx, p);
@@ -148,13 +146,13 @@ module.exports = function register(app, ctx) {
     app.get('/api/v1/reporting/overview/members/:teamId', signedIn((req, res) => {
         const projects = teamProjects(req.params.teamId, bool(req.query.archived));
         const rows = activeMembers(req.params.teamId).map((m) => {
-            const user = find('users', m.user_id) || {};
+            const person = ledger.person(ctx, m.id);
             const tasks = store.collection('tasks').filter((t) => !t.archived && projects.some((p) => p.id === t.project_id)
                 && Array.isArray(t.assignees) && t.assignees.includes(m.id));
             const c = { todo: 0, doing: 0, done: 0 };
             for (const t of tasks) c[stateOf(t)] += 1;
             return {
-                id: m.id, name: user.name || '', email: user.email || '', avatar_url: user.avatar_url || null,
+                id: m.id, name: person.name, email: person.email, avatar_url: person.avatar_url,
                 projects: store.collection('project_members').filter((pm) => pm.team_member_id === m.id
                     && projects.some((p) => p.id === pm.project_id)).length,
                 tasks: tasks.length, overdue: tasks.filter((t) => ledger.isOverdue(ctx, t)).length,
@@ -282,18 +280,17 @@ module.exports = function register(app, ctx) {
         const tasks = projectTasks(req.params.projectId);
         const members = store.collection('project_members').filter((pm) => pm.project_id === req.params.projectId && pm.active);
         return ok(res, members.map((pm) => {
-            const member = find('team_members', pm.team_member_id) || {};
-            const user = find('users', member.user_id) || {};
+            const person = ledger.person(ctx, pm.team_member_id) || { name: pm.name || '' };
             const mine = tasks.filter((t) => Array.isArray(t.assignees) && t.assignees.includes(pm.team_member_id));
             const done = mine.filter((t) => stateOf(t) === 'done').length;
             return {
-                id: pm.id, team_member_id: pm.team_member_id, name: user.name || '',
+                id: pm.id, team_member_id: pm.team_member_id, name: person.name,
                 tasks_count: mine.length, completed: done, incompleted: mine.length - done,
                 overdue: mine.filter((t) => lateDays(t) > 0).length,
                 contribution: tasks.length ? Math.round((mine.length / tasks.length) * 100) : 0,
                 progress: mine.length ? Math.round((done / mine.length) * 100) : 0,
-                time_logged: hours(store.collection('time_logs').filter((l) => l.member_id === pm.team_member_id
-                    && tasks.some((t) => t.id === l.task_id)).reduce((sum, l) => sum + Math.max(0, l.time_spent), 0)),
+                time_logged: hours(ledger.sumSeconds(store.collection('time_logs').filter((l) => l.member_id === pm.team_member_id
+                    && tasks.some((t) => t.id === l.task_id)))),
             };
         }));
     }));

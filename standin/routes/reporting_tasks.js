@@ -20,9 +20,7 @@ module.exports = function register(app, ctx) {
     const { ok, store, clock } = ctx;
     const { signedIn } = ctx.sessions;
 
-    const teamsOf = (user) => new Set(store.collection('team_members')
-        .filter((m) => m.user_id === user.id && m.active && !m.pending_invitation)
-        .map((m) => m.team_id));
+    const teamsOf = (user) => ledger.userTeamIds(ctx, user.id);
     const ids = (value) => (Array.isArray(value) ? value.map(String) : []);
     const nameOf = (kind, id) => ((id && store.find(kind, id)) || {}).name || null;
     const categoryKey = (task) => ledger.taskState(ctx, task);

@@ -12,6 +12,7 @@
 // client a group without a label.
 
 const { DAY, isoDay } = require('./_time');
+const ledger = require('./_ledger');
 
 const NO_CLIENT = '__no_client__';
 const NO_PRACTICE = '__no_practice__';
@@ -64,7 +65,7 @@ module.exports = function register(app, ctx) {
                 id: log.id,
                 log_day: String(log.created_at).slice(0, 10),
                 logged_at: String(log.created_at),
-                time_spent: log.time_spent,
+                time_spent: ledger.logSeconds(log),
                 billable: log.billable !== false,
                 description: log.description || null,
                 user_id: person.id,

@@ -9,6 +9,7 @@
 
 const { memberOfUser } = require('./_people');
 const { dayAfter } = require('./_days');
+const ledger = require('./_ledger');
 
 const DAY = 24 * 60 * 60 * 1000;
 
@@ -240,13 +241,9 @@ module.exports = function register(app, ctx) {
     const idSet = (text) => new Set(String(text || '').split(' ').filter(Boolean));
 
     const memberRecord = (memberId) => {
-        const member = store.find('team_members', memberId);
-        const user = member && store.find('users', member.user_id);
-        if (!member || !user) return null;
-        return {
-            id: member.id, team_member_id: member.id, name: user.name, email: user.email,
-            avatar_url: user.avatar_url, user_id: user.id,
-        };
+        const p = ledger.person(ctx, memberId);
+        if (!p) return null;
+        return { id: p.id, team_member_id: p.id, name: p.name, email: p.email, avatar_url: p.avatar_url, user_id: p.user_id };
     };
     const labelRecord = (id) => {
         const label = store.find('labels', id);
@@ -478,7 +475,6 @@ module.exports = function register(app, ctx) {
 
     app.get('/api/v1/team-members/all', handler((req, res) => {
         const user = requireUser(req);
-        const members = store.collection('team_members').filter((m) => m.team_id === user.active_team_id && m.active);
-        return ok(res, members.map((m) => ({ ...memberRecord(m.id), is_pending: false })));
+        return ok(res, ledger.teamMembers(ctx, user.active_team_id).map((m) => ({ ...memberRecord(m.id), is_pending: false })));
     }));
 };

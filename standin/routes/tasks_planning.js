@@ -123,10 +123,10 @@ module.exports = function register(app, ctx) {
     const tasksOf = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId);
     const statusOf = (task) => store.find('task_statuses', task.status_id) || {};
     const isDone = (task) => statusOf(task).category_name === 'Done';
+    // A member and what shows of them (the account's name, or the membership's without an account).
     const memberView = (memberId) => {
-        const member = store.find('team_members', memberId);
-        const user = member && store.find('users', member.user_id);
-        return user ? { member, user } : null;
+        const p = ledger.person(ctx, memberId);
+        return p ? { member: p.member, user: { id: p.user_id, name: p.name, email: p.email, avatar_url: p.avatar_url } } : null;
     };
     const tasksOfEpic = (epic) => tasksOf(epic.project_id).filter((t) => t.epic_id === epic.id);
     const epicView = (epic) => {

@@ -42,8 +42,9 @@ module.exports = function register(app, ctx) {
             id: seedIds.stable('team_member', n), team_id: team(teamN), user_id: user(userN), role_name: role,
             owner: false, is_admin: false, is_guest: false, active: true, created_at: created, ...extra,
         });
+        // (team member 6 is the newcomer's own membership, lib/seed.js)
         data.team_members.push(
-            membership(6, 2, 1, 'Member'),
+            membership(10, 2, 1, 'Member'),
             membership(7, 2, 2, 'Owner', { owner: true, is_admin: true }),
             membership(8, 3, 3, 'Owner', { owner: true, is_admin: true }),
             membership(9, 3, 1, 'Member', { active: false, pending_invitation: true }),

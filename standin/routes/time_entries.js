@@ -6,6 +6,7 @@
 // Loads before time_logs.js, whose "/:id" routes would otherwise take "/my-preferences".
 const { memberOfUser, hasExpandedScope } = require('./_people');
 const { DAY, dayStart, weekStart, periodSpan, isoDay, seedTime, logRow } = require('./_time');
+const { logSeconds } = require('./_ledger');
 
 const BASE = '/api/v1/task-time-log';
 const GROUPS = ['none', 'member', 'client', 'project'];
@@ -186,8 +187,8 @@ module.exports = function register(app, ctx) {
         for (const log of scoped(user, { scope: req.query.scope || 'my', ...req.query })) {
             const at = Date.parse(log.created_at);
             const add = (prefix) => {
-                totals[`${prefix}_total`] += log.time_spent;
-                totals[log.billable ? `${prefix}_billable` : `${prefix}_non_billable`] += log.time_spent;
+                totals[`${prefix}_total`] += logSeconds(log);
+                totals[log.billable ? `${prefix}_billable` : `${prefix}_non_billable`] += logSeconds(log);
             };
             if (at >= today && at < tomorrow) add('today');
             if (at >= week && at < weekEnd) add('week');

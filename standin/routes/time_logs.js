@@ -13,6 +13,7 @@
 // go on counting from one call to the next.
 const { memberOfUser, requireTask } = require('./_people');
 const { DAY, weekStart, isoDay, logRow } = require('./_time');
+const ledger = require('./_ledger');
 
 const BASE = '/api/v1/task-time-log';
 
@@ -24,8 +25,7 @@ module.exports = function register(app, ctx) {
         const task = store.find('tasks', timer.task_id) || {};
         const project = store.find('projects', task.project_id) || {};
         const parent = task.parent_task_id ? store.find('tasks', task.parent_task_id) : null;
-        const logged = store.collection('time_logs').filter((l) => l.task_id === timer.task_id)
-            .reduce((sum, l) => sum + l.time_spent, 0);
+        const logged = ledger.sumSeconds(ledger.logsOf(ctx, timer.task_id));
         return {
             task_id: timer.task_id,
             start_time: timer.start_time,
@@ -114,10 +114,8 @@ module.exports = function register(app, ctx) {
         const task = requireTask(ctx, user, req.params.taskId);
         const logs = store.collection('time_logs').filter((l) => l.task_id === task.id)
             .sort((a, b) => (a.created_at < b.created_at ? 1 : -1));
-        const children = new Set(store.collection('tasks').filter((t) => t.parent_task_id === task.id).map((t) => t.id));
-        const subtasks = store.collection('time_logs').filter((l) => children.has(l.task_id))
-            .reduce((sum, l) => sum + l.time_spent, 0);
-        ok(res, { logs: logs.map(logView), subtasks_total_time_spent: subtasks });
+        // The sub-tasks' time at every level below the task, as every report counts it.
+        ok(res, { logs: logs.map(logView), subtasks_total_time_spent: ledger.subTasksLoggedSeconds(ctx, task) });
     }));
 
     app.post(BASE, handler((req, res) => {
@@ -156,18 +154,16 @@ module.exports = function register(app, ctx) {
         ok(res, null);
     }));
 
+    // The user's week in the active team: the time logs of the user's member there, day by day.
     app.get(`${BASE}/my-weekly-breakdown`, handler((req, res) => {
         const user = requireUser(req);
+        const member = memberOfUser(ctx, user);
         const monday = weekStart(clock.nowMs());
         const days = [];
         for (let d = 0; d < 7; d += 1) {
             const from = monday + d * DAY;
-            const logs = store.collection('time_logs').filter((l) => {
-                const at = Date.parse(l.created_at);
-                return l.user_id === user.id && at >= from && at < from + DAY;
-            });
-            const sum = (billable) => logs.filter((l) => Boolean(l.billable) === billable)
-                .reduce((total, l) => total + l.time_spent, 0);
+            const logs = member ? ledger.memberLogs(ctx, member, from, from + DAY) : [];
+            const sum = (billable) => ledger.sumSeconds(logs.filter((l) => Boolean(l.billable) === billable));
             days.push({ day: isoDay(from), billable: sum(true), non_billable: sum(false) });
         }
         ok(res, days);
@@ -176,7 +172,8 @@ module.exports = function register(app, ctx) {
     app.get(`${BASE}/recent-logs`, handler((req, res) => {
         const user = requireUser(req);
         const limit = Math.max(1, Math.min(100, parseInt(req.query.limit, 10) || 100));
-        const logs = store.collection('time_logs').filter((l) => l.user_id === user.id)
+        const member = memberOfUser(ctx, user);
+        const logs = store.collection('time_logs').filter((l) => member && ledger.isMembersLog(member, l))
             .sort((a, b) => (a.created_at < b.created_at ? 1 : -1)).slice(0, limit);
         ok(res, logs.map((log) => {
             const row = logRow(ctx, log);

@@ -4,6 +4,7 @@
 // Days are kept as the days the client wrote ("yyyy-MM-dd", _days.js). Members change their own time off; owners and administrators anybody's.
 const { memberOfUser } = require('./_people');
 const { dayAfter } = require('./_days');
+const ledger = require('./_ledger');
 
 const PATH = '/api/v1/schedule-gannt-v2/time-off';
 const TYPES = ['vacation', 'sick', 'personal', 'other'];
@@ -34,9 +35,8 @@ module.exports = function register(app, ctx) {
     });
 
     const view = (entry) => {
-        const member = store.find('team_members', entry.team_member_id);
-        const user = member ? store.find('users', member.user_id) : null;
-        return { ...entry, member_name: user ? user.name : null };
+        const person = ledger.person(ctx, entry.team_member_id);
+        return { ...entry, member_name: person ? person.name : null };
     };
 
     const teamMember = (user, id) => {

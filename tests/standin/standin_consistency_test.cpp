@@ -1,9 +1,13 @@
 // The stand-in is one service over one store: for every project of the demo team the budget, the spent, the
 // estimated and the logged hours agree across the finance, reporting, analytics and project routes; the team's
-// people are the same set on every route that lists them; every invoice that finance lists is one the client
-// portal lists, with the same amount and a payment state that agrees with the invoice's; and the figures keep to
-// their rules (no time after the stand-in's today, no negative hours, no closed project overdue); the members'
-// job titles are the team's; and the exports are files of their kind.
+// people are the same set on every route that lists them, also with an invitation, a deactivated member and a
+// member without an account; every invoice that finance lists is one the client portal lists, with the same
+// amount and a payment state that agrees with the invoice's, and every route counts the same invoices and
+// approvals overdue (drafts, partly paid invoices and one due today among them); and the figures keep to their
+// rules (no time after the stand-in's today, no negative hours, no closed project overdue, a task's time counting
+// its sub-tasks at every level, a person's week counting the active team's time only, one utilisation state, a
+// rate for every currency and totals converted by it, a period no longer than a client can ask for); the
+// members' job titles are the team's; and the exports are files of their kind.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -69,6 +73,38 @@ protected:
     static QMap<QString, QJsonObject> byKey(const QJsonArray& rows, const char* key) {
         QMap<QString, QJsonObject> out;
         for (const QJsonValue& row : rows) out.insert(row.toObject().value(QLatin1String(key)).toString(), row.toObject());
+        return out;
+    }
+
+    // The names of the team's people on every route that lists them (the organisation's users, who are accounts,
+    // aside), by route.
+    QMap<QString, QSet<QString>> peopleByRoute() {
+        const auto namesOf = [](const QJsonArray& rows, const char* key) {
+            QSet<QString> out;
+            for (const QJsonValue& r : rows) out.insert(r.toObject().value(QLatin1String(key)).toString());
+            return out;
+        };
+        const QByteArray everything = QStringLiteral(R"({"team_ids": ["%1"]})").arg(team).toUtf8();
+        QMap<QString, QSet<QString>> out;
+        out.insert("members report", namesOf(list(get("/api/v1/reporting/members?size=100&index=1"), "members"), "name"));
+        out.insert("team overview", namesOf(get("/api/v1/reporting/overview/members/" + team).toArray(), "name"));
+        for (const QJsonValue& t : get("/api/v1/reporting/overview/teams").toArray()) {
+            if (t.toObject().value("id").toString() == team)
+                out.insert("reports' teams", namesOf(t.toObject().value("members").toArray(), "name"));
+        }
+        out.insert("finance utilisation", namesOf(list(get("/api/v1/finance-overview/utilization"), "members"), "member_name"));
+        out.insert("analytics utilisation",
+                   namesOf(list(post("/api/v1/reporting/analytics/utilization/series", everything), "members"), "member_name"));
+        out.insert("hierarchy", namesOf(get("/api/v1/team-management/team-hierarchy").toArray(), "name"));
+        for (const QJsonValue& t : list(get("/api/v1/admin-center/organization/teams?index=1&size=100"), "data")) {
+            if (t.toObject().value("id").toString() != team) continue;
+            out.insert("admin centre's teams", namesOf(t.toObject().value("team_members").toArray(), "name"));
+            QSet<QString> counted;
+            for (int i = 0; i < t.toObject().value("members_count").toInt(); ++i) counted.insert(QString::number(i));
+            out.insert("admin centre's count", counted);
+        }
+        out.insert("planner", namesOf(get("/api/v1/schedule-gannt-v2/members").toArray(), "name"));
+        out.insert("assignees", namesOf(get("/api/v1/team-members/all").toArray(), "name"));
         return out;
     }
 
@@ -345,20 +381,12 @@ TEST_F(StandinConsistencyTest, TheTeamIsTheSamePeopleOnEveryRouteThatListsThem) 
         for (const QJsonValue& r : rows) out.insert(r.toObject().value(QLatin1String(key)).toString());
         return out;
     };
-    const QByteArray everything = QStringLiteral(R"({"team_ids": ["%1"]})").arg(team).toUtf8();
-    EXPECT_EQ(namesOf(list(get("/api/v1/reporting/members?size=100&index=1"), "members"), "name"), names);
-    EXPECT_EQ(namesOf(get("/api/v1/reporting/overview/members/" + team).toArray(), "name"), names);
-    for (const QJsonValue& t : get("/api/v1/reporting/overview/teams").toArray()) {
-        if (t.toObject().value("id").toString() == team) EXPECT_EQ(namesOf(t.toObject().value("members").toArray(), "name"), names);
+    const auto byRoute = peopleByRoute();
+    for (auto it = byRoute.cbegin(); it != byRoute.cend(); ++it) {
+        if (it.key() == u"admin centre's count") EXPECT_EQ(it.value().size(), names.size());
+        else EXPECT_EQ(it.value(), names) << it.key().toStdString();
     }
-    EXPECT_EQ(namesOf(list(get("/api/v1/finance-overview/utilization"), "members"), "member_name"), names);
-    EXPECT_EQ(namesOf(list(post("/api/v1/reporting/analytics/utilization/series", everything), "members"), "member_name"), names);
-    EXPECT_EQ(namesOf(get("/api/v1/team-management/team-hierarchy").toArray(), "name"), names);
     EXPECT_EQ(namesOf(list(get("/api/v1/admin-center/organization/users?index=1&size=100"), "data"), "name"), names);
-    QSet<QString> admin;
-    for (const QJsonValue& t : list(get("/api/v1/admin-center/organization/teams?index=1&size=100"), "data"))
-        if (t.toObject().value("id").toString() == team) admin = namesOf(t.toObject().value("team_members").toArray(), "name");
-    EXPECT_EQ(admin, names);
     // One member's tasks and overdue tasks are the same on the members report, its panel and the team overview.
     const auto overview = byKey(get("/api/v1/reporting/overview/members/" + team).toArray(), "id");
     for (const QJsonValue& m : list(get("/api/v1/reporting/members?size=100&index=1&duration=ALL_TIME"), "members")) {
@@ -572,7 +600,7 @@ TEST_F(StandinConsistencyTest, TheBudgetReportsTotalsAreInTheCurrencyItsPageShow
     }
     EXPECT_GE(currencies.size(), 2);  // the demo team budgets in more than one currency
     const QJsonObject kpis = report.value("kpis").toObject();
-    // The rates are sent to four decimals.
+    // The rates are sent to six significant digits.
     EXPECT_NEAR(kpis.value("total_budget").toDouble(), budget, budget * 1e-4);
     EXPECT_NEAR(kpis.value("spent").toDouble(), spent, spent * 1e-4);
 }
@@ -697,6 +725,263 @@ TEST_F(StandinConsistencyTest, DaysAreKeptAsTheDaysTheClientWrote) {
                           o.toObject().value("end_date").toString() == u"2026-02-03");
     }
     EXPECT_TRUE(found);
+}
+
+// An open invitation, a deactivated member and a member without an account of her own: the team's people are its
+// active members, the invitation is none of them, and the member without an account is named by her membership.
+TEST_F(StandinConsistencyTest, InvitationsDeactivatedMembersAndMembersWithoutAnAccountCountByOneRule) {
+    ASSERT_TRUE(standin->send("POST", "/__standin/team-pages/members").status == 200);
+    QSet<QString> names;
+    for (const QJsonValue& m : list(get("/api/v1/team-members?index=1&size=100"), "data")) {
+        const QJsonObject row = m.toObject();
+        if (row.value("active").toBool() && !row.value("pending_invitation").toBool()) names.insert(row.value("name").toString());
+    }
+    ASSERT_TRUE(names.contains(QStringLiteral("Fiona Hale")));   // no account of her own
+    ASSERT_FALSE(names.contains(QStringLiteral("Hana Ito")));    // deactivated
+    ASSERT_EQ(names.size(), 6);
+    const auto byRoute = peopleByRoute();
+    for (auto it = byRoute.cbegin(); it != byRoute.cend(); ++it) {
+        if (it.key() == u"admin centre's count") EXPECT_EQ(it.value().size(), names.size());
+        else EXPECT_EQ(it.value(), names) << it.key().toStdString();
+    }
+    EXPECT_EQ(object(get("/api/v1/reporting/overview/statistics")).value("teams").toObject().value("members").toInt(), names.size());
+    // The team settings list the invitation too, as pending, under its address.
+    QMap<QString, bool> settings;
+    for (const QJsonValue& m : object(get("/api/v1/admin-center/organization/team/" + team)).value("team_members").toArray())
+        settings.insert(m.toObject().value("email").toString(), m.toObject().value("pending_invitation").toBool());
+    EXPECT_TRUE(settings.value(QStringLiteral("gus@demo.tallowen.test")));
+    EXPECT_FALSE(settings.value(QStringLiteral("fiona@demo.tallowen.test"), true));
+}
+
+// Drafts, cancelled, partly paid, marked overdue and due-today invoices, and approvals in every state: every
+// route counts the same invoices and approvals overdue, and what is overdue of an invoice is what is still owed.
+TEST_F(StandinConsistencyTest, EveryRouteCountsTheSameInvoicesAndApprovalsOverdue) {
+    // An invoice sent today and due at the start of today is not overdue yet.
+    const QJsonArray seeded = list(get("/api/v1/clients/portal/invoices?page=1&limit=100"), "invoices");
+    ASSERT_FALSE(seeded.isEmpty());
+    const QDate today = standin->clock().toUTC().date();
+    const QString dueToday = QDateTime(today, QTime(0, 0), Qt::UTC).toString(Qt::ISODateWithMs);
+    const QJsonObject made = object(post("/api/v1/clients/portal/invoices",
+                                         QStringLiteral(R"({"clientId": "%1", "status": "sent", "currency": "usd", "amount": 40,)"
+                                                        R"( "dueDate": "%2", "lineItems": [{"quantity": 1, "rate": 40}]})")
+                                             .arg(seeded.first().toObject().value("clientId").toString(), dueToday)
+                                             .toUtf8()));
+    const QString todays = made.value("invoiceNumber").toString();
+    ASSERT_FALSE(todays.isEmpty());
+
+    const auto portal = byKey(list(get("/api/v1/clients/portal/invoices?page=1&limit=100"), "invoices"), "invoiceNumber");
+    const auto finance = byKey(list(get("/api/v1/finance-overview/invoices?page=1&page_size=100"), "invoices"), "invoice_no");
+    QSet<QString> overdue;
+    QMap<QString, double> owed;  // by currency, lower case
+    QSet<QString> shapes;
+    for (const QJsonObject& invoice : portal) {
+        const QString number = invoice.value("invoiceNumber").toString();
+        SCOPED_TRACE(number.toStdString());
+        const QString status = invoice.value("status").toString();
+        shapes.insert(status + u'/' + invoice.value("paymentStatus").toString());
+        if (status == u"draft" || status == u"cancelled") EXPECT_FALSE(invoice.value("isOverdue").toBool());
+        // Finance names a partly paid invoice so, overdue or not.
+        const QString payment = finance[number].value("payment_status").toString();
+        if (payment != u"partially_paid") EXPECT_EQ(payment == u"overdue", invoice.value("isOverdue").toBool());
+        if (!invoice.value("isOverdue").toBool()) continue;
+        overdue.insert(number);
+        owed[invoice.value("currency").toString().toLower()] +=
+            invoice.value("amount").toDouble() - invoice.value("paidAmount").toDouble();
+    }
+    EXPECT_FALSE(overdue.contains(todays));
+    EXPECT_TRUE(shapes.contains(QStringLiteral("draft/unpaid")));
+    EXPECT_TRUE(shapes.contains(QStringLiteral("sent/partially_paid")));
+    ASSERT_FALSE(overdue.isEmpty());
+
+    const QJsonObject kpis =
+        object(get("/api/v1/clients/portal/v2/overview?widgets=kpi_overdue_invoices,kpi_awaiting_approvals,pending_approvals,needs_attention"));
+    const QJsonObject kpi = kpis.value("kpi_overdue_invoices").toObject().value("data").toObject();
+    EXPECT_EQ(kpi.value("count").toInt(), overdue.size());
+    QMap<QString, double> shown;
+    for (const QJsonValue& amount : kpi.value("by_currency").toArray())
+        shown.insert(amount.toObject().value("currency").toString().toLower(), amount.toObject().value("amount").toDouble());
+    EXPECT_EQ(shown.keys(), owed.keys());
+    for (auto it = owed.cbegin(); it != owed.cend(); ++it) EXPECT_NEAR(shown.value(it.key()), it.value(), 0.005) << it.key().toStdString();
+
+    // Approvals: the list, its summary, the overview's card, its list and what needs attention.
+    const QJsonObject approvals = object(get("/api/v1/clients/portal/v2/approvals?page=1&limit=100"));
+    QSet<QString> late;
+    for (const QJsonValue& a : approvals.value("items").toArray())
+        if (a.toObject().value("is_overdue").toBool()) late.insert(a.toObject().value("id").toString());
+    ASSERT_FALSE(late.isEmpty());
+    EXPECT_EQ(approvals.value("stats").toObject().value("overdue").toInt(), late.size());
+    EXPECT_EQ(kpis.value("kpi_awaiting_approvals").toObject().value("data").toObject().value("overdue").toInt(), late.size());
+    QSet<QString> pending;
+    for (const QJsonValue& a : kpis.value("pending_approvals").toObject().value("data").toObject().value("items").toArray())
+        if (a.toObject().value("is_overdue").toBool()) pending.insert(a.toObject().value("id").toString());
+    EXPECT_EQ(pending, late);
+    QSet<QString> attention;
+    for (const QJsonValue& item : kpis.value("needs_attention").toObject().value("data").toObject().value("items").toArray())
+        if (item.toObject().value("kind").toString() == u"approval_overdue")
+            attention.insert(item.toObject().value("target").toObject().value("id").toString());
+    EXPECT_EQ(attention, late);
+}
+
+// A task's time tab counts the time of its sub-tasks at every level, as the Finance tab and every report do.
+TEST_F(StandinConsistencyTest, ATasksTimeCountsItsSubTasksAtEveryLevel) {
+    const QString project = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
+    const QString tasks = "/api/v1/project-finance/project/" + project + "/tasks";
+    const auto subTasks = [&](const QString& id) { return get(tasks + "/" + id + "/subtasks").toArray(); };
+    // A top task with a sub-task that has sub-tasks of its own, and time logged on one of those.
+    QString top;
+    QString grandchild;
+    for (const QJsonValue& group : object(get(tasks + "?group_by=status")).value("groups").toArray()) {
+        for (const QJsonValue& task : group.toObject().value("tasks").toArray()) {
+            if (!grandchild.isEmpty() || task.toObject().value("sub_tasks_count").toInt() == 0) continue;
+            for (const QJsonValue& child : subTasks(task.toObject().value("id").toString())) {
+                if (child.toObject().value("sub_tasks_count").toInt() == 0) continue;
+                top = task.toObject().value("id").toString();
+                grandchild = subTasks(child.toObject().value("id").toString()).first().toObject().value("id").toString();
+            }
+        }
+    }
+    ASSERT_FALSE(grandchild.isEmpty());
+    const QString member = list(get("/api/v1/reporting/members?size=10&index=1"), "members").first().toObject().value("id").toString();
+    ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
+                            QStringLiteral(R"({"member_id": "%1", "count": 1, "task_id": "%2", "seconds": 2700})")
+                                .arg(member, grandchild).toUtf8(),
+                            {{"content-type", "application/json"}})
+                  .status,
+              200);
+
+    const QJsonObject tab = object(get("/api/v1/task-time-log/task/" + top));
+    double seconds = tab.value("subtasks_total_time_spent").toDouble();
+    for (const QJsonValue& log : tab.value("logs").toArray()) seconds += log.toObject().value("time_spent").toDouble();
+    double finance = -1;
+    for (const QJsonValue& group : object(get("/api/v1/project-finance/project/" + project + "/tasks?group_by=status"))
+                                       .value("groups").toArray())
+        for (const QJsonValue& task : group.toObject().value("tasks").toArray())
+            if (task.toObject().value("id").toString() == top) finance = task.toObject().value("total_time_logged_seconds").toDouble();
+    EXPECT_GE(seconds, 2700);
+    EXPECT_DOUBLE_EQ(seconds, finance);
+}
+
+// A person's own week counts the time logged in the active team only: Ada's hour in her other team, the Research
+// Guild, is on none of her Demo Team figures.
+TEST_F(StandinConsistencyTest, APersonsWeekCountsTheActiveTeamsTimeOnly) {
+    const auto week = [&] {
+        double seconds = 0;
+        for (const QJsonValue& day : get("/api/v1/task-time-log/my-weekly-breakdown").toArray())
+            seconds += day.toObject().value("billable").toDouble() + day.toObject().value("non_billable").toDouble();
+        return seconds;
+    };
+    const double before = week();
+    ASSERT_EQ(standin->send("POST", "/__standin/reporting/guild-log", R"({"seconds": 3600})", {{"content-type", "application/json"}})
+                  .status,
+              200);
+    EXPECT_DOUBLE_EQ(week(), before);
+    const QJsonObject summary = object(get("/api/v1/task-time-log/my-summary?scope=my"));
+    EXPECT_DOUBLE_EQ(summary.value("week_total").toDouble(), before);
+    const QJsonObject home = object(get("/api/v1/logs/user-time-logged-summary?period=week"));
+    EXPECT_DOUBLE_EQ(home.value("billable_seconds").toDouble() + home.value("non_billable_seconds").toDouble(), before);
+}
+
+// One utilisation state: a member just above 80 % of capacity is optimal in the reports and "watch" in finance; at
+// 80 % or below, under and "ok"; above 100 %, over and overallocated ("high").
+TEST_F(StandinConsistencyTest, FinanceAndTheReportsGiveAMemberOneUtilisationState) {
+    const QDateTime now = standin->clock().toUTC();
+    const QDate monday = now.date().addDays(1 - now.date().dayOfWeek());
+    const QString start = QDateTime(monday, QTime(0, 0), Qt::UTC).toString(Qt::ISODateWithMs);
+    const QString end = now.toString(Qt::ISODateWithMs);
+    const auto financeRows = [&] {
+        return byKey(list(get("/api/v1/finance-overview/utilization?start=" + start + "&end=" + end), "members"), "team_member_id");
+    };
+    const QMap<QString, QString> finance{{"over", "high"}, {"optimal", "watch"}, {"under", "ok"}};
+    // Give three members 70 %, 85 % and 110 % of their capacity so far this week.
+    const QList<double> shares{0.70, 0.85, 1.10};
+    const auto rows = financeRows();
+    int given = 0;
+    for (auto it = rows.cbegin(); it != rows.cend() && given < shares.size(); ++it) {
+        const double capacity = it.value().value("capacity_hours").toDouble();
+        const double logged = it.value().value("total_hours").toDouble();
+        const double wanted = capacity * shares[given];
+        if (!(capacity > 0) || logged >= wanted) continue;
+        ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
+                                QStringLiteral(R"({"member_id": "%1", "count": 1, "seconds": %2})")
+                                    .arg(it.key())
+                                    .arg(std::round((wanted - logged) * 3600))
+                                    .toUtf8(),
+                                {{"content-type", "application/json"}})
+                      .status,
+                  200);
+        ++given;
+    }
+    ASSERT_EQ(given, shares.size());
+    const auto after = financeRows();
+    const auto reports = byKey(list(post("/api/v1/reporting/analytics/utilization/series",
+                                         QStringLiteral(R"({"team_ids": ["%1"], "date_from": "%2", "date_to": "%3"})")
+                                             .arg(team, start, end).toUtf8()),
+                                    "members"),
+                               "team_member_id");
+    QSet<QString> states;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        SCOPED_TRACE(it.value().value("member_name").toString().toStdString());
+        if (!(it.value().value("capacity_hours").toDouble() > 0)) continue;
+        const QString state = reports[it.key()].value("status").toString();
+        states.insert(state);
+        EXPECT_EQ(it.value().value("status").toString(), finance.value(state));
+        EXPECT_NEAR(reports[it.key()].value("utilization_pct").toDouble(), it.value().value("utilization_pct").toDouble(), 0.05);
+    }
+    EXPECT_EQ(states, QSet<QString>({"over", "optimal", "under"}));
+}
+
+// A base currency the stand-in had no rate for: the rates read gives one for every currency the team's projects
+// and invoices are in, and the finance totals are their amounts converted by those rates.
+TEST_F(StandinConsistencyTest, EveryCurrencyHasARateAndTotalsAreConvertedByIt) {
+    call("PUT", "/api/v1/settings/configuration", R"({"base_currency": "sek"})");
+    EXPECT_EQ(object(get("/api/v1/settings/configuration")).value("base_currency").toString().toUpper(), "SEK");
+    const QJsonObject rates = object(get("/api/v1/settings/currency-rates?base=SEK")).value("rates").toObject();
+    const auto inSek = [&](double amount, const QString& currency) {
+        const QString code = currency.toUpper();
+        if (code == u"SEK") return amount;
+        const double rate = rates.value(code).toDouble();
+        EXPECT_GT(rate, 0) << code.toStdString();
+        return rate > 0 ? amount / rate : 0.0;
+    };
+    double invoiced = 0;
+    double paid = 0;
+    QSet<QString> currencies;
+    const QJsonObject invoices = object(get("/api/v1/finance-overview/invoices?page=1&page_size=100"));
+    for (const QJsonValue& value : invoices.value("invoices").toArray()) {
+        const QJsonObject row = value.toObject();
+        currencies.insert(row.value("currency").toString());
+        const QString status = row.value("status").toString();
+        if (status == u"draft" || status == u"cancelled") continue;
+        invoiced += inSek(row.value("amount").toDouble(), row.value("currency").toString());
+        paid += inSek(row.value("paid_amount").toDouble(), row.value("currency").toString());
+    }
+    for (const QJsonValue& p : list(get("/api/v1/finance-overview/portfolio"), "projects"))
+        currencies.insert(p.toObject().value("currency").toString());
+    EXPECT_GE(currencies.size(), 3);
+    const QJsonObject summary = invoices.value("summary").toObject();
+    EXPECT_NEAR(summary.value("total_invoiced").toDouble(), invoiced, invoiced * 1e-4);
+    EXPECT_NEAR(summary.value("total_paid").toDouble(), paid, paid * 1e-4);
+}
+
+// A period is at most what a client can pick (1 January 2000 to 1 January 2100): a longer one is refused with the
+// envelope's error at once, and the longest answers.
+TEST_F(StandinConsistencyTest, APeriodLongerThanAClientCanAskForIsRefused) {
+    const QList<std::pair<QByteArray, QByteArray>> headers{
+        {"x-session-id", session}, {"x-csrf-token", csrf}, {"content-type", "application/json"}};
+    const auto refused = [&](const StandinReply& reply) {
+        const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
+        return reply.status == 400 && envelope.value("done") == false && !envelope.value("message").toString().isEmpty();
+    };
+    EXPECT_TRUE(refused(standin->send("GET", "/api/v1/finance-overview/utilization?start=0100-01-01T00:00:00.000Z"
+                                             "&end=2100-01-01T00:00:00.000Z", {}, headers)));
+    EXPECT_TRUE(refused(standin->send("POST", "/api/v1/reporting/analytics/utilization/series",
+                                      R"({"date_from": "0026-01-01T00:00:00.000Z"})", headers)));
+    EXPECT_TRUE(refused(standin->send("POST", "/api/v1/reporting/time-reports/members/",
+                                      R"({"date_range": ["1000-01-01", "+275760-01-01"], "members": [], "teams": [], "projects": []})",
+                                      headers)));
+    EXPECT_EQ(standin->send("GET", "/api/v1/finance-overview/utilization?start=1999-12-31T23:00:00.000Z"
+                                   "&end=2100-01-01T22:59:59.999Z", {}, headers).status,
+              200);
 }
 
 }  // namespace

@@ -383,8 +383,15 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
     } else {
         QString updated;
         if (rates && rates->fetchedAt) updated = l10n.deskFoConvertedTime(formatSkeleton(*rates->fetchedAt, "jm", locale));
-        m_rates->setText(base ? l10n.deskFoConverted(*base, updated) : QString());
-        m_rates->setStyleRole(&TlTextTheme::caption, &TlColors::text3);
+        QString text = base ? l10n.deskFoConverted(*base, updated) : QString();
+        // A currency without a rate: its projects are left out of the totals, and the line says which.
+        if (!totals.missingRates.isEmpty()) {
+            text += u' ' + l10n.deskFoRatesMissing(totals.missingRates.join(QStringLiteral(", ")),
+                                                   int(totals.missingRates.size()));
+        }
+        m_rates->setText(text);
+        m_rates->setStyleRole(totals.missingRates.isEmpty() ? &TlTextTheme::caption : &TlTextTheme::captionEmphasis,
+                              totals.missingRates.isEmpty() ? &TlColors::text3 : &TlColors::amberText);
     }
 
     // The table.

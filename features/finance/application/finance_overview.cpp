@@ -20,11 +20,16 @@ FinanceOverviewTotals financeOverviewTotals(const QList<FinancePortfolioRow>& ro
     double fixed = 0;
     double timeBased = 0;
     for (const FinancePortfolioRow& row : rows) {
-        budget += financeConvert(row->budget, row->currency, base, rates);
-        actual += financeConvert(row->actualCost, row->currency, base, rates);
-        fixed += financeConvert(row->fixedCost, row->currency, base, rates);
-        timeBased += financeConvert(row->timeBasedCost, row->currency, base, rates);
         totals.estimatedHours += row->estimatedHours;
+        // Every figure of a row converts by one rate, or none does.
+        if (const std::optional<double> converted = financeConvert(row->budget, row->currency, base, rates)) {
+            budget += *converted;
+            actual += *financeConvert(row->actualCost, row->currency, base, rates);
+            fixed += *financeConvert(row->fixedCost, row->currency, base, rates);
+            timeBased += *financeConvert(row->timeBasedCost, row->currency, base, rates);
+        } else if (!totals.missingRates.contains(row->currency.toUpper())) {
+            totals.missingRates.append(row->currency.toUpper());
+        }
         switch (financeBucket(row)) {
             case FinanceBucket::onTrack: ++totals.onTrack; break;
             case FinanceBucket::watch: ++totals.watch; break;

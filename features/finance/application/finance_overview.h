@@ -3,6 +3,7 @@
 // team's base currency, the budget buckets, the projects that need attention, and the searched, paged table.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "features/finance/data/finance_records.h"
@@ -16,7 +17,8 @@ enum class FinanceBucket { onTrack, watch, over };
 FinanceBucket financeBucket(const FinancePortfolioRow& row);
 
 // The totals over every project of the portfolio. Money figures are in the base currency and present
-// only while rates are at hand (without them the sums would add currencies together).
+// only while rates are at hand (without them the sums would add currencies together); a project in a currency
+// the rates hold no rate for is left out of them, and its currency is named in `missingRates`.
 struct FinanceOverviewTotals {
     std::optional<double> budget;
     std::optional<double> actual;
@@ -24,6 +26,7 @@ struct FinanceOverviewTotals {
     std::optional<int> used;  // the actual as a share of the budget, whole percent; 0 for no budget
     std::optional<double> fixedCost;
     std::optional<double> timeBasedCost;
+    QStringList missingRates;  // upper-case codes, in the order the projects give them
     double estimatedHours = 0;
     int onTrack = 0;
     int watch = 0;

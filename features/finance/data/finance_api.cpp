@@ -48,13 +48,14 @@ HttpQuery financeRangeParams(FinanceRange range, const QDateTime& now) {
     return {{QStringLiteral("start"), formatIsoUtc(start)}, {QStringLiteral("end"), formatIsoUtc(end)}};
 }
 
-double financeConvert(double amount, const QString& currency, const QString& base, const FinanceRates* rates) {
+std::optional<double> financeConvert(double amount, const QString& currency, const QString& base,
+                                     const FinanceRates* rates) {
     if (!rates) return amount;
     const QString code = currency.toUpper();
     if (code == base.toUpper()) return amount;
     const auto it = rates->rates.constFind(code);
     // A rate at or below zero is as good as none: dividing by it would flip or blow up the amount.
-    if (it == rates->rates.constEnd() || !(*it > 0)) return amount;
+    if (it == rates->rates.constEnd() || !(*it > 0)) return std::nullopt;
     return amount / *it;
 }
 

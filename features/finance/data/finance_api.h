@@ -29,9 +29,11 @@ std::pair<QDateTime, QDateTime> financeRangeBounds(FinanceRange range, const QDa
 // "start" and "end": the bounds as UTC instants with milliseconds and "Z".
 HttpQuery financeRangeParams(FinanceRange range, const QDateTime& now);
 
-// `amount` in `currency` as an amount in `base`: divided by the currency's rate, or unchanged without
-// rates, for the base itself, and for a currency whose rate is missing, zero or negative.
-double financeConvert(double amount, const QString& currency, const QString& base, const FinanceRates* rates);
+// `amount` in `currency` as an amount in `base`: divided by the currency's rate; unchanged without rates at all
+// and for the base itself; none when the rates hold no rate above zero for the currency (a rate of zero or
+// below is as good as none), so that no converted total adds an amount it could not convert.
+std::optional<double> financeConvert(double amount, const QString& currency, const QString& base,
+                                     const FinanceRates* rates);
 // The share of the budget spent in whole percent, halves away from zero; 0 for a budget not above 0.
 int financeUtilization(double actual, double budget);
 

@@ -118,6 +118,22 @@ TEST_F(FinancePagesTest, WithoutRatesNoMoneyFigureAndNoShareSpent) {
     EXPECT_EQ(page->breakdownLine()->text(), "Actual cost: — fixed · — time-based");
 }
 
+// Rates without one for EUR: the Euro project is left out of the money totals (not added as if in dollars),
+// and the rates line names the missing rate.
+TEST_F(FinancePagesTest, AProjectWhoseCurrencyHasNoRateIsLeftOutOfTheTotalsAndNamed) {
+    transport->on("GET", "/api/v1/settings/currency-rates",
+                  FakeReply::json(200, R"({"done": true, "body": {"rates": {"GBP": 0.8}}})"));
+    auto* page = place(new DeskFinOverviewPage(*container));
+    spinUntil([page] { return !page->figures().isEmpty() && page->figures()[0]->value() != "—"; }, 3000);
+    ASSERT_EQ(page->form(), "content");
+    EXPECT_EQ(values(page->figures()), (QStringList{"USD 100", "USD 120", "− USD 20", "120%", "16h"}));
+    EXPECT_EQ(page->ratesLine()->text(),
+              "Totals converted to USD with live exchange rates. No exchange rate for EUR, so projects in that "
+              "currency are left out of the totals.");
+    EXPECT_EQ(page->ratesLine()->resolvedStyle().color, theme->colors().amberText);
+    EXPECT_EQ(page->breakdownLine()->text(), "Actual cost: USD 50 fixed · USD 50 time-based");
+}
+
 TEST_F(FinancePagesTest, TotalsInTheTeamCurrencyAreLabelledOnlyOnceItIsKnown) {
     transport->on("GET", "/api/v1/settings/configuration", FakeReply::json(500, R"({"done": false, "message": "x"})"));
     transport->on("GET", "/api/v1/finance-overview/invoices", FakeReply::json(200, R"({"done": true, "body":

@@ -109,19 +109,21 @@ TEST(FinanceRatesTest, ReadsNumbersAndNumericTextsUnderUpperCaseCodes) {
         EXPECT_EQ(readBaseCurrency(JsonDocument::parse(QByteArray(json)).root()), code) << json;
 }
 
+// A currency whose rate is missing, zero or negative gives no amount: a total must not add it unconverted.
 TEST(FinanceRatesTest, ConversionDividesByAPositiveRateOnly) {
     FinanceRates rates;
     rates.rates = {{"EUR", 0.5}, {"GBP", 0}, {"CHF", -2}};
     struct Case {
         const char* currency;
         const FinanceRates* rates;
-        double expected;
+        std::optional<double> expected;
     };
     const Case cases[] = {
-        {"EUR", &rates, 200}, {"eur", &rates, 200}, {"GBP", &rates, 100}, {"CHF", &rates, 100},
-        {"JPY", &rates, 100}, {"USD", &rates, 100}, {"EUR", nullptr, 100}};
+        {"EUR", &rates, 200},          {"eur", &rates, 200},          {"GBP", &rates, std::nullopt},
+        {"CHF", &rates, std::nullopt}, {"JPY", &rates, std::nullopt}, {"USD", &rates, 100},
+        {"usd", &rates, 100},          {"EUR", nullptr, 100}};
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(financeConvert(100, c.currency, "usd", c.rates), c.expected) << c.currency;
+        EXPECT_EQ(financeConvert(100, c.currency, "usd", c.rates), c.expected) << c.currency;
 }
 
 TEST(FinanceRatesTest, UsedPercentRoundsHalvesAwayFromZero) {

@@ -58,6 +58,25 @@ TEST(FinanceOverview, TotalsAndTheBreakdownAreConvertedAndNeedRates) {
     EXPECT_DOUBLE_EQ(without.estimatedHours, 3);
 }
 
+// A project in a currency the rates have no rate for (or one of 0) stays out of every converted total, whole,
+// and its currency is named once; its hours still count.
+TEST(FinanceOverview, AProjectWithoutARateIsLeftOutOfTheTotalsAndNamed) {
+    const QList<FinancePortfolioRow> rows = {project("e", 100, 40, "EUR"), project("s", 5000, 3000, "sek"),
+                                             project("u", 100, 60, "USD"), project("s2", 10, 10, "SEK"),
+                                             project("g", 10, 10, "GBP")};
+    FinanceRates rates;
+    rates.rates = {{"EUR", 0.5}, {"GBP", 0}};
+    const FinanceOverviewTotals totals = financeOverviewTotals(rows, "USD", &rates);
+    EXPECT_EQ(totals.budget, 300);
+    EXPECT_EQ(totals.actual, 140);
+    EXPECT_EQ(totals.used, 47);
+    EXPECT_EQ(totals.fixedCost, 70);
+    EXPECT_EQ(totals.timeBasedCost, 70);
+    EXPECT_EQ(totals.missingRates, QStringList({"SEK", "GBP"}));
+    EXPECT_DOUBLE_EQ(totals.estimatedHours, 7.5);
+    EXPECT_TRUE(financeOverviewTotals(rows.mid(0, 1), "USD", &rates).missingRates.isEmpty());
+}
+
 TEST(FinanceOverview, AttentionListsOnlyMostlySpentBudgetsMostFirst) {
     const QList<FinancePortfolioRow> rows = {project("a", 100, 65.4), project("b", 100, 70), project("c", 0, 90),
                                              project("d", 100, 120), project("e", 100, 70)};
