@@ -322,17 +322,17 @@ module.exports = function register(app, ctx) {
         });
     }));
 
-    // Each person's logged hours of the period against their capacity, in the state every report gives them
-    // (ledger.utilisationState) and the finance page's words for it: overallocated ("high") when over,
-    // "watch" when optimal, "ok" when under, "none" without capacity (the guest).
-    const FINANCE_LOAD = { over: 'high', optimal: 'watch', under: 'ok', '': 'none' };
+    // Each person's logged hours of the period against their capacity, with the finance alert of that share
+    // (ledger.alertOf, the rule of a budget's burn too): overallocated ("high") above 85 %, as the page's subtitle
+    // says, "watch" from 66 %, "ok" below, "none" without capacity (the guest). The reports' own load levels
+    // (ledger.utilisationState: over above 100 %) have their own words.
     app.get(`${BASE}/utilization`, signedIn((req, res, user) => {
         const [start, end] = periodOf(req.query);
         const members = ledger.teamMembers(ctx, user.active_team_id).map((m) => {
             const p = ledger.person(ctx, m.id);
             // The period's end is its last instant, as on the billable time and the reports.
             const u = ledger.utilisation(ctx, m, start, end + 1);
-            const status = FINANCE_LOAD[u.state];
+            const status = ledger.alertOf(u.capacity, u.pct);
             return {
                 team_member_id: m.id, member_name: p.name, avatar_url: p.avatar_url, color_code: null,
                 role_name: m.role_name || null, billable_hours: u.billable, total_hours: u.logged, utilization_pct: u.pct,

@@ -881,9 +881,10 @@ TEST_F(StandinConsistencyTest, APersonsWeekCountsTheActiveTeamsTimeOnly) {
     EXPECT_DOUBLE_EQ(home.value("billable_seconds").toDouble() + home.value("non_billable_seconds").toDouble(), before);
 }
 
-// One utilisation state: a member just above 80 % of capacity is optimal in the reports and "watch" in finance; at
-// 80 % or below, under and "ok"; above 100 %, over and overallocated ("high").
-TEST_F(StandinConsistencyTest, FinanceAndTheReportsGiveAMemberOneUtilisationState) {
+// One share of capacity, two measures with words of their own: the reports' load level (over above 100 %, optimal
+// above 80 %, under at or below) and finance's alert, the rule of a budget's burn (overallocated, "high", above
+// 85 % as its page says; "watch" from 66 %; "ok" below). Both read the same percent.
+TEST_F(StandinConsistencyTest, FinanceAndTheReportsReadOneShareOfCapacityEachInItsOwnWords) {
     const QDateTime now = standin->clock().toUTC();
     const QDate monday = now.date().addDays(1 - now.date().dayOfWeek());
     const QString start = QDateTime(monday, QTime(0, 0), Qt::UTC).toString(Qt::ISODateWithMs);
@@ -891,9 +892,13 @@ TEST_F(StandinConsistencyTest, FinanceAndTheReportsGiveAMemberOneUtilisationStat
     const auto financeRows = [&] {
         return byKey(list(get("/api/v1/finance-overview/utilization?start=" + start + "&end=" + end), "members"), "team_member_id");
     };
-    const QMap<QString, QString> finance{{"over", "high"}, {"optimal", "watch"}, {"under", "ok"}};
-    // Give three members 70 %, 85 % and 110 % of their capacity so far this week.
-    const QList<double> shares{0.70, 0.85, 1.10};
+    const auto level = [](double pct) { return pct > 100 ? "over" : pct > 80 ? "optimal" : "under"; };
+    const auto alert = [](double pct) {
+        const double share = std::round(pct);
+        return share >= 86 ? "high" : share >= 66 ? "watch" : "ok";
+    };
+    // Give four members 50 %, 70 %, 90 % and 110 % of their capacity so far this week.
+    const QList<double> shares{0.50, 0.70, 0.90, 1.10};
     const auto rows = financeRows();
     int given = 0;
     for (auto it = rows.cbegin(); it != rows.cend() && given < shares.size(); ++it) {
@@ -922,12 +927,17 @@ TEST_F(StandinConsistencyTest, FinanceAndTheReportsGiveAMemberOneUtilisationStat
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         SCOPED_TRACE(it.value().value("member_name").toString().toStdString());
         if (!(it.value().value("capacity_hours").toDouble() > 0)) continue;
+        const double pct = it.value().value("utilization_pct").toDouble();
+        EXPECT_NEAR(reports[it.key()].value("utilization_pct").toDouble(), pct, 0.05);
         const QString state = reports[it.key()].value("status").toString();
-        states.insert(state);
-        EXPECT_EQ(it.value().value("status").toString(), finance.value(state));
-        EXPECT_NEAR(reports[it.key()].value("utilization_pct").toDouble(), it.value().value("utilization_pct").toDouble(), 0.05);
+        states.insert(state + u'/' + it.value().value("status").toString());
+        EXPECT_EQ(state, QString::fromLatin1(level(pct)));
+        EXPECT_EQ(it.value().value("status").toString(), QString::fromLatin1(alert(pct)));
     }
-    EXPECT_EQ(states, QSet<QString>({"over", "optimal", "under"}));
+    // 90 % is optimal in the reports and overallocated in finance: each page's own words say which.
+    EXPECT_TRUE(states.contains(QStringLiteral("optimal/high"))) << states.values().join(u' ').toStdString();
+    EXPECT_TRUE(states.contains(QStringLiteral("over/high")));
+    EXPECT_TRUE(states.contains(QStringLiteral("under/ok")));
 }
 
 // A base currency the stand-in had no rate for: the rates read gives one for every currency the team's projects
