@@ -80,6 +80,7 @@ public:
     TlDataTable<FinanceTableEntry>* table() const { return m_table; }
     // The overview's value texts, in the card's order.
     QList<TlLabel*> figureValues() const { return m_figureValues; }
+    // The open fixed-cost editor, as its row in view shows it.
     QLineEdit* fixedEditor() const;
     // The decimals the fixed-cost editor takes: the project currency's.
     int fixedDecimals() const;
@@ -146,7 +147,6 @@ private:
     QStackedWidget* m_tableStack = nullptr;
     TlDataTable<FinanceTableEntry>* m_table = nullptr;
     QHash<QString, QPointer<QWidget>> m_sectionHeaders;
-    QLineEdit* m_fixedEdit = nullptr;
     QWidget* m_rateHolder = nullptr;
     QVBoxLayout* m_rateLayout = nullptr;
     TlStatePart* m_rateState = nullptr;
