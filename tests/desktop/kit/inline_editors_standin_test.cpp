@@ -153,7 +153,7 @@ QWidget* cellInView(ScreenSession& session, TlDataTableBase* table, const QStrin
 
 // ---- a project's finance tab ----
 
-const QString kLaunchPlan = QStringLiteral("Fix the login timeout");  // a task without sub-tasks, rows below it
+const QString kCostedTask = QStringLiteral("Fix the login timeout");  // a task without sub-tasks, rows below it
 
 DeskProjectFinance* financeOf(ScreenSession& session) {
     return shown<DeskProjectFinance>(session, [](DeskProjectFinance* tab) { return tab->table()->rowCount() > 0 && tab->canEdit(); });
@@ -169,8 +169,8 @@ QWidget* openFixedCost(ScreenSession& session, Hands& hands) {
     DeskProjectFinance* tab = financeOf(session);
     if (!tab) return nullptr;
     tab->setBillable(FinanceBillable::all);
-    if (!settleUntil(session, [tab] { return !financeRow(tab, kLaunchPlan).isEmpty(); })) return nullptr;
-    QWidget* cell = cellInView(session, tab->table(), financeRow(tab, kLaunchPlan), QStringLiteral("fixed"));
+    if (!settleUntil(session, [tab] { return !financeRow(tab, kCostedTask).isEmpty(); })) return nullptr;
+    QWidget* cell = cellInView(session, tab->table(), financeRow(tab, kCostedTask), QStringLiteral("fixed"));
     if (!cell) return nullptr;
     // The click on the amount turns its cell into the editor: the table lets the amount's button go.
     hands.click(cell);
@@ -179,7 +179,7 @@ QWidget* openFixedCost(ScreenSession& session, Hands& hands) {
 
 Check watchFixedCost(ScreenSession& session, test::StandinClient& standin) {
     DeskProjectFinance* tab = financeOf(session);
-    const QString id = financeRow(tab, kLaunchPlan);
+    const QString id = financeRow(tab, kCostedTask);
     QScrollBar* bar = tab->table()->horizontalScrollBar();
     const int scrolled = bar->value();
     // The window is narrower than the table: the editor's column lies to the right, scrolled into view.
