@@ -154,7 +154,7 @@ void TlDataTableBase::setColumnSpecs(const QList<TlColumnSpec>& columns) {
     m_columns = columns;
     m_snugWidths.clear();
     m_header->rebuild();
-    // Cell widgets belong to columns: rows build them again.
+    // Every row binds again: a column gets back the cells it made, the cells of a column that went leave.
     for (TlTableRow* row : std::as_const(m_rows)) row->bind(-1);
     m_shown.clear();
     relayout();
@@ -289,7 +289,8 @@ double TlDataTableBase::widthOf(const QString& key) const {
 }
 
 void TlDataTableBase::setEmptyView(QWidget* empty) {
-    delete m_empty;
+    // The old view may be what asked for the new one (its button cleared the filters).
+    if (m_empty != empty) tl_table::retire(m_empty, empty, this);
     m_empty = empty;
     if (empty) empty->setParent(viewport());
     relayout();
@@ -305,6 +306,16 @@ int TlDataTableBase::rowWidgetCount() const {
 
 TlTableRow* TlDataTableBase::rowWidget(int row) const {
     return m_shown.value(row, nullptr);
+}
+
+QWidget* TlDataTableBase::shownCell(const QString& rowKey, const QString& column) const {
+    int at = -1;
+    for (int c = 0; c < m_columns.size() && at < 0; ++c)
+        if (m_columns.at(c).key == column) at = c;
+    if (at < 0) return nullptr;
+    for (auto it = m_shown.constBegin(); it != m_shown.constEnd(); ++it)
+        if (it.value()->row() == it.key() && rowKeyAt(it.key()) == rowKey) return it.value()->cellWidgetAt(at);
+    return nullptr;
 }
 
 QWidget* TlDataTableBase::sectionLine(int section, bool footer) const {
@@ -338,20 +349,22 @@ double TlDataTableBase::snugWidth(int column) {
         for (int row = 0; row < rowCount(); ++row)
             widest = qMax(widest, tl_table::cellTextWidth(cellText(row, column), spec.numeric));
     } else {
-        // The cells are made once more, each into the one widget, only to be measured.
+        // The cells are made once more, each into the one widget, only to be measured. A factory returns what
+        // it makes (it keeps none of it), or a widget it passed before; one that is already placed elsewhere is
+        // only measured. The scratch leaves as a replaced cell does: measuring can run inside a cell's handler.
         QWidget* scratch = nullptr;
         for (int row = 0; row < rowCount(); ++row) {
             QWidget* made = cellWidget(row, column, scratch);
             if (!made) continue;
-            if (made != scratch) {
-                delete scratch;
+            if (made != scratch && !made->parent()) {
+                tl_table::retire(scratch, nullptr, nullptr);
                 scratch = made;
                 scratch->hide();
                 scratch->setParent(this);
             }
             widest = qMax(widest, double(made->sizeHint().width()));
         }
-        delete scratch;
+        tl_table::retire(scratch, nullptr, nullptr);
     }
     const double snug = tl_table::snugWidth(spec, widest, m_sortEnabled && spec.sortable);
     m_snugWidths.insert(column, snug);
@@ -728,6 +741,22 @@ void TlDataTableBase::updateRows() {
     }
     for (TlTableRow* row : std::as_const(m_rows))
         if (!keptWidgets.contains(row)) free.append(row);
+    // A row that comes back (new rows set, a row moved to another group) gets the widget that showed it last,
+    // so its cells, an open editor in one and the focus stay what they were.
+    QHash<QString, TlTableRow*> freeByKey;
+    for (TlTableRow* row : std::as_const(free))
+        if (!row->lastKey().isEmpty()) freeByKey.insert(row->lastKey(), row);
+    QHash<int, TlTableRow*> returning;
+    if (!freeByKey.isEmpty()) {
+        for (int e = first; e <= last; ++e) {
+            const tl_table::Entry& entry = m_layout.entries.at(e);
+            if (entry.kind != tl_table::EntryKind::row || kept.contains(entry.index)) continue;
+            if (TlTableRow* row = freeByKey.take(rowKeyAt(entry.index))) {
+                returning.insert(entry.index, row);
+                free.removeOne(row);
+            }
+        }
+    }
     m_shown = kept;
     for (TlTableLine* line : std::as_const(m_lines)) line->setEntry(-1);
 
@@ -737,7 +766,9 @@ void TlDataTableBase::updateRows() {
         if (entry.kind == tl_table::EntryKind::row) {
             TlTableRow* row = m_shown.value(entry.index, nullptr);
             if (!row) {
-                if (!free.isEmpty()) {
+                if (TlTableRow* back = returning.value(entry.index, nullptr)) {
+                    row = back;
+                } else if (!free.isEmpty()) {
                     row = free.takeLast();
                 } else {
                     row = new TlTableRow(this);

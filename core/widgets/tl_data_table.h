@@ -116,6 +116,9 @@ public:
     int rowWidgetCount() const;
     // The widget showing flat row `row`, when it is in view.
     TlTableRow* rowWidget(int row) const;
+    // The widget cell of the row keyed `rowKey` in the column keyed `column`, while that row is in view; else
+    // null. A screen finds the cell it made (an open editor) here rather than keeping it when it makes it.
+    QWidget* shownCell(const QString& rowKey, const QString& column) const;
     // Section header or footer line widgets in view.
     QWidget* sectionLine(int section, bool footer) const;
     TlTableHeader* header() const { return m_header; }
@@ -269,7 +272,7 @@ struct TlColumn {
     QString label;
     // A painted text cell (the usual case)...
     std::function<QString(const Row&)> text;
-    // ...or a widget cell; it receives the widget it returned before (for another row) to reuse.
+    // ...or a widget cell, given the widget it returned before to reuse; it keeps none of the widgets it makes.
     std::function<QWidget*(const Row&, QWidget* reuse)> cell;
     double width = 120;
     double minWidth = 64;

@@ -9,13 +9,16 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/theme/tl_icon.h"
 #include "core/utils/date_texts.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -32,6 +35,16 @@ constexpr double kHeaderIconSize = 16;
 }  // namespace
 
 namespace tl_table {
+
+void retire(QWidget* widget, QWidget* successor, QWidget* fallback) {
+    if (!widget || tlIsDiscarded(widget)) return;
+    const TlFocusPlace place = tlFocusPlace({widget});
+    if (place.held()) {
+        const bool moved = successor && (tlRefocus(successor, qMax<qsizetype>(0, place.stop)) || tlRefocus(successor, 0));
+        if (!moved && fallback) fallback->setFocus(Qt::OtherFocusReason);
+    }
+    tlDiscard(widget);
+}
 
 double cellTextWidth(const QString& text, bool numeric) {
     return tlTextWidth(numeric ? kCellStyle.withTabular() : kCellStyle, text);
@@ -139,30 +152,47 @@ void TlTableRow::bind(int row) {
         m_texts.clear();
         return;
     }
+    m_key = m_table->keyOf(row);
+    // A cell belongs to the column it was made for: after a change of columns each column is handed back its
+    // own cell to reuse, and the cells of columns that went leave.
+    QStringList keys;
+    for (const TlColumnSpec& column : columns) keys.append(column.key);
+    if (keys != m_cellKeys) {
+        QList<QWidget*> cells(columns.size(), nullptr);
+        for (int old = 0; old < m_cells.size(); ++old) {
+            const int c = keys.indexOf(m_cellKeys.value(old));
+            if (c >= 0 && !cells[c]) cells[c] = m_cells[old];
+            else retire(m_cells[old], nullptr);
+        }
+        m_cells = cells;
+        m_cellKeys = keys;
+    }
     m_texts.resize(columns.size());
-    while (m_cells.size() < columns.size()) m_cells.append(nullptr);
-    while (m_cells.size() > columns.size()) delete m_cells.takeLast();
     for (int c = 0; c < columns.size(); ++c) {
+        QWidget* old = m_cells.at(c);
         if (columns.at(c).widgetCell) {
-            QWidget* reuse = m_cells.at(c);
-            QWidget* cell = m_table->cellWidget(row, c, reuse);
-            if (cell != reuse) delete reuse;
+            QWidget* cell = m_table->cellWidget(row, c, old);
             if (cell && cell->parent() != this) cell->setParent(this);
             m_cells[c] = cell;
             if (cell) {
                 cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
                 cell->show();
             }
+            if (cell != old) retire(old, cell);
             m_texts[c].clear();
         } else {
-            delete m_cells.at(c);
             m_cells[c] = nullptr;
+            retire(old, nullptr);
             m_texts[c] = m_table->cellText(row, c);
         }
     }
     place();
     m_table->decorateRow(row, this);
     update();
+}
+
+void TlTableRow::retire(QWidget* cell, QWidget* successor) {
+    tl_table::retire(cell, successor, m_table);
 }
 
 double TlTableRow::pinnedShift() const {
@@ -483,12 +513,19 @@ TlTableHeaderCell* TlTableHeader::cell(const QString& key) const {
 }
 
 void TlTableHeader::rebuild() {
-    qDeleteAll(m_cells);
-    m_cells.clear();
+    // A header's own click can re-set the columns (a sort that changes them): the old cells leave as cells
+    // do, and the focus on one goes to the new header of its column.
+    const QList<TlTableHeaderCell*> old = std::exchange(m_cells, {});
     for (int i = 0; i < m_table->columnSpecs().size(); ++i) {
         auto* cell = new TlTableHeaderCell(m_table, i, this);
         cell->show();
         m_cells.append(cell);
+    }
+    for (TlTableHeaderCell* gone : old) {
+        TlTableHeaderCell* successor = nullptr;
+        for (TlTableHeaderCell* cell : std::as_const(m_cells))
+            if (cell->key() == gone->m_key) successor = cell;
+        tl_table::retire(gone, successor, m_table);
     }
     place();
 }
@@ -538,7 +575,7 @@ void TlTableHeader::paintEvent(QPaintEvent*) {
 }
 
 TlTableHeaderCell::TlTableHeaderCell(TlDataTableBase* table, int column, QWidget* parent)
-    : TlButtonBase(1, parent), m_table(table), m_column(column) {
+    : TlButtonBase(1, parent), m_table(table), m_column(column), m_key(table->columnSpecs().value(column).key) {
     setMouseTracking(true);
     const TlColumnSpec& spec = table->columnSpecs().at(column);
     setText(spec.label);
@@ -556,7 +593,7 @@ TlTableHeaderCell::TlTableHeaderCell(TlDataTableBase* table, int column, QWidget
 }
 
 QString TlTableHeaderCell::key() const {
-    return m_table->columnSpecs().value(m_column).key;
+    return m_key;
 }
 
 bool TlTableHeaderCell::sorts() const {

@@ -13,6 +13,11 @@ class TlDataTableBase;
 struct TlColumnSpec;
 
 namespace tl_table {
+// Takes a cell, a header cell or a view out of the table. It may be the very control whose own signal or key
+// press led here (an editor that Return commits re-sets the table's rows), so it is never freed at once: it
+// hands the keyboard focus it held to the same place in `successor` (else its first stop, else `fallback`),
+// and is hidden at once and deleted on the next turn of the event loop (tlDiscard).
+void retire(QWidget* widget, QWidget* successor, QWidget* fallback);
 // The width of a painted cell's text.
 double cellTextWidth(const QString& text, bool numeric);
 // The width a column needs for its widest cell (`widestCell`, without the cell's insets) and its header's
@@ -52,6 +57,8 @@ public:
     explicit TlTableRow(TlDataTableBase* table);
 
     int row() const { return m_row; }
+    // The key of the row it showed last (also once unbound): the table hands it that row again first.
+    QString lastKey() const { return m_key; }
     void bind(int row);
     void place();  // cell widgets after a change of widths or scroll
     QString cellTextAt(int column) const { return m_texts.value(column); }
@@ -82,10 +89,15 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Takes a cell out of the row (see tlRetireCell); the focus it held goes to `successor`.
+    void retire(QWidget* cell, QWidget* successor);
+
     TlDataTableBase* m_table;
     int m_row = -1;
+    QString m_key;
     QStringList m_texts;
     QList<QWidget*> m_cells;
+    QStringList m_cellKeys;  // the column each cell was made for
     enum class Press { none, row, check, grip } m_press = Press::none;
     QPoint m_pressPos;
     bool m_dragging = false;
@@ -168,8 +180,10 @@ private:
     bool sorts() const;
     // Whether the label is wider than the room the column leaves it.
     bool labelCut() const;
+    friend class TlTableHeader;
     TlDataTableBase* m_table;
     int m_column;
+    QString m_key;  // the column's key when made (a header left over from a change of columns keeps it)
     enum class Press { none, cell, resize } m_press = Press::none;
     QPointF m_pressPos;
     double m_startWidth = 0;

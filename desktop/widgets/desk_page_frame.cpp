@@ -7,12 +7,14 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_filter_bar.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_progress.h"
@@ -165,8 +167,9 @@ DeskPageFrame::DeskPageFrame(Container& container, bool scrolls, int skeletonRow
 
 void DeskPageFrame::start() {
     tlBindTexts(this, [this](const AppLocalizations&) {
-        delete m_content;
-        m_content = nullptr;
+        // The old content may hold the control whose own signal told of the change: it leaves at once and is
+        // freed on the next turn.
+        tlDiscard(std::exchange(m_content, nullptr));
         m_watcher->rebuild();
     });
 }

@@ -1,6 +1,8 @@
 // TlDataTable as a widget: recycling, layout, clicks and keys through events, drags, columns.
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -809,6 +811,178 @@ TEST_F(DataTableTest, RowsArriveOnceWithMotion) {
             EXPECT_TRUE(layer->isAtRest()) << i;
         }
     }
+}
+
+
+// ---- cells that set the table anew from their own events ----
+
+// Whether `widget` is freed while `act` gives it its event.
+bool freedDuring(QWidget* widget, const std::function<void()>& act) {
+    bool freed = false;
+    const QMetaObject::Connection watch = QObject::connect(widget, &QObject::destroyed, [&freed] { freed = true; });
+    act();
+    QObject::disconnect(watch);
+    return freed;
+}
+
+// A row's editor commits by Return, a row's button opens the editor by a click, a sort header's press asks
+// for new columns, the empty view's button for a new empty view: each sets the table anew inside its own
+// event, and the table replaces that very widget. It is hidden at once, freed on the next turn, and the
+// keyboard focus it held goes to what took its place.
+TEST_F(DataTableTest, AWidgetThatSetsTheTableAnewInItsOwnEventIsFreedAfterIt) {
+    std::optional<QString> editing;
+    QList<Task> rows = tasks(3);
+    std::function<void()> reset;  // how the case's screen sets the table anew
+    QList<TlColumn<Task>> columns;
+    columns = {{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200,
+                .sortable = true},
+               {.key = "edit", .label = "Edit", .cell = [&](const Task& t, QWidget* reuse) -> QWidget* {
+                    if (editing == t.id) {
+                        if (auto* field = qobject_cast<QLineEdit*>(reuse)) return field;
+                        auto* field = new QLineEdit(t.name);
+                        QObject::connect(field, &QLineEdit::returnPressed, [&] {
+                            editing.reset();
+                            reset();
+                        });
+                        return field;
+                    }
+                    if (auto* button = qobject_cast<QPushButton*>(reuse)) return button;
+                    auto* button = new QPushButton(t.name);
+                    button->setFocusPolicy(Qt::StrongFocus);
+                    QObject::connect(button, &QPushButton::clicked, [&, id = t.id] {
+                        editing = id;
+                        reset();
+                    });
+                    return button;
+                }, .width = 160}};
+    QObject::connect(table, &TlDataTableBase::sortRequested, [&](const TlSort&) { reset(); });
+    const auto cell = [this](int row) { return rowWidget(row) ? rowWidget(row)->cellWidgetAt(1) : nullptr; };
+    struct Case {
+        const char* name;
+        std::function<void()> reset;
+        std::function<QWidget*()> target;  // the widget given the event, focused
+        std::function<void(QWidget*)> give;
+        std::function<QWidget*()> successor;  // where the focus goes
+    };
+    const auto pressReturn = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); };
+    const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    const auto editor = [&] {
+        editing = QStringLiteral("t1");
+        reset();
+        return cell(1);
+    };
+    const QList<Case> cases{
+        {"ReturnSetsTheRows", [&] { table->setRows(rows); }, editor, pressReturn, [&] { return cell(1); }},
+        {"ReturnSetsTheSections", [&] { table->setSections({{.rows = rows}}); }, editor, pressReturn, [&] { return cell(1); }},
+        {"ReturnSetsTheColumns", [&] {
+             table->setColumns(columns);
+             table->setRows(rows);
+         }, editor, pressReturn, [&] { return cell(1); }},
+        {"ClickOpensTheEditor", [&] { table->setRows(rows); }, [&] { return cell(2); }, click, [&] { return cell(2); }},
+        {"SortHeaderSetsTheColumns", [&] { table->setColumns(columns); }, [&]() -> QWidget* { return table->header()->cell("name"); },
+         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); }, [&]() -> QWidget* { return table->header()->cell("name"); }},
+    };
+    table->setColumns(columns);
+    table->setRows(rows);
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editing.reset();
+        reset = [] {};
+        table->setRows(rows);
+        settle();
+        reset = c.reset;
+        QPointer<QWidget> target = c.target();
+        ASSERT_TRUE(target);
+        target->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(target->hasFocus());
+        EXPECT_FALSE(freedDuring(target, [&] { c.give(target); }));
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(target->isHidden());
+        QWidget* successor = c.successor();
+        ASSERT_NE(successor, nullptr);
+        EXPECT_NE(successor, target.data());
+        EXPECT_TRUE(successor->hasFocus());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(target);
+    }
+
+    // The empty view's own button asks for another empty view.
+    reset = [] {};
+    table->setRows({});
+    auto* clear = new QPushButton(QStringLiteral("Clear filters"));
+    QObject::connect(clear, &QPushButton::clicked, [this] { table->setEmptyView(new QPushButton(QStringLiteral("Again"))); });
+    table->setEmptyView(clear);
+    settle();
+    QPointer<QWidget> empty = clear;
+    EXPECT_FALSE(freedDuring(clear, [&] { QTest::mouseClick(clear, Qt::LeftButton); }));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(empty);
+}
+
+// New rows give each row in view back the widget that showed it, wherever it now stands: an open editor
+// keeps its text and the focus when the rows move, and a cell is never handed to another row's factory.
+TEST_F(DataTableTest, ARowThatMovesKeepsItsCellsAndTheFocus) {
+    QMap<QString, int> made;
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 200},
+                       {.key = "edit", .label = "Edit", .cell = [&made](const Task& t, QWidget* reuse) -> QWidget* {
+                            auto* field = qobject_cast<QLineEdit*>(reuse);
+                            if (field && field->objectName() == t.id) return field;
+                            ++made[t.id];
+                            field = new QLineEdit(t.name);
+                            field->setObjectName(t.id);
+                            return field;
+                        }, .width = 160}});
+    QList<Task> rows = tasks(5);
+    table->setRows(rows);
+    show();
+    settle();
+    QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(rowWidget(3)->cellWidgetAt(1));
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::TabFocusReason);
+    field->setText(QStringLiteral("typed"));
+    // The row of the editor moves to the top (its status changed, say).
+    rows.move(3, 0);
+    table->setRows(rows);
+    settle();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(rowWidget(0)->cellWidgetAt(1), field.data());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "typed");
+    for (const Task& t : rows) EXPECT_EQ(made.value(t.id), 1) << t.id.toStdString();
+}
+
+// A snug column's cells are made once more only to be measured: a widget the factory hands back from a screen's
+// own keeping (parked under the screen while no row shows it, as the rate card keeps its fields) stays where it
+// stands, in its row; only what the factory made for the measure goes.
+TEST_F(DataTableTest, MeasuringASnugColumnLeavesPlacedWidgetsWhereTheyStand) {
+    QHash<QString, QPointer<TlLabel>> kept;
+    auto* park = new QWidget(window.get());
+    park->hide();
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 900},
+                       {.key = "paid", .label = "Paid", .cell = [&kept, park](const Task& t, QWidget*) -> QWidget* {
+                            if (!kept.value(t.id)) kept.insert(t.id, new TlLabel(QStringLiteral("Paid ") + t.name, park));
+                            return kept.value(t.id);
+                        }, .width = 200, .snug = true}});
+    // Wide enough at first: the rows show their cells before the column is ever measured.
+    window->resize(1400, 480);
+    show();
+    settle();
+    table->setRows(tasks(3));
+    settle();
+    QPointer<TlLabel> shown = kept.value("t0");
+    ASSERT_TRUE(shown);
+    QWidget* row = shown->parentWidget();
+    // Narrower than the columns: the snug column is measured over every row.
+    window->resize(500, 480);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->parentWidget(), row);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_LT(table->shownWidths().value(1), 200);
 }
 
 }  // namespace

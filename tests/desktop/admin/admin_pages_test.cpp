@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_text_field.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/admin/desk_admin_lists.h"
 #include "desktop/pages/admin/desk_admin_overview_page.h"
@@ -34,6 +36,7 @@
 #include "desktop/pages/admin/desk_admin_team_dialogs.h"
 #include "desktop/widgets/desk_page_frame.h"
 #include "l10n/gen/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
@@ -404,6 +407,50 @@ TEST_F(AdminPagesTest, ReturnSavesTheNameAndLeavingWithAnUnsavedOneAsks) {
     EXPECT_EQ(transport->count("PUT", path), 1);
     EXPECT_FALSE(page->isEditing());
     EXPECT_FALSE(router->hasLeaveGuard());
+}
+
+
+// A page on the frame whose content holds a field that changes the language, as a language choice on the page
+// would: the frame builds its content again in the new language.
+class LanguageFieldPage : public DeskPageFrame {
+public:
+    LanguageFieldPage(Container& container, LocalizationScope* scope) : DeskPageFrame(container, false, 2), m_scope(scope) {
+        start();
+    }
+    QLineEdit* field = nullptr;
+
+protected:
+    QWidget* buildContent() override {
+        field = new QLineEdit(tlCatalogue(this).save());
+        connect(field, &QLineEdit::returnPressed, this, [this] { m_scope->setLocale(QLocale(QStringLiteral("de"))); });
+        return field;
+    }
+    void rebuild() override { showValue(AsyncValue<int>::data(1), [] {}); }
+
+private:
+    LocalizationScope* m_scope;
+};
+
+TEST_F(AdminPagesTest, TheFramesContentThatChangesTheLanguageIsFreedAfterItsOwnEvent) {
+    auto* scope = new LocalizationScope(QLocale(QStringLiteral("en")), window.get());
+    auto* page = place(new LanguageFieldPage(*container, scope));
+    QPointer<QLineEdit> field = page->field;
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "Save");
+    field->setFocus();
+    bool freedInside = false;
+    const auto watch = QObject::connect(field, &QObject::destroyed, [&freedInside] { freedInside = true; });
+    QTest::keyClick(field, Qt::Key_Return);
+    QObject::disconnect(watch);
+    EXPECT_FALSE(freedInside);
+    // The old content leaves at once and is freed on the next turn; the new one speaks German.
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(field);
+    ASSERT_NE(page->field, nullptr);
+    EXPECT_EQ(page->field->text(), "Speichern");
+    EXPECT_EQ(page->content(), page->field);
 }
 
 }  // namespace

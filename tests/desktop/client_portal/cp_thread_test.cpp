@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/client_portal/discussions/thread_messages.h"
 #include "desktop/pages/client_portal/discussions/thread_view.h"
+#include "features/portal/application/portal_discussions.h"
 #include "features/portal/presentation/desk_cp_list_controls.h"
 #include "features/docs/presentation/doc_editor.h"
 #include "features/portal/presentation/desk_rich_text.h"
@@ -431,6 +433,39 @@ TEST_F(ThreadViewTest, AThreadHiddenFromTheClientTakesInternalCommentsOnly) {
     const QJsonObject body = lastBody();
     EXPECT_EQ(body["visibility"], "internal");
     EXPECT_EQ(body["mention_user_ids"].toVariant().toStringList(), QStringList{"s1"});
+}
+
+// The thread was hidden from the client while a reply to the client was on its way: once it lands, the text typed
+// meanwhile loses the sent part, and that edit of the composer turns it internal with a field made anew. The field
+// whose edit that was is hidden at once and freed after the edit and the send's follow-up are over.
+TEST_F(ThreadViewTest, TheComposerFieldThatASentReplyRemakesIsFreedAfterItsOwnEdit) {
+    transport->hold("POST", kPost);
+    QPointer<DeskRichField> old;
+    bool oldAtFollowUp = false;
+    auto* view = new DeskCpThreadView(*container, "t1", [&] {
+        ++sent;
+        oldAtFollowUp = bool(old);
+    });
+    column->addWidget(view);
+    window->show();
+    ASSERT_TRUE(spinUntil([view] { return view->form() == "content" && !view->audienceText().contains("No active"); }, 3000));
+    old = view->composerField();
+    type(view, "Hello");
+    view->send();
+    type(view, " and more");
+    ASSERT_TRUE(spinUntil([this] { return transport->count("POST", kPost) == 1; }, 3000));
+    transport->on("GET", kThread, FakeReply::json(200, R"({"done": true, "body": {"id": "t1", "project_id": "p1",
+        "ref_no": "T-1", "hidden_from_client": true, "context": {"type": "project", "label": "Launch"}, "messages": []}})"));
+    container->invalidate(*portalThreadProvider(QStringLiteral("t1")));
+    ASSERT_TRUE(spinUntil([view] { return view->isHiddenFromClient(); }, 3000));
+    EXPECT_FALSE(view->isInternal()) << "the audience stays the one being sent";
+    transport->release("POST", kPost);
+    ASSERT_TRUE(spinUntil([this] { return sent == 1; }, 3000));
+    EXPECT_TRUE(oldAtFollowUp);
+    EXPECT_TRUE(view->isInternal());
+    ASSERT_NE(view->composerField(), old.data());
+    EXPECT_EQ(view->composerField()->plainText(), "and more");
+    EXPECT_TRUE(spinUntil([&] { return !old; }, 3000));
 }
 
 TEST_F(ThreadViewTest, AnUnknownThreadIsNotFoundAndOtherFailuresOfferARetry) {

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -192,10 +193,21 @@ TEST_F(TaskPiecesStandinTest, TheDevelopmentCardListsEveryKindAndRemovesLinks) {
     EXPECT_EQ(section->rows().size(), 6 + 2 + 5);
     ASSERT_TRUE(section->showAllButton());
     EXPECT_EQ(section->showAllButton()->text(), QStringLiteral("Show all 6 commits"));
-    section->showAllButton()->click();
+    // Pressed by keyboard: the list is made anew under the button, which is freed only after its own press, and
+    // the focus goes to the button made in its place.
+    QPointer<TlButton> showAll = section->showAllButton();
+    QApplication::setActiveWindow(session->window());
+    showAll->setFocus(Qt::TabFocusReason);
+    bool freedInside = false;
+    const auto watch = QObject::connect(showAll, &QObject::destroyed, [&freedInside] { freedInside = true; });
+    QTest::keyClick(showAll, Qt::Key_Space);
+    QObject::disconnect(watch);
+    EXPECT_FALSE(freedInside);
     session->settle();
+    EXPECT_FALSE(showAll);
     EXPECT_EQ(section->rows().size(), 6 + 2 + 6);
     EXPECT_EQ(section->showAllButton()->text(), QStringLiteral("Show fewer"));
+    EXPECT_TRUE(section->showAllButton()->hasFocus());
     EXPECT_TRUE(section->createBranchButton()->isVisibleTo(section));
 
     // Declined: nothing is sent.

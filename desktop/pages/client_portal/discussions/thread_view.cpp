@@ -13,6 +13,7 @@
 #include "core/utils/errors.h"
 #include "core/utils/record.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -229,11 +230,11 @@ QList<PortalRef> DeskCpThreadView::candidates() const {
 }
 
 void DeskCpThreadView::makeComposerField() {
-    const bool hadFocus = m_field && m_field->editor()->hasFocus();
-    if (m_field) {
-        m_field->editor()->removeEventFilter(this);
-        delete std::exchange(m_field, nullptr);
-    }
+    // The field made before can be the one this is called from (its change of text turns a hidden thread's
+    // composer internal, a sent message leaves it): it is hidden at once and freed on the next turn.
+    DeskRichField* old = std::exchange(m_field, nullptr);
+    const bool hadFocus = old && old->editor()->hasFocus();
+    if (old) old->editor()->removeEventFilter(this);
     DeskRichField::Options options;
     options.initial = m_html;
     options.placeholder = tlCatalogue(this).deskCpdSendHint();
@@ -247,6 +248,7 @@ void DeskCpThreadView::makeComposerField() {
     m_field->editor()->installEventFilter(this);
     m_fieldHolder->layout()->addWidget(m_field);
     if (hadFocus) m_field->editor()->setFocus();
+    tlDiscard(old);
 }
 
 bool DeskCpThreadView::eventFilter(QObject* watched, QEvent* event) {

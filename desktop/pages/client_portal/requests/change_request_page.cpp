@@ -349,8 +349,9 @@ QWidget* DeskCpChangeRequestPage::assessmentTab() {
 }
 
 void DeskCpChangeRequestPage::makeReplyEditor() {
-    const bool hadFocus = m_reply && m_reply->editor()->hasFocus();
-    delete m_reply;
+    // The editor made before can be the one whose own signal led here: it leaves on the next turn.
+    DeskRichField* old = m_reply;
+    const bool hadFocus = old && old->editor()->hasFocus();
     DeskRichField::Options options;
     options.initial = m_replyHtml;
     options.placeholder = tlCatalogue(this).deskCprReplyPlaceholder();
@@ -364,6 +365,7 @@ void DeskCpChangeRequestPage::makeReplyEditor() {
     m_reply->setObjectName(QStringLiteral("reply-%1").arg(m_replyGeneration));
     placeReply();
     if (hadFocus) m_reply->editor()->setFocus();
+    tlDiscard(old);
 }
 
 void DeskCpChangeRequestPage::placeReply() {
@@ -372,7 +374,8 @@ void DeskCpChangeRequestPage::placeReply() {
 }
 
 void DeskCpChangeRequestPage::makeAssessmentEditor() {
-    delete m_assessment;
+    DeskRichField* old = m_assessment;
+    const bool hadFocus = old && old->editor()->hasFocus();
     DeskRichField::Options options;
     options.initial = m_assessmentHtml;
     options.placeholder = tlCatalogue(this).deskCprAssessmentPlaceholder();
@@ -385,6 +388,8 @@ void DeskCpChangeRequestPage::makeAssessmentEditor() {
     m_assessment = new DeskRichField(options);
     m_assessment->setObjectName(QStringLiteral("notes-%1").arg(m_assessmentGeneration));
     m_assessmentSlot->addWidget(m_assessment);
+    if (hadFocus) m_assessment->editor()->setFocus();
+    tlDiscard(old);
 }
 
 void DeskCpChangeRequestPage::setTab(Tab tab) {

@@ -26,6 +26,7 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_dialog_write.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -330,6 +331,15 @@ private:
     TlButton* m_cancel = nullptr;
     TlButton* m_save = nullptr;
 };
+
+// The property naming the task a fixed-cost editor was opened on.
+constexpr const char* kEditedTask = "editedTask";
+
+// Whether `widget` is the fixed-cost editor of `taskId` (a table cell, possibly one the table let go).
+bool isFixedEditor(const QObject* widget, const QString& taskId) {
+    return qobject_cast<const QLineEdit*>(widget) && widget->property(kEditedTask).toString() == taskId &&
+           !tlIsDiscarded(static_cast<const QWidget*>(widget));
+}
 
 }  // namespace
 
@@ -718,13 +728,9 @@ QWidget* DeskProjectFinance::fixedCell(const FinanceTableEntry& entry, bool edit
         tlNumberFilter(field, locale, decimals);
         field->setText(fieldNumberText(task.fixedCost, decimals, locale, decimals));
         field->setAccessibleName(l10n.deskPfColFixed() + u' ' + task.name);
+        field->setProperty(kEditedTask, task.id);
         field->installEventFilter(this);
         connect(field, &QLineEdit::returnPressed, this, [this] { commitFixed(); });
-        m_fixedEdit = field;
-        QTimer::singleShot(0, field, [field] {
-            field->setFocus(Qt::OtherFocusReason);
-            field->selectAll();
-        });
         return field;
     }
     if (task.subTaskCount >= 1) {
@@ -795,7 +801,7 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
     columns.append({.key = "fixed", .label = l10n.deskPfColFixed() + suffix,
                     .cell = [this, edit](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
                         // The open editor stays what it is while the table shows new data.
-                        if (reuse && m_editing == e.task.id && reuse == m_fixedEdit) return reuse;
+                        if (m_editing == e.task.id && isFixedEditor(reuse, e.task.id)) return reuse;
                         return fixedCell(e, edit);
                     },
                     .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColFixed()});
@@ -879,6 +885,10 @@ void DeskProjectFinance::startEditing(const QString& taskId) {
     // The editor is a cell: its row is brought into view so that it is made.
     for (int row = 0; row < m_table->rowCount(); ++row)
         if (m_table->keyOf(row) == taskId) m_table->reveal(row);
+    if (QLineEdit* field = fixedEditor()) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
 }
 
 int DeskProjectFinance::fixedDecimals() const {
@@ -886,11 +896,14 @@ int DeskProjectFinance::fixedDecimals() const {
 }
 
 QLineEdit* DeskProjectFinance::fixedEditor() const {
-    return m_editing ? m_fixedEdit : nullptr;
+    if (!m_editing) return nullptr;
+    QWidget* cell = m_table->shownCell(*m_editing, QStringLiteral("fixed"));
+    return isFixedEditor(cell, *m_editing) ? static_cast<QLineEdit*>(cell) : nullptr;
 }
 
 bool DeskProjectFinance::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_fixedEdit && m_editing) {
+    if (m_editing && (event->type() == QEvent::FocusOut || event->type() == QEvent::KeyPress) &&
+        isFixedEditor(watched, *m_editing)) {
         if (event->type() == QEvent::FocusOut) {
             // Leaving the field commits it, once the focus has settled.
             QTimer::singleShot(0, this, [this] { commitFixed(); });
@@ -904,11 +917,13 @@ bool DeskProjectFinance::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DeskProjectFinance::commitFixed() {
-    if (!m_editing || !m_fixedEdit) return;
+    QLineEdit* field = fixedEditor();
+    if (!field) return;
     const QString taskId = *m_editing;
-    const std::optional<double> value = financeTypedAmount(m_fixedEdit->text(), tlCatalogue(this).localeName());
+    const std::optional<double> value = financeTypedAmount(field->text(), tlCatalogue(this).localeName());
     m_editing.reset();
-    m_fixedEdit->removeEventFilter(this);
+    field->removeEventFilter(this);
+    // The field can be the one whose Return led here: the table retires it, never frees it under its handler.
     m_watcher->rebuild();
     const std::optional<FinanceTaskRow> row = findRow(taskId);
     const double current = row ? row->fixedCost : 0;

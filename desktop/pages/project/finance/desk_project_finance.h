@@ -84,6 +84,7 @@ public:
     QList<TlLabel*> figureValues() const { return m_figureValues; }
     // The line over the figures that says which tasks they count.
     TlLabel* countedLine() const { return m_counted; }
+    // The open fixed-cost editor, as its row in view shows it.
     QLineEdit* fixedEditor() const;
     // The decimals the fixed-cost editor takes: the project currency's.
     int fixedDecimals() const;
@@ -150,7 +151,6 @@ private:
     QStackedWidget* m_tableStack = nullptr;
     TlDataTable<FinanceTableEntry>* m_table = nullptr;
     QHash<QString, QPointer<QWidget>> m_sectionHeaders;
-    QLineEdit* m_fixedEdit = nullptr;
     QWidget* m_rateHolder = nullptr;
     QVBoxLayout* m_rateLayout = nullptr;
     TlStatePart* m_rateState = nullptr;

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_cards.h"
 #include "core/widgets/tl_dialog.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
@@ -217,7 +218,10 @@ void DeskTaskDevelopment::setShowAllCommits(bool all) {
     m_showAll = all;
     const std::optional<GithubTaskDevelopment> reply = m_shown;
     m_shown.reset();
+    // The list is made anew under the button that asked for it: the focus goes to the button made in its place.
+    const bool focused = m_showAllButton && m_showAllButton->hasFocus();
     if (reply) showReply(*reply);
+    if (focused && m_showAllButton) m_showAllButton->setFocus(Qt::OtherFocusReason);
 }
 
 void DeskTaskDevelopment::rebuild() {
@@ -226,7 +230,7 @@ void DeskTaskDevelopment::rebuild() {
     if (value.hasValue()) return showReply(value.value());
     m_shown.reset();
     m_create->hide();
-    delete m_body;
+    tlDiscard(m_body);
     m_rows.clear();
     m_showAllButton = nullptr;
     m_retry = nullptr;
@@ -267,7 +271,8 @@ void DeskTaskDevelopment::showReply(const GithubTaskDevelopment& reply) {
     m_shown = reply;
     const AppLocalizations& l10n = tlCatalogue(this);
     m_create->setVisible(m_canEdit && !reply.repositories.isEmpty());
-    delete m_body;
+    // The body can hold the control whose own click led here ("Show all commits"): it leaves on the next turn.
+    tlDiscard(m_body);
     m_rows.clear();
     m_showAllButton = nullptr;
     m_retry = nullptr;
