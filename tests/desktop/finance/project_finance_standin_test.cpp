@@ -274,6 +274,41 @@ TEST_F(ProjectFinanceStandinTest, RatesSaveOnLeavingAndKeepAnotherUsersChange) {
     EXPECT_TRUE(writes("/api/v1/project-ratecard/*").isEmpty());
 }
 
+// A rate typed and left while the previous save of that role is still under way is kept in its field through
+// the reload that save brings, and sent once it lands; the same number left twice goes once.
+TEST_F(ProjectFinanceStandinTest, ARateLeftWhileTheLastSaveRunsIsSentWhenItLands) {
+    auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
+    DeskProjectFinance* tab = openTab(*session);
+    ASSERT_NE(tab, nullptr);
+    tab->setTab(DeskProjectFinance::Tab::rateCard);
+    ASSERT_TRUE(settleFor(*session, [tab] { return tab->rateCard() && tab->rateCard()->table()->rowCount() == 2; }, 10000));
+    DeskProjectRateCard* card = tab->rateCard();
+    const QString engineer = card->table()->keyOf(0);  // 50 an hour, 400 a day
+    const QString rolePath = QStringLiteral("/api/v1/project-ratecard/") + engineer;
+    QPointer<QLineEdit> field = card->rateField(engineer);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(standin->clearRequests());
+    standin->addFault({.method = "PUT", .path = rolePath, .delayMs = 600});
+
+    // Return, then leaving the field: one request. Typed on and left while that save is under way (the
+    // event loop has not run since): it goes once that one lands.
+    field->setText(QStringLiteral("55"));
+    card->saveRate(engineer);
+    card->saveRate(engineer);
+    field->setText(QStringLiteral("56,5"));
+    card->saveRate(engineer);
+    ASSERT_TRUE(settleFor(*session, [&] { return writes(rolePath).size() == 2; }, 5000));
+    EXPECT_TRUE(writes(rolePath).at(0).body.contains(R"("rate":"55.0")")) << writes(rolePath).at(0).body.toStdString();
+    EXPECT_TRUE(writes(rolePath).at(1).body.contains(R"("rate":"56.5","man_day_rate":"400.0")"))
+        << writes(rolePath).at(1).body.toStdString();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(settleFor(*session, [&] { return field->text() == "56.50"; }, 5000));
+    waitRounds(*session, [] { return false; }, 10);
+    EXPECT_EQ(writes(rolePath).size(), 2);
+    for (const RateCardRole& role : test::waitFor(session->container().read(financeApiProvider)->rateCard(kProject)))
+        if (role.id == engineer) EXPECT_EQ(role.rate, 56.5);
+}
+
 TEST_F(ProjectFinanceStandinTest, ImportAtTheProjectsHoursPerDayAndNoneWithoutJobTitles) {
     ASSERT_EQ(standin->send("POST", "/__standin/finance/method", R"({"method": "man_days", "hours_per_day": 7.5})",
                             {{"content-type", "application/json"}}).status,
