@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/utils/async.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/widgets/docs/desk_docs_parts.h"
 #include "desktop/widgets/docs/docs_page_row.h"
@@ -60,7 +61,7 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
     const QList<DocSummary> before = m_pages;
     const int seq = ++m_moveSeq;
     m_movesRunning.append({seq, moves, false});
-    const QString focused = m_list->idOf(focusWidget());
+    const QString focused = m_list->idOf(tlFocusIn(this));
     m_pages = applyDocMoves(m_pages, moves);
     buildSidebar();
     m_list->focusRow(focused);  // nothing when no row had the focus
@@ -95,7 +96,7 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
         if (!carried) m_pages = undoDocMoves(m_pages, before, moves);
         toast(tlCatalogue(this).docsReorderFailed());
     }
-    const QString still = m_list->idOf(focusWidget());
+    const QString still = m_list->idOf(tlFocusIn(this));
     buildSidebar();
     m_list->focusRow(still);  // nothing when no row had the focus
 }
