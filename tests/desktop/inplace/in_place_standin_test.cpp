@@ -869,6 +869,18 @@ void reloadSprintReport(ScreenSession& session) {
     session.container().invalidateFamily(&sprintReportProvider);
 }
 
+// The control `find` gives, focused: after the change, the same control, shown, with the focus.
+Held focusedOn(const std::function<QWidget*()>& find) {
+    QWidget* control = find();
+    if (!control) return {};
+    control->setFocus(Qt::TabFocusReason);
+    return {control, find, [control = QPointer<QWidget>(control)] {
+                ASSERT_TRUE(control);
+                EXPECT_TRUE(control->isVisible());
+                EXPECT_TRUE(control->hasFocus());
+            }};
+}
+
 // ---- the projects report, grouped ----
 
 RepGroupedProjects* groupedProjects(ScreenSession& session) {
@@ -926,15 +938,8 @@ Held groupRowFocused(ScreenSession& session) {
             if (line->isVisible() && line->accessibleName() == name) return line;
         return nullptr;
     };
-    QWidget* line = nullptr;
-    settleUntil(session, [&] { return (line = lineOf()) != nullptr; });
-    if (!line) return {};
-    line->setFocus(Qt::TabFocusReason);
-    return {line, lineOf, [line = QPointer<QWidget>(line)] {
-                ASSERT_TRUE(line);
-                EXPECT_TRUE(line->isVisible());
-                EXPECT_TRUE(line->hasFocus());
-            }};
+    settleUntil(session, [&] { return lineOf() != nullptr; });
+    return focusedOn(lineOf);
 }
 
 void reloadProjectGroups(ScreenSession& session) {
@@ -961,19 +966,10 @@ ReportStatList* adaFigures(ScreenSession& session) {
 
 // The "Logged" line, which opens the time logs, focused.
 Held memberLoggedFocused(ScreenSession& session) {
-    ReportStatList* figures = adaFigures(session);
-    if (!figures) return {};
-    ReportStatLine* logged = figures->lines().at(6);
-    logged->setFocus(Qt::TabFocusReason);
-    return {logged, [&session]() -> QWidget* {
-                ReportStatList* now = adaFigures(session);
-                return now ? now->lines().at(6) : nullptr;
-            },
-            [logged = QPointer<ReportStatLine>(logged)] {
-                ASSERT_TRUE(logged);
-                EXPECT_TRUE(logged->acts());
-                EXPECT_TRUE(logged->hasFocus());
-            }};
+    return focusedOn([&session]() -> QWidget* {
+        ReportStatList* figures = adaFigures(session);
+        return figures ? figures->lines().at(6) : nullptr;
+    });
 }
 
 // Ada logs an hour and a half on a task of hers; her figures load again and show it.
@@ -1048,6 +1044,27 @@ void sendApproval(ScreenSession& session) {
     EXPECT_TRUE(settleUntil(session, [page, before] { return page->shown() && page->shown()->status != before; }));
 }
 
+// ---- scrolled lists ----
+
+// The scroll area `find` gives once it can scroll, scrolled to its end: the area's content is kept, and its
+// scroll with it.
+Held scrolledToEnd(ScreenSession& session, const std::function<QScrollArea*()>& find) {
+    QScrollArea* scroll = nullptr;
+    settleUntil(session, [&] { return (scroll = find()) && scroll->verticalScrollBar()->maximum() > 0; });
+    if (!scroll) return {};
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int at = scroll->verticalScrollBar()->value();
+    return {scroll->widget(), [find]() -> QWidget* {
+                QScrollArea* now = find();
+                return now ? now->widget() : nullptr;
+            },
+            [scroll = QPointer<QScrollArea>(scroll), at] {
+                ASSERT_TRUE(scroll);
+                EXPECT_GT(at, 0);
+                EXPECT_EQ(scroll->verticalScrollBar()->value(), at);
+            }};
+}
+
 // ---- a template's preview ----
 
 QScrollArea* previewScroll(ScreenSession& session) {
@@ -1063,21 +1080,7 @@ Held templatePreviewScrolled(ScreenSession& session) {
     const QList<ProjectTemplate> templates = test::waitFor(session.container().future(tallowenTemplatesProvider));
     if (templates.isEmpty()) return {};
     runFor(session.window(), showTemplatePreview(session.window(), session.container(), templates.first(), false), [](bool) {});
-    QScrollArea* scroll = nullptr;
-    settleUntil(session, [&] { return (scroll = previewScroll(session)) && scroll->verticalScrollBar()->maximum() > 0; });
-    if (!scroll) return {};
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    const int at = scroll->verticalScrollBar()->value();
-    QWidget* body = scroll->widget();
-    return {body, [&session]() -> QWidget* {
-                QScrollArea* now = previewScroll(session);
-                return now ? now->widget() : nullptr;
-            },
-            [scroll = QPointer<QScrollArea>(scroll), at] {
-                ASSERT_TRUE(scroll);
-                EXPECT_GT(at, 0);
-                EXPECT_EQ(scroll->verticalScrollBar()->value(), at);
-            }};
+    return scrolledToEnd(session, [&session] { return previewScroll(session); });
 }
 
 void reloadTemplateDetail(ScreenSession& session) {
@@ -1132,21 +1135,7 @@ Held addMemberScrolled(ScreenSession& session) {
         return {};
     session.container().invalidate(*projectMembersProvider(kSoftware));
     runFor(session.window(), showAddProjectMemberDialog(session.window(), session.container(), kSoftware), [] {});
-    QScrollArea* scroll = nullptr;
-    settleUntil(session, [&] { return (scroll = addMemberScroll(session)) && scroll->verticalScrollBar()->maximum() > 0; });
-    if (!scroll) return {};
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    const int at = scroll->verticalScrollBar()->value();
-    QWidget* list = scroll->widget();
-    return {list, [&session]() -> QWidget* {
-                QScrollArea* now = addMemberScroll(session);
-                return now ? now->widget() : nullptr;
-            },
-            [scroll = QPointer<QScrollArea>(scroll), at] {
-                ASSERT_TRUE(scroll);
-                EXPECT_GT(at, 0);
-                EXPECT_EQ(scroll->verticalScrollBar()->value(), at);
-            }};
+    return scrolledToEnd(session, [&session] { return addMemberScroll(session); });
 }
 
 void reloadProjectMembers(ScreenSession& session) {
@@ -1209,15 +1198,7 @@ QAbstractButton* accessRemove(ScreenSession& session) {
 }
 
 Held accessRemoveFocused(ScreenSession& session) {
-    QAbstractButton* remove = accessRemove(session);
-    if (!remove) return {};
-    remove->setFocus(Qt::TabFocusReason);
-    return {remove, [&session] { return accessRemove(session); },
-            [remove = QPointer<QAbstractButton>(remove)] {
-                ASSERT_TRUE(remove);
-                EXPECT_TRUE(remove->isVisible());
-                EXPECT_TRUE(remove->hasFocus());
-            }};
+    return focusedOn([&session]() -> QWidget* { return accessRemove(session); });
 }
 
 void reloadAccess(ScreenSession& session) {
