@@ -55,7 +55,6 @@
 #include "desktop/pages/client_portal/projects/project_page.h"
 #include "desktop/pages/client_portal/requests/approval_page.h"
 #include "desktop/pages/project/members/desk_add_member_dialog.h"
-#include "desktop/pages/project/members/desk_project_members.h"
 #include "core/state/clock_provider.h"
 #include "core/utils/clock.h"
 #include "desktop/pages/project/settings/desk_delivery_confidence.h"
@@ -1134,7 +1133,10 @@ Held addMemberScrolled(ScreenSession& session) {
         standin->send("POST", "/__standin/team/people", R"({"count": 20})", {{"content-type", "application/json"}}).status != 200)
         return {};
     session.container().invalidate(*projectMembersProvider(kSoftware));
-    runFor(session.window(), showAddProjectMemberDialog(session.window(), session.container(), kSoftware), [] {});
+    // The dialog alone, as the members tab opens it (without what the tab does once it closes).
+    runFor(session.window(),
+           showDeskDialog<bool>(session.window(), new DeskAddMemberDialog(session.container(), kSoftware)),
+           [](const std::optional<bool>&) {});
     return scrolledToEnd(session, [&session] { return addMemberScroll(session); });
 }
 
