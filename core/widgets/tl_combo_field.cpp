@@ -290,6 +290,10 @@ bool TlComboField::eventFilter(QObject* watched, QEvent* event) {
             if (!isListOpen()) openList();
             return true;
         }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && isListOpen() && m_list->markedOption() >= 0) {
+            choose(m_list->markedOption());  // as in the list: Tab takes the marked entry and moves on
+            break;
+        }
         if (key->key() == Qt::Key_Escape && !m_freeText && m_edit->text() != labelOf(m_current)) {
             restoreText();
             return true;
@@ -494,6 +498,8 @@ void TlComboList::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+        // Tab takes the marked entry, as Return does, and then moves on.
+        if (markedOption() >= 0) m_field->choose(markedOption());
         hide();
         QCoreApplication::sendEvent(m_field->lineEdit(), event);
         return;

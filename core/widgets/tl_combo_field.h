@@ -8,14 +8,15 @@
 //   auto* currency = new TlComboField(QString(), codes, "EUR", TlComboField::Density::dense);  // in a table row
 //
 // Keys: typing filters and opens the list; Down and Up open it and move through it; Return chooses the
-// marked entry; Escape closes the list, then puts the chosen label back. Leaving the field puts the chosen
-// label back too, unless what was typed is exactly one option's label (then that option is chosen). An
-// empty match says so in the list.
+// marked entry, and so does Tab, which then moves on; Escape closes the list, then puts the chosen label
+// back. Leaving the field otherwise puts the chosen label back too, unless what was typed is exactly one
+// option's label (then that option is chosen). An empty match says so in the list.
 //
 // The same field serves free text with suggestions (a job title, a branch name: setFreeText): the typed text
 // is the value, the list offers the options that contain it, nothing is marked until Down or Up moves, and
 // Return without a mark is the field's own (a dialog's submit). Choosing a suggestion puts its label in the
-// field; leaving and Escape keep what was typed. No list shows while nothing matches.
+// field, as Tab does once Down or Up marked one; leaving and Escape keep what was typed. No list shows while
+// nothing matches.
 //
 //   auto* job = new TlComboField(l10n.deskColJobTitle(), suggestions(titles), detail->jobTitle);
 //   job->setFreeText(true);

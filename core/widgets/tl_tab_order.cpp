@@ -1,5 +1,6 @@
 #include "core/widgets/tl_tab_order.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QSet>
 #include <QWidget>
@@ -77,6 +78,11 @@ bool tlRefocus(QWidget* part, qsizetype stop) {
     if (!(target->isHidden() && target->testAttribute(Qt::WA_WState_ExplicitShowHide))) target->show();
     target->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+QWidget* tlFocusIn(const QWidget* area) {
+    QWidget* focus = QApplication::focusWidget();
+    return area && focus && (focus == area || area->isAncestorOf(focus)) ? focus : nullptr;
 }
 
 }  // namespace tallowen

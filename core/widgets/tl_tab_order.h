@@ -16,6 +16,11 @@ QList<QWidget*> tlTabStops(QWidget* part);
 // Gives the last stop chained, or `after` when there was none.
 QWidget* tlChainTabStops(QWidget* after, const QList<QWidget*>& parts);
 
+// The widget that has the keyboard focus when it is `area` or lies in it, else none. A widget's own
+// `focusWidget()` goes on naming the child that had the focus last after the focus moved elsewhere in the
+// window (into a sheet over the page, say): giving that child the focus again would take it from there.
+QWidget* tlFocusIn(const QWidget* area);
+
 // Where the keyboard is in a list about to be made anew: which of the list's `parts` holds the focused control
 // (the innermost one, when parts nest) and the control's place among that part's Tab stops. Nothing is held
 // when the focus lies outside every part.

@@ -18,6 +18,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
+#include "core/widgets/tl_layer.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/inbox/application/notifications_controller.h"
 #include "features/projects/application/project_list_state.h"
@@ -88,10 +89,14 @@ DeskOfflineBanner::DeskOfflineBanner(Container& container, Clock& clock, QWidget
         m_retry->setText(l10n.tryAgain());
         m_strip->setAccessibleName(l10n.offlineBanner());
     });
+    // The strip's room is kept while it is hidden: it opens without moving the page above it, so what the
+    // person is using there (a composer at the page's foot) stays where they aim.
+    QSizePolicy kept = m_strip->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_strip->setSizePolicy(kept);
     m_strip->hide();
-    setMaximumHeight(0);
-    m_height = new TlTween(0, this);
-    connect(m_height, &TlTween::changed, this, &DeskOfflineBanner::applyHeight);
+    m_slide = new TlTween(0, this);
+    connect(m_slide, &TlTween::changed, this, &DeskOfflineBanner::applySlide);
 
     // Coming back to the foreground probes at once while offline.
     m_resumed = m_container.listen(appResumedProvider, [this](const int*, const int&) { resumed(); });
@@ -126,10 +131,13 @@ void DeskOfflineBanner::offlineChanged(const bool* previous, bool offline) {
     if (offline) m_timer = m_clock.repeating(kProbeMs, [this] { probe(); });
     if (offline != m_open) {
         m_open = offline;
-        if (offline) m_strip->show();
+        if (offline) {
+            applySlide(m_slide->value());  // from where it stands: below its room when it was shut
+            m_strip->show();
+        }
         // The strip slides open and shut (at once with reduced motion, or while the banner is not shown).
         const int ms = TlMotion::of(this, kSlideMs);
-        m_height->animateTo(offline ? 1 : 0, ms, TlCurves::standard());
+        m_slide->animateTo(offline ? 1 : 0, ms, TlCurves::standard());
         if (offline) {
             QAccessibleEvent event(m_strip, QAccessible::Alert);
             tlNotifyAccessible(&event);
@@ -139,7 +147,7 @@ void DeskOfflineBanner::offlineChanged(const bool* previous, bool offline) {
 }
 
 int DeskOfflineBanner::lastSlideMs() const {
-    return m_height->lastDuration();
+    return m_slide->lastDuration();
 }
 
 void DeskOfflineBanner::reloadMainData() {
@@ -153,13 +161,10 @@ void DeskOfflineBanner::reloadMainData() {
     m_container.invalidate(unreadCountProvider);
 }
 
-void DeskOfflineBanner::applyHeight(qreal t) {
-    if (t <= 0) {
-        setMaximumHeight(0);
-        if (!m_open) m_strip->hide();
-        return;
-    }
-    setMaximumHeight(t >= 1 ? QWIDGETSIZE_MAX : qRound(t * sizeHint().height()));
+void DeskOfflineBanner::applySlide(qreal t) {
+    // The strip slides up into its room from the bottom edge, which clips it.
+    TlLayer::of(m_strip)->setTranslation(QPointF(0, t >= 1 ? 0.0 : (1 - t) * (height() - m_strip->y())));
+    if (t <= 0 && !m_open) m_strip->hide();
 }
 
 void DeskOfflineBanner::recolour() {

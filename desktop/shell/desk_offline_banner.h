@@ -1,7 +1,8 @@
 #pragma once
 // The strip at the bottom of the body while the service cannot be reached: it tells that the screens show
 // saved data, asks the service again every 15 s, when the application comes back to the foreground and on
-// "Try again", and reloads the main data once the service answers again.
+// "Try again", and reloads the main data once the service answers again. Its room is kept while it is shut,
+// so opening it moves nothing above it.
 //
 //   auto* banner = new DeskOfflineBanner(container, *container.read(clockProvider));
 //   shell->bannerSlot()->layout()->addWidget(banner);
@@ -48,14 +49,14 @@ private:
     void followSocket(SocketIoClient* socket);
     void setChecking(bool checking);
     void reloadMainData();
-    void applyHeight(qreal t);
+    void applySlide(qreal t);
 
     Container& m_container;
     Clock& m_clock;
     QWidget* m_strip;
     TlLabel* m_text;
     TlButton* m_retry;
-    TlTween* m_height;
+    TlTween* m_slide;
     TimerHandle m_timer;
     Subscription m_offline;
     Subscription m_resumed;

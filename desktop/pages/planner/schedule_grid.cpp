@@ -12,6 +12,7 @@
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_image_cache.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/planner/schedule_chip.h"
 #include "l10n/gen/app_localizations.h"
@@ -134,7 +135,7 @@ void ScheduleGrid::placeWidgets() {
     // "+n more" that holds a person's input (an estimate being dragged, an open menu) is kept, and takes its
     // place in the new layout when its task (its member's day) still shows there.
     const QList<QWidget*> old = m_cells->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QWidget* focused = m_cells->focusWidget();
+    QWidget* focused = tlFocusIn(m_cells);
     QList<ScheduleChip*> held;
     QList<ScheduleMore*> heldMore;
     for (QWidget* w : old) {

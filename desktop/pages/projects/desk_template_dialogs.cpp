@@ -22,6 +22,7 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"
@@ -192,6 +193,14 @@ public:
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setMinimumHeight(260);
+        // The scrolled body is made once; what it shows is kept by key, so a reload that brings the same
+        // detail keeps the body and its scroll.
+        auto* body = new QWidget;
+        auto* bodyColumn = new QVBoxLayout(body);
+        bodyColumn->setContentsMargins(0, 0, 0, 0);
+        m_body = new TlKeyedChildren(bodyColumn, 0);
+        m_scroll->setWidget(body);
+        body->setAutoFillBackground(false);
         column->addWidget(m_scroll, 1);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -212,28 +221,36 @@ public:
 private:
     void rebuild() {
         const AsyncValue<TemplatePreview> value = m_watcher->watch(templateDetailProvider(m_key));
-        QWidget* shown = nullptr;
         if (value.hasValue()) {
-            shown = previewBody(tlCatalogue(this), value.value());
+            const TemplatePreview& detail = value.value();
+            if (!m_shown || !(*m_shown == detail)) ++m_version;
+            m_shown = detail;
+            m_body->setParts({{QStringLiteral("detail#") + QString::number(m_version),
+                               [this, detail] { return previewBody(tlCatalogue(this), detail); }}});
         } else if (value.hasError()) {
-            auto* error = new TlErrorState(value.error(), true);
-            connect(error, &TlErrorState::retry, this, [this] { m_container.invalidate(*templateDetailProvider(m_key)); });
-            shown = error;
+            m_body->setParts({{QStringLiteral("error"), [this, &value]() -> QWidget* {
+                                   auto* error = new TlErrorState(value.error(), true);
+                                   connect(error, &TlErrorState::retry, this,
+                                           [this] { m_container.invalidate(*templateDetailProvider(m_key)); });
+                                   return error;
+                               }}});
         } else {
-            auto* holder = new QWidget;
-            auto* centre = new QVBoxLayout(holder);
-            centre->addWidget(new TlSpinner, 0, Qt::AlignCenter);
-            shown = holder;
+            m_body->setParts({{QStringLiteral("loading"), [] {
+                                   auto* holder = new QWidget;
+                                   auto* centre = new QVBoxLayout(holder);
+                                   centre->addWidget(new TlSpinner, 0, Qt::AlignCenter);
+                                   return holder;
+                               }}});
         }
-        delete m_scroll->takeWidget();
-        m_scroll->setWidget(shown);
-        shown->setAutoFillBackground(false);
     }
 
     Container& m_container;
     TemplateKey m_key;
     StateWatcher* m_watcher;
     QScrollArea* m_scroll;
+    TlKeyedChildren* m_body;
+    std::optional<TemplatePreview> m_shown;  // the detail the body shows
+    int m_version = 0;                       // moves on with each other detail
 };
 
 }  // namespace

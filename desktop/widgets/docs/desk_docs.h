@@ -52,6 +52,8 @@ public:
     void setDoc(const std::optional<QString>& doc);
 
     const QList<DocSummary>& pages() const { return m_pages; }
+    // The page moves sent and not answered yet.
+    int movesRunning() const { return int(m_movesRunning.size()); }
     const std::optional<DocPage>& current() const { return m_current; }
     std::optional<QString> currentId() const;
     const std::optional<DocPage>& conflict() const { return m_conflict; }
@@ -187,6 +189,15 @@ private:
     std::shared_ptr<DocAutosave> m_autosave;
 
     QList<DocSummary> m_pages;
+    // The page moves sent and not answered yet, in the order sent; `carried` once a later move, which
+    // renumbered the pages with this one's places, went through.
+    struct RunningMove {
+        int seq = 0;
+        QList<DocMove> moves;
+        bool carried = false;
+    };
+    QList<RunningMove> m_movesRunning;
+    int m_moveSeq = 0;
     QHash<QString, DocProject> m_projectOfPage;
     bool m_loading = true;
     std::exception_ptr m_error;

@@ -3,9 +3,11 @@
 #include "desktop/widgets/docs/desk_docs.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <utility>
 
 #include "core/utils/async.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/widgets/docs/desk_docs_parts.h"
 #include "desktop/widgets/docs/docs_page_row.h"
@@ -54,11 +56,16 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
     const std::optional<QString> project = projectOf(moves.first().id);
     if (!project) co_return;
     QPointer<DeskDocs> self(this);
-    const QList<DocSummary> backup = m_pages;
-    const QString focused = m_list->idOf(focusWidget());
+    // Moves overlap. Each is shown at once; a plan renumbers every page, so a later move, planned over the
+    // pages this one showed, carries this one's places too.
+    const QList<DocSummary> before = m_pages;
+    const int seq = ++m_moveSeq;
+    m_movesRunning.append({seq, moves, false});
+    const QString focused = m_list->idOf(tlFocusIn(this));
     m_pages = applyDocMoves(m_pages, moves);
     buildSidebar();
     m_list->focusRow(focused);  // nothing when no row had the focus
+    bool refused = false;
     try {
         const QList<DocSummary> answer = co_await m_api->reorder(*project, moves);
         if (!self) co_return;
@@ -70,12 +77,26 @@ QCoro::Task<> DeskDocs::runReorder(QList<DocMove> moves) {
             for (DocSummary& page : m_pages)
                 if (byId.contains(page.id)) page = byId.value(page.id);
         }
+        // The service keeps the places of the moves sent before this one; those sent after it still show.
+        for (RunningMove& running : m_movesRunning) {
+            if (running.seq < seq) running.carried = true;
+            else if (running.seq > seq) m_pages = applyDocMoves(m_pages, running.moves);
+        }
     } catch (...) {
         if (!self) co_return;
-        m_pages = backup;
+        refused = true;
+    }
+    const auto mine = std::find_if(m_movesRunning.begin(), m_movesRunning.end(),
+                                   [seq](const RunningMove& running) { return running.seq == seq; });
+    const bool carried = mine != m_movesRunning.end() && mine->carried;
+    if (mine != m_movesRunning.end()) m_movesRunning.erase(mine);
+    if (refused) {
+        // Only this move is taken back, from the pages as they are now (a rename, a new page or a later move
+        // that landed meanwhile stays), unless a later move that went through carried its places.
+        if (!carried) m_pages = undoDocMoves(m_pages, before, moves);
         toast(tlCatalogue(this).docsReorderFailed());
     }
-    const QString still = m_list->idOf(focusWidget());
+    const QString still = m_list->idOf(tlFocusIn(this));
     buildSidebar();
     m_list->focusRow(still);  // nothing when no row had the focus
 }

@@ -218,4 +218,24 @@ QList<DocSummary> applyDocMoves(const QList<DocSummary>& pages, const QList<DocM
     return out;
 }
 
+QList<DocSummary> undoDocMoves(const QList<DocSummary>& pages, const QList<DocSummary>& before,
+                               const QList<DocMove>& moves) {
+    QHash<QString, const DocMove*> byId;
+    byId.reserve(moves.size());
+    for (const DocMove& move : moves) byId.insert(move.id, &move);  // the last move of a page is what it got
+    QHash<QString, const DocSummary*> earlier;
+    earlier.reserve(before.size());
+    for (const DocSummary& page : before)
+        if (byId.contains(page.id)) earlier.insert(page.id, &page);
+    QList<DocSummary> out = pages;
+    for (DocSummary& page : out) {
+        const DocMove* move = byId.value(page.id);
+        const DocSummary* was = earlier.value(page.id);
+        if (!move || !was || page.parentId != move->parentId || page.position != move->position) continue;
+        page.parentId = was->parentId;
+        page.position = was->position;
+    }
+    return out;
+}
+
 }  // namespace tallowen

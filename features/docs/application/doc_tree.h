@@ -39,5 +39,10 @@ std::optional<QList<DocMove>> planDocMove(const QList<DocSummary>& pages, const 
                                           const QString& targetId, DocDrop drop);
 // The pages with the moves applied, in the same order.
 QList<DocSummary> applyDocMoves(const QList<DocSummary>& pages, const QList<DocMove>& moves);
+// The pages with the moves taken back: a moved page gets the parent and position it had in `before` (the
+// pages the moves were applied to) while it still has what they gave it; a page placed since (by a later
+// move or a reload), or new or gone since, stays as it is in `pages`, as does everything else of each page.
+QList<DocSummary> undoDocMoves(const QList<DocSummary>& pages, const QList<DocSummary>& before,
+                               const QList<DocMove>& moves);
 
 }  // namespace tallowen

@@ -323,6 +323,53 @@ TEST_F(ComboFieldTest, TypingFiltersAndTheKeysChoose) {
     EXPECT_EQ(changes.size(), 3);
 }
 
+// Tab out of a field whose list marks an entry takes it, as Return does (then moving on is Qt's); with nothing
+// marked (no match, or free text before Down) Tab leaves what leaving always leaves.
+TEST_F(ComboFieldTest, TabTakesTheMarkedEntry) {
+    auto* field = add(new TlComboField("Currency", currencies, "EUR"));
+    auto* after = add(new TlTextField("Rate"));
+    auto* job = add(new TlComboField("Job title", {{"Designer", "Designer"}, {"Developer", "Developer"}}, QString()));
+    job->setFreeText(true);
+    show();
+    const struct {
+        const char* typed;
+        bool toList;  // the key reaches the open list (a popup), else the field itself
+        QString current;
+        QString text;
+    } cases[] = {
+        {"gb", true, "GBP", "GBP — British pound"},
+        {"sw", false, "SEK", "SEK — Swedish krona"},
+        {"zzz", true, "SEK", "SEK — Swedish krona"},  // no match: the chosen label comes back
+    };
+    for (const auto& c : cases) {
+        show();
+        after->lineEdit()->setFocus(Qt::OtherFocusReason);
+        field->lineEdit()->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(field->lineEdit(), c.typed);
+        ASSERT_TRUE(field->isListOpen()) << c.typed;
+        QTest::keyClick(c.toList ? static_cast<QWidget*>(field->list()) : field->lineEdit(), Qt::Key_Tab);
+        if (field->lineEdit()->hasFocus()) after->lineEdit()->setFocus(Qt::TabFocusReason);  // leaving, where Qt kept it
+        EXPECT_FALSE(field->isListOpen()) << c.typed;
+        EXPECT_EQ(field->current(), c.current) << c.typed;
+        EXPECT_EQ(field->lineEdit()->text(), c.text) << c.typed;
+    }
+
+    // Free text: Tab keeps what was typed until Down marks a suggestion.
+    show();
+    job->lineEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(job->lineEdit(), "De");
+    ASSERT_TRUE(job->isListOpen());
+    QTest::keyClick(job->list(), Qt::Key_Tab);
+    EXPECT_EQ(job->current(), "De");
+    QTest::keyClick(job->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(job->list(), Qt::Key_Down);
+    QTest::keyClick(job->list(), Qt::Key_Down);
+    QTest::keyClick(job->list(), Qt::Key_Tab);
+    EXPECT_EQ(job->current(), "Developer");
+    EXPECT_EQ(job->lineEdit()->text(), "Developer");
+}
+
 TEST_F(ComboFieldTest, OptionsThatLoadKeepTheOpenListAndTheTypedText) {
     auto* before = add(new TlTextField("Name"));
     auto* field = add(new TlComboField("Organization", {{"o9", "Preset Ltd"}}, "o9"));

@@ -614,6 +614,64 @@ TEST_F(DocsPagesStandin, RowButtonsShowOnHoverAndFocusAndDraggingRowsMovesPages)
     EXPECT_EQ(topLevel(test::waitFor(api->list(kDocsProject))), moved);
 }
 
+// Moves overlap, each planned over the pages the one before showed. Both refused, the first answered first:
+// the tree goes back to what the service keeps, with a rename that landed meanwhile. The first refused after
+// the second went through: the second carried the first's places, and the tree shows what the service keeps.
+TEST_F(DocsPagesStandin, ARefusedMoveTakesBackOnlyItselfFromTheTreeAsItIsThen) {
+    auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
+    DeskDocs* docs = docsOf(*session);
+    ASSERT_NE(docs, nullptr);
+    const QString meetings = idTitled(docs->pages(), QStringLiteral("Meeting notes"));
+    const QString weekly = idTitled(docs->pages(), QStringLiteral("Weekly sync"));
+    const QString storage = idTitled(docs->pages(), QStringLiteral("Storage"));
+    const QString architecture = idTitled(docs->pages(), QStringLiteral("Architecture"));
+    session->settle();
+    const QStringList shownFirst = topLevel(docs->pages());
+    ASSERT_EQ(shownFirst, (QStringList{"Sync service design notes", "Onboarding guide", "Meeting notes"}));
+    const QStringList meetingsUp{"Sync service design notes", "Meeting notes", "Onboarding guide"};
+    const auto parentOf = [](const QList<DocSummary>& pages, const QString& id) {
+        for (const DocSummary& page : pages)
+            if (page.id == id) return page.parentId;
+        return std::optional<QString>();
+    };
+    const auto api = session->container().read(docsApiProvider);
+    const QString reorder = QStringLiteral("/api/v1/project-documents/reorder");
+    // Meeting notes up, then (once the service holds that) Storage lifted beside Architecture.
+    const auto twoMoves = [&] {
+        const qint64 since = standin->requests().isEmpty() ? -1 : standin->requests().last().seq;
+        docs->movePage(meetings, -1);
+        EXPECT_EQ(topLevel(docs->pages()), meetingsUp);
+        // Without settling, which waits for the held request.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !standin->requests(reorder, "PUT", since).isEmpty(); }, 5000));
+        docs->nestPage(storage, -1);
+        EXPECT_NE(parentOf(docs->pages(), storage), architecture);
+    };
+
+    // Both refused, the first before the second; Weekly sync renamed meanwhile.
+    ASSERT_FALSE(standin->addFault({.method = "PUT", .path = reorder, .status = 500, .delayMs = 800}).isEmpty());
+    ASSERT_FALSE(standin->addFault({.method = "PUT", .path = reorder, .status = 500, .delayMs = 2000}).isEmpty());
+    twoMoves();
+    docs->renamePage(weekly, QStringLiteral("Weekly sync notes"));
+    ASSERT_TRUE(settleFor(*session, [&] {
+        return docs->movesRunning() == 0 && !idTitled(docs->pages(), QStringLiteral("Weekly sync notes")).isEmpty();
+    }, 8000));
+    const QList<DocSummary> stored = test::waitFor(api->list(kDocsProject));
+    EXPECT_EQ(topLevel(stored), shownFirst);
+    EXPECT_EQ(topLevel(docs->pages()), shownFirst);
+    EXPECT_EQ(parentOf(stored, storage), architecture);
+    EXPECT_EQ(parentOf(docs->pages(), storage), architecture);
+    EXPECT_EQ(idTitled(docs->pages(), QStringLiteral("Weekly sync notes")), weekly);
+
+    // The first refused after the second went through with its places: they stay, as the service keeps them.
+    ASSERT_FALSE(standin->addFault({.method = "PUT", .path = reorder, .status = 500, .delayMs = 1500}).isEmpty());
+    twoMoves();
+    ASSERT_TRUE(settleFor(*session, [&] { return docs->movesRunning() == 0; }, 8000));
+    const QList<DocSummary> kept = test::waitFor(api->list(kDocsProject));
+    EXPECT_EQ(topLevel(kept), meetingsUp);
+    EXPECT_EQ(topLevel(docs->pages()), topLevel(kept));
+    EXPECT_EQ(parentOf(docs->pages(), storage), parentOf(kept, storage));
+}
+
 TEST_F(DocsPagesStandin, ALongTreeReachesEveryRowByKeyboardAndScrollsWhileARowIsDraggedAtItsEdge) {
     auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
     {

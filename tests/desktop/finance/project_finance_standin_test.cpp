@@ -50,6 +50,24 @@ protected:
     QList<test::StandinRequest> writes(const QString& path, const QByteArray& method = "PUT") {
         return standin->requests(path, method);
     }
+    // The rate card sub-tab, open, and its first role: Engineer, 50 an hour and 400 a day.
+    struct RateCardOpen {
+        DeskProjectRateCard* card = nullptr;
+        QString engineer;
+        QString rolePath;
+        QPointer<QLineEdit> field;
+    };
+    RateCardOpen openRateCard(render::ScreenSession& session) {
+        DeskProjectFinance* tab = openTab(session);
+        if (!tab) return {};
+        tab->setTab(DeskProjectFinance::Tab::rateCard);
+        if (!settleFor(session, [tab] { return tab->rateCard() && tab->rateCard()->table()->rowCount() == 2; }, 10000))
+            return {};
+        RateCardOpen open{.card = tab->rateCard(), .engineer = tab->rateCard()->table()->keyOf(0)};
+        open.rolePath = QStringLiteral("/api/v1/project-ratecard/") + open.engineer;
+        open.field = open.card->rateField(open.engineer);
+        return open;
+    }
 };
 
 TEST_F(ProjectFinanceStandinTest, TabPanelsAndDialogsInBothLooks) {
@@ -267,37 +285,58 @@ TEST_F(ProjectFinanceStandinTest, SettingsSaveWhatChangedAndReloadAfterARefusedC
 
 TEST_F(ProjectFinanceStandinTest, RatesSaveOnLeavingAndKeepAnotherUsersChange) {
     auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
-    DeskProjectFinance* tab = openTab(*session);
-    ASSERT_NE(tab, nullptr);
-    tab->setTab(DeskProjectFinance::Tab::rateCard);
-    ASSERT_TRUE(settleFor(*session, [tab] { return tab->rateCard() && tab->rateCard()->table()->rowCount() == 2; }, 10000));
-    DeskProjectRateCard* card = tab->rateCard();
-    const QString engineer = card->table()->keyOf(0);  // 50 an hour, 400 a day
-    const QString rolePath = QStringLiteral("/api/v1/project-ratecard/") + engineer;
-    QPointer<QLineEdit> field = card->rateField(engineer);
-    ASSERT_NE(field, nullptr);
+    const RateCardOpen rc = openRateCard(*session);
+    ASSERT_NE(rc.field, nullptr);
     // Leaving the field (or Return) saves; an offscreen window takes no focus, so the save is called as they do.
-    field->setText(QStringLiteral("55"));
-    card->saveRate(engineer);
-    ASSERT_TRUE(settleFor(*session, [&] { return !writes(rolePath).isEmpty(); }, 5000));
-    EXPECT_TRUE(writes(rolePath).last().body.contains(R"("rate":"55.0","man_day_rate":"400.0")"))
-        << writes(rolePath).last().body.toStdString();
+    rc.field->setText(QStringLiteral("55"));
+    rc.card->saveRate(rc.engineer);
+    ASSERT_TRUE(settleFor(*session, [&] { return !writes(rc.rolePath).isEmpty(); }, 5000));
+    EXPECT_TRUE(writes(rc.rolePath).last().body.contains(R"("rate":"55.0","man_day_rate":"400.0")"))
+        << writes(rc.rolePath).last().body.toStdString();
     waitRounds(*session, [] { return false; }, 10);
-    ASSERT_NE(field, nullptr);  // the card's reload keeps the field; unfocused, it shows the stored rate
-    EXPECT_EQ(field->text(), "55.00");
+    ASSERT_NE(rc.field, nullptr);  // the card's reload keeps the field; unfocused, it shows the stored rate
+    EXPECT_EQ(rc.field->text(), "55.00");
 
     // Another user sets 70; the card reloads; the field, left untouched, shows 70 and sends nothing.
-    const QString jobTitle = card->table()->rows().first().jobTitleId;
+    const QString jobTitle = rc.card->table()->rows().first().jobTitleId;
     const auto api = session->container().read(financeApiProvider);
     bool stored = false;
-    runFor(session->window(), api->setRateRole(engineer, jobTitle, 400, 70), [&] { stored = true; });
+    runFor(session->window(), api->setRateRole(rc.engineer, jobTitle, 400, 70), [&] { stored = true; });
     ASSERT_TRUE(settleFor(*session, [&] { return stored; }, 5000));
     standin->clearRequests();
     session->container().invalidate(*projectRateCardProvider(kProject));
-    ASSERT_TRUE(settleFor(*session, [field] { return field->text() == "70.00"; }, 5000));
-    card->saveRate(engineer);
+    ASSERT_TRUE(settleFor(*session, [&rc] { return rc.field->text() == "70.00"; }, 5000));
+    rc.card->saveRate(rc.engineer);
     waitRounds(*session, [] { return false; }, 10);
     EXPECT_TRUE(writes("/api/v1/project-ratecard/*").isEmpty());
+}
+
+// A rate typed and left while the previous save of that role is still under way is kept in its field through
+// the reload that save brings, and sent once it lands; the same number left twice goes once.
+TEST_F(ProjectFinanceStandinTest, ARateLeftWhileTheLastSaveRunsIsSentWhenItLands) {
+    auto session = startScreen({.location = kFinance, .size = QSize(1440, 900)});
+    const RateCardOpen rc = openRateCard(*session);
+    ASSERT_NE(rc.field, nullptr);
+    ASSERT_TRUE(standin->clearRequests());
+    standin->addFault({.method = "PUT", .path = rc.rolePath, .delayMs = 600});
+
+    // Return, then leaving the field: one request. Typed on and left while that save is under way (the
+    // event loop has not run since): it goes once that one lands.
+    rc.field->setText(QStringLiteral("55"));
+    rc.card->saveRate(rc.engineer);
+    rc.card->saveRate(rc.engineer);
+    rc.field->setText(QStringLiteral("56,5"));
+    rc.card->saveRate(rc.engineer);
+    ASSERT_TRUE(settleFor(*session, [&] { return writes(rc.rolePath).size() == 2; }, 5000));
+    EXPECT_TRUE(writes(rc.rolePath).at(0).body.contains(R"("rate":"55.0")")) << writes(rc.rolePath).at(0).body.toStdString();
+    EXPECT_TRUE(writes(rc.rolePath).at(1).body.contains(R"("rate":"56.5","man_day_rate":"400.0")"))
+        << writes(rc.rolePath).at(1).body.toStdString();
+    ASSERT_NE(rc.field, nullptr);
+    ASSERT_TRUE(settleFor(*session, [&] { return rc.field->text() == "56.50"; }, 5000));
+    waitRounds(*session, [] { return false; }, 10);
+    EXPECT_EQ(writes(rc.rolePath).size(), 2);
+    for (const RateCardRole& role : test::waitFor(session->container().read(financeApiProvider)->rateCard(kProject)))
+        if (role.id == rc.engineer) EXPECT_EQ(role.rate, 56.5);
 }
 
 TEST_F(ProjectFinanceStandinTest, ImportAtTheProjectsHoursPerDayAndNoneWithoutJobTitles) {

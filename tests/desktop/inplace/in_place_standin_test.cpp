@@ -18,6 +18,7 @@
 #include "core/widgets/tl_combo_field.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_state_views.h"
@@ -49,6 +50,27 @@
 #include "desktop/pages/client_portal/documents/invoice_page.h"
 #include "desktop/pages/reporting/reports/team_lead_page.h"
 #include "desktop/pages/time/desk_time_entries_page.h"
+#include "desktop/pages/client_portal/documents/invoice_list_page.h"
+#include "desktop/pages/client_portal/projects/access_tab.h"
+#include "desktop/pages/client_portal/projects/project_page.h"
+#include "desktop/pages/client_portal/requests/approval_page.h"
+#include "desktop/pages/project/members/desk_add_member_dialog.h"
+#include "core/state/clock_provider.h"
+#include "core/utils/clock.h"
+#include "desktop/pages/project/settings/desk_delivery_confidence.h"
+#include "desktop/pages/project/settings/project_settings_parts.h"
+#include "desktop/pages/projects/desk_template_dialogs.h"
+#include "desktop/pages/reporting/panels/member_panel.h"
+#include "desktop/pages/reporting/panels/panel_parts.h"
+#include "desktop/pages/reporting/reports/members_report_page.h"
+#include "desktop/pages/reporting/reports/projects_report_page.h"
+#include "features/portal/application/portal_workspace.h"
+#include "features/portal/data/portal_approvals_api.h"
+#include "features/project_members/application/project_members_controller.h"
+#include "features/projects/data/project_delivery_api.h"
+#include "features/reporting/application/report_providers.h"
+#include "features/time/application/my_time_entry.h"
+#include "tests/support/standin_client.h"
 #include "features/home/application/home_tasks_controller.h"
 #include "features/home/presentation/home_tab_chips.h"
 #include "features/calendar/application/calendar_state.h"
@@ -846,6 +868,345 @@ void reloadSprintReport(ScreenSession& session) {
     session.container().invalidateFamily(&sprintReportProvider);
 }
 
+// The control `find` gives, focused: after the change, the same control, shown, with the focus.
+Held focusedOn(const std::function<QWidget*()>& find) {
+    QWidget* control = find();
+    if (!control) return {};
+    control->setFocus(Qt::TabFocusReason);
+    return {control, find, [control = QPointer<QWidget>(control)] {
+                ASSERT_TRUE(control);
+                EXPECT_TRUE(control->isVisible());
+                EXPECT_TRUE(control->hasFocus());
+            }};
+}
+
+// ---- the projects report, grouped ----
+
+RepGroupedProjects* groupedProjects(ScreenSession& session) {
+    auto* page = shown<DeskRepProjectsPage>(session);
+    if (!page) return nullptr;
+    page->setGrouped(true);
+    page->setGroupBy(ProjectsGroupBy::health);
+    RepGroupedProjects* view = page->groupedView();
+    if (!view || !settleUntil(session, [view] { return !view->groups().isEmpty(); })) return nullptr;
+    return view;
+}
+
+// The group "On track" of the grouping by health: 25 projects, ten shown at first.
+QString onTrackGroup(RepGroupedProjects* view) {
+    for (const ProjectsReportGroup& group : view->groups())
+        if (group->name == u"On track") return group->id;
+    return {};
+}
+
+TlButton* showMoreOf(RepGroupedProjects* view, const QString& group) {
+    QWidget* card = view->card(group);
+    return card ? card->findChild<TlButton*>(QStringLiteral("showMore")) : nullptr;
+}
+
+// "Show more" pressed by the keyboard: ten more rows, and the button, still offering the rest, keeps the focus.
+Held groupShowMorePressed(ScreenSession& session) {
+    RepGroupedProjects* view = groupedProjects(session);
+    if (!view) return {};
+    const QString group = onTrackGroup(view);
+    TlButton* more = showMoreOf(view, group);
+    if (!more) return {};
+    more->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(more, Qt::Key_Space);
+    settleRounds(session);
+    return {more, [view, group] { return showMoreOf(view, group); },
+            [view = QPointer<RepGroupedProjects>(view), more = QPointer<TlButton>(more), group] {
+                ASSERT_TRUE(view && more);
+                EXPECT_EQ(view->shownRows(group), 20);
+                EXPECT_TRUE(more->isVisible());
+                EXPECT_TRUE(more->hasFocus());
+            }};
+}
+
+// A project line of a group, focused.
+Held groupRowFocused(ScreenSession& session) {
+    RepGroupedProjects* view = groupedProjects(session);
+    if (!view) return {};
+    // The first group's first project, whichever group that is.
+    const QString first = view->groups().value(0)->id;
+    const QString name = view->groups().value(0)->rows.value(0)->name;
+    const auto lineOf = [view, first, name]() -> QWidget* {
+        QWidget* card = view->card(first);
+        if (!card) return nullptr;
+        for (QAbstractButton* line : card->findChildren<QAbstractButton*>())
+            if (line->isVisible() && line->accessibleName() == name) return line;
+        return nullptr;
+    };
+    settleUntil(session, [&] { return lineOf() != nullptr; });
+    return focusedOn(lineOf);
+}
+
+void reloadProjectGroups(ScreenSession& session) {
+    session.container().invalidateFamily(&projectGroupsProvider);
+}
+
+// ---- the member panel of the members report ----
+
+ReportStatList* adaFigures(ScreenSession& session) {
+    auto* page = shown<DeskRepMembersPage>(session, [](DeskRepMembersPage* p) { return p->table()->rowCount() > 0; });
+    if (!page) return nullptr;
+    if (!page->memberPanel()) {
+        for (const MembersReportRow& row : page->table()->rows())
+            if (row->name == u"Ada Lindqvist") page->openMember(row->id, row->name);
+    }
+    ReportStatList* figures = nullptr;
+    settleUntil(session, [&] {
+        auto* overview = page->memberPanel() ? qobject_cast<MemberOverviewTab*>(page->memberPanel()->tabView()) : nullptr;
+        figures = overview ? overview->figures() : nullptr;
+        return figures && figures->lines().size() == 7;
+    });
+    return figures;
+}
+
+// The "Logged" line, which opens the time logs, focused.
+Held memberLoggedFocused(ScreenSession& session) {
+    return focusedOn([&session]() -> QWidget* {
+        ReportStatList* figures = adaFigures(session);
+        return figures ? figures->lines().at(6) : nullptr;
+    });
+}
+
+// Ada logs an hour and a half on a task of hers; her figures load again and show it.
+void logAdaTime(ScreenSession& session) {
+    ReportStatList* figures = adaFigures(session);
+    ASSERT_NE(figures, nullptr);
+    const QString before = figures->lines().at(6)->text();
+    Container& container = session.container();
+    test::waitFor(container.read(myTimeEntryProvider)
+                      ->log(kSyncTask, kSoftware, std::chrono::minutes(90), container.read(clockProvider)->now().addSecs(-7200),
+                            std::nullopt));
+    container.invalidateFamily(&memberOverviewProvider);
+    EXPECT_TRUE(settleUntil(session, [&] { return adaFigures(session) && adaFigures(session)->lines().at(6)->text() != before; }));
+}
+
+// ---- an approval request ----
+
+const QString kPlainInstructions = QStringLiteral("Please check the copy and confirm.");
+
+// A request still open to edits, given plain instructions, open, a word of them selected.
+Held approvalInstructionsSelected(ScreenSession& session) {
+    const auto api = session.container().read(portalApprovalsApiProvider);
+    const ApprovalPage list = test::waitFor(api->list(ApprovalQuery{.limit = 50}));
+    // One of a project shared with its client, given an approver the project offers.
+    std::optional<PortalApproval> draft;
+    for (const PortalApproval& item : list.items) {
+        if ((item.status != ApprovalStatus::draft && item.status != ApprovalStatus::awaiting) || draft) continue;
+        const PortalApproval full = test::waitFor(api->get(item.id));
+        std::optional<ApprovalOptions> options;
+        runFor(session.window(), api->options(full.projectId), [&](const ApprovalOptions& o) { options = o; },
+               [&](const AppException&) { options = ApprovalOptions{}; });
+        test::waitUntil([&] { return options.has_value(); });
+        if (!options || options->approvers.isEmpty()) continue;
+        test::waitFor(api->update(full.id, {options->approvers.first().id},
+                                  full.dueDate ? std::optional(full.dueDate->date()) : std::nullopt, std::nullopt,
+                                  std::nullopt, kPlainInstructions, full.title));
+        draft = full;
+    }
+    if (!draft) return {};
+    session.go(QStringLiteral("/client-portal/approvals/") + draft->id);
+    const auto instructions = [&session]() -> TlLabel* {
+        auto* page = session.window()->findChild<DeskCpApprovalPage*>();
+        if (!page) return nullptr;
+        for (TlLabel* label : page->findChildren<TlLabel*>())
+            if (label->text() == kPlainInstructions && label->isVisible()) return label;
+        return nullptr;
+    };
+    TlLabel* label = nullptr;
+    settleUntil(session, [&] { return (label = instructions()) != nullptr; });
+    if (!label) return {};
+    label->setFocus(Qt::TabFocusReason);
+    label->setSelection(0, 6);
+    session.window()->setProperty("approvalId", draft->id);
+    return {label, instructions, [label = QPointer<TlLabel>(label)] {
+                ASSERT_TRUE(label);
+                EXPECT_TRUE(label->isVisible());
+                EXPECT_EQ(label->selectedText(), QStringLiteral("Please"));
+            }};
+}
+
+// The request is sent (a draft) or cancelled: its status, its actions and its history change; the
+// instructions stay as they were.
+void sendApproval(ScreenSession& session) {
+    const QString id = session.window()->property("approvalId").toString();
+    ASSERT_FALSE(id.isEmpty());
+    auto* page = session.window()->findChild<DeskCpApprovalPage*>();
+    ASSERT_TRUE(page && page->shown());
+    const ApprovalStatus before = page->shown()->status;
+    const auto api = session.container().read(portalApprovalsApiProvider);
+    test::waitFor(before == ApprovalStatus::draft ? api->send(id) : api->cancel(id));
+    session.container().invalidate(*portalApprovalProvider(id));
+    EXPECT_TRUE(settleUntil(session, [page, before] { return page->shown() && page->shown()->status != before; }));
+}
+
+// ---- scrolled lists ----
+
+// The scroll area `find` gives once it can scroll, scrolled to its end: the area's content is kept, and its
+// scroll with it.
+Held scrolledToEnd(ScreenSession& session, const std::function<QScrollArea*()>& find) {
+    QScrollArea* scroll = nullptr;
+    settleUntil(session, [&] { return (scroll = find()) && scroll->verticalScrollBar()->maximum() > 0; });
+    if (!scroll) return {};
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int at = scroll->verticalScrollBar()->value();
+    return {scroll->widget(), [find]() -> QWidget* {
+                QScrollArea* now = find();
+                return now ? now->widget() : nullptr;
+            },
+            [scroll = QPointer<QScrollArea>(scroll), at] {
+                ASSERT_TRUE(scroll);
+                EXPECT_GT(at, 0);
+                EXPECT_EQ(scroll->verticalScrollBar()->value(), at);
+            }};
+}
+
+// ---- a template's preview ----
+
+QScrollArea* previewScroll(ScreenSession& session) {
+    for (QScrollArea* area : session.window()->findChildren<QScrollArea*>())
+        if (area->isVisible() && area->widget() && area->widget()->findChild<QWidget*>(QStringLiteral("previewTask")))
+            return area;
+    return nullptr;
+}
+
+// The preview of the first built-in template, scrolled to its last tasks.
+Held templatePreviewScrolled(ScreenSession& session) {
+    if (!shown<DeskProjectsPage>(session)) return {};
+    const QList<ProjectTemplate> templates = test::waitFor(session.container().future(tallowenTemplatesProvider));
+    if (templates.isEmpty()) return {};
+    runFor(session.window(), showTemplatePreview(session.window(), session.container(), templates.first(), false), [](bool) {});
+    return scrolledToEnd(session, [&session] { return previewScroll(session); });
+}
+
+void reloadTemplateDetail(ScreenSession& session) {
+    session.container().invalidateFamily(&templateDetailProvider);
+}
+
+// ---- a project's settings: the delivery confidence ----
+
+PsPick* confidencePick(ScreenSession& session) {
+    PsPick* found = nullptr;
+    settleUntil(session, [&] {
+        auto* card = session.window()->findChild<DeskDeliveryConfidence*>();
+        found = card && card->isLoaded() ? card->findChild<PsPick*>() : nullptr;
+        return found && found->isVisible();
+    });
+    return found;
+}
+
+// The confidence's drop-down open.
+Held confidenceMenuOpen(ScreenSession& session) {
+    PsPick* pick = confidencePick(session);
+    if (!pick) return {};
+    pick->setFocus(Qt::TabFocusReason);
+    pick->toggleMenu();
+    return {pick, [&session] { return confidencePick(session); },
+            [pick = QPointer<PsPick>(pick)] {
+                ASSERT_TRUE(pick);
+                ASSERT_TRUE(pick->menu());
+                EXPECT_TRUE(pick->menu()->isVisible());
+            }};
+}
+
+void reloadConfidence(ScreenSession& session) {
+    session.container().invalidate(*deliveryConfidenceProvider(kSoftware));
+}
+
+// ---- the add-member dialog ----
+
+QScrollArea* addMemberScroll(ScreenSession& session) {
+    auto* dialog = session.window()->findChild<DeskAddMemberDialog*>();
+    if (!dialog || !dialog->listWidget()) return nullptr;
+    for (QWidget* at = dialog->listWidget(); at; at = at->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(at)) return area;
+    return nullptr;
+}
+
+// Twenty more team members than the project holds: the dialog's list scrolled to its end.
+Held addMemberScrolled(ScreenSession& session) {
+    std::optional<test::StandinClient> standin = test::StandinClient::fromEnvironment();
+    if (!standin ||
+        standin->send("POST", "/__standin/team/people", R"({"count": 20})", {{"content-type", "application/json"}}).status != 200)
+        return {};
+    session.container().invalidate(*projectMembersProvider(kSoftware));
+    // The dialog alone, as the members tab opens it (without what the tab does once it closes).
+    runFor(session.window(),
+           showDeskDialog<bool>(session.window(), new DeskAddMemberDialog(session.container(), kSoftware)),
+           [](const std::optional<bool>&) {});
+    return scrolledToEnd(session, [&session] { return addMemberScroll(session); });
+}
+
+void reloadProjectMembers(ScreenSession& session) {
+    session.container().invalidate(*projectMembersProvider(kSoftware));
+    session.container().invalidate(*projectMemberListProvider(kSoftware));
+}
+
+// ---- the client workspace's billing tab: its list of invoices ----
+
+DeskCpInvoicesPage* workspaceInvoices(ScreenSession& session) {
+    DeskCpInvoicesPage* found = nullptr;
+    settleUntil(session, [&] {
+        found = session.window()->findChild<DeskCpInvoicesPage*>();
+        return found && found->table()->rowCount() > 1;
+    });
+    return found;
+}
+
+// The list's second row holds the keyboard's cursor, and the table the focus.
+Held workspaceInvoiceFocused(ScreenSession& session) {
+    DeskCpInvoicesPage* list = workspaceInvoices(session);
+    if (!list) return {};
+    TlDataTable<PortalInvoice>* table = list->table();
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    const auto cursorKey = [](TlDataTable<PortalInvoice>* t) {
+        return t->cursorState().cursor ? t->keyOf(*t->cursorState().cursor) : QString();
+    };
+    const QString key = cursorKey(table);
+    return {table, [&session]() -> QWidget* {
+                DeskCpInvoicesPage* now = workspaceInvoices(session);
+                return now ? now->table() : nullptr;
+            },
+            [table = QPointer<TlDataTable<PortalInvoice>>(table), key, cursorKey] {
+                ASSERT_TRUE(table);
+                EXPECT_FALSE(key.isEmpty());
+                EXPECT_EQ(cursorKey(table), key);
+                EXPECT_TRUE(focused(table));
+            }};
+}
+
+void reloadWorkspaceAndInvoices(ScreenSession& session) {
+    session.container().invalidate(*portalClientWorkspaceProvider(kNorthwind));
+    session.container().invalidateFamily(&portalInvoicesProvider);
+}
+
+// ---- a portal project's access tab ----
+
+QAbstractButton* accessRemove(ScreenSession& session) {
+    QAbstractButton* found = nullptr;
+    settleUntil(session, [&] {
+        auto* access = session.window()->findChild<DeskCpProjectAccess*>();
+        if (!access || access->form() != u"access" || !access->accessCard()) return false;
+        for (QAbstractButton* button : access->accessCard()->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->accessibleName().startsWith(QStringLiteral("Remove"))) found = button;
+        return found != nullptr;
+    });
+    return found;
+}
+
+Held accessRemoveFocused(ScreenSession& session) {
+    return focusedOn([&session]() -> QWidget* { return accessRemove(session); });
+}
+
+void reloadAccess(ScreenSession& session) {
+    session.container().invalidate(*portalProjectAccessProvider(kSoftware));
+}
+
 const QString kBacklog = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=backlog");
 const QString kFields = QStringLiteral("/projects/") + kSoftware + QStringLiteral("/tasks/") + kSyncTask + QStringLiteral("/fields");
 const QString kDocs = QStringLiteral("/projects/") + kSoftware + QStringLiteral("?tab=docs");
@@ -897,6 +1258,24 @@ const std::vector<Place>& places() {
          reloadSprintReport},
         {"TeamLeadViewDetailsKeepsTheFocus", QStringLiteral("/team-lead-reports/overview"), QStringLiteral("lead"),
          QSize(1400, 860), teamLeadDetailsFocused, reloadTeamLead},
+        {"ProjectsReportShowMoreKeepsTheFocus", QStringLiteral("/reporting/projects"), QStringLiteral("owner"), QSize(1400, 860),
+         groupShowMorePressed, reloadProjectGroups},
+        {"ProjectsReportGroupRowKeepsTheFocus", QStringLiteral("/reporting/projects"), QStringLiteral("owner"), QSize(1400, 860),
+         groupRowFocused, reloadProjectGroups},
+        {"MemberPanelFigureKeepsTheFocus", QStringLiteral("/reporting/members"), QStringLiteral("owner"), QSize(1400, 860),
+         memberLoggedFocused, logAdaTime},
+        {"ApprovalInstructionsKeepTheirSelection", QStringLiteral("/client-portal/approvals"), QStringLiteral("owner"),
+         QSize(1400, 860), approvalInstructionsSelected, sendApproval},
+        {"TemplatePreviewKeepsItsScroll", QStringLiteral("/projects/all-projects"), QStringLiteral("owner"), QSize(1280, 640),
+         templatePreviewScrolled, reloadTemplateDetail},
+        {"ConfidenceMenuStaysOpen", QStringLiteral("/projects/") + kSoftware + QStringLiteral("/settings"),
+         QStringLiteral("owner"), QSize(1400, 860), confidenceMenuOpen, reloadConfidence},
+        {"AddMemberDialogKeepsItsScroll", kTaskList, QStringLiteral("owner"), QSize(1280, 640), addMemberScrolled,
+         reloadProjectMembers},
+        {"WorkspaceInvoiceListKeepsItsRow", QStringLiteral("/client-portal/clients/") + kNorthwind + QStringLiteral("?tab=billing"),
+         QStringLiteral("owner"), QSize(1400, 860), workspaceInvoiceFocused, reloadWorkspaceAndInvoices},
+        {"AccessTabRemoveKeepsTheFocus", QStringLiteral("/client-portal/projects/") + kSoftware + QStringLiteral("/access"),
+         QStringLiteral("owner"), QSize(1400, 860), accessRemoveFocused, reloadAccess},
     };
     return all;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -12,6 +14,9 @@
 #include "desktop/pages/planner/schedule_chip.h"
 #include "desktop/pages/planner/schedule_grid.h"
 #include "desktop/pages/planner/schedule_settings_dialog.h"
+#include "features/planner/application/planner_live_updates.h"
+#include "features/planner/data/planner_api.h"
+#include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/focus_marks.h"
 
@@ -71,6 +76,42 @@ TEST_F(ScheduleStandin, EachZoomWithTheOverflowMenuAndTheWorkingWeekDialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("schedule-settings-%1-%2.png").arg(theme, locale))));
         }
+    }
+}
+
+// Ctrl+N on a planner page opens the new-task sheet over it with its title focused: what is typed goes there,
+// also once the page behind the sheet has had its data and refreshed.
+TEST_F(ScheduleStandin, CtrlNOnAPlannerPageTypesIntoTheNewTasksTitle) {
+    for (const char* location : {"/planner/schedule", "/planner/timeline", "/planner/workload"}) {
+        SCOPED_TRACE(location);
+        auto session = startScreen({.location = QString::fromLatin1(location), .user = QStringLiteral("sam@planner.tallowen.test")});
+        QWidget* window = session->window();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        session->settle();
+        // The person was working on the page: the last control the page offers has the focus.
+        QWidget* page = nullptr;
+        for (const char* name : {"DeskSchedulePage", "DeskTimelinePage", "DeskPlannerWorkloadPage"})
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (w->inherits((QStringLiteral("tallowen::") + QString::fromLatin1(name)).toLatin1()) && w->isVisible()) page = w;
+        ASSERT_NE(page, nullptr);
+        QWidget* held = nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) held = w;
+        ASSERT_NE(held, nullptr);
+        held->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), held);
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+        QuickAddSheet* sheet = nullptr;
+        ASSERT_TRUE(settleFor(*session, [&] { return (sheet = window->findChild<QuickAddSheet*>()) && sheet->isVisible(); },
+                              5000));
+        EXPECT_EQ(QApplication::focusWidget(), sheet->titleField());
+        // The planner behind the sheet refreshes.
+        session->container().invalidateFamily(&plannerTasksProvider);
+        waitRounds(*session, [] { return false; }, 20);
+        QTest::keyClicks(QApplication::focusWidget(), "Plan the sprint");
+        EXPECT_EQ(QApplication::focusWidget(), sheet->titleField());
+        EXPECT_EQ(sheet->titleField()->text(), "Plan the sprint");
     }
 }
 

@@ -104,14 +104,14 @@ protected:
 TEST_F(OfflineBannerTest, OpensAtOnceProbesEvery15SecondsAndReloadsOnRecovery) {
     make();
     EXPECT_FALSE(banner->isOpen());
-    EXPECT_EQ(banner->height(), 0);
+    EXPECT_FALSE(banner->retryButton()->isVisibleTo(banner));
     const int loadsBefore = projectBuilds;
     const int timersBefore = timerBuilds;
 
     transport->setDown(true);
     setOffline(true);
     EXPECT_TRUE(banner->isOpen());
-    EXPECT_GT(banner->height(), 30);
+    EXPECT_TRUE(banner->retryButton()->isVisibleTo(banner));
     EXPECT_EQ(probes(), 0);
     clock.advance(14999);
     settle();
@@ -133,7 +133,7 @@ TEST_F(OfflineBannerTest, OpensAtOnceProbesEvery15SecondsAndReloadsOnRecovery) {
     EXPECT_EQ(probes(), 3);
     EXPECT_FALSE(container->read(isOfflineProvider));
     EXPECT_FALSE(banner->isOpen());
-    EXPECT_EQ(banner->height(), 0);
+    EXPECT_FALSE(banner->retryButton()->isVisibleTo(banner));
     EXPECT_EQ(projectBuilds, loadsBefore + 1);
     EXPECT_EQ(timerBuilds, timersBefore + 1);
     clock.advance(60000);
@@ -182,7 +182,26 @@ TEST_F(OfflineBannerTest, TheStripSlidesOver200MillisecondsUnlessMotionIsReduced
     theme->setReduceMotion(true);
     setOffline(true);
     EXPECT_EQ(banner->lastSlideMs(), 0);
+    EXPECT_TRUE(banner->retryButton()->isVisibleTo(banner));
+}
+
+// The banner keeps its room while it is shut: opening it (and shutting it) moves nothing above it, so a
+// click aimed at the composer at the page's foot lands on the composer.
+TEST_F(OfflineBannerTest, OpeningMovesNothingAboveIt) {
+    auto* composer = new QWidget;
+    composer->setMinimumHeight(60);
+    window->layout()->addWidget(composer);
+    make();
+    const QRect before = composer->geometry();
+    const QPoint aimed = composer->geometry().bottomLeft() + QPoint(20, -5);
+    ASSERT_EQ(window->childAt(aimed), composer);
+    setOffline(true);
+    ASSERT_TRUE(banner->isOpen());
     EXPECT_GT(banner->height(), 30);
+    EXPECT_EQ(composer->geometry(), before);
+    EXPECT_EQ(window->childAt(aimed), composer);
+    setOffline(false);
+    EXPECT_EQ(composer->geometry(), before);
 }
 
 TEST_F(OfflineBannerTest, CreatedWhileOfflineStartsTheTimerAndReloadsNothing) {

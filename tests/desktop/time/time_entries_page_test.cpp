@@ -444,8 +444,8 @@ TEST_F(TimeEntryDialogTest, LogTimeNamesTasksByTheirKey) {
     }
 }
 
-// Log Time by the keys alone, as a new user meets it: Tab leaves the project box with nothing added to what
-// was typed; typing filters, Return chooses, Tab goes on to the task, and Space on the button logs the time.
+// Log Time by the keys alone, as a new user meets it: typing filters, and Tab takes the marked project as
+// Return does and goes on; Return chooses, Tab goes on to the task, and Space on the button logs the time.
 TEST_F(TimeEntryDialogTest, LogTimeByKeysAlone) {
     transport->on("GET", "/api/v1/home/team-projects", FakeReply::json(200, R"({"done": true, "body": [
         {"id": "p1", "name": "Website"}, {"id": "p2", "name": "Talent pool"}]})"));
@@ -470,7 +470,8 @@ TEST_F(TimeEntryDialogTest, LogTimeByKeysAlone) {
     EXPECT_TRUE(page->projectBox()->isListOpen());
     test::press(Qt::Key_Tab);
     EXPECT_FALSE(page->projectBox()->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(page->projectBox()->lineEdit()->text(), QString());  // nothing chosen, nothing appended
+    EXPECT_EQ(page->projectBox()->current(), "p2");  // "Tal" marked Talent pool
+    EXPECT_EQ(page->projectBox()->lineEdit()->text(), "Talent pool");
     page->projectBox()->lineEdit()->setFocus(Qt::BacktabFocusReason);
     settle();
     test::type("web");

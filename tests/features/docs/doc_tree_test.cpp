@@ -128,5 +128,28 @@ TEST(DocTree, AppliesMovesInPlace) {
     EXPECT_EQ(moved[1].title, "b");
 }
 
+// A refused move is taken back from the pages as they are by then: a page it placed goes back (keeping a
+// new title), one placed again since stays where that put it, a page made since stays, one gone stays gone.
+TEST(DocTree, UndoingMovesTakesBackOnlyWhatTheyStillHold) {
+    const QList<DocSummary> before{treePage("a", std::nullopt, 0), treePage("b", std::nullopt, 1),
+                                   treePage("c", std::nullopt, 2), treePage("d", std::nullopt, 3)};
+    const QList<DocMove> moves{{"a", std::nullopt, 1}, {"b", std::nullopt, 0}, {"c", QStringLiteral("b"), 0},
+                               {"d", std::nullopt, 2}};
+    QList<DocSummary> now = applyDocMoves(before, moves);
+    now[0].title = QStringLiteral("a renamed");
+    now[2].position = 5;                                  // c placed again by a later move
+    now.removeAt(3);                                      // d deleted
+    now.append(treePage("e", QStringLiteral("a"), 0));    // e made
+    const QList<DocSummary> undone = undoDocMoves(now, before, moves);
+    ASSERT_EQ(undone.size(), 4);
+    EXPECT_EQ(undone[0].title, "a renamed");
+    EXPECT_EQ(undone[0].position, 0);
+    EXPECT_EQ(undone[1].position, 1);
+    EXPECT_EQ(undone[1].parentId, std::nullopt);
+    EXPECT_EQ(undone[2].parentId, QStringLiteral("b"));
+    EXPECT_EQ(undone[2].position, 5);
+    EXPECT_EQ(undone[3], now[3]);
+}
+
 }  // namespace
 }  // namespace tallowen

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
@@ -22,6 +23,7 @@
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_glyph.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
@@ -111,16 +113,20 @@ DeskCpApprovalPage::DeskCpApprovalPage(Container& container, QString id, QWidget
     m_header = header;
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
-    const auto scrolling = [](QVBoxLayout** layout) {
+    // Each column's cards are kept by what they show: a card is made again only when that changes, so a text
+    // selected in one, or the column's scroll, stays through an answer that changes another.
+    const auto scrolling = [](TlKeyedChildren** cards) {
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setFocusPolicy(Qt::NoFocus);
         scroll->viewport()->setAutoFillBackground(false);
         auto* inner = new QWidget;
-        *layout = new QVBoxLayout(inner);
-        (*layout)->setContentsMargins(0, 0, 0, 24);
-        (*layout)->setSpacing(12);
+        auto* layout = new QVBoxLayout(inner);
+        layout->setContentsMargins(0, 0, 0, 24);
+        layout->setSpacing(12);
+        layout->addStretch(1);
+        *cards = new TlKeyedChildren(layout, 0);
         tlSetScrollContent(scroll, inner);
         return scroll;
     };
@@ -242,76 +248,114 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
         buildHeader(r);
     }
 
-    tlClearLayout(m_left);
-    QVBoxLayout* linked = nullptr;
-    QWidget* linkedBody = approvalStack(&linked, 4);
-    linked->addWidget(text(cpLinkedName(r.linked), tlTextRoles().heading, &TlColors::text));
-    QString kind;
-    switch (r.linked.type) {
-    case ApprovalLinkType::file: kind = l10n.deskCpaLinkFile(r.linked.fileVersion.value_or(0)); break;
-    case ApprovalLinkType::milestone: kind = l10n.deskCpaTypeMilestone(); break;
-    case ApprovalLinkType::task: kind = l10n.deskCpaLinkTask(r.linked.taskKey.value_or(QString())); break;
-    case ApprovalLinkType::freeform: kind = l10n.deskCpaLinkFreeform(); break;
-    }
-    linked->addWidget(text(kind, tlTextRoles().caption, &TlColors::text3));
-    if (r.linked.type == ApprovalLinkType::freeform) {
-        linked->addSpacing(10);
-        const QString description = r.linked.description.value_or(QString());
-        if (!description.trimmed().isEmpty()) linked->addWidget(new DeskRichText(description));
-        else linked->addWidget(text(l10n.deskCpaNoDescription(), tlTextRoles().caption, &TlColors::text3));
-        if (!r.earlierRevisions.isEmpty()) {
-            linked->addSpacing(6);
-            linked->addWidget(new TlDivider);
-            linked->addWidget(text(l10n.deskCpaEarlier(), tlTextRoles().micro, &TlColors::text3));
-            for (const ApprovalRevision& revision : r.earlierRevisions) {
-                auto* entry = new QHBoxLayout;
-                entry->setSpacing(4);
-                entry->addWidget(text(l10n.deskCpaRevisionLabel(revision.revision), tlTextRoles().captionStrong, &TlColors::text3, false), 0, Qt::AlignTop);
-                const QString plain = richToPlain(revision.description);
-                entry->addWidget(text(plain.trimmed().isEmpty() ? l10n.deskCpaNoDescription() : plain, tlTextRoles().caption, &TlColors::text3), 1);
-                linked->addLayout(entry);
-            }
-        }
-    }
-    if (r.newerFileVersion && r.linked.fileVersion) {
-        linked->addSpacing(12);
-        linked->addWidget(new VersionNote(l10n.deskCpaNewerVersion(*r.linked.fileVersion, *r.newerFileVersion)));
-    }
-    m_left->addWidget(new DeskFinCard(l10n.cpaCreateLinkedItem(), linkedBody));
-    QWidget* instructions = r.instructions.trimmed().isEmpty()
-                                ? static_cast<QWidget*>(text(l10n.deskCpaNoInstructions(), tlTextRoles().caption, &TlColors::text3))
-                                : new DeskRichText(r.instructions);
-    m_left->addWidget(new DeskFinCard(l10n.deskCpaInstructions(), instructions));
-    if (r.decision) {
-        QVBoxLayout* decision = nullptr;
-        QWidget* decisionBody = approvalStack(&decision, 4);
-        const ApprovalDecision& d = *r.decision;
-        decision->addWidget(text(d.approved ? l10n.deskCpaApprovedBy(d.decidedBy) : l10n.deskCpaChangesBy(d.decidedBy), tlTextRoles().bodyStrong, d.approved ? &TlColors::greenText : &TlColors::redText));
-        QStringList parts;
-        if (d.decidedAt) parts.append(deskCpMomentText(l10n, *d.decidedAt, now, locale));
-        if (!d.reference.isEmpty()) parts.append(d.reference);
-        if (!parts.isEmpty()) decision->addWidget(text(parts.join(QStringLiteral(" · ")), tlTextRoles().caption, &TlColors::text3));
-        if (!d.comment.isEmpty()) {
-            decision->addSpacing(8);
-            decision->addWidget(text(d.comment, tlTextRoles().body, &TlColors::text));
-        }
-        m_left->addWidget(new DeskFinCard(l10n.deskCpaDecision(), decisionBody));
-    }
-    m_left->addStretch(1);
+    // A card's version moves on when what it is made from changes (or the language does).
+    const bool fresh = !m_built || m_builtLocale != l10n.localeName();
+    const auto bump = [&](int& version, const auto& of) {
+        if (fresh || of(*m_built) != of(r)) ++version;
+        return QString::number(version);
+    };
+    const QString linkedKey = QStringLiteral("linked#") + bump(m_versions.linked, [](const PortalApproval& a) {
+        return std::tie(a.linked, a.earlierRevisions, a.newerFileVersion);
+    });
+    const QString instructionsKey = QStringLiteral("instructions#") +
+                                    bump(m_versions.instructions, [](const PortalApproval& a) { return a.instructions; });
+    const QString decisionKey =
+        QStringLiteral("decision#") + bump(m_versions.decision, [](const PortalApproval& a) { return a.decision; });
+    const QString approverKey = QStringLiteral("approver#") + bump(m_versions.approver, [](const PortalApproval& a) {
+        return std::tie(a.approverName, a.dueDate, a.isOverdue, a.createdBy, a.visibleToClient);
+    });
+    const QString historyKey =
+        QStringLiteral("history#") + bump(m_versions.history, [](const PortalApproval& a) { return a.history; });
+    m_built = r;
+    m_builtLocale = l10n.localeName();
 
-    tlClearLayout(m_right);
-    QVBoxLayout* approver = nullptr;
-    QWidget* approverBody = approvalStack(&approver, 0);
-    approver->addWidget(approvalLine(l10n.deskCpaColApprover(), r.approverName, false));
-    const QString due = r.dueDate ? formatTableDay(r.dueDate, locale) +
-                                        (r.isOverdue ? QStringLiteral(" · ") + l10n.deskCpaOverdue() : QString())
-                                  : l10n.deskCpaNoDue();
-    approver->addWidget(approvalLine(l10n.anPhColDue(), due, r.isOverdue));
-    approver->addWidget(approvalLine(l10n.deskCpaCreatedBy(), r.createdBy, false));
-    approver->addWidget(approvalLine(l10n.deskCpaVisible(), r.visibleToClient ? l10n.deskYes() : l10n.deskCpaNoDraft(), false));
-    m_right->addWidget(new DeskFinCard(l10n.deskCpaColApprover(), approverBody));
-    m_right->addWidget(cpHistoryCard(l10n, r.history, now));
-    m_right->addStretch(1);
+    QList<TlKeyedPart> left;
+    left.append({linkedKey, [&]() -> QWidget* {
+                     QVBoxLayout* linked = nullptr;
+                     QWidget* linkedBody = approvalStack(&linked, 4);
+                     linked->addWidget(text(cpLinkedName(r.linked), tlTextRoles().heading, &TlColors::text));
+                     QString kind;
+                     switch (r.linked.type) {
+                     case ApprovalLinkType::file: kind = l10n.deskCpaLinkFile(r.linked.fileVersion.value_or(0)); break;
+                     case ApprovalLinkType::milestone: kind = l10n.deskCpaTypeMilestone(); break;
+                     case ApprovalLinkType::task: kind = l10n.deskCpaLinkTask(r.linked.taskKey.value_or(QString())); break;
+                     case ApprovalLinkType::freeform: kind = l10n.deskCpaLinkFreeform(); break;
+                     }
+                     linked->addWidget(text(kind, tlTextRoles().caption, &TlColors::text3));
+                     if (r.linked.type == ApprovalLinkType::freeform) {
+                         linked->addSpacing(10);
+                         const QString description = r.linked.description.value_or(QString());
+                         if (!description.trimmed().isEmpty()) linked->addWidget(new DeskRichText(description));
+                         else linked->addWidget(text(l10n.deskCpaNoDescription(), tlTextRoles().caption, &TlColors::text3));
+                         if (!r.earlierRevisions.isEmpty()) {
+                             linked->addSpacing(6);
+                             linked->addWidget(new TlDivider);
+                             linked->addWidget(text(l10n.deskCpaEarlier(), tlTextRoles().micro, &TlColors::text3));
+                             for (const ApprovalRevision& revision : r.earlierRevisions) {
+                                 auto* entry = new QHBoxLayout;
+                                 entry->setSpacing(4);
+                                 entry->addWidget(text(l10n.deskCpaRevisionLabel(revision.revision), tlTextRoles().captionStrong,
+                                                       &TlColors::text3, false),
+                                                  0, Qt::AlignTop);
+                                 const QString plain = richToPlain(revision.description);
+                                 entry->addWidget(text(plain.trimmed().isEmpty() ? l10n.deskCpaNoDescription() : plain,
+                                                       tlTextRoles().caption, &TlColors::text3),
+                                                  1);
+                                 linked->addLayout(entry);
+                             }
+                         }
+                     }
+                     if (r.newerFileVersion && r.linked.fileVersion) {
+                         linked->addSpacing(12);
+                         linked->addWidget(new VersionNote(l10n.deskCpaNewerVersion(*r.linked.fileVersion, *r.newerFileVersion)));
+                     }
+                     return new DeskFinCard(l10n.cpaCreateLinkedItem(), linkedBody);
+                 }});
+    left.append({instructionsKey, [&]() -> QWidget* {
+                     QWidget* instructions =
+                         r.instructions.trimmed().isEmpty()
+                             ? static_cast<QWidget*>(text(l10n.deskCpaNoInstructions(), tlTextRoles().caption, &TlColors::text3))
+                             : new DeskRichText(r.instructions);
+                     return new DeskFinCard(l10n.deskCpaInstructions(), instructions);
+                 }});
+    if (r.decision) {
+        left.append({decisionKey, [&]() -> QWidget* {
+                         QVBoxLayout* decision = nullptr;
+                         QWidget* decisionBody = approvalStack(&decision, 4);
+                         const ApprovalDecision& d = *r.decision;
+                         decision->addWidget(text(d.approved ? l10n.deskCpaApprovedBy(d.decidedBy) : l10n.deskCpaChangesBy(d.decidedBy),
+                                                  tlTextRoles().bodyStrong, d.approved ? &TlColors::greenText : &TlColors::redText));
+                         QStringList parts;
+                         if (d.decidedAt) parts.append(deskCpMomentText(l10n, *d.decidedAt, now, locale));
+                         if (!d.reference.isEmpty()) parts.append(d.reference);
+                         if (!parts.isEmpty())
+                             decision->addWidget(text(parts.join(QStringLiteral(" · ")), tlTextRoles().caption, &TlColors::text3));
+                         if (!d.comment.isEmpty()) {
+                             decision->addSpacing(8);
+                             decision->addWidget(text(d.comment, tlTextRoles().body, &TlColors::text));
+                         }
+                         return new DeskFinCard(l10n.deskCpaDecision(), decisionBody);
+                     }});
+    }
+    m_left->setParts(left);
+
+    m_right->setParts({
+        {approverKey,
+         [&]() -> QWidget* {
+             QVBoxLayout* approver = nullptr;
+             QWidget* approverBody = approvalStack(&approver, 0);
+             approver->addWidget(approvalLine(l10n.deskCpaColApprover(), r.approverName, false));
+             const QString due = r.dueDate ? formatTableDay(r.dueDate, locale) +
+                                                 (r.isOverdue ? QStringLiteral(" · ") + l10n.deskCpaOverdue() : QString())
+                                           : l10n.deskCpaNoDue();
+             approver->addWidget(approvalLine(l10n.anPhColDue(), due, r.isOverdue));
+             approver->addWidget(approvalLine(l10n.deskCpaCreatedBy(), r.createdBy, false));
+             approver->addWidget(
+                 approvalLine(l10n.deskCpaVisible(), r.visibleToClient ? l10n.deskYes() : l10n.deskCpaNoDraft(), false));
+             return new DeskFinCard(l10n.deskCpaColApprover(), approverBody);
+         }},
+        {historyKey, [&]() -> QWidget* { return cpHistoryCard(l10n, r.history, now); }},
+    });
 }
 
 void DeskCpApprovalPage::refreshButtons() {
@@ -390,11 +434,12 @@ void DeskCpApprovalPage::edit() {
 
 QStringList DeskCpApprovalPage::shownTexts() const {
     QStringList texts;
-    for (QVBoxLayout* column : {m_header, m_left, m_right}) {
-        QWidget* owner = column->parentWidget();
-        for (const TlLabel* label : owner->findChildren<TlLabel*>())
-            if (!label->text().isEmpty()) texts.append(label->text());
-    }
+    for (const TlLabel* label : m_header->parentWidget()->findChildren<TlLabel*>())
+        if (!label->text().isEmpty()) texts.append(label->text());
+    for (const TlKeyedChildren* column : {m_left, m_right})
+        for (const QWidget* card : column->widgets())
+            for (const TlLabel* label : card->findChildren<TlLabel*>())
+                if (!label->text().isEmpty()) texts.append(label->text());
     return texts;
 }
 

@@ -20,6 +20,7 @@ class Container;
 class DeskCpBody;
 class StateWatcher;
 class TlButton;
+class TlKeyedChildren;
 class TlLabel;
 
 class DeskCpApprovalPage : public QWidget {
@@ -56,8 +57,18 @@ private:
 
     DeskCpBody* m_body = nullptr;
     QVBoxLayout* m_header = nullptr;
-    QVBoxLayout* m_left = nullptr;
-    QVBoxLayout* m_right = nullptr;
+    TlKeyedChildren* m_left = nullptr;
+    TlKeyedChildren* m_right = nullptr;
+    // What the columns' cards were made from, and each card's version (it moves on when its part changes).
+    std::optional<PortalApproval> m_built;
+    QString m_builtLocale;
+    struct {
+        int linked = 0;
+        int instructions = 0;
+        int decision = 0;
+        int approver = 0;
+        int history = 0;
+    } m_versions;
     QList<TlButton*> m_actions;
     QString m_headerKey;  // what the header shows: made again when it changes
     TlButton* m_editButton = nullptr;

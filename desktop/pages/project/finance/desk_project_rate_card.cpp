@@ -677,12 +677,13 @@ QWidget* DeskProjectRateCard::rateCell(const RateCardRole& role, QWidget* reuse)
         const QString id = role.id;
         connect(field, &QLineEdit::returnPressed, this, [this, id] { saveRate(id); });
         m_fields.insert(role.id, field);
-        field->setText(rateText(rateOf(role), locale));
+        writeRate(role.id, rateOf(role));
     }
     field->setAccessibleName((m_manDays ? tlCatalogue(this).deskPrcRateDay() : tlCatalogue(this).deskPrcRateHour()) + u' ' +
                              role.jobTitle);
-    // A field the person is not in shows the card's rate as it is now.
-    if (!field->hasFocus()) field->setText(rateText(rateOf(role), locale));
+    // A field the person is not in shows the card's rate as it is now, unless it holds a rate they typed that
+    // is not stored yet.
+    if (!field->hasFocus() && !holdsEdit(role.id)) writeRate(role.id, rateOf(role));
     auto* holder = dynamic_cast<RateFieldHolder*>(reuse);
     if (!holder) holder = new RateFieldHolder(m_parking);
     holder->hold(field);
@@ -750,19 +751,30 @@ void DeskProjectRateCard::updateTable(const QList<RateCardRole>& roles) {
 }
 
 bool DeskProjectRateCard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut) {
         for (auto it = m_fields.constBegin(); it != m_fields.constEnd(); ++it) {
             if (it.value() != watched) continue;
             const QString id = it.key();
-            if (event->type() == QEvent::FocusIn) {
-                if (const std::optional<RateCardRole> role = roleOf(id)) m_rateAtFocus.insert(id, rateOf(*role));
-            } else {
-                QMetaObject::invokeMethod(this, [this, id] { saveRate(id); }, Qt::QueuedConnection);
-            }
+            QMetaObject::invokeMethod(this, [this, id] { saveRate(id); }, Qt::QueuedConnection);
             break;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DeskProjectRateCard::writeRate(const QString& roleId, double value) {
+    QLineEdit* field = m_fields.value(roleId);
+    if (!field) return;
+    field->setText(rateText(value, QLocale(tlCatalogue(this).localeName())));
+    m_written.insert(roleId, value);
+}
+
+bool DeskProjectRateCard::holdsEdit(const QString& roleId) const {
+    const QLineEdit* field = m_fields.value(roleId);
+    if (!field) return false;
+    if (m_sending.contains(roleId) || m_next.contains(roleId)) return true;
+    const std::optional<double> typed = parseLocaleNumber(field->text(), QLocale(tlCatalogue(this).localeName()));
+    return !sameFieldNumber(typed, m_written.value(roleId), fieldDecimals(NumberKind::rate));
 }
 
 void DeskProjectRateCard::saveRate(const QString& roleId) {
@@ -770,41 +782,84 @@ void DeskProjectRateCard::saveRate(const QString& roleId) {
     QLineEdit* field = m_fields.value(roleId);
     if (!role || !field) return;
     const QLocale locale(tlCatalogue(this).localeName());
+    const int decimals = fieldDecimals(NumberKind::rate);
     const std::optional<double> typed = parseLocaleNumber(field->text(), locale);
     if (!typed || *typed < 0) {
-        field->setText(rateText(rateOf(*role), locale));
+        m_next.remove(roleId);
+        writeRate(roleId, rateOf(*role));
         return;
     }
-    // What the field held when the person came into it: a rate another user changed since is not undone by
-    // leaving the field untouched. Numbers compare as the field writes them.
-    const int decimals = fieldDecimals(NumberKind::rate);
-    const double before = m_rateAtFocus.value(roleId, rateOf(*role));
-    if (sameFieldNumber(typed, before, decimals) || sameFieldNumber(typed, rateOf(*role), decimals)) return;
-    if (m_saving.contains(roleId)) return;
-    m_saving.insert(roleId);
-    m_rateAtFocus.insert(roleId, *typed);
-    const double manDayRate = m_manDays ? *typed : role->manDayRate;
-    const double rate = m_manDays ? role->rate : *typed;
-    runFor(this, runSaveRate(roleId, manDayRate, rate, role->jobTitleId), [] {});
+    // A save of this role runs: the latest number left in the field waits for it (the one being sent
+    // already goes).
+    if (m_sending.contains(roleId)) {
+        if (sameFieldNumber(typed, m_sending.value(roleId), decimals)) m_next.remove(roleId);
+        else m_next.insert(roleId, *typed);
+        return;
+    }
+    // The number the field was written with, left or typed again, is no change: a rate another user set
+    // since is not undone. Nor is the role's rate as it is now.
+    if (sameFieldNumber(typed, m_written.value(roleId, rateOf(*role)), decimals)) {
+        if (!field->hasFocus() && !sameFieldNumber(typed, rateOf(*role), decimals)) writeRate(roleId, rateOf(*role));
+        return;
+    }
+    if (sameFieldNumber(typed, rateOf(*role), decimals)) {
+        m_written.insert(roleId, rateOf(*role));
+        return;
+    }
+    sendRate(roleId, *typed);
 }
 
-QCoro::Task<> DeskProjectRateCard::runSaveRate(QString roleId, double manDayRate, double rate, QString jobTitleId) {
+std::optional<double> DeskProjectRateCard::takeNext(const QString& roleId) {
+    const auto it = m_next.constFind(roleId);
+    if (it == m_next.constEnd()) return std::nullopt;
+    const double next = it.value();
+    m_next.erase(it);
+    return next;
+}
+
+void DeskProjectRateCard::sendRate(const QString& roleId, double value) {
+    m_sending.insert(roleId, value);
+    runFor(this, runSaveRate(roleId, value), [] {});
+}
+
+QCoro::Task<> DeskProjectRateCard::runSaveRate(QString roleId, double value) {
     QPointer<DeskProjectRateCard> self(this);
+    const std::optional<RateCardRole> role = roleOf(roleId);
+    if (!role) {
+        m_sending.remove(roleId);
+        m_next.remove(roleId);
+        co_return;
+    }
+    // The other of the two rates goes as the card holds it.
+    const double manDayRate = m_manDays ? value : role->manDayRate;
+    const double rate = m_manDays ? role->rate : value;
     const auto api = m_container.read(financeApiProvider);
+    const int decimals = fieldDecimals(NumberKind::rate);
     try {
-        co_await api->setRateRole(roleId, jobTitleId, manDayRate, rate);
+        co_await api->setRateRole(roleId, role->jobTitleId, manDayRate, rate);
         if (!self) co_return;
-        m_saving.remove(roleId);
+        m_sending.remove(roleId);
+        // The field stands for the stored rate now: the reload shows it, unless a later number waits.
+        m_written.insert(roleId, value);
         TlMessenger::of(this).success(tlCatalogue(this).deskPrcRateSaved());
+        if (const std::optional<double> next = takeNext(roleId); next && !sameFieldNumber(next, value, decimals))
+            sendRate(roleId, *next);
         changed();
     } catch (const AppException& error) {
         if (!self) co_return;
-        m_saving.remove(roleId);
-        m_rateAtFocus.remove(roleId);
+        m_sending.remove(roleId);
         TlMessenger::of(this).error(error);
-        if (const std::optional<RateCardRole> role = roleOf(roleId))
-            if (QLineEdit* field = m_fields.value(roleId))
-                field->setText(rateText(rateOf(*role), QLocale(tlCatalogue(this).localeName())));
+        // A later number still goes; otherwise the field shows the card's rate again, unless the person has
+        // typed on since.
+        if (const std::optional<double> next = takeNext(roleId)) {
+            sendRate(roleId, *next);
+            co_return;
+        }
+        QLineEdit* field = m_fields.value(roleId);
+        const std::optional<RateCardRole> now = roleOf(roleId);
+        if (field && now &&
+            sameFieldNumber(parseLocaleNumber(field->text(), QLocale(tlCatalogue(this).localeName())), value, decimals))
+            writeRate(roleId, rateOf(*now));
     }
 }
 
@@ -859,7 +914,8 @@ void DeskProjectRateCard::deleteRole(const QString& roleId) {
                 field->setParent(self->m_parking);
                 field->deleteLater();
             }
-            self->m_rateAtFocus.remove(roleId);
+            self->m_written.remove(roleId);
+            self->m_next.remove(roleId);
             self->changed();
         } catch (const AppException& error) {
             if (self) TlMessenger::of(self).error(error);

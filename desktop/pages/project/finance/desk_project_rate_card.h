@@ -40,8 +40,8 @@ public:
 
     // The rate shown and edited for a role: its man-day rate in a man-day project, else its hourly rate.
     double rateOf(const RateCardRole& role) const;
-    // Saves the typed rate of a role when it differs from the role's rate as it was when the field took
-    // the focus.
+    // Saves the typed rate of a role when it differs from the rate the field was last written with and from
+    // the role's rate now. While a save of that role runs, the number waits and is sent once it lands.
     void saveRate(const QString& roleId);
     void addRole();
     void deleteRole(const QString& roleId);
@@ -65,7 +65,14 @@ private:
     QWidget* rateCell(const RateCardRole& role, QWidget* reuse);
     QWidget* membersCell(const RateCardRole& role);
     std::optional<RateCardRole> roleOf(const QString& roleId) const;
-    QCoro::Task<> runSaveRate(QString roleId, double manDayRate, double rate, QString jobTitleId);
+    void sendRate(const QString& roleId, double value);
+    // The number left to send once the role's running save lands, taken out of the waiting ones.
+    std::optional<double> takeNext(const QString& roleId);
+    QCoro::Task<> runSaveRate(QString roleId, double value);
+    // Shows `value` in the role's field, which then stands for it.
+    void writeRate(const QString& roleId, double value);
+    // Whether the role's field holds what the person typed and the card has not stored yet.
+    bool holdsEdit(const QString& roleId) const;
 
     Container& m_container;
     QString m_projectId;
@@ -77,11 +84,14 @@ private:
     StateWatcher* m_watcher;
     QList<RateCardRole> m_roles;
     QList<ProjectMember> m_members;
-    // Each role's rate field, kept while the card lives (not rebuilt by a reload), and the role's rate as
-    // it stood when the field took the focus.
+    // Each role's rate field, kept while the card lives (not rebuilt by a reload), and the rate it was last
+    // written with: a field whose number reads as that rate is untouched.
     QHash<QString, QPointer<QLineEdit>> m_fields;
-    QHash<QString, double> m_rateAtFocus;
-    QSet<QString> m_saving;
+    QHash<QString, double> m_written;
+    // The rate being sent for a role (one save per role at a time), and the later one left in the field
+    // meanwhile, sent once that save lands.
+    QHash<QString, double> m_sending;
+    QHash<QString, double> m_next;
     QString m_columnsKey;
     // Where rate fields wait while no cell shows them.
     QPointer<QWidget> m_parking;

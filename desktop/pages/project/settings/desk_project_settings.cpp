@@ -26,6 +26,7 @@
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_switch.h"
+#include "core/widgets/tl_tab_order.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
@@ -327,7 +328,7 @@ void DeskProjectSettings::refreshHeader() {
 
 void DeskProjectSettings::rebuildNav() {
     if (!m_navItems) return;
-    const bool navFocused = m_nav->isAncestorOf(focusWidget());
+    const bool navFocused = tlFocusIn(m_nav) != nullptr;
     m_navItems->setValues(deskPsSections(m_software));
     PsNavItem* selected = m_navItems->childFor(QString::number(int(m_section)));
     if (navFocused && selected) selected->setFocus(Qt::OtherFocusReason);

@@ -75,6 +75,10 @@ MemberOverviewTab::MemberOverviewTab(Container& container, const MemberReportKey
     });
 }
 
+ReportStatList* MemberOverviewTab::figures() const {
+    return m_overview ? m_overview->figures() : nullptr;
+}
+
 void MemberOverviewTab::setKey(const MemberReportKey& key) {
     if (key == m_key) return;
     m_key = key;
@@ -91,28 +95,32 @@ void MemberOverviewTab::rebuild() {
     if (!shown || (m_built && *m_built == *shown)) return;
     m_built = *shown;
     const MemberOverview& o = *m_built;
-    // The figures and charts are made anew only when the figures changed; nothing here holds input.
-    auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
-    reportClear(layout);
+    // The figures go to the lines they had (a focused one keeps the focus); the doughnuts are made anew.
+    if (!m_overview) {
+        m_overview = new ReportOverview;
+        auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
+        layout->addWidget(m_overview);
+        layout->addStretch(1);
+    }
     const auto tasks = [this](MemberTaskFilter filter) { return [this, filter] { m_showTasks(filter); }; };
-    m_figures = new ReportStatList({
-        {&TlColors::amberText, member_panel_icon::folderOpen, l10n.deskProjects(), m_openProjects, QString::number(o->projects)},
-        {&TlColors::text3, TlIcons::taskAlt, l10n.deskRtTotal(), tasks(MemberTaskFilter::all), QString::number(o->totalTasks)},
-        {&TlColors::violetText, member_panel_icon::assignmentInd, l10n.deskRmdAssigned(), tasks(MemberTaskFilter::all),
-         QString::number(o->assigned)},
-        {&TlColors::greenText, member_panel_icon::checkCircleOutline, l10n.deskInsCompleted(), tasks(MemberTaskFilter::completed),
-         QString::number(o->completed)},
-        {&TlColors::primaryText, member_panel_icon::timelapse, l10n.deskRmdOngoing(), tasks(MemberTaskFilter::ongoing),
-         QString::number(o->ongoing)},
-        {&TlColors::redText, TlIcons::errorOutline, l10n.deskInsOverdueTasks(), tasks(MemberTaskFilter::overdue),
-         QString::number(o->overdue)},
-        {&TlColors::greenText, TlIcons::schedule, l10n.deskRpdColLogged(), m_openTimeLogs,
-         o->logged.isEmpty() ? QStringLiteral("0h") : o->logged},
-    });
-    layout->addWidget(reportPair(m_figures, new ReportDonutBox(l10n.deskRmdByProject(), o->statusTotal, o->byProject)));
-    layout->addWidget(reportPair(new ReportDonutBox(l10n.deskRpdByStatus(), o->statusTotal, o->byStatus),
-                                 new ReportDonutBox(l10n.deskRpdByPriority(), o->statusTotal, o->byPriority)));
-    layout->addStretch(1);
+    m_overview->setFigures(
+        {
+            {&TlColors::amberText, member_panel_icon::folderOpen, l10n.deskProjects(), m_openProjects, QString::number(o->projects)},
+            {&TlColors::text3, TlIcons::taskAlt, l10n.deskRtTotal(), tasks(MemberTaskFilter::all), QString::number(o->totalTasks)},
+            {&TlColors::violetText, member_panel_icon::assignmentInd, l10n.deskRmdAssigned(), tasks(MemberTaskFilter::all),
+             QString::number(o->assigned)},
+            {&TlColors::greenText, member_panel_icon::checkCircleOutline, l10n.deskInsCompleted(),
+             tasks(MemberTaskFilter::completed), QString::number(o->completed)},
+            {&TlColors::primaryText, member_panel_icon::timelapse, l10n.deskRmdOngoing(), tasks(MemberTaskFilter::ongoing),
+             QString::number(o->ongoing)},
+            {&TlColors::redText, TlIcons::errorOutline, l10n.deskInsOverdueTasks(), tasks(MemberTaskFilter::overdue),
+             QString::number(o->overdue)},
+            {&TlColors::greenText, TlIcons::schedule, l10n.deskRpdColLogged(), m_openTimeLogs,
+             o->logged.isEmpty() ? QStringLiteral("0h") : o->logged},
+        },
+        {ReportOverview::Donut{l10n.deskRmdByProject(), o->statusTotal, o->byProject},
+         ReportOverview::Donut{l10n.deskRpdByStatus(), o->statusTotal, o->byStatus},
+         ReportOverview::Donut{l10n.deskRpdByPriority(), o->statusTotal, o->byPriority}});
 }
 
 MemberProjectsView::MemberProjectsView(Container& container, const QString& memberId, const QString& memberName,

@@ -23,6 +23,7 @@ class MemberOverviewTab;
 class MemberProjectsView;
 class MemberTasksTab;
 class MemberTimeLogsTab;
+class ReportOverview;
 class ReportStatList;
 class StateWatcher;
 class TlIconButton;
@@ -43,7 +44,7 @@ public:
                       std::function<void(MemberTaskFilter)> showTasks, std::function<void()> openTimeLogs,
                       QWidget* parent = nullptr);
     void setKey(const MemberReportKey& key);
-    ReportStatList* figures() const { return m_figures; }
+    ReportStatList* figures() const;
 
 private:
     void rebuild();
@@ -58,7 +59,7 @@ private:
     StateWatcher* m_watcher;
     TlStateLayout* m_stack;
     QWidget* m_content;
-    ReportStatList* m_figures = nullptr;
+    ReportOverview* m_overview = nullptr;
 };
 
 // The member's projects, in place of the tabs.

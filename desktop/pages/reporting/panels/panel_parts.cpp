@@ -22,6 +22,8 @@
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_state_views.h"
@@ -75,10 +77,25 @@ QWidget* reportBox(QWidget* child) {
     return new DeskAntCard(std::nullopt, child, QMargins(20, 16, 20, 16));
 }
 
-ReportStatLine::ReportStatLine(const ReportStat& stat, QWidget* parent) : TlButtonBase(1.0, parent), m_stat(stat) {
+ReportStatLine::ReportStatLine(const ReportStat& stat, QWidget* parent) : TlButtonBase(1.0, parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(0);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_stat.onTap) m_stat.onTap();
+    });
+    setStat(stat);
+}
+
+void ReportStatLine::setStat(const ReportStat& stat) {
+    const bool same = m_label && stat.value == m_stat.value && stat.label == m_stat.label &&
+                      stat.icon.codepoint == m_stat.icon.codepoint && stat.color == m_stat.color &&
+                      bool(stat.onTap) == acts();
+    m_stat = stat;
+    if (same) return;
+    // The line's parts are a glyph and texts, none of them focusable: they are made again.
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    tlClearLayout(row);
     row->addWidget(new TlGlyph(stat.icon, 22, stat.color, 0));
     row->addSpacing(12);
     auto* value = lineText(stat.value, tlTextRoles().section.withTabular(), &TlColors::text);
@@ -92,13 +109,9 @@ ReportStatLine::ReportStatLine(const ReportStat& stat, QWidget* parent) : TlButt
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     setText(stat.value + u' ' + stat.label);
     setAccessibleName(text());
-    if (acts()) {
-        connect(this, &QAbstractButton::clicked, this, [this] { m_stat.onTap(); });
-    } else {
-        // A figure to read, not a disabled control: no focus, no press, and not announced as unavailable.
-        setFocusPolicy(Qt::NoFocus);
-        setCursor(Qt::ArrowCursor);
-    }
+    // A figure to read, not a disabled control: no focus, no press, and not announced as unavailable.
+    setFocusPolicy(acts() ? Qt::TabFocus : Qt::NoFocus);
+    setCursor(acts() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void ReportStatLine::paintEvent(QPaintEvent*) {
@@ -115,15 +128,53 @@ ReportStatList::ReportStatList(const QList<ReportStat>& items, QWidget* parent) 
     auto* lines = new QVBoxLayout(column);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
-    for (const ReportStat& item : items) {
-        auto* line = new ReportStatLine(item);
-        m_lines.append(line);
-        lines->addWidget(line);
-    }
     lines->addStretch(1);
+    m_lines = new TlKeyedChildren(lines, 0);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(reportBox(column));
+    setItems(items);
+}
+
+void ReportStatList::setItems(const QList<ReportStat>& items) {
+    QStringList keys;
+    for (qsizetype i = 0; i < items.size(); ++i) keys.append(QString::number(i));
+    m_lines->sync(
+        keys, [&](qsizetype i) -> QWidget* { return new ReportStatLine(items.at(i)); },
+        [&](QWidget* line, qsizetype i) { static_cast<ReportStatLine*>(line)->setStat(items.at(i)); });
+}
+
+QList<ReportStatLine*> ReportStatList::lines() const {
+    QList<ReportStatLine*> lines;
+    for (QWidget* line : m_lines->widgets()) lines.append(static_cast<ReportStatLine*>(line));
+    return lines;
+}
+
+ReportOverview::ReportOverview(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+}
+
+void ReportOverview::setFigures(const QList<ReportStat>& figures, const std::array<Donut, 3>& donuts) {
+    if (!m_figures) {
+        m_figures = new ReportStatList(figures);
+        for (QWidget*& slot : m_donuts) {
+            slot = new QWidget;
+            auto* holder = new QVBoxLayout(slot);
+            holder->setContentsMargins(0, 0, 0, 0);
+        }
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->addWidget(reportPair(m_figures, m_donuts[0]));
+        column->addWidget(reportPair(m_donuts[1], m_donuts[2]));
+    } else {
+        m_figures->setItems(figures);
+    }
+    for (std::size_t i = 0; i < donuts.size(); ++i) {
+        QLayout* holder = m_donuts[i]->layout();
+        tlClearLayout(holder);
+        holder->addWidget(new ReportDonutBox(donuts[i].title, donuts[i].total, donuts[i].slices));
+    }
 }
 
 ReportDonutBox::ReportDonutBox(const QString& title, int total, const QList<ReportSlice>& slices, QWidget* parent)

@@ -1,12 +1,13 @@
 #pragma once
 // The pieces the member and project report panels are built from: the plain box, the list of figures,
-// the doughnut box with its legend, two boxes side by side, the day format, the coloured-dot cell, the
+// the doughnut box with its legend, two boxes side by side, the overview they make together, the day format, the coloured-dot cell, the
 // columns of a member's task table, the include-archived box of the report pages, the scrolled column, the
 // waiting views and the side panel a report page opens a panel in. They keep no state and ask the service
 // for nothing.
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -31,6 +32,7 @@ class DeskDoughnut;
 class DeskSidePanel;
 class DeskTaskPanel;
 class TlCheckBox;
+class TlKeyedChildren;
 class TlLabel;
 class TlStateLayout;
 class TlTabBar;
@@ -76,6 +78,8 @@ class ReportStatLine : public TlButtonBase {
     Q_OBJECT
 public:
     explicit ReportStatLine(const ReportStat& stat, QWidget* parent = nullptr);
+    // Shows another figure on the same line, which keeps the focus.
+    void setStat(const ReportStat& stat);
     bool acts() const { return bool(m_stat.onTap); }
     TlLabel* labelText() const { return m_label; }
 
@@ -90,7 +94,7 @@ protected:
 
 private:
     ReportStat m_stat;
-    TlLabel* m_label;
+    TlLabel* m_label = nullptr;
 };
 
 // A report box with one line per figure, top to bottom.
@@ -98,10 +102,32 @@ class ReportStatList : public QWidget {
     Q_OBJECT
 public:
     explicit ReportStatList(const QList<ReportStat>& items, QWidget* parent = nullptr);
-    QList<ReportStatLine*> lines() const { return m_lines; }
+    // New figures go to the lines in their places: a line keeps the focus while its figure changes.
+    void setItems(const QList<ReportStat>& items);
+    QList<ReportStatLine*> lines() const;
 
 private:
-    QList<ReportStatLine*> m_lines;
+    TlKeyedChildren* m_lines;
+};
+
+// A panel's overview: the figure list beside a doughnut, then two doughnuts side by side. Made once; each
+// new pass hands the figures to the same lines and makes the doughnuts again in their places (they hold no
+// input), so a figure line keeps the focus and the scroll stays.
+class ReportOverview : public QWidget {
+    Q_OBJECT
+public:
+    struct Donut {
+        QString title;
+        int total = 0;
+        QList<ReportSlice> slices;
+    };
+    explicit ReportOverview(QWidget* parent = nullptr);
+    void setFigures(const QList<ReportStat>& figures, const std::array<Donut, 3>& donuts);
+    ReportStatList* figures() const { return m_figures; }
+
+private:
+    ReportStatList* m_figures = nullptr;
+    std::array<QWidget*, 3> m_donuts{};
 };
 
 // A titled report card with a doughnut (180 px, hole half the radius) of the slices and its legend: "All

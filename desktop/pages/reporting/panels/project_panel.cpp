@@ -147,6 +147,10 @@ ProjectOverviewTab::ProjectOverviewTab(Container& container, QString projectId, 
     });
 }
 
+ReportStatList* ProjectOverviewTab::figures() const {
+    return m_overview ? m_overview->figures() : nullptr;
+}
+
 void ProjectOverviewTab::rebuild() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const AsyncValue<ProjectReportOverview> value = m_watcher->watch(projectOverviewProvider(m_projectId));
@@ -159,20 +163,24 @@ void ProjectOverviewTab::rebuild() {
     if (!value.hasValue() || (m_shown && *m_shown == value.value())) return;
     m_shown = value.value();
     const ProjectReportOverview& o = *m_shown;
-    // The figures and charts are made anew only when the figures changed; nothing here holds input.
-    auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
-    reportClear(layout);
-    m_figures = new ReportStatList({
-        {&TlColors::greenText, project_panel_icon::checkCircleOutline, l10n.deskInsCompleted(), {}, QString::number(o.completed)},
-        {&TlColors::amberText, project_panel_icon::pending, l10n.deskInsIncomplete(), {}, QString::number(o.incomplete)},
-        {&TlColors::redText, TlIcons::errorOutline, l10n.deskInsOverdueTasks(), {}, QString::number(o.overdue)},
-        {&TlColors::primaryText, TlIcons::schedule, l10n.deskRpdAllocated(), {}, QString::number(o.allocatedHours)},
-        {&TlColors::greenText, TlIcons::schedule, l10n.deskPfBdColLogged(), {}, QString::number(o.loggedHours)},
-    });
-    layout->addWidget(reportPair(m_figures, new ReportDonutBox(l10n.deskRpdByStatus(), o.all, o.byStatus)));
-    layout->addWidget(reportPair(new ReportDonutBox(l10n.deskRpdByPriority(), o.all, o.byPriority),
-                                 new ReportDonutBox(l10n.deskRpdByDue(), o.all, o.byDue)));
-    layout->addStretch(1);
+    // The figures go to the lines they had and the doughnuts are made anew, only when the figures changed.
+    if (!m_overview) {
+        m_overview = new ReportOverview;
+        auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
+        layout->addWidget(m_overview);
+        layout->addStretch(1);
+    }
+    m_overview->setFigures(
+        {
+            {&TlColors::greenText, project_panel_icon::checkCircleOutline, l10n.deskInsCompleted(), {}, QString::number(o.completed)},
+            {&TlColors::amberText, project_panel_icon::pending, l10n.deskInsIncomplete(), {}, QString::number(o.incomplete)},
+            {&TlColors::redText, TlIcons::errorOutline, l10n.deskInsOverdueTasks(), {}, QString::number(o.overdue)},
+            {&TlColors::primaryText, TlIcons::schedule, l10n.deskRpdAllocated(), {}, QString::number(o.allocatedHours)},
+            {&TlColors::greenText, TlIcons::schedule, l10n.deskPfBdColLogged(), {}, QString::number(o.loggedHours)},
+        },
+        {ReportOverview::Donut{l10n.deskRpdByStatus(), o.all, o.byStatus},
+         ReportOverview::Donut{l10n.deskRpdByPriority(), o.all, o.byPriority},
+         ReportOverview::Donut{l10n.deskRpdByDue(), o.all, o.byDue}});
 }
 
 ProjectMembersTab::ProjectMembersTab(Container& container, QString projectId,

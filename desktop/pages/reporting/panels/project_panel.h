@@ -20,6 +20,7 @@ class Container;
 class DeskMenuChip;
 class DeskSearchField;
 class DeskTaskPanel;
+class ReportOverview;
 class ReportStatList;
 class StateWatcher;
 class TlIconButton;
@@ -54,7 +55,7 @@ class ProjectOverviewTab : public QWidget {
     Q_OBJECT
 public:
     ProjectOverviewTab(Container& container, QString projectId, QWidget* parent = nullptr);
-    ReportStatList* figures() const { return m_figures; }
+    ReportStatList* figures() const;
 
 private:
     void rebuild();
@@ -64,7 +65,7 @@ private:
     StateWatcher* m_watcher;
     TlStateLayout* m_stack;
     QWidget* m_content;
-    ReportStatList* m_figures = nullptr;
+    ReportOverview* m_overview = nullptr;
 };
 
 // The members tab: the project's members with their counts, filtered by name as typed.

@@ -23,9 +23,11 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_discard.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_glyph.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_notice.h"
@@ -380,22 +382,29 @@ QString RepGroupedProjects::displayName(const AppLocalizations& l10n, const QStr
 
 namespace {
 
-// The box of one group.
-class GroupCard : public TlOutlineBox {
-public:
-    GroupCard() : TlOutlineBox(12) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); }
-};
-
-// One project line of a group, clickable as a whole.
+// One project line of a group, clickable as a whole; another value of the same project is shown on the same
+// line, which keeps the focus.
 class GroupRow : public TlButtonBase {
 public:
-    GroupRow(const ProjectsReportRow& row, const AppLocalizations& l10n, const ReportDayFormat& day, std::function<void()> open)
-        : TlButtonBase(1.0) {
+    explicit GroupRow(std::function<void(const ProjectsReportRow&)> open) : TlButtonBase(1.0) {
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(44);
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(16, 0, 16, 0);
         line->setSpacing(12);
+        connect(this, &GroupRow::clicked, this, [this, open = std::move(open)] {
+            if (m_row) open(*m_row);
+        });
+    }
+    void setRow(const ProjectsReportRow& row, const AppLocalizations& l10n, const ReportDayFormat& day) {
+        const QString dates = day(row->start) + QStringLiteral(" \u2013 ") + day(row->end);
+        if (m_row && *m_row == row && m_dates == dates && m_locale == l10n.localeName()) return;
+        m_row = row;
+        m_dates = dates;
+        m_locale = l10n.localeName();
+        // The parts of the line are texts and a bar, none of them focusable: they are made again.
+        auto* line = static_cast<QHBoxLayout*>(layout());
+        tlClearLayout(line);
         const ReportDotStyle style{.dot = 8, .gap = 7};
         line->addWidget(reportDot(row->name, row->color, style), 3);
         line->addWidget(reportDot(row->statusName ? std::optional(deskProjectStatusText(l10n, *row->statusName)) : std::nullopt,
@@ -404,16 +413,13 @@ public:
         line->addWidget(reportDot(row->healthName ? std::optional(deskProjectHealthText(l10n, *row->healthName)) : std::nullopt,
                                   row->healthColor, style),
                         2);
-        line->addWidget(reportText(day(row->start) + QStringLiteral(" \u2013 ") + day(row->end), &TlColors::text2,
-                                   tlTextRoles().caption),
-                        2);
+        line->addWidget(reportText(dates, &TlColors::text2, tlTextRoles().caption), 2);
         auto* bar = new DeskTaskBar(row->done, row->doing, row->todo, DeskTaskBar::Empty::track);
         bar->setFixedWidth(140);
         bar->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(bar, 0, Qt::AlignVCenter);
         setText(row->name);
         setAccessibleName(row->name);
-        connect(this, &GroupRow::clicked, this, [open = std::move(open)] { open(); });
     }
 
 protected:
@@ -424,6 +430,11 @@ protected:
         tlPaintInk(painter, this, shape, inkState());
         if (tlShowsFocusMark(this)) tlPaintFocusMark(painter, this, shape);
     }
+
+private:
+    std::optional<ProjectsReportRow> m_row;
+    QString m_dates;
+    QString m_locale;
 };
 
 class Divider : public QWidget {
@@ -435,6 +446,25 @@ protected:
 };
 
 }  // namespace
+
+// The box of one group: its header line, made once, and below it the project lines and "Show more", kept by
+// what they show, so a line or the button that holds the focus stays on a new pass.
+class RepGroupCard : public TlOutlineBox {
+public:
+    RepGroupCard() : TlOutlineBox(12) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(1, 1, 1, 1);
+        column->setSpacing(0);
+        lines = new TlKeyedChildren(column, 1);
+    }
+    ReportFoldLine* header = nullptr;
+    TlKeyedChildren* lines;
+};
+
+QWidget* RepGroupedProjects::card(const QString& groupId) const {
+    return m_cards.value(groupId);
+}
 
 void RepGroupedProjects::rebuild() {
     if (!m_key) return;
@@ -455,44 +485,34 @@ void RepGroupedProjects::rebuild() {
     m_stack->showMain();
     m_groups = *groups;
     // Cards are keyed by group id; a card that stays is filled again in place (its header keeps the focus).
-    QHash<QString, QPointer<QWidget>> cards;
+    QHash<QString, QPointer<RepGroupCard>> cards;
     int index = 0;
     for (const ProjectsReportGroup& group : m_groups) {
-        QWidget* card = m_cards.value(group->id);
-        if (!card) card = new GroupCard;
+        RepGroupCard* card = m_cards.value(group->id);
+        if (!card) card = new RepGroupCard;
         m_column->insertWidget(index++, card);
         fillCard(card, group);
         cards.insert(group->id, card);
     }
     for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
-        if (!cards.contains(it.key()) && it.value()) it.value()->deleteLater();
+        if (!cards.contains(it.key()) && it.value()) {
+            it.value()->hide();
+            it.value()->deleteLater();
+        }
     }
     m_cards = cards;
 }
 
-void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& group) {
+void RepGroupedProjects::fillCard(RepGroupCard* card, const ProjectsReportGroup& group) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const ReportDayFormat day = reportDayFormat(this, "MMMd");
     const bool open = !m_collapsed.contains(group->id);
     const QString name = displayName(l10n, group->name, m_key ? m_key->groupBy : ProjectsGroupBy::category);
-    auto* column = static_cast<QVBoxLayout*>(card->layout());
-    ReportFoldLine* header = card->findChild<ReportFoldLine*>(QStringLiteral("groupHeader"), Qt::FindDirectChildrenOnly);
-    if (!column) {
-        column = new QVBoxLayout(card);
-        column->setContentsMargins(1, 1, 1, 1);
-        column->setSpacing(0);
-    }
-    // Everything below the header line is made anew; it holds no input.
-    while (column->count() > (header ? 1 : 0)) {
-        QLayoutItem* item = column->takeAt(column->count() - 1);
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
     const QString count = l10n.deskRoProjects(group->projects);
+    ReportFoldLine* header = card->header;
     if (!header) {
         header = new ReportFoldLine(name, group->color, open);
         header->setObjectName(QStringLiteral("groupHeader"));
-        header->setParent(card);
         header->setFixedHeight(48);
         auto* line = static_cast<QHBoxLayout*>(header->layout());
         auto* projects = reportText(QString(), &TlColors::text3, tlTextRoles().caption);
@@ -504,8 +524,9 @@ void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& grou
         bar->setObjectName(QStringLiteral("groupBar"));
         bar->setFixedWidth(160);
         line->addWidget(bar, 0, Qt::AlignVCenter);
-        column->addWidget(header);
+        static_cast<QVBoxLayout*>(card->layout())->insertWidget(0, header);
         connect(header, &ReportFoldLine::clicked, this, [this, id = group->id] { toggle(id); });
+        card->header = header;
     }
     header->label()->setStyleRole(&TlTextTheme::heading, &TlColors::text);
     header->setText(name);
@@ -518,25 +539,35 @@ void RepGroupedProjects::fillCard(QWidget* card, const ProjectsReportGroup& grou
     bar->setCounts(group->done, group->doing, group->todo);
     bar->setToolTip(l10n.deskRqGroupTasks(group->done, group->tasks));
     const int limit = limitOf(group->id);
-    m_shownRows.insert(group->id, open ? int(std::min<qsizetype>(limit, group->rows.size())) : 0);
-    if (!open) return;
-    for (int i = 0; i < std::min<qsizetype>(limit, group->rows.size()); ++i) {
-        column->addWidget(new Divider);
-        const ProjectsReportRow row = group->rows[i];
-        column->addWidget(new GroupRow(row, l10n, day, [this, row] { m_open(row); }));
-    }
-    if (group->rows.size() > limit) {
-        auto* more = new TlButton(l10n.deskRqShowMore(int(group->rows.size() - limit)), TlButtonVariant::ghost);
-        more->setCompact(true);
-        more->setObjectName(QStringLiteral("showMore"));
-        connect(more, &TlButton::clicked, this, [this, id = group->id] { showMore(id); });
-        auto* holder = new QWidget;
-        auto* line = new QHBoxLayout(holder);
-        line->setContentsMargins(12, 4, 12, 8);
-        line->addWidget(more);
-        line->addStretch(1);
-        column->addWidget(holder);
-    }
+    const int shown = open ? int(std::min<qsizetype>(limit, group->rows.size())) : 0;
+    m_shownRows.insert(group->id, shown);
+    // Below the header: a divider and a line per project shown, then "Show more" while rows are left.
+    const bool more = open && group->rows.size() > limit;
+    QStringList keys;
+    for (int i = 0; i < shown; ++i) keys << QStringLiteral("divider:") + group->rows[i]->id << QStringLiteral("row:") + group->rows[i]->id;
+    if (more) keys << QStringLiteral("more");
+    const QString groupId = group->id;
+    card->lines->sync(
+        keys,
+        [&](qsizetype i) -> QWidget* {
+            if (keys[i].startsWith(u'd')) return new Divider;
+            if (keys[i].startsWith(u'r')) return new GroupRow([this](const ProjectsReportRow& row) { m_open(row); });
+            auto* button = new TlButton(QString(), TlButtonVariant::ghost);
+            button->setCompact(true);
+            button->setObjectName(QStringLiteral("showMore"));
+            connect(button, &TlButton::clicked, this, [this, groupId] { showMore(groupId); });
+            auto* holder = new QWidget;
+            auto* line = new QHBoxLayout(holder);
+            line->setContentsMargins(12, 4, 12, 8);
+            line->addWidget(button);
+            line->addStretch(1);
+            return holder;
+        },
+        [&](QWidget* child, qsizetype i) {
+            if (keys[i].startsWith(u'r')) static_cast<GroupRow*>(child)->setRow(group->rows[i / 2], l10n, day);
+            else if (keys[i] == u"more")
+                child->findChild<TlButton*>(QStringLiteral("showMore"))->setText(l10n.deskRqShowMore(int(group->rows.size() - limit)));
+        });
 }
 
 DeskRepProjectsPage::DeskRepProjectsPage(Container& container, QWidget* parent)

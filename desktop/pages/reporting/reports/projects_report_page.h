@@ -30,6 +30,7 @@ class DeskPager;
 class DeskProjectReportPanel;
 class DeskSearchField;
 class DeskSegmented;
+class RepGroupCard;
 class DeskSidePanel;
 class ReportArchivedBox;
 class ReportFoldLine;
@@ -94,12 +95,12 @@ public:
     // The project rows a group shows now (0 while it is folded).
     int shownRows(const QString& groupId) const { return m_shownRows.value(groupId); }
     // The card of a group, while it shows.
-    QWidget* card(const QString& groupId) const { return m_cards.value(groupId); }
+    QWidget* card(const QString& groupId) const;
     QWidget* stateView() const;
 
 private:
     void rebuild();
-    void fillCard(QWidget* card, const ProjectsReportGroup& group);
+    void fillCard(RepGroupCard* card, const ProjectsReportGroup& group);
 
     Container& m_container;
     std::function<void(const ProjectsReportRow&)> m_open;
@@ -109,7 +110,7 @@ private:
     QHash<QString, int> m_shownRows;
     QList<ProjectsReportGroup> m_groups;
     TlAnswer<ProjectGroupsKey, QList<ProjectsReportGroup>> m_answer;
-    QHash<QString, QPointer<QWidget>> m_cards;
+    QHash<QString, QPointer<RepGroupCard>> m_cards;
     StateWatcher* m_watcher;
     TlStateLayout* m_stack;
     QWidget* m_list;
