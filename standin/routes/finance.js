@@ -199,22 +199,23 @@ module.exports = function register(app, ctx) {
         })),
     })));
 
-    // Three months that passed (what was paid and spent) and the three to come: revenue of the invoices
-    // still open by the month they fall due, cost at the average of the months that passed.
+    // Three months that passed (what was paid and spent) and the three to come, on the linear trend of the three
+    // that passed (least squares over the months 0, 1, 2, read at 3, 4, 5), as the page's method note says; a
+    // projected revenue or cost does not go below nothing.
     app.get(`${BASE}/forecasts`, signedIn((req, res, user) => {
         const now = clock.nowMs();
         const past = [2, 1, 0].map((back) => ({ from: monthStart(now, back), ...monthFigures(user, monthStart(now, back), monthStart(now, back - 1)) }));
-        const averageCost = round2(past.reduce((sum, m) => sum + m.cost, 0) / past.length);
-        const open = ledger.teamInvoices(ctx, user.active_team_id).filter((i) => ledger.invoiceOwed(i) > 0);
+        const trend = (key) => {
+            const mean = past.reduce((sum, m) => sum + m[key], 0) / past.length;
+            const slope = (past[2][key] - past[0][key]) / 2;
+            return (x) => Math.max(0, mean + slope * (x - 1));
+        };
+        const revenueAt = trend('revenue');
+        const costAt = trend('cost');
         const coming = [1, 2, 3].map((ahead) => {
-            const from = monthStart(now, -ahead);
-            const to = monthStart(now, -ahead - 1);
-            const revenue = round2(open.filter((i) => {
-                const due = Date.parse(i.due_date || '');
-                // What is already overdue is expected next month.
-                return ahead === 1 ? Number.isNaN(due) || due < to : due >= from && due < to;
-            }).reduce((sum, i) => sum + inBase(user, ledger.invoiceOwed(i), i.currency), 0));
-            return { from, revenue, cost: averageCost, profit: round2(revenue - averageCost) };
+            const revenue = round2(revenueAt(2 + ahead));
+            const cost = round2(costAt(2 + ahead));
+            return { from: monthStart(now, -ahead), revenue, cost, profit: round2(revenue - cost) };
         });
         const label = (ms) => `${MONTHS[new Date(ms).getUTCMonth()]} ${new Date(ms).getUTCFullYear()}`;
         // The cards are next month's projection against this month: the chart's first projected month and

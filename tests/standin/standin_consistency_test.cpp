@@ -317,6 +317,16 @@ TEST_F(StandinConsistencyTest, TheSameProjectClientAndTeamShowTheSameFiguresEver
     ASSERT_LT(next, months.size());
     const QJsonObject ahead = months.at(next).toObject();
     const QJsonObject now = months.at(next - 1).toObject();
+    // The months to come lie on the straight line through the three that passed (least squares), never below
+    // nothing: the page calls its method a linear trend of the previous three months.
+    ASSERT_EQ(next, 3);
+    ASSERT_EQ(months.size(), 6);
+    const auto onTrend = [&](const char* key, int at) {
+        const auto y = [&](int i) { return months.at(i).toObject().value(QLatin1String(key)).toDouble(); };
+        const double mean = (y(0) + y(1) + y(2)) / 3;
+        return std::max(0.0, mean + (y(2) - y(0)) / 2 * (at - 1));
+    };
+    for (int at = 3; at < 6; ++at) EXPECT_NEAR(months.at(at).toObject().value("revenue").toDouble(), onTrend("revenue", at), 0.01) << at;
     EXPECT_DOUBLE_EQ(summary.value("projected_revenue").toDouble(), ahead.value("revenue").toDouble());
     EXPECT_DOUBLE_EQ(summary.value("projected_profit").toDouble(), ahead.value("profit").toDouble());
     for (const char* key : {"revenue", "profit"}) {
