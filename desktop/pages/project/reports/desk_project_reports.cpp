@@ -212,7 +212,7 @@ protected:
         tlDrawTextLine(p, QRectF(0, area + 4, width(), 14), tlTextRoles().micro, m_label,
                        Qt::AlignHCenter, c.text3);
         p.translate(0, -kRpTopRoom);
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
     }
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
