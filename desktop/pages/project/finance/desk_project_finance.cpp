@@ -683,9 +683,12 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
     const QString suffix = QStringLiteral(" (") + data.currency + u')';
     const QString code = data.currency;
     const double hoursPerDay = data.hoursPerDay;
+    // The task (the row's key) keeps its width, the times are as wide as their headers, the amounts keep
+    // theirs: each gives up only the room beyond its widest cell, and what is left scrolls.
     QList<TlColumn<FinanceTableEntry>> columns;
     columns.append({.key = "task", .label = l10n.deskColTask(),
-                    .cell = [this](const FinanceTableEntry& e, QWidget*) { return taskCell(e); }, .width = 300});
+                    .cell = [this](const FinanceTableEntry& e, QWidget*) { return taskCell(e); }, .width = 300,
+                    .snug = true});
     columns.append({.key = "members", .label = l10n.deskPfColMembers(),
                     .cell = [this, l10n = tlCatalogueHandle(this)](const FinanceTableEntry& e, QWidget*) -> QWidget* {
                         if (e.task.members.isEmpty()) return new QWidget;
@@ -705,21 +708,25 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
                         connect(button, &QAbstractButton::clicked, this, [this, id] { openBreakdown(id); });
                         return button;
                     },
-                    .width = 120});
+                    .width = 120, .snug = true});
     if (data.manDays) {
         columns.append({.key = "manDays", .label = l10n.deskPfColManDays(),
                         .text = [hoursPerDay, locale](const FinanceTableEntry& e) {
                             return financeManDaysText(financeTaskManDays(e.task, hoursPerDay), hoursPerDay, locale);
                         },
-                        .width = 130, .tooltip = l10n.deskPfTipColManDays(financeRateWire(hoursPerDay))});
+                        .width = tlColumnWidthWithHeader(130, l10n.deskPfColManDays(), false),
+                        .tooltip = l10n.deskPfTipColManDays(financeRateWire(hoursPerDay)),
+                        .fit = TlColumnFit::keep, .snug = true});
     } else {
         columns.append({.key = "hours", .label = l10n.deskFoKpiHours(),
                         .text = [](const FinanceTableEntry& e) { return financeHoursMinutes(e.task.estimatedSeconds); },
-                        .width = 130, .tooltip = l10n.deskPfTipColHours()});
+                        .width = tlColumnWidthWithHeader(130, l10n.deskFoKpiHours(), false), .tooltip = l10n.deskPfTipColHours(),
+                        .fit = TlColumnFit::keep, .snug = true});
     }
     columns.append({.key = "logged", .label = l10n.deskPfColLogged(),
                     .text = [](const FinanceTableEntry& e) { return financeHoursMinutes(e.task.loggedSeconds); },
-                    .width = 130, .tooltip = l10n.deskPfTipColLogged()});
+                    .width = tlColumnWidthWithHeader(130, l10n.deskPfColLogged(), false), .tooltip = l10n.deskPfTipColLogged(),
+                    .fit = TlColumnFit::keep, .snug = true});
     columns.append({.key = "estCost", .label = l10n.deskPfColEstCost() + suffix,
                     .text = [code, locale](const FinanceTableEntry& e) { return financeAmountText(e.task.estimatedCost, code, locale); },
                     .width = 150, .numeric = true,
