@@ -7,21 +7,11 @@
 
 #include "core/json/iso_date.h"
 #include "core/json/json_reader.h"
+#include "core/utils/field_numbers.h"
 
 namespace tallowen {
 
 namespace {
-
-constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
-
-// Rounds half away from zero, kept inside the 64-bit range.
-qint64 roundToInt(double value) {
-    if (std::isnan(value)) return 0;
-    const double rounded = std::round(value);
-    if (rounded >= kInt64Limit) return std::numeric_limits<qint64>::max();
-    if (rounded < -kInt64Limit) return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(rounded);
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -115,7 +105,7 @@ qint64 LooseInt::readText(const QString& text) {
     if (const auto whole = parseWhole(ascii)) return *whole;
     const auto real = parseReal(ascii);
     if (!real || !std::isfinite(*real)) return 0;
-    return roundToInt(*real);
+    return saturatedRound(*real);
 }
 
 qint64 LooseInt::read(const JsonValue& value) {
@@ -129,7 +119,7 @@ qint64 LooseInt::read(const JsonValue& value) {
                        : static_cast<qint64>(big);
         }
         case JsonValue::Type::Double:
-            return roundToInt(value.toDouble());
+            return saturatedRound(value.toDouble());
         case JsonValue::Type::String:
             return readText(value.toString());
         default:

@@ -2,9 +2,11 @@
 
 #include <unicode/ucurr.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace tallowen {
@@ -109,6 +111,20 @@ int decimalsOf(double value) {
     const std::string text = shortestText(value);
     const std::size_t point = text.find('.');
     return point == std::string::npos ? 0 : int(text.size() - point - 1);
+}
+
+qint64 saturatedRound(double value) {
+    if (std::isnan(value)) return 0;
+    // 2^63 is the first double past the range; every whole double below it converts exactly.
+    constexpr double kLimit = 9223372036854775808.0;
+    const double rounded = std::round(value);  // halves away from zero
+    if (rounded >= kLimit) return std::numeric_limits<qint64>::max();
+    if (rounded < -kLimit) return std::numeric_limits<qint64>::min();
+    return qint64(rounded);
+}
+
+int saturatedRoundInt(double value) {
+    return int(std::clamp<qint64>(saturatedRound(value), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 NumberMarks numberMarks(const QLocale& locale) {

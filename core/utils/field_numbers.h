@@ -43,6 +43,12 @@ double roundToCurrency(double amount, const QString& currency);
 // How many decimals the value's shortest decimal text has: 0 for 12, 3 for 7.125, 1 for 0.1.
 int decimalsOf(double value);
 
+// The value rounded to a whole number, halves away from zero, kept inside the range of the result (a number
+// from outside, 1e74, converts to the largest; not a number gives 0). Converting a double out of range to a
+// whole number is undefined: round figures and counts that came from the service through these.
+qint64 saturatedRound(double value);
+int saturatedRoundInt(double value);
+
 // A number for an editable field: rounded to at most `maxDecimals` (as `roundDecimal`), as many decimals
 // as that value has and at least `minDecimals`, in the interface language's marks with its grouping
 // ("1,250.5" in English, "1.250,5" in German, "1 250,5" in Albanian); "-" in front of a negative value.

@@ -8,6 +8,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_text_theme.h"
+#include "core/utils/number_texts.h"
 
 namespace tallowen {
 
@@ -40,15 +41,12 @@ QString deskAxisNumber(double value) {
 }
 
 QString deskAxisNumberIn(double value, const QLocale& locale) {
-    // The digits are Qt's rounding of the old text; only the decimal mark is the locale's.
-    const QChar mark = locale.decimalPoint().isEmpty() ? u'.' : locale.decimalPoint().front();
-    const auto marked = [mark](QString text) { return text.replace(u'.', mark); };
+    // The locale's decimal mark without grouping; halves away from zero on the shortest decimal text.
     if (value >= 1000) {
-        const double thousands = value / 1000;
-        return marked(QString::number(thousands, 'f', value < 10000 ? 1 : 0)) + u'k';
+        return patternNumber(value / 1000, value < 10000 ? QStringLiteral("0.0") : QStringLiteral("0"), locale) + u'k';
     }
-    if (value < 10 && value != std::floor(value)) return marked(QString::number(value, 'f', 1));
-    return QString::number(std::llround(value));
+    if (value < 10 && value != std::floor(value)) return patternNumber(value, QStringLiteral("0.0"), locale);
+    return patternNumber(value, QStringLiteral("0"), locale);
 }
 
 double deskNiceTop(double maximum, int ticks, double minStep) {

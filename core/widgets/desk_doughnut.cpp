@@ -8,8 +8,10 @@
 
 #include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/tl_chart_motion.h"
 #include "core/widgets/tl_paint.h"
+#include "core/widgets/tl_texts.h"
 
 namespace tallowen {
 
@@ -214,13 +216,12 @@ std::optional<int> DeskDoughnut::sliceAt(const QList<DeskDoughnutSlice>& slices,
     return std::nullopt;
 }
 
-QString DeskDoughnut::valueText(double value, const DeskNumberFormat& format) {
+QString DeskDoughnut::valueText(double value, const DeskNumberFormat& format, const QLocale& locale) {
     if (format) {
         const QString text = format(value);
         if (!text.isNull()) return text;
     }
-    if (value != std::floor(value)) return QString::number(value, 'f', 1);
-    return QString::number(value, 'f', 0);
+    return patternNumber(value, value != std::floor(value) ? QStringLiteral("0.0") : QStringLiteral("0"), locale);
 }
 
 qreal DeskDoughnut::hoverAmount() const {
@@ -265,15 +266,16 @@ void DeskDoughnut::updateTooltip() {
     }
     if (!m_tooltip) m_tooltip = new Tooltip(host);
     const DeskDoughnutSlice& slice = m_slices.at(*m_hovered);
-    m_tooltip->set(slice.color, slice.label + QStringLiteral(": ") + valueText(slice.value, m_format));
+    m_tooltip->set(slice.color, slice.label + QStringLiteral(": ") + valueText(slice.value, m_format, tlLocale(this)));
     m_tooltip->move(mapTo(host, (m_pointer + QPointF(12, -14)).toPoint()));
     m_tooltip->show();
     m_tooltip->raise();
 }
 
 void DeskDoughnut::updateAccessibleText() {
+    const QLocale locale = tlLocale(this);
     QStringList parts;
-    for (const DeskDoughnutSlice& s : m_slices) parts.append(s.label + QStringLiteral(": ") + valueText(s.value, m_format));
+    for (const DeskDoughnutSlice& s : m_slices) parts.append(s.label + QStringLiteral(": ") + valueText(s.value, m_format, locale));
     setAccessibleDescription(parts.join(QStringLiteral("; ")));
 }
 

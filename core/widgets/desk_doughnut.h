@@ -5,6 +5,7 @@
 // pointer (DeskDoughnut). Neither draws a centre text: screens stack their own figure over the chart.
 #include <QColor>
 #include <QList>
+#include <QLocale>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
@@ -95,8 +96,9 @@ public:
     // hole, or when nothing is above 0. Full sweeps, whatever the entrance shows.
     static std::optional<int> sliceAt(const QList<DeskDoughnutSlice>& slices, qreal size, qreal hole,
                                       const QPointF& pos);
-    // The tooltip's value: `format`'s text, else one decimal for a fraction and none for a whole number.
-    static QString valueText(double value, const DeskNumberFormat& format);
+    // The tooltip's value: `format`'s text, else one decimal for a fraction and none for a whole number, in
+    // the marks of `locale`.
+    static QString valueText(double value, const DeskNumberFormat& format, const QLocale& locale);
 
     std::optional<int> hovered() const { return m_hovered; }
     qreal hoverAmount() const;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <array>
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
@@ -11,6 +12,15 @@ namespace tallowen {
 
 namespace {
 constexpr qreal kBarHeight = 8;
+constexpr qreal kLegendDot = 8;
+constexpr qreal kLegendDotGap = 6;
+constexpr qreal kLegendGap = 16;
+const TlTextStyle kLegendStyle = tlTextRoles().caption;
+
+// The parts' colours, in the bar's order: done, doing, to do.
+std::array<QColor, 3> partColors(const TlColors& c) {
+    return {c.green, c.primary, c.border};
+}
 const TlTextStyle kDashStyle = tlTextRoles().body;
 const QString kDashes = QStringLiteral("--");
 }  // namespace
@@ -76,12 +86,54 @@ void DeskTaskBar::paintEvent(QPaintEvent*) {
     }
     p.setClipPath(shape);
     const QList<qreal> widths = partWidths(bar.width(), m_done, m_doing, m_todo);
-    const QColor colors[] = {c.green, c.primary, c.border};
+    const std::array<QColor, 3> colors = partColors(c);
     qreal x = bar.left();
     for (int i = 0; i < 3; ++i) {
         if (widths.at(i) <= 0) continue;
         p.fillRect(QRectF(x, bar.top(), widths.at(i), bar.height()), colors[i]);
         x += widths.at(i);
+    }
+}
+
+DeskTaskBarLegend::DeskTaskBarLegend(QWidget* parent) : QWidget(parent) {
+    tlEnsureAccessibility();
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void DeskTaskBarLegend::setLabels(const QString& done, const QString& doing, const QString& todo) {
+    const QStringList labels{done, doing, todo};
+    if (labels == m_labels) return;
+    m_labels = labels;
+    updateGeometry();
+    update();
+}
+
+QSize DeskTaskBarLegend::sizeHint() const {
+    qreal width = 0;
+    for (const QString& label : m_labels) {
+        if (width > 0) width += kLegendGap;
+        width += kLegendDot + kLegendDotGap + tlTextWidth(kLegendStyle, label);
+    }
+    return QSize(int(std::ceil(width)) + 1, int(std::ceil(qMax<qreal>(kLegendDot, kLegendStyle.lineHeight()))));
+}
+
+QString DeskTaskBarLegend::accessibleNameText() const {
+    return m_labels.join(QStringLiteral(", "));
+}
+
+void DeskTaskBarLegend::paintEvent(QPaintEvent*) {
+    const TlColors& c = TlTheme::of(this).colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const std::array<QColor, 3> colors = partColors(c);
+    qreal x = 0;
+    for (int i = 0; i < m_labels.size() && i < 3; ++i) {
+        const QRectF dot(x, (height() - kLegendDot) / 2, kLegendDot, kLegendDot);
+        p.fillPath(tlRoundedPath(dot, kLegendDot / 2), colors[i]);
+        x += kLegendDot + kLegendDotGap;
+        const qreal text = tlTextWidth(kLegendStyle, m_labels.at(i));
+        tlDrawTextLine(p, QRectF(x, 0, text + 1, height()), kLegendStyle, m_labels.at(i), Qt::AlignLeft, c.text2);
+        x += text + kLegendGap;
     }
 }
 

@@ -8,6 +8,7 @@
 //
 // With all three counts 0 the caller picks what shows: "--" in the muted text colour, or the whole bar as
 // one part in the border colour.
+#include <QStringList>
 #include <QWidget>
 
 #include "core/widgets/tl_accessible.h"
@@ -44,6 +45,30 @@ private:
     qint64 m_doing;
     qint64 m_todo;
     Empty m_empty;
+};
+
+// The legend of the bars: for each part, in the bar's order, a dot in its colour and the caller's word for
+// it, on one line (caption text, 16 px between the entries). Not a focus stop; assistive technology reads
+// the three words.
+//
+//   legend->setLabels(l10n.deskRoColDone(), l10n.deskRoColOngoing(), l10n.deskRoColTodo());
+class DeskTaskBarLegend : public QWidget, public TlAccessibleControl {
+    Q_OBJECT
+public:
+    explicit DeskTaskBarLegend(QWidget* parent = nullptr);
+    void setLabels(const QString& done, const QString& doing, const QString& todo);
+    const QStringList& labels() const { return m_labels; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleNameText() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList m_labels;
 };
 
 }  // namespace tallowen

@@ -614,6 +614,17 @@ void TlDataTableBase::announceCursor() {
     tlNotifyAccessible(&focus);
 }
 
+void TlDataTableBase::enterRowsFromHeader() {
+    if (rowCount() <= 0) return;
+    if (!m_cursor.cursor || *m_cursor.cursor < 0 || *m_cursor.cursor >= rowCount()) m_cursor.cursor = 0;
+    m_cursor.column.reset();
+    m_cursorKey = keyOf(*m_cursor.cursor);
+    setFocus(Qt::TabFocusReason);
+    refreshRows();
+    reveal(*m_cursor.cursor);
+    announceCursor();
+}
+
 void TlDataTableBase::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     refreshRows();

@@ -218,6 +218,9 @@ private:
     void startArrival();
     // Tells assistive technology which cell or row has the keyboard.
     void announceCursor();
+    // Down on a header goes into the rows: the table takes the keyboard on its cursor row, the first shown
+    // row when it has none.
+    void enterRowsFromHeader();
 
     // Row drags (tl_data_table_drag.cpp).
     void beginRowDrag(int row, const QPoint& globalPos);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -648,6 +649,17 @@ QString TlTableHeaderCell::shownLabel() const {
     const double room = width() - 2 * kCellInset - (spec.numeric ? 0 : spec.labelIndent) - (sorted ? kSortArrow : 0);
     return !spec.shortLabel.isEmpty() && tlTextWidth(kHeaderStyle, spec.shortLabel) <= room + 0.5 ? spec.shortLabel
                                                                                                   : spec.label;
+}
+
+void TlTableHeaderCell::keyPressEvent(QKeyEvent* e) {
+    // Down leaves the headers for the rows, as a person expects of a table (a button would pass the focus on
+    // to the next header).
+    if (e->key() == Qt::Key_Down && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_table->rowCount() > 0) {
+        e->accept();
+        m_table->enterRowsFromHeader();
+        return;
+    }
+    TlButtonBase::keyPressEvent(e);
 }
 
 bool TlTableHeaderCell::event(QEvent* e) {

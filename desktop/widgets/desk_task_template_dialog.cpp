@@ -13,6 +13,7 @@
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
+#include "core/utils/field_numbers.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_check.h"
 #include "core/widgets/tl_keyed.h"
@@ -220,7 +221,7 @@ QList<TemplateTask> templateTasksFrom(const QList<TaskItem>& chosen) {
         for (const TaskItem* child : children.value(task->id)) {
             if (!placed.contains((*child)->id)) subs.append(tree(*child));
         }
-        return TemplateTask({.name = task->name, .totalMinutes = int(std::lround(task->estimatedHours * 60)),
+        return TemplateTask({.name = task->name, .totalMinutes = saturatedRoundInt(task->estimatedHours * 60),
                              .subTasks = std::move(subs)});
     };
     QList<TemplateTask> out;

@@ -74,13 +74,15 @@ module.exports = function register(app, ctx) {
     const find = (kind, id) => (id ? store.find(kind, id) : null);
     const nameOfMember = (id) => (ledger.person(ctx, id) || {}).name || null;
 
-    // The projects of one team, for the analytics project picker.
+    // The projects of one team, for the analytics project picker (every project) and the reporting
+    // overview's team dialog ("archived=false" leaves the archived ones out, as the other overview reads do).
     app.get('/api/v1/reporting/overview/projects/:teamId', signedIn((req, res, user) => {
         const member = store.collection('team_members')
             .some((m) => m.user_id === user.id && m.team_id === req.params.teamId && m.active);
         if (!member) return ok(res, []);
+        const withArchived = String(req.query.archived) !== 'false';
         const projects = store.collection('projects')
-            .filter((p) => p.team_id === req.params.teamId)
+            .filter((p) => p.team_id === req.params.teamId && (withArchived || !p.archived))
             .map((p) => (ctx.reportingTeamProjectRow ? ctx.reportingTeamProjectRow(p)
                 : { id: p.id, name: p.name, color_code: p.color_code || null }));
         return ok(res, projects);

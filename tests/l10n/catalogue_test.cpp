@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "l10n/catalogue_support.h"
 #include "l10n/gen/app_localizations.h"
@@ -271,6 +272,21 @@ TEST(CatalogueTexts, TimesheetNamesAndRowCounts) {
     EXPECT_TRUE(catalogue("sq")->deskCpcUsersSummary(1, 3).startsWith(QStringLiteral("1 aktiv ")));
     EXPECT_TRUE(catalogue("sq")->deskCpcUsersSummary(2, 3).startsWith(QStringLiteral("2 aktivë ")));
     EXPECT_TRUE(catalogue("es")->deskCpcUsersSummary(1, 3).startsWith(QStringLiteral("1 activo ")));
+}
+
+// One name per thing, in every language: the saved reports are called what the sidebar calls them wherever
+// a text names them, and no table has two columns of one name.
+TEST(CatalogueTexts, SavedReportsAndVelocityColumnsKeepOneNameEach) {
+    for (const char* language : kLanguages) {
+        const auto l10n = catalogue(language);
+        SCOPED_TRACE(language);
+        EXPECT_EQ(l10n->anHubCustomTitle(), l10n->deskCustomReports());
+        EXPECT_TRUE(l10n->anTemplateSavedToCustom().contains(l10n->deskCustomReports()))
+            << l10n->anTemplateSavedToCustom().toStdString();
+        const QStringList velocity{l10n->anColCompletedAt(), l10n->anLegendCommitted(), l10n->anLegendCompleted(),
+                                   l10n->anColCommitmentPct()};
+        EXPECT_EQ(QSet<QString>(velocity.begin(), velocity.end()).size(), velocity.size()) << velocity.join(u'|').toStdString();
+    }
 }
 
 }  // namespace

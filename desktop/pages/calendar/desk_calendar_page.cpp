@@ -155,7 +155,7 @@ protected:
         const QRectF text(x, 0, width() - x - 6, height());
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(font).elidedText(m_text, Qt::ElideRight, int(text.width())));
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
 
 private:
@@ -274,7 +274,7 @@ protected:
         p.setFont(tlTextRoles().captionStrong.withWeight(700).font());
         p.setPen(m_today ? c.onAccent : m_outside ? c.text3 : c.text2);
         p.drawText(number, Qt::AlignCenter, QString::number(m_day.day()));
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(3, 3, -3, -3), 6));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(3, 3, -3, -3), 6));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_scope.addOn(m_day);
@@ -522,7 +522,7 @@ protected:
             }
             p.drawText(box, Qt::AlignCenter, QString::number(d));
         }
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
 
 private:

@@ -242,7 +242,7 @@ void DeskFinExpensesPage::rebuild() {
                     .width = 280, .resizable = true, .tooltip = l10n.deskFeOpenTask(), .fit = TlColumnFit::narrow});
     columns.append({.key = "amount", .label = l10n.deskFinAmount(),
                     .cell = [locale](const FinanceFixedCostRow& r, QWidget* reuse) -> QWidget* {
-                        return deskTextCell(reuse, financeAmountText(r.amount, locale) + u' ' + r.currency, tlTextRoles().bodyStrong, &TlColors::text, true);
+                        return deskTextCell(reuse, financeAmountText(r.amount, r.currency, locale) + u' ' + r.currency, tlTextRoles().bodyStrong, &TlColors::text, true);
                     },
                     .width = 160, .numeric = true, .resizable = true});
     columns.append({.key = "assignee", .label = l10n.deskFeColAssignee(),

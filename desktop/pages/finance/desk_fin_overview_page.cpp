@@ -14,6 +14,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_page.h"
@@ -445,7 +446,7 @@ void DeskFinOverviewPage::showRows(const QList<FinancePortfolioRow>& rows, const
                     .resizable = true, .snug = true});
     columns.append({.key = "hours", .label = l10n.deskFoColHours(),
                     .cell = [](const FinancePortfolioRow& r, QWidget* reuse) -> QWidget* {
-                        return deskTextCell(reuse, QString::number(qint64(std::round(r->estimatedHours))) + u'h', tlTextRoles().body, &TlColors::text, true);
+                        return deskTextCell(reuse, QString::number(saturatedRound(r->estimatedHours)) + u'h', tlTextRoles().body, &TlColors::text, true);
                     },
                     .width = tlColumnWidthWithHeader(100, l10n.deskFoColHours(), false), .numeric = true,
                     .resizable = true, .snug = true});

@@ -98,7 +98,7 @@ protected:
         const QRectF r(rect());
         tlDrawTextLine(p, r.adjusted(12, 0, -12, -2), style(), text(), Qt::AlignHCenter, m_current ? c.text : c.text3);
         if (m_current) p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 2), c.primary);
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(r.adjusted(2, 4, -2, -4), 6));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(r.adjusted(2, 4, -2, -4), 6));
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return) {

@@ -150,7 +150,7 @@ protected:
             p.drawEllipse(circle.adjusted(1, 1, -1, -1));
             TlIcons::check.paint(p, circle.adjusted(5, 5, -5, -5), 16, c.onAccent);
         }
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15));
     }
 };
 
@@ -250,7 +250,7 @@ protected:
         p.setPen(QPen(isSelected() ? c.primary : c.border, isSelected() ? 2 : 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(card);
-        if (hasFocus()) tlPaintFocusMark(p, this, card);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, card);
     }
 
 private:

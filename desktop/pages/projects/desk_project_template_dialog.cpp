@@ -123,7 +123,7 @@ protected:
         p.setPen(QPen(TlContext::tl(this).border, 1));
         p.setBrush(isEnabled() ? colorFromHex(m_color) : TlContext::tl(this).surface2);
         p.drawRoundedRect(box, 5, 5);
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 7));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 7));
     }
 
 private:

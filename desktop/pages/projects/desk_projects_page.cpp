@@ -204,7 +204,7 @@ protected:
         const QRectF r(rect());
         (m_expanded ? TlIcons::expandMore : TlIcons::chevronRight).paint(p, QRectF(8, r.center().y() - 9, 18, 18), 18, c.text3);
         if (m_color) p.fillPath(tlRoundedPath(QRectF(8 + 18 + 6, r.center().y() - 4.5, 9, 9), 3), colorFromHex(*m_color));
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(r.adjusted(1, 1, -1, -1), 6));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(r.adjusted(1, 1, -1, -1), 6));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_toggle();

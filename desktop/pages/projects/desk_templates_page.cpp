@@ -221,7 +221,7 @@ void DeskTemplateCard::paintEvent(QPaintEvent*) {
     p.setBrush(tint);
     p.drawRoundedRect(tile, 8, 8);
     m_data.icon.paint(p, tile, 20, m_color);
-    if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(box, 12));
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(box, 12));
 }
 
 void DeskTemplateCard::mouseReleaseEvent(QMouseEvent* event) {

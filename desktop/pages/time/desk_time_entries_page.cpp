@@ -779,11 +779,11 @@ void DeskTimeEntriesPage::showFlat(const TimeEntriesPage& page) {
     const QLocale locale(l10n.localeName());
     const bool taskView = m_query->view == TimeEntriesView::task;
     const bool only = page.rows.size() == 1;
-    // The states and the days are read whole: where the table is narrower than its columns they give up the
-    // room their cells leave before the task, the member, the project and the description are cut.
+    // The task (the row's key), the states and the days are read whole: where the table is narrower than its
+    // columns they give up the room their cells leave before the member, the project and the description are cut.
     QList<TlColumn<TimeEntryRow>> columns;
     columns.append({.key = "task", .label = l10n.deskColTask(), .text = [](const TimeEntryRow& r) { return r->taskName; },
-                    .width = 280, .sortable = true, .resizable = true});
+                    .width = 280, .sortable = true, .resizable = true, .fit = TlColumnFit::keep, .snug = true});
     // The time logged stands beside the task it was logged on: the row's figure is never the part scrolled away.
     columns.append({.key = "time", .label = l10n.timeLogged(),
                     .text = [](const TimeEntryRow& r) { return durationText(r->seconds); },

@@ -210,7 +210,7 @@ protected:
         const QRectF r(rect());
         p.fillPath(tlRoundedPath(r.adjusted(4, 3, -4, -3), 8), c.surface2);
         (m_expanded ? TlIcons::expandMore : TlIcons::chevronRight).paint(p, QRectF(14, r.center().y() - 9, 18, 18), 18, c.text2);
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(r.adjusted(4, 3, -4, -3), 8));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(r.adjusted(4, 3, -4, -3), 8));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_toggle();

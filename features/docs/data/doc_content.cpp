@@ -1,6 +1,7 @@
 #include "features/docs/data/doc_content.h"
 
 #include <QSet>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -39,12 +40,13 @@ std::optional<QString> stringOf(const JsonValue& value) {
     return value.toString();
 }
 
-// A number with an integral value that fits an int.
+// A number with an integral value that fits an int; none for a fraction or a number out of range, which
+// is refused before it is converted (a heading level of 74 digits is no level).
 std::optional<int> intOf(const JsonValue& value) {
     if (!value.isNumber()) return std::nullopt;
     const double number = value.toDouble();
-    if (number != static_cast<double>(static_cast<qint64>(number))) return std::nullopt;
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return std::nullopt;
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) return std::nullopt;
+    if (number != std::trunc(number)) return std::nullopt;
     return static_cast<int>(number);
 }
 

@@ -1,7 +1,10 @@
 #include "features/finance/application/project_finance_figures.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
+#include "core/utils/field_numbers.h"
 #include "core/utils/number_texts.h"
 
 namespace tallowen {
@@ -60,36 +63,47 @@ QString financeHoursMinutes(qint64 seconds) {
     return QStringLiteral("%1h %2m").arg(seconds / 3600).arg((seconds % 3600) / 60);
 }
 
-QString financeManDaysText(double days, double hoursPerDay) {
+QString financeManDaysText(double days, double hoursPerDay, const QLocale& locale) {
     if (!(days > 0) || !std::isfinite(days)) return QStringLiteral("0d");
-    const double hours = hoursPerDay > 0 ? hoursPerDay : 8;
+    const double hours = hoursPerDay > 0 && std::isfinite(hoursPerDay) ? hoursPerDay : 8;
     double whole = std::floor(days);
     // The rest of the last day in whole minutes; a rest that rounds up to a full day carries into the days.
-    const qint64 dayMinutes = qint64(std::llround(hours * 60));
-    qint64 minutes = qint64(std::llround((days - whole) * hours * 60));
+    const double dayMinutes = std::round(hours * 60);
+    double minutes = std::round((days - whole) * hours * 60);
     if (dayMinutes > 0 && minutes >= dayMinutes) {
         whole += 1;
         minutes -= dayMinutes;
     }
+    // Minutes of a day at most, so whole hours and minutes fit; the days are written from the real number,
+    // whatever its size (a day count read from the service has no bound).
+    const qint64 rest = std::isfinite(minutes) ? qint64(std::clamp(minutes, 0.0, 1e12)) : 0;
     QStringList parts;
-    if (whole > 0) parts << QStringLiteral("%1d").arg(qint64(whole));
-    if (minutes / 60 > 0) parts << QStringLiteral("%1h").arg(minutes / 60);
-    if (minutes % 60 > 0) parts << QStringLiteral("%1m").arg(minutes % 60);
-    if (parts.isEmpty()) return QString::number(days, 'f', 1) + u'd';
+    if (whole > 0) parts << QString::number(whole, 'f', 0) + u'd';
+    if (rest / 60 > 0) parts << QString::number(rest / 60) + u'h';
+    if (rest % 60 > 0) parts << QString::number(rest % 60) + u'm';
+    if (parts.isEmpty()) return patternNumber(days, QStringLiteral("0.0"), locale) + u'd';
     return parts.join(u' ');
 }
 
-QString financeAmountText(double amount, const QLocale& locale) {
-    return patternNumber(amount, QStringLiteral("#,##0.00"), locale);
+QString financeAmountText(double amount, const QString& currency, const QLocale& locale) {
+    const int digits = currencyDigits(currency);
+    const QString pattern = digits > 0 ? QStringLiteral("#,##0.") + QString(digits, u'0') : QStringLiteral("#,##0");
+    return patternNumber(amount, pattern, locale);
 }
 
 QString financeMoneyText(const QString& currency, double amount, const QLocale& locale) {
-    return currency.toUpper() + u' ' + financeAmountText(amount, locale);
+    return currency.toUpper() + u' ' + financeAmountText(amount, currency, locale);
 }
 
 QString financeSignedMoneyText(const QString& currency, double amount, const QLocale& locale) {
-    const QString sign = amount >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212");
-    return sign + u' ' + financeMoneyText(currency, std::abs(amount), locale);
+    // The sign of what is shown: an amount that rounds to nothing at the currency's digits is no loss.
+    const double shown = roundToCurrency(amount, currency);
+    const QString sign = shown >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212");
+    return sign + u' ' + financeMoneyText(currency, std::abs(shown), locale);
+}
+
+QString financeOneDecimal(double value, const QLocale& locale) {
+    return patternNumber(value, QStringLiteral("#,##0.0"), locale);
 }
 
 }  // namespace tallowen

@@ -48,13 +48,16 @@ FinanceBudgetOverview financeBudgetOverview(const FinanceTotals& totals, double 
 // "1h 30m": whole hours and minutes of a number of seconds.
 QString financeHoursMinutes(qint64 seconds);
 // Days, hours and minutes of a number of days at `hoursPerDay` ("1d 4h", "5m", "2d"); minutes that round
-// up to a whole hour or day carry over; "0d" for none.
-QString financeManDaysText(double days, double hoursPerDay);
-// "#,##0.00" in the locale.
-QString financeAmountText(double amount, const QLocale& locale);
-// The code, a space and the amount ("USD 1,250.00").
+// up to a whole hour or day carry over; "0d" for none; a share of a day too small for a minute with one
+// decimal in the locale's marks ("0.0d", "0,0d").
+QString financeManDaysText(double days, double hoursPerDay, const QLocale& locale);
+// The amount with the currency's digits and the locale's grouping: "1,250.00" for USD, "1,250" for JPY.
+QString financeAmountText(double amount, const QString& currency, const QLocale& locale);
+// The code, a space and the amount ("USD 1,250.00", "JPY 1,250").
 QString financeMoneyText(const QString& currency, double amount, const QLocale& locale);
-// "+ USD 150.00" from 0 up, "− USD 50.00" below (the minus sign).
+// "+ USD 150.00" from 0 up, "− USD 50.00" below (the minus sign); the sign is that of the amount shown.
 QString financeSignedMoneyText(const QString& currency, double amount, const QLocale& locale);
+// A share or a number of hours with one decimal and the locale's grouping ("12.5", "1.234,5").
+QString financeOneDecimal(double value, const QLocale& locale);
 
 }  // namespace tallowen

@@ -92,7 +92,7 @@ InsightTask InsightsApi::readTask(const JsonValue& json) {
     t.allocation = optionalTextForm(json["total_minutes"]);
     t.completedAt = LooseDate::read(json["completed_at"]);
     const JsonValue days = json["days_overdue"];
-    if (!days.isNullOrAbsent()) t.daysOverdue = int(LooseInt::read(days));
+    if (!days.isNullOrAbsent()) t.daysOverdue = looseInt(days);
     t.endDate = LooseDate::read(json["end_date"]);
     t.id = planning_json::idText(json["id"]);
     t.name = planning_json::nameText(json["name"]);

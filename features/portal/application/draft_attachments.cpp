@@ -6,6 +6,7 @@
 #include "core/state/state.h"
 #include "core/utils/errors.h"
 #include "core/utils/log.h"
+#include "core/utils/number_texts.h"
 #include "features/portal/data/portal_workspace_api.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -155,13 +156,13 @@ std::unique_ptr<DraftAttachments> useDraftAttachments(Container& container, Draf
     return std::make_unique<DraftAttachments>(std::move(upload), std::move(report));
 }
 
-QString portalFileSize(qint64 bytes) {
+QString portalFileSize(qint64 bytes, const QLocale& locale) {
     if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
     const double k = double(bytes) / 1024;
-    if (k < 1024) return QString::number(qRound64(k)) + QStringLiteral(" KB");
+    if (k < 1024) return patternNumber(k, QStringLiteral("0"), locale) + QStringLiteral(" KB");
     const double m = k / 1024;
-    if (m < 1024) return QString::number(m, 'f', 1) + QStringLiteral(" MB");
-    return QString::number(m / 1024, 'f', 1) + QStringLiteral(" GB");
+    if (m < 1024) return patternNumber(m, QStringLiteral("0.0"), locale) + QStringLiteral(" MB");
+    return patternNumber(m / 1024, QStringLiteral("0.0"), locale) + QStringLiteral(" GB");
 }
 
 }  // namespace tallowen

@@ -3,6 +3,7 @@
 // user writes, so that sending passes only the ids of stored files.
 #include <QCoroTask>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -84,7 +85,7 @@ private:
 // A draft whose uploads go to the portal project's files (PortalProjectWorkspaceApi::uploadMessageFile).
 std::unique_ptr<DraftAttachments> useDraftAttachments(Container& container, DraftProblemReporter report);
 
-// "1023 B", "1 KB", "1.5 MB", "1.0 GB".
-QString portalFileSize(qint64 bytes);
+// "1023 B", "1 KB", "1.5 MB", "1.0 GB", in the decimal mark of `locale` ("1,5 MB" in German).
+QString portalFileSize(qint64 bytes, const QLocale& locale);
 
 }  // namespace tallowen

@@ -29,6 +29,10 @@ bool isPortalRichHtml(const QString& text) {
     return tag.match(text).hasMatch();
 }
 
+QString portalPlainText(const QString& text) {
+    return isPortalRichHtml(text) ? richToPlain(text) : text;
+}
+
 QList<DocLine> portalLines(const std::optional<QString>& text) {
     if (!text || text->trimmed().isEmpty()) return {};
     if (isPortalRichHtml(*text)) return DescriptionHtml::toLines(*text);

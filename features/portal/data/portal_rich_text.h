@@ -14,6 +14,10 @@ namespace tallowen {
 // ol, li, a, blockquote, code, pre or span (any case, any attributes).
 bool isPortalRichHtml(const QString& text);
 
+// What a stored text reads as without its markup: the plain reading of a rich text (`richToPlain`), else the
+// text itself. For previews and other places that show a message as one run of text.
+QString portalPlainText(const QString& text);
+
 // The lines of a stored text: none for an absent or blank one; the lines of the HTML for a rich one; else one
 // unmarked paragraph per line of the text (a line feed, or a carriage return and a line feed, ends a line).
 QList<DocLine> portalLines(const std::optional<QString>& text);

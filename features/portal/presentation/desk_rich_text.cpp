@@ -25,7 +25,7 @@ namespace {
 // The editor's height while its text needs less.
 constexpr int kLeastEditorHeight = 90;
 // The most people "@" offers at once.
-constexpr int kMostSuggestions = 5;
+constexpr int kMostSuggestions = 8;
 
 }  // namespace
 

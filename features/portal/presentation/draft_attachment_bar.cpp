@@ -210,7 +210,7 @@ QSize DeskPortalAttachment::sizeHint() const {
     const QFontMetricsF name(tlFont(12.5, 400));
     const QFontMetricsF size(tlFont(11.5, 400));
     const qreal width = 4 + 15 + 4 + std::min<qreal>(320, name.horizontalAdvance(m_name)) + 6 +
-                        size.horizontalAdvance(portalFileSize(m_size)) + 4;
+                        size.horizontalAdvance(portalFileSize(m_size, tlLocale(this))) + 4;
     return {int(std::ceil(width)) + 1, int(std::ceil(std::max<qreal>(name.height(), 15))) + 4};
 }
 
@@ -219,11 +219,11 @@ void DeskPortalAttachment::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const TlColors& colors = TlTheme::of(this).colors();
     const QPainterPath shape = tlRoundedPath(QRectF(rect()), 6);
-    if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     qreal x = 4;
     kAttach.paint(p, QRectF(x, (height() - 15) / 2.0, 15, 15), 15, colors.text3);
     x += 15 + 4;
-    const QString sizeText = portalFileSize(m_size);
+    const QString sizeText = portalFileSize(m_size, tlLocale(this));
     QFont sizeFont = tlFont(11.5, 400);
     const qreal sizeWidth = QFontMetricsF(sizeFont).horizontalAdvance(sizeText);
     QFont nameFont = tlFont(12.5, 400);

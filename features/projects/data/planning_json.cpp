@@ -5,6 +5,7 @@
 
 #include "core/json/record_json.h"
 #include "core/network/api_envelope.h"
+#include "core/utils/field_numbers.h"
 
 namespace tallowen::planning_json {
 
@@ -96,13 +97,7 @@ QString createdId(const JsonValue& value) {
 }
 
 qint64 roundHalfAway(double value) {
-    if (std::isnan(value)) return 0;
-    // 2^63 is the first double past the range; every double below it converts exactly.
-    constexpr double kLimit = 9223372036854775808.0;
-    const double rounded = std::round(value);  // std::round rounds halves away from zero
-    if (rounded >= kLimit) return std::numeric_limits<qint64>::max();
-    if (rounded < -kLimit) return std::numeric_limits<qint64>::min();
-    return qint64(rounded);
+    return saturatedRound(value);
 }
 
 int truncatedInt(double value) {

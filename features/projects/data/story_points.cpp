@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utils/field_numbers.h"
+#include "core/utils/number_texts.h"
+
 namespace tallowen {
 
 QList<double> defaultStoryPointScale() {
@@ -21,13 +24,24 @@ QList<StoryPointPreset> storyPointPresets() {
     };
 }
 
-std::optional<QList<double>> parseStoryPointScale(const QString& text) {
-    // A plain decimal number: optional sign, digits with an optional point, optional exponent.
+QChar scaleSeparator(const QLocale& locale) {
+    return numberMarks(locale).decimal == u',' ? u';' : u',';
+}
+
+std::optional<QList<double>> parseStoryPointScale(const QString& text, const QLocale& locale) {
+    // A plain decimal number: optional sign, digits with an optional mark, optional exponent. The mark is
+    // the language's or a point; where the language's is a comma the values are parted by semicolons, so
+    // "0,5" is one value there.
     static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    const QChar mark = numberMarks(locale).decimal;
     QList<double> values;
-    for (const QString& raw : text.split(u',')) {
-        const QString piece = raw.trimmed();
+    for (const QString& raw : text.split(scaleSeparator(locale))) {
+        QString piece = raw.trimmed();
         if (piece.isEmpty()) continue;
+        if (mark != u'.') {
+            if (piece.contains(mark) && piece.contains(u'.')) return std::nullopt;
+            piece.replace(mark, u'.');
+        }
         if (!number.match(piece).hasMatch()) return std::nullopt;
         bool ok = false;
         const double value = piece.toDouble(&ok);
@@ -39,22 +53,22 @@ std::optional<QList<double>> parseStoryPointScale(const QString& text) {
     return values;
 }
 
-QString formatPoints(double value) {
+QString formatPoints(double value, const QLocale& locale) {
     if (value == std::round(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
-    // Rounded to hundredths in floating point: no integer range to leave, however large the value.
-    // Adding zero turns a negative zero into zero.
-    const double hundredths = value * 100;
-    const double rounded = std::isfinite(hundredths) ? std::round(hundredths) / 100 + 0.0 : value;
-    // The shortest text that reads back as the same number, always with a point.
-    QString text = QString::number(rounded, 'g', QLocale::FloatingPointShortest);
+    if (std::fabs(value) < 1e15) {
+        // Hundredths, halves away from zero on the shortest decimal text; a fraction keeps its mark.
+        return patternNumber(value, QStringLiteral("0.0#"), locale);
+    }
+    // Too large for hundredths to mean anything: the shortest text that reads back as the same number.
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
     if (!text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");
-    return text;
+    return text.replace(u'.', numberMarks(locale).decimal);
 }
 
-QString formatScale(const QList<double>& values) {
+QString formatScale(const QList<double>& values, const QLocale& locale) {
     QStringList texts;
-    for (const double value : values) texts << formatPoints(value);
-    return texts.join(QStringLiteral(", "));
+    for (const double value : values) texts << formatPoints(value, locale);
+    return texts.join(QString(scaleSeparator(locale)) + u' ');
 }
 
 }  // namespace tallowen

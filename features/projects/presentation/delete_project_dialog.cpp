@@ -49,7 +49,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QPainterPath panel = tlRoundedPath(QRectF(rect()), 14);
         p.fillPath(panel, TlContext::tl(this).surface2);
-        if (hasFocus()) tlPaintFocusMark(p, this, panel);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, panel);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_toggle();

@@ -24,8 +24,10 @@ const FutureProviderFamily<TeamInfo, QString> teamInfoProvider(
 
 const FutureProviderFamily<QList<TeamProjectRow>, QString> teamProjectsProvider(
     [](Ref ref, QString teamId) -> QCoro::Task<QList<TeamProjectRow>> {
+        // The team dialog lists the projects the include-archived switch lets in, as its other tabs do.
+        const bool archived = ref.watch(includeArchivedProvider);
         const auto api = ref.watch(reportingApiProvider);
-        co_return co_await api->teamProjects(teamId);
+        co_return co_await api->teamProjects(teamId, archived);
     },
     ProviderOptions{true, "teamProjectsProvider"});
 

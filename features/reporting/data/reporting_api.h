@@ -35,9 +35,10 @@ public:
 
     // GET /api/v1/reporting/overview/teams?archived=true|false; the body's list, in the service's order.
     QCoro::Task<QList<ReportTeam>> teams(bool archived) const;
-    // GET /api/v1/reporting/overview/projects/<team id>; the team's projects in the service's order, whatever
-    // the archived switch.
-    QCoro::Task<QList<TeamProjectRow>> teamProjects(QString teamId) const;
+    // GET /api/v1/reporting/overview/projects/<team id>; the team's projects in the service's order. With an
+    // archived switch (the team dialog's list) it is sent as "archived=true|false", as the other overview
+    // reads send it; without one (the analytics picker) nothing is asked and every project comes.
+    QCoro::Task<QList<TeamProjectRow>> teamProjects(QString teamId, std::optional<bool> archived = std::nullopt) const;
     // GET /api/v1/reporting/overview/statistics?archived=...
     QCoro::Task<OverviewStats> overviewStats(bool archived) const;
     // GET /api/v1/reporting/overview/team/info/<team id>?archived=...

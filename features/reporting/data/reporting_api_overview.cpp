@@ -37,9 +37,9 @@ QCoro::Task<QList<TeamMemberStat>> ReportingApi::teamMembers(QString teamId, boo
     co_return readEach<TeamMemberStat>(ApiEnvelope::bodyList(reply));
 }
 
-QCoro::Task<QList<TeamProjectRow>> ReportingApi::teamProjects(QString teamId) const {
+QCoro::Task<QList<TeamProjectRow>> ReportingApi::teamProjects(QString teamId, std::optional<bool> archived) const {
     const QString path = QStringLiteral("/api/v1/reporting/overview/projects/") + encodePathSegment(teamId);
-    const HttpResponse reply = co_await apiCall(client_, "GET", path);
+    const HttpResponse reply = co_await apiCall(client_, "GET", path, archived ? overviewArchivedQuery(*archived) : HttpQuery());
     co_return readEach<TeamProjectRow>(ApiEnvelope::bodyList(reply));
 }
 

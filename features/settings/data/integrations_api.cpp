@@ -18,7 +18,8 @@ namespace {
 
 QString idText(const JsonValue& value) {
     if (value.isString()) return value.toString();
-    if (value.isInteger()) return QString::number(qint64(value.toDouble()));
+    // A whole number as it is written, every digit kept (an id past 2^63 is not converted).
+    if (value.isInteger()) return QString::fromUtf8(value.rawJson());
     if (value.isNumber()) return QString::number(value.toDouble());
     return QString();
 }

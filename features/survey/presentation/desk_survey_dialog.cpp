@@ -167,7 +167,7 @@ protected:
             p.drawText(rest, Qt::AlignVCenter | Qt::AlignLeft,
                        QFontMetricsF(p.font()).elidedText(m_option.description, Qt::ElideRight, rest.width()));
         }
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
 
 private:

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "core/json/record_json.h"
+#include "core/utils/field_numbers.h"
+#include "core/utils/number_texts.h"
 
 namespace tallowen {
 
@@ -67,10 +69,12 @@ CustomNumberFormat CustomColumnConfig::numberFormat() const {
     return CustomNumberFormat::plain;
 }
 
-QString CustomColumnConfig::formatNumber(double value) const {
+QString CustomColumnConfig::formatNumber(double value, const QLocale& locale) const {
     const CustomColumnConfigFields& f = **this;
     const int decimals = std::clamp(f.decimals, 0, 10);
-    const QString fixed = QString::number(value, 'f', decimals);
+    // Exactly `decimals` digits, halves away from zero on the value's shortest decimal text, no grouping.
+    const QString fixed =
+        patternNumber(value, decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0"), locale);
     const QString label = f.label.value_or(QString());
     QString text;
     switch (numberFormat()) {
@@ -79,7 +83,9 @@ QString CustomColumnConfig::formatNumber(double value) const {
         case CustomNumberFormat::withLabel:
             text = f.labelPosition == QStringLiteral("left") ? label + u' ' + fixed : fixed + u' ' + label;
             break;
-        case CustomNumberFormat::plain: text = QString::number(value, 'f', QLocale::FloatingPointShortest); break;
+        case CustomNumberFormat::plain:
+            text = QString::number(value, 'f', QLocale::FloatingPointShortest).replace(u'.', numberMarks(locale).decimal);
+            break;
     }
     return text.trimmed();
 }

@@ -3,6 +3,7 @@
 // types, number formats, selection options and the dependencies between selection columns.
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QStringList>
 #include <QString>
 #include <QVariant>
@@ -86,9 +87,10 @@ public:
     CustomFieldType type() const { return customFieldTypeFromWire((*this)->fieldType); }
     // "formatted", "percentage" and "withLabel" name their format; anything else is plain.
     CustomNumberFormat numberFormat() const;
-    // The text of a number in this column: decimals clamped to 0 ... 10, then by the format (plain: the
-    // shortest form, 2.0 as "2"), trimmed.
-    QString formatNumber(double value) const;
+    // The text of a number in this column, in the decimal mark of `locale` and without grouping: decimals
+    // clamped to 0 ... 10 (halves away from zero as the value reads), then by the format (plain: the shortest
+    // form, 2.0 as "2"), trimmed.
+    QString formatNumber(double value, const QLocale& locale) const;
 
     static CustomColumnConfig fromJson(const JsonValue& json);
     JsonObjectWriter toJson() const;

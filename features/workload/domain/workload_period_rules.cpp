@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/utils/date_texts.h"
+#include "core/utils/field_numbers.h"
 
 namespace tallowen {
 
@@ -69,7 +70,7 @@ ProjectWlLevel projectWlLevel(double percent) {
     return ProjectWlLevel::onTrack;
 }
 
-int projectWlRoundedPercent(double percent) { return int(std::round(percent)); }
+int projectWlRoundedPercent(double percent) { return saturatedRoundInt(percent); }
 
 ProjectWlFigures projectWlFigures(const WorkloadMember& member, const ProjectWlPeriod& period) {
     ProjectWlFigures figures;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
@@ -122,6 +123,32 @@ TEST(Rounding, ElsewhereHalvesGoAwayFromZeroOnTheShortestText) {
     EXPECT_EQ(patternNumber(-0.05, QStringLiteral("#,##0.#"), QLocale("en")), "-0.1");
     EXPECT_EQ(patternNumber(-0.006, QStringLiteral("0%"), QLocale("en")), "-1%");
     EXPECT_EQ(localeMoney(0.125, "usd", QLocale("en")), "$0.13");
+}
+
+// Whole numbers made from figures the service sent: halves away from zero, and a value past the range of the
+// result (a count of 74 digits, an endless one) kept at its end instead of an undefined conversion.
+TEST(Rounding, WholeNumbersStayInsideTheirRange) {
+    const struct {
+        double value;
+        qint64 whole;
+        int small;
+    } cases[] = {
+        {2.5, 3, 3},
+        {-2.5, -3, -3},
+        {2.4999, 2, 2},
+        {0.0, 0, 0},
+        {4294967296.0, 4294967296LL, std::numeric_limits<int>::max()},
+        {-4294967296.0, -4294967296LL, std::numeric_limits<int>::min()},
+        {8.9e73, std::numeric_limits<qint64>::max(), std::numeric_limits<int>::max()},
+        {-8.9e73, std::numeric_limits<qint64>::min(), std::numeric_limits<int>::min()},
+        {9223372036854775807.0, std::numeric_limits<qint64>::max(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<qint64>::max(), std::numeric_limits<int>::max()},
+        {std::nan(""), 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(saturatedRound(c.value), c.whole) << c.value;
+        EXPECT_EQ(saturatedRoundInt(c.value), c.small) << c.value;
+    }
 }
 
 TEST(FieldNumbers, AFieldTheSameAtItsDecimalsIsUntouched) {

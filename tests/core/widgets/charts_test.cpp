@@ -100,7 +100,9 @@ TEST(ChartMaths, AxisNumbersAreShort) {
     for (const auto& [value, text] : cases) EXPECT_EQ(deskAxisNumber(value), QString::fromUtf8(text)) << value;
     // In the interface language's marks: the same digits, the German decimal comma.
     const QLocale german(QLocale::German, QLocale::Germany);
-    const std::pair<double, const char*> germanCases[] = {{2.5, "2,5"}, {1500, "1,5k"}, {12345, "12k"}, {999.6, "1000"}};
+    const std::pair<double, const char*> germanCases[] = {{2.5, "2,5"},   {1500, "1,5k"}, {12345, "12k"},
+                                                          {999.6, "1000"}, {0.35, "0,4"},  {1250, "1,3k"},
+                                                          {2450, "2,5k"},  {12500, "13k"}};
     for (const auto& [value, text] : germanCases)
         EXPECT_EQ(deskAxisNumberIn(value, german), QString::fromUtf8(text)) << value;
     EXPECT_EQ(deskAxisNumberIn(2.5, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("2.5"));
@@ -283,9 +285,16 @@ TEST(Doughnut, HitTestWalksTheSegmentsClockwiseFromTwelve) {
 }
 
 TEST(Doughnut, ValueTextWithoutAFormat) {
-    EXPECT_EQ(DeskDoughnut::valueText(2.0, {}), "2");
-    EXPECT_EQ(DeskDoughnut::valueText(2.5, {}), "2.5");
-    EXPECT_EQ(DeskDoughnut::valueText(3, [](double v) { return QString::number(v) + " h"; }), "3 h");
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    // Halves away from zero on the shortest decimal text (0.25 and 0.35 both round up), in the locale's marks.
+    const struct {
+        double value;
+        const QLocale& locale;
+        const char* text;
+    } fallbacks[] = {{2.0, en, "2"}, {2.5, en, "2.5"}, {0.25, en, "0.3"}, {0.35, en, "0.4"}, {2.5, de, "2,5"}};
+    for (const auto& c : fallbacks) EXPECT_EQ(DeskDoughnut::valueText(c.value, {}, c.locale), c.text) << c.value;
+    EXPECT_EQ(DeskDoughnut::valueText(3, [](double v) { return QString::number(v) + " h"; }, de), "3 h");
 }
 
 class DoughnutTest : public KitTest {};

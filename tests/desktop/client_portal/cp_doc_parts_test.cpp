@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include "core/theme/tl_colors.h"
+#include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -186,6 +189,31 @@ TEST(PaidInput, CommitsAChangedAmountOnceBoundedAndPutsBackWhatDoesNotRead) {
         EXPECT_EQ(input.lineEdit()->text(), step.shown) << step.typed;
     }
     EXPECT_EQ(sent, (QList<double>{1.5, 0, 100}));
+}
+
+// The paid amount's editor reads at 4.5:1 or more on the dark rows: it takes the window's palette once it is in
+// the window (it was made with no theme's colours, the light text on the dark row at 3.2:1), and follows a
+// change of theme.
+TEST(PaidInput, TakesTheColoursOfTheWindowsThemeAndFollowsItsChanges) {
+    QWidget window;
+    auto* theme = new TlTheme(&window);
+    theme->setReduceMotion(true);
+    theme->setMode(TlThemeMode::dark);
+    auto* column = new QVBoxLayout(&window);
+    PortalInvoice row;
+    row.id = "i1";
+    row.amount = 1250.5;
+    row.paidAmount = 500;
+    auto* input = new DeskCpPaidInput(row, {});
+    column->addWidget(input);
+    window.show();
+    QCoreApplication::processEvents();
+    const auto text = [input] { return input->lineEdit()->palette().color(QPalette::Active, QPalette::Text); };
+    EXPECT_EQ(text(), TlColors::dark().text);
+    EXPECT_GE(tlContrast(text(), TlColors::dark().surface), 4.5);
+    theme->setMode(TlThemeMode::light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(), TlColors::light().text);
 }
 
 TEST(DocFigures, AFigureCarriesACurrencyOnlyOverRowsAllInIt) {

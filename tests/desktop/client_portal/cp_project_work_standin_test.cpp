@@ -57,7 +57,8 @@ TEST(CpProjectWorkTexts, HoursKeepADigitAfterTheMarkAndTargetsReadWithoutATimeZo
         const char* locale;
         QString shown;
     } hours[] = {{2.0, "en", "2.0 h"}, {2.5, "en", "2.5 h"}, {2.25, "en", "2.25 h"}, {0.0, "en", "0.0 h"},
-                 {2.5, "de", "2,5 h"}, {std::nullopt, "en", "\u2014"}};
+                 {2.5, "de", "2,5 h"}, {1.005, "en", "1.01 h"}, {12.345, "de", "12,35 h"},
+                 {1234.5, "en", "1,234.5 h"},  {std::nullopt, "en", "\u2014"}};
     for (const auto& c : hours) EXPECT_EQ(deskCpTaskHours(c.hours, c.locale), c.shown) << c.shown.toStdString();
 
     const struct {

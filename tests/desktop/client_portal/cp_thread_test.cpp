@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextEdit>
@@ -313,7 +314,7 @@ TEST_F(ThreadViewTest, TheMessagesTakeTheHeightTheComposerDoesNotNeed) {
         << view->messages()->height() << " " << editor->height();
 
     type(view, QStringLiteral("\nMore").repeated(20));
-    EXPECT_TRUE(settlesTo([&] { return editor->height() == 140; })) << editor->height();
+    EXPECT_TRUE(settlesTo([&] { return editor->height() == 220; })) << editor->height();
     EXPECT_GT(editor->verticalScrollBar()->maximum(), 0);
 
     editor->clear();
@@ -376,6 +377,24 @@ TEST_F(ThreadViewTest, TheTypedNameNarrowsTheSuggestionsAndThePickedOneIsSent) {
     QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(spinUntil([this] { return sent == 1; }, 3000));
     EXPECT_EQ(lastBody()["mention_ids"].toVariant().toStringList(), QStringList{"c3"});
+}
+
+// "@" offers at most eight people, in the order the service gives them.
+TEST_F(ThreadViewTest, AtOffersEightPeopleAtMost) {
+    QStringList names;
+    QJsonArray mentions;
+    for (int i = 1; i <= 10; ++i) {
+        names.append(QStringLiteral("Person %1").arg(i));
+        mentions.append(QJsonObject{{"id", QStringLiteral("c%1").arg(i)}, {"name", names.last()}});
+    }
+    const QJsonObject reply{{"done", true}, {"body", QJsonObject{{"mentions", mentions}, {"members", QJsonArray()}}}};
+    transport->on("GET", kOptions, FakeReply::json(200, QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    DeskCpThreadView* view = open();
+    QTextEdit* editor = view->composerField()->editor();
+    QApplication::setActiveWindow(window.get());
+    editor->setFocus();
+    QTest::keyClicks(editor, "@");
+    EXPECT_EQ(view->composerField()->mentionSuggestions()->shownNames(), names.mid(0, 8));
 }
 
 // The field stays open while a reply is on its way: what is typed meanwhile stays after the send, the sent

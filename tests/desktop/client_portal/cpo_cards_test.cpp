@@ -67,15 +67,19 @@ TEST(CpoRows, ApprovalsChangeRequestsAndMilestones) {
     const QList<CpoRow> approvals = cpoRows(texts(), W::pendingApprovals,
         QList<OverviewApproval>{{"Mia", due, "a1", true, "Acme", "APR-1", "Logo"},
                                 {"Mia", due, "a2", false, "Acme", "APR-2", "Plan"},
-                                {"Mia", std::nullopt, "a/b", false, "Acme", "APR-3", "Form"}},
+                                {"Mia", std::nullopt, "a/b", false, "Acme", "APR-3", "Form"},
+                                {"", std::nullopt, "a4", false, "", "APR-4", ""}},
         kNow, kEnglish);
-    ASSERT_EQ(approvals.size(), 3);
+    ASSERT_EQ(approvals.size(), 4);
     EXPECT_EQ(approvals[0], (CpoRow{"APR-1 · Logo", "Acme · Mia", T::dangerChip, "Overdue · Jan 20, 2026", false,
                                     QStringLiteral("/client-portal/approvals/a1")}));
     EXPECT_EQ(approvals[1].trailing, T::chip);
     EXPECT_EQ(approvals[1].trailingText, "Due Jan 20, 2026");
     EXPECT_EQ(approvals[2].trailing, T::none);
     EXPECT_EQ(approvals[2].location, std::nullopt) << "an id that is no path segment opens nothing";
+    // A part that is empty leaves out its dot: nothing dangles.
+    EXPECT_EQ(approvals[3].title, "APR-4");
+    EXPECT_EQ(approvals[3].subLine, "");
 
     const QList<CpoRow> requests = cpoRows(texts(), W::changeRequests,
         QList<OverviewChangeRequest>{{"CR-1", "c1", "Acme", "high", kNow.addSecs(-5 * 3600), "Dark mode"},
@@ -87,7 +91,7 @@ TEST(CpoRows, ApprovalsChangeRequestsAndMilestones) {
     ASSERT_EQ(requests.size(), 5);
     EXPECT_EQ(requests[0], (CpoRow{"CR-1 · Dark mode", "Acme · 5h", T::dangerChip, "High", false,
                                    QStringLiteral("/client-portal/change-requests/c1")}));
-    EXPECT_EQ(requests[1].subLine, "Acme · ") << "nothing after the separator without a submission time";
+    EXPECT_EQ(requests[1].subLine, "Acme") << "no separator without a submission time";
     EXPECT_EQ(requests[1].trailing, T::chip);
     EXPECT_EQ(requests[1].trailingText, "Medium");
     for (int i : {2, 3, 4}) {
@@ -112,12 +116,14 @@ TEST(CpoRows, ApprovalsChangeRequestsAndMilestones) {
 TEST(CpoRows, DiscussionsMentionsAndAttention) {
     const QList<CpoRow> discussions = cpoRows(texts(), W::latestDiscussions,
         QList<OverviewDiscussion>{{"Brief", "d1", kNow.addSecs(-45 * 60), "Hi", "Acme", true},
-                                  {"Plan", "d2", std::nullopt, "", "Acme", false}},
+                                  {"Plan", "d2", std::nullopt, "", "Acme", false},
+                                  {"Reply", "d3", std::nullopt, "<p>Danke <strong>Maya</strong></p><p>bis bald</p>", "Acme", false}},
         kNow, kEnglish);
     EXPECT_EQ(discussions[0], (CpoRow{"Acme · Brief", "Hi", T::muted, "45m", true,
                                       QStringLiteral("/client-portal/discussions/d1")}));
     EXPECT_EQ(discussions[1].trailingText, "");
     EXPECT_FALSE(discussions[1].unread);
+    EXPECT_EQ(discussions[2].subLine, "Danke Maya bis bald") << "a rich reply previews as its plain text";
 
     // A mention opens the discussion of its thread, not its own id.
     const QList<CpoRow> mentions = cpoRows(texts(), W::mentionsMe,

@@ -127,5 +127,33 @@ TEST(PortalTimes, AThreadTileSaysYesterdayOnTheComputersClock) {
     }
 }
 
+// A tile's preview is what the last message reads as: a rich reply's plain text on one line, never its
+// markup; a message without text names its attachments.
+TEST(PortalThreadTile, ThePreviewIsTheMessagesPlainTextOnOneLine) {
+    const QDateTime now(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+    const struct {
+        const char* text;
+        int attachments;
+        const char* line;
+    } cases[] = {
+        {"<p>Danke <span data-type=\"mention\" data-id=\"m1\">@Maya Lind</span> wir melden uns</p>", 0,
+         "Danke @Maya Lind wir melden uns"},
+        {"<p>First</p><p><strong>Second</strong> &amp; third</p>", 0, "First Second & third"},
+        {"<ul><li>One</li><li>Two</li></ul>", 0, "• One • Two"},
+        {"Plain\r\nand plain", 0, "Plain and plain"},
+        {"2 < 3 and <div>x</div>", 0, "2 < 3 and <div>x</div>"},
+        {"<p></p>", 2, "2 attachments"},
+        {"", 1, "1 attachment"},
+    };
+    for (const auto& c : cases) {
+        PortalThread thread;
+        thread.id = QStringLiteral("t1");
+        thread.last.text = QString::fromUtf8(c.text);
+        thread.last.attachmentCount = c.attachments;
+        DeskCpThreadTile tile(thread, false, now);
+        EXPECT_EQ(tile.messageLine(), QString::fromUtf8(c.line)) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace tallowen

@@ -7,6 +7,7 @@
 #include "core/theme/tl_text_theme.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_paint.h"
 #include "core/widgets/tl_table_parts.h"
@@ -95,11 +96,13 @@ TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
         {"/client-portal/clients/6403ade3-ba1b-4165-9562-f09efc886772?tab=projects", "milestone",
          {"name", "phase", "milestone"}, {}},
         {"/client-portal/approvals", "ref", {"approval", "client", "project", "linked", "approver"}, everyLanguage},
-        {"/projects/time-entries", "logged", {"task", "member", "project", "description"}, everyLanguage},
+        // The task is the row's key: whole, the member, the project and the description give way.
+        {"/projects/time-entries", "logged", {"member", "project", "description"}, everyLanguage},
         // The favourite's star is a 28 px button in the 44 px column the list gives it.
         {"/projects", "category", {"favorite", "name", "client_name"}, {}, {}, {"progress"}},
         {"/projects/recurring-tasks", "recurrence", {"name", "project", "recurrence"}, {"de"}},
-        {"/client-portal/clients", "awaiting", {"client", "contact_name", "contact_email"}, {}},
+        // The client is the row's key: whole, its contact's name and e-mail give way.
+        {"/client-portal/clients", "awaiting", {"contact_name", "contact_email"}, {}},
         {"/client-portal/clients/6403ade3-ba1b-4165-9562-f09efc886772?tab=users", "last_access",
          {"organization", "name", "email", "job_title"}, everyLanguage},
         {"/client-portal/quotes", "validUntil", {"client", "project"}, {}, {"pt"}},
@@ -151,6 +154,45 @@ TEST_F(TablesFit, ListsShowEveryColumnAt1280InEachLanguage) {
                                                              shown->cellTextAt(i));
                     EXPECT_LE(needed, room + 0.5) << "row " << row << " " << shown->cellTextAt(i).toStdString();
                 }
+            }
+        }
+    }
+}
+
+// A project's finance table at 1280 px scrolls its amounts sideways, but its task (the row's key) shows whole,
+// and the two times under their whole headers ("Total time logged" was cut).
+TEST_F(TablesFit, AProjectsFinanceTableKeepsItsTasksAndTimesWhole) {
+    constexpr double kInset = 10;
+    for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("sq")}) {
+        SCOPED_TRACE(locale.toStdString());
+        auto session = startScreen({.location = QStringLiteral("/projects/2e7efd38-79f8-426d-9809-13624a5be96e?tab=finance"),
+                                    .locale = locale, .size = QSize(1280, 800)});
+        TlDataTableBase* table = tableWith(*session, QStringLiteral("logged"));
+        ASSERT_NE(table, nullptr);
+        const QList<TlColumnSpec>& specs = table->columnSpecs();
+        const QList<double> widths = table->shownWidths();
+        ASSERT_EQ(widths.size(), specs.size());
+        for (int i = 0; i < specs.size(); ++i) {
+            SCOPED_TRACE(specs[i].key.toStdString());
+            const double room = widths[i] - 2 * kInset;
+            if (specs[i].key == u"hours" || specs[i].key == u"logged" || specs[i].key == u"manDays") {
+                EXPECT_LE(tlTextWidth(tlTextRoles().overline, specs[i].label), room + 0.5)
+                    << "the header " << specs[i].label.toStdString() << " is cut";
+            }
+            if (specs[i].key != u"task") continue;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const TlTableRow* shown = table->rowWidget(row);
+                if (!shown) continue;
+                const QWidget* cell = shown->cellWidgetAt(i);
+                ASSERT_NE(cell, nullptr);
+                // The name is a text button as wide as its text needs.
+                int names = 0;
+                for (const QAbstractButton* name : cell->findChildren<QAbstractButton*>()) {
+                    if (qobject_cast<const TlIconButton*>(name) || name->text().isEmpty()) continue;
+                    ++names;
+                    EXPECT_GE(name->width(), name->sizeHint().width()) << name->text().toStdString();
+                }
+                EXPECT_EQ(names, 1) << "row " << row;
             }
         }
     }

@@ -830,6 +830,31 @@ TEST_F(ProjectStandinTest, EveryTabStopOfThePageShowsItsFocusMark) {
     EXPECT_TRUE(walk.unmarked.isEmpty()) << walk.unmarked.join(QStringLiteral(", ")).toStdString();
 }
 
+// A tab that has the focus without the keyboard having been used (the first control of a page opened by a
+// click) draws no focus mark, so only the open tab looks chosen; once a key is pressed it shows.
+TEST_F(ProjectStandinTest, ATabFocusedWithoutTheKeyboardShowsNoFocusMark) {
+    auto session = startScreen({.location = QStringLiteral("/projects/") + kDemoProject + QStringLiteral("?tab=finance")});
+    activate(*session);
+    auto* projectPage = session->window()->findChild<DeskProjectPage*>();
+    ASSERT_NE(projectPage, nullptr);
+    session->settle();
+    QAbstractButton* list = projectPage->tabButtons().value(0);
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(projectPage, Qt::LeftButton, {}, QPoint(1, 1));  // the pointer was used last
+    list->clearFocus();
+    session->settle();
+    const QImage idle = list->grab().toImage();
+    list->setFocus(Qt::OtherFocusReason);
+    session->settle();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->grab().toImage(), idle) << "a mark on a tab the person did not reach by keyboard";
+    QTest::keyClick(list, Qt::Key_Shift);  // a modifier alone is no keyboard navigation
+    QTest::keyClick(list, Qt::Key_A);
+    session->settle();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_NE(list->grab().toImage(), idle) << "the mark shows once a key is used";
+}
+
 TEST_F(ProjectStandinTest, FilesDroppedOnARowUploadToItsTask) {
     auto session = start();
     DeskTaskList* list = listOf(*session);

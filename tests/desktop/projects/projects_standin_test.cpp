@@ -4,6 +4,7 @@
 // from the New menu's dialog, which lands on the new project.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
+#include "core/widgets/tl_table_parts.h"
 #include "core/widgets/tl_text_field.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/projects/desk_new_project_dialog.h"
@@ -38,6 +40,11 @@ protected:
         return startScreen(start);
     }
     static DeskProjectsPage* pageOf(ScreenSession& session) { return session.window()->findChild<DeskProjectsPage*>(); }
+    static void activate(ScreenSession& session) {
+        session.window()->activateWindow();
+        QApplication::setActiveWindow(session.window());
+        session.settle();
+    }
 };
 
 TEST_F(ProjectsListStandin, ListAndGroupsInBothThemes) {
@@ -52,6 +59,53 @@ TEST_F(ProjectsListStandin, ListAndGroupsInBothThemes) {
             EXPECT_TRUE(page->createButton()->isVisible());
             EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("projects-%1-%2-sq.png").arg(view, theme))));
         }
+    }
+}
+
+// In the shell, as a person meets the list: Tab from the filter bar reaches the rows, and Down on a column
+// header goes into them (it moved along the headers, never into the rows); the arrows move from row to row and
+// Return opens the project, in the list and the grouped view.
+TEST_F(ProjectsListStandin, TheRowsTakeTheKeyboardAsInEveryTable) {
+    for (const QString& view : {QStringLiteral("list"), QStringLiteral("group")}) {
+        SCOPED_TRACE(view.toStdString());
+        auto session = start(QStringLiteral("light"), QStringLiteral("en"), view);
+        activate(*session);
+        DeskProjectsPage* page = pageOf(*session);
+        ASSERT_NE(page, nullptr);
+        ASSERT_GT(page->table()->rowCount(), 0);
+        session->settle();
+        page->createButton()->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        QWidget* reached = nullptr;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            walked << QString::fromLatin1(now->metaObject()->className());
+            if (page->table() == now || page->table()->isAncestorOf(now)) {
+                reached = now;
+                break;
+            }
+        }
+        ASSERT_NE(reached, nullptr) << walked.join(u' ').toStdString();
+        EXPECT_EQ(reached, page->table()) << walked.join(u' ').toStdString();
+        // Tab once more reaches the column headers; Down there goes into the rows, not along the headers.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(qobject_cast<TlTableHeaderCell*>(QApplication::focusWidget()), nullptr)
+            << QApplication::focusWidget()->metaObject()->className();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), page->table());
+        EXPECT_EQ(page->table()->cursorState().cursor, std::optional<int>(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        const std::optional<int> first = page->table()->cursorState().cursor;
+        ASSERT_TRUE(first.has_value()) << QApplication::focusWidget()->metaObject()->className();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(page->table()->cursorState().cursor, std::optional<int>(*first + 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(settleFor(*session, [&] {
+            return session->container().read(deskRouterProvider)->location().startsWith(QStringLiteral("/projects/")) &&
+                   !session->window()->findChild<DeskProjectsPage*>();
+        }, 10000)) << session->container().read(deskRouterProvider)->location().toStdString();
     }
 }
 

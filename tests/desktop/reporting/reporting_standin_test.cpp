@@ -6,12 +6,14 @@
 
 #include <QTest>
 
+#include "core/widgets/desk_task_bar.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_sheet.h"
 #include "core/widgets/tl_tab_bar.h"
+#include "core/widgets/tl_texts.h"
 #include "desktop/pages/reporting/panels/member_panel_lists.h"
 #include "desktop/pages/reporting/panels/member_panel.h"
 #include "desktop/pages/reporting/reports/members_report_page.h"
@@ -19,6 +21,7 @@
 #include "desktop/utils/desk_export.h"
 #include "features/reporting/application/report_filters.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
+#include "l10n/gen/app_localizations.h"
 #include "tests/render/standin_screen_test.h"
 
 namespace tallowen {
@@ -100,7 +103,15 @@ TEST_F(ReportingStandin, PagesTheMembersWithTheArchivedSwitch) {
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const QString& locale : {QStringLiteral("en"), QStringLiteral("de")}) {
             auto shown = start(theme, locale);
-            ASSERT_NE(loadedPage(*shown), nullptr);
+            DeskRepMembersPage* members = loadedPage(*shown);
+            ASSERT_NE(members, nullptr);
+            // The progress bars' parts are named beside the filters, in the language shown, whole.
+            const AppLocalizations& l10n = tlCatalogue(members);
+            ASSERT_NE(members->legend(), nullptr);
+            EXPECT_EQ(members->legend()->labels(),
+                      (QStringList{l10n.deskRoColDone(), l10n.deskRoColOngoing(), l10n.deskRoColTodo()}));
+            EXPECT_TRUE(members->legend()->isVisible());
+            EXPECT_GE(members->legend()->width(), members->legend()->sizeHint().width());
             EXPECT_TRUE(shown->render().save(screenFile(QStringLiteral("members-report-%1-%2.png").arg(theme, locale))));
         }
     }

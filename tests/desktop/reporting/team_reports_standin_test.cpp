@@ -14,6 +14,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
 #include "core/widgets/tl_overlay.h"
+#include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_tab_bar.h"
 #include "desktop/pages/reporting/panels/project_panel.h"
 #include "desktop/pages/reporting/reports/reporting_overview_page.h"
@@ -95,7 +96,26 @@ TEST_F(TeamReportsStandin, OverviewCardsTeamsAndTheTeamDialog) {
         EXPECT_TRUE(charts[0]->legendTexts().first().startsWith("All ("));
         EXPECT_EQ(charts[2]->legendTexts().size(), 5);
 
-        // Include archived reloads the dialog's overview and members, not its projects.
+        // With "Include archived projects" off the projects tab leaves the archived ones out, and shows the
+        // service's fixed statuses in the interface language.
+        const auto projectNames = [&] {
+            QStringList names;
+            if (auto* table = dialog->findChild<TlDataTable<TeamProjectRow>*>())
+                for (const TeamProjectRow& row : table->rows()) names << row.name;
+            return names;
+        };
+        dialog->setTab(RepTeamDialog::Tab::projects);
+        ASSERT_TRUE(settleFor(*session, [&] { return !projectNames().isEmpty(); }, 10000));
+        EXPECT_FALSE(projectNames().contains(QStringLiteral("Office Move 2025"))) << projectNames().join(u'|').toStdString();
+        if (locale == u"de") {
+            QStringList pills;
+            for (const TlPill* pill : dialog->tabView()->findChildren<TlPill*>()) pills << pill->label();
+            EXPECT_TRUE(pills.contains(QStringLiteral("In Bearbeitung"))) << pills.join(u'|').toStdString();
+            for (const char* english : {"In progress", "Planned", "Completed"})
+                EXPECT_FALSE(pills.contains(QString::fromLatin1(english))) << english;
+        }
+
+        // Include archived reloads the dialog's overview, members and projects.
         dialog->setTab(RepTeamDialog::Tab::members);
         session->settle();
         qint64 since = lastSeq();
@@ -103,15 +123,15 @@ TEST_F(TeamReportsStandin, OverviewCardsTeamsAndTheTeamDialog) {
         session->settle();
         EXPECT_FALSE(queries(QStringLiteral("/api/v1/reporting/overview/members/*"), since).isEmpty());
         EXPECT_FALSE(queries(QStringLiteral("/api/v1/reporting/overview/statistics"), since).isEmpty());
-        EXPECT_TRUE(queries(QStringLiteral("/api/v1/reporting/overview/projects/*"), since).isEmpty());
 
         // A project row closes the dialog and opens the project panel keyed "p:".
         dialog->setTab(RepTeamDialog::Tab::projects);
         session->settle();
         auto* projects = dialog->findChild<TlDataTable<TeamProjectRow>*>();
         ASSERT_NE(projects, nullptr);
-        settleFor(*session, [projects] { return !projects->rows().isEmpty(); }, 10000);
-        ASSERT_FALSE(projects->rows().isEmpty());
+        settleFor(*session, [&] { return projectNames().contains(QStringLiteral("Office Move 2025")); }, 10000);
+        EXPECT_EQ(queries(QStringLiteral("/api/v1/reporting/overview/projects/*"), since).value(0), "archived=true");
+        ASSERT_TRUE(projectNames().contains(QStringLiteral("Office Move 2025")));
         // A completed or cancelled project is never overdue, however long ago it ended ("Office Move 2025" ended
         // 200 days ago): its days-left cell is "--".
         int closed = 0;

@@ -34,12 +34,23 @@ TEST(TimeReportParts, BarWidthsFollowTheScale) {
 TEST(TimeReportParts, DayCountsAndDurations) {
     const QLocale en(QStringLiteral("en"));
     const QLocale de(QStringLiteral("de"));
-    EXPECT_EQ(timeDayCount(3, en), "3");
-    EXPECT_EQ(timeDayCount(2.5, en), "2.5");
-    EXPECT_EQ(timeDayCount(1.256, en), "1.26");
-    EXPECT_EQ(timeDayCount(1.256, de), "1,26");
-    EXPECT_EQ(timeDayCount(1234.5, de), "1234,5");  // no grouping
-    EXPECT_EQ(timeDayCount(0.01, en), "0.01");
+    // Halves round away from zero on the shortest decimal text: 1.005 is stored just below 1.005 and still
+    // shows 1.01, as it reads.
+    const struct {
+        double days;
+        const QLocale& locale;
+        const char* text;
+    } days[] = {{3, en, "3"},       {2.5, en, "2.5"},      {1.256, en, "1.26"}, {1.256, de, "1,26"},
+                {1234.5, de, "1234,5"} /* no grouping */, {0.01, en, "0.01"},  {1.005, en, "1.01"},
+                {2.675, de, "2,68"},   {-0.001, en, "0"}};
+    for (const auto& c : days) EXPECT_EQ(timeDayCount(c.days, c.locale), c.text) << c.days;
+    const struct {
+        double percent;
+        const QLocale& locale;
+        const char* text;
+    } shares[] = {{12.45, en, "12.5%"}, {0.05, en, "0.1%"}, {100, de, "100,0%"}, {1234.45, de, "1.234,5%"},
+                  {79.96, en, "80.0%"}};
+    for (const auto& c : shares) EXPECT_EQ(timePercentText(c.percent, c.locale), c.text) << c.percent;
     EXPECT_EQ(timeShort(5400), "1h 30m");
     EXPECT_EQ(timeShort(59), "0m");
     EXPECT_EQ(timeHoursShort(1.5), "1h 30m");

@@ -272,6 +272,12 @@ TEST(DocContentTest, BlocksReadWithMissingAndWrongTypedFields) {
         {R"({"type":"heading","level":"2"})", DocBlockKind::heading1, ""},
         {R"({"type":"heading","level":3})", DocBlockKind::heading3, ""},
         {R"({"type":"heading"})", DocBlockKind::heading1, ""},
+        // Levels past every whole-number type, and past int, are no level (refused before they are converted).
+        {R"({"type":"heading","level":88888888888888888888888888888888888888888888888888888888888888888888888882})",
+         DocBlockKind::heading1, ""},
+        {R"({"type":"heading","level":-1e300})", DocBlockKind::heading1, ""},
+        {R"({"type":"heading","level":4294967298})", DocBlockKind::heading1, ""},
+        {R"({"type":"heading","level":2.0})", DocBlockKind::heading2, ""},
         {R"({"type":"code","text":"x\uFFFCy","language":5})", DocBlockKind::code, "xy"},
         {R"({"type":"code","text":7})", DocBlockKind::code, ""},
         {R"({"type":"callout","content":"not nodes"})", DocBlockKind::callout, ""},
@@ -296,6 +302,13 @@ TEST(DocContentTest, BlocksReadWithMissingAndWrongTypedFields) {
     ASSERT_EQ(numbered.size(), 2);
     EXPECT_EQ(numbered[0]->start, 3);
     EXPECT_FALSE(numbered[1]->start);
+    // A start out of range is no start.
+    for (const char* start : {"1e30", "9223372036854775808", "2147483648", "2.5"}) {
+        const auto [far, v3] = linesFromContent(QByteArray(R"({"sections":[{"id":"L","type":"numberedList","start":)") +
+                                                start + R"(,"items":[{"id":"a"}]}]})");
+        ASSERT_EQ(far.size(), 1) << start;
+        EXPECT_FALSE(far[0]->start) << start;
+    }
 }
 
 TEST(DocContentTest, ChildrenOfAParagraphAreStoredAsItsFollowingSiblings) {

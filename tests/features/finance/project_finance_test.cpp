@@ -128,16 +128,21 @@ TEST(ProjectFinanceFigures, ManDayTextsCarryMinutes) {
     };
     const Case cases[] = {{1.5, 8, "1d 4h"},    {0.01, 8, "5m"},         {2, 8, "2d"},       {1.9999, 8, "2d"},
                           {1.5, 7.5, "1d 3h 45m"}, {0.01, 7.5, "5m"},   {2, 7.5, "2d"},     {1.9999, 7.5, "2d"},
-                          {0, 8, "0d"},          {-1, 8, "0d"},          {0.0001, 8, "0.0d"}};
-    for (const Case& c : cases) EXPECT_EQ(financeManDaysText(c.days, c.hoursPerDay), c.text) << c.days << " " << c.hoursPerDay;
+                          {0, 8, "0d"},          {-1, 8, "0d"},          {0.0001, 8, "0.0d"},
+                          // A day count past every whole-number type is written, not converted.
+                          {9.5e18, 8, "9500000000000000000d"}, {1e74, 8, "99999999999999995164818811802792197885196090803013355167206819763650035712d"}};
+    const QLocale en(QStringLiteral("en"));
+    for (const Case& c : cases) EXPECT_EQ(financeManDaysText(c.days, c.hoursPerDay, en), c.text) << c.days << " " << c.hoursPerDay;
+    // The fallback is a number on screen: in the interface language's marks.
+    EXPECT_EQ(financeManDaysText(0.0001, 8, QLocale(QStringLiteral("de"))), "0,0d");
     EXPECT_EQ(financeHoursMinutes(5400), "1h 30m");
     EXPECT_EQ(financeHoursMinutes(0), "0h 0m");
     FinanceTaskRow minutes;
     minutes.totalMinutes = 720;
-    EXPECT_EQ(financeManDaysText(financeTaskManDays(minutes, 8), 8), "1d 4h");
+    EXPECT_EQ(financeManDaysText(financeTaskManDays(minutes, 8), 8, en), "1d 4h");
     FinanceTaskRow seconds;
     seconds.estimatedSeconds = 3600;
-    EXPECT_EQ(financeManDaysText(financeTaskManDays(seconds, 8), 8), "1h");
+    EXPECT_EQ(financeManDaysText(financeTaskManDays(seconds, 8), 8, en), "1h");
 }
 
 TEST(ProjectFinanceFigures, OverviewAtBudgetAndBeyond) {
@@ -157,6 +162,31 @@ TEST(ProjectFinanceFigures, OverviewAtBudgetAndBeyond) {
     EXPECT_DOUBLE_EQ(none.usedPercent, 0);
     EXPECT_DOUBLE_EQ(none.variance, -1050);
     EXPECT_EQ(financeSignedMoneyText("USD", 0, en), "+ USD 0.00");
+}
+
+TEST(ProjectFinanceFigures, AmountsTakeTheCurrencysDigitsAndFiguresRoundAsTheyRead) {
+    const QLocale en(QStringLiteral("en"));
+    const QLocale de(QStringLiteral("de"));
+    const struct {
+        const char* currency;
+        double amount;
+        const QLocale& locale;
+        const char* text;
+    } amounts[] = {{"USD", 1250, en, "1,250.00"}, {"jpy", 1250, en, "1,250"},      {"JPY", 1250.5, de, "1.251"},
+                   {"KWD", 2.0005, en, "2.001"},  {"EUR", 2.675, de, "2,68"},      {"", 0.125, en, "0.13"}};
+    for (const auto& c : amounts) EXPECT_EQ(financeAmountText(c.amount, c.currency, c.locale), c.text) << c.currency;
+    EXPECT_EQ(financeMoneyText("jpy", 1250, en), "JPY 1,250");
+    // The sign is that of what is shown: less than a yen below zero is no loss.
+    EXPECT_EQ(financeSignedMoneyText("JPY", -0.4, en), "+ JPY 0");
+    EXPECT_EQ(financeSignedMoneyText("JPY", -1.5, en), QStringLiteral("\u2212 JPY 2"));
+    // Budget used and estimated hours: halves away from zero on the text they read as, not on the binary
+    // value below it (12.45 is stored as 12.4499...).
+    const struct {
+        double value;
+        const QLocale& locale;
+        const char* text;
+    } figures[] = {{12.45, en, "12.5"}, {1.05, de, "1,1"}, {0, en, "0.0"}, {1234.56, de, "1.234,6"}};
+    for (const auto& c : figures) EXPECT_EQ(financeOneDecimal(c.value, c.locale), c.text) << c.value;
 }
 
 TEST(ProjectFinanceFigures, TotalsComeFromTheReadsRowsAlone) {

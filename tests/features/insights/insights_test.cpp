@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <climits>
 #include <functional>
 
 #include "core/json/json_error.h"
@@ -37,6 +38,9 @@ TEST(InsightsReaders, TaskRows) {
          [](const InsightTask& t) { return t.overloggedTime == "2h"; }},
         {R"({"id": "a", "total_minutes": 90, "days_overdue": "3"})",
          [](const InsightTask& t) { return t.allocation == "90" && t.daysOverdue == 3; }},
+        // Past the range of an int: kept at its end, not wrapped round to a negative count.
+        {R"({"id": "a", "days_overdue": 4294967296})", [](const InsightTask& t) { return t.daysOverdue == INT_MAX; }},
+        {R"({"id": "a", "days_overdue": -1e300})", [](const InsightTask& t) { return t.daysOverdue == INT_MIN; }},
         {R"({"id": "a", "days_overdue": null, "total_minutes": null})",
          [](const InsightTask& t) { return !t.daysOverdue && !t.allocation && !t.overloggedTime; }},
         {R"({"id": "a", "end_date": "2025-03-07T10:00:00Z", "completed_at": "soon", "updated_at": 5})",

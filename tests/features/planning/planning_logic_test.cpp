@@ -23,52 +23,80 @@ namespace tallowen {
 namespace {
 
 TEST(StoryPointScale, ParsesValidScalesAndRejectsTheRest) {
+    const QLocale en(QStringLiteral("en"));
+    const QLocale de(QStringLiteral("de"));
+    const QLocale sq(QStringLiteral("sq"));
     struct Case {
         const char* text;
+        const QLocale& locale;
         std::optional<QList<double>> scale;
     };
     const QList<Case> cases{
-        {"1, 2, 3", QList<double>{1, 2, 3}},
-        {"3,1,2,", QList<double>{1, 2, 3}},
-        {"2, 2.0, 1", QList<double>{1, 2}},
-        {"5", QList<double>{5}},
-        {"0", QList<double>{0}},
-        {"1000", QList<double>{1000}},
-        {"0.5, 1e1", QList<double>{0.5, 10}},
-        {"", std::nullopt},
-        {" , ", std::nullopt},
-        {"1, a, 3", std::nullopt},
-        {"1, -1", std::nullopt},
-        {"1000.5", std::nullopt},
-        {"inf", std::nullopt},
-        {"nan", std::nullopt},
-        {"0x10", std::nullopt},
+        {"1, 2, 3", en, QList<double>{1, 2, 3}},
+        {"3,1,2,", en, QList<double>{1, 2, 3}},
+        {"2, 2.0, 1", en, QList<double>{1, 2}},
+        {"5", en, QList<double>{5}},
+        {"0", en, QList<double>{0}},
+        {"1000", en, QList<double>{1000}},
+        {"0.5, 1e1", en, QList<double>{0.5, 10}},
+        {"", en, std::nullopt},
+        {" , ", en, std::nullopt},
+        {"1, a, 3", en, std::nullopt},
+        {"1, -1", en, std::nullopt},
+        {"1000.5", en, std::nullopt},
+        {"inf", en, std::nullopt},
+        {"nan", en, std::nullopt},
+        {"0x10", en, std::nullopt},
+        // Where the decimal mark is a comma, "0,5" is one value and semicolons part the values; a point is
+        // read as a decimal mark there too, never as grouping.
+        {"0,5", de, QList<double>{0.5}},
+        {"0; 0,5; 1; 2", de, QList<double>{0, 0.5, 1, 2}},
+        {"3;0.5;1;", de, QList<double>{0.5, 1, 3}},
+        {"1,5; 1.5", sq, QList<double>{1.5}},
+        {"1,000", de, QList<double>{1}},
+        {"1.000,5", de, std::nullopt},
+        {"0,5,1", de, std::nullopt},
+        {"0,5", en, QList<double>{0, 5}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(parseStoryPointScale(QString::fromUtf8(c.text)), c.scale);
+        SCOPED_TRACE(std::string(c.text) + " in " + c.locale.name().toStdString());
+        EXPECT_EQ(parseStoryPointScale(QString::fromUtf8(c.text), c.locale), c.scale);
     }
 }
 
 TEST(StoryPointScale, AllowsThirtyDistinctValuesAtMost) {
+    const QLocale en(QStringLiteral("en"));
     QStringList thirty;
     for (int i = 1; i <= 30; ++i) thirty << QString::number(i);
-    ASSERT_TRUE(parseStoryPointScale(thirty.join(u',')));
-    EXPECT_EQ(parseStoryPointScale(thirty.join(u',') + QStringLiteral(",31")), std::nullopt);
-    const auto repeated = parseStoryPointScale(thirty.join(u',') + QStringLiteral(",30"));
+    ASSERT_TRUE(parseStoryPointScale(thirty.join(u','), en));
+    EXPECT_EQ(parseStoryPointScale(thirty.join(u',') + QStringLiteral(",31"), en), std::nullopt);
+    const auto repeated = parseStoryPointScale(thirty.join(u',') + QStringLiteral(",30"), en);
     ASSERT_TRUE(repeated);
     EXPECT_EQ(repeated->size(), 30);
 }
 
 TEST(StoryPointScale, FormatsPointsAndScales) {
+    const QLocale en(QStringLiteral("en"));
+    const QLocale de(QStringLiteral("de"));
     const QList<std::pair<double, const char*>> cases{
         {0.5, "0.5"}, {13, "13"}, {1.333, "1.33"}, {2.004, "2.0"}, {0, "0"}, {2.5, "2.5"}, {100, "100"}, {0.125, "0.13"},
+        // Halves away from zero as the value reads (1.005 is stored just below it).
+        {1.005, "1.01"}, {2.675, "2.68"},
         // Beyond the range of a 64-bit integer once counted in hundredths, and a negative that rounds to zero.
         {1e17, "1e+17"}, {-9.5e18, "-9.5e+18"}, {1e300, "1e+300"}, {-0.001, "0.0"}};
-    for (const auto& [value, text] : cases) EXPECT_EQ(formatPoints(value), QString::fromUtf8(text)) << value;
-    EXPECT_EQ(formatScale({0, 0.5, 1}), QStringLiteral("0, 0.5, 1"));
-    EXPECT_EQ(formatScale(defaultStoryPointScale()), QStringLiteral("0, 1, 2, 3, 5, 8, 13, 21"));
+    for (const auto& [value, text] : cases) EXPECT_EQ(formatPoints(value, en), QString::fromUtf8(text)) << value;
+    EXPECT_EQ(formatPoints(0.5, de), "0,5");
+    EXPECT_EQ(formatPoints(2.004, de), "2,0");
+    EXPECT_EQ(formatScale({0, 0.5, 1}, en), QStringLiteral("0, 0.5, 1"));
+    EXPECT_EQ(formatScale(defaultStoryPointScale(), en), QStringLiteral("0, 1, 2, 3, 5, 8, 13, 21"));
+    EXPECT_EQ(formatScale({0, 0.5, 1}, de), QStringLiteral("0; 0,5; 1"));
     EXPECT_EQ(storyPointPresets().size(), 4);
+    // What is written reads back to the same scale in every language.
+    for (const char* name : {"en", "de", "es", "pt", "sq"}) {
+        const QLocale locale{QString::fromLatin1(name)};
+        for (const StoryPointPreset& preset : storyPointPresets())
+            EXPECT_EQ(parseStoryPointScale(formatScale(preset.values, locale), locale), preset.values) << name;
+    }
 }
 
 TEST(EpicProgress, UsesPointsWhenThereAreAnyElseIssues) {

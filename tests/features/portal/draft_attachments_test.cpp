@@ -196,7 +196,11 @@ TEST(PortalFileSizeTest, WritesBytesKilobytesMegabytesGigabytes) {
     const std::pair<qint64, const char*> cases[] = {{0, "0 B"},          {1023, "1023 B"},          {1024, "1 KB"},
                                                     {1536, "2 KB"},      {1'572'864, "1.5 MB"},     {1'073'741'824, "1.0 GB"},
                                                     {1048575, "1024 KB"}};
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(portalFileSize(bytes), text) << bytes;
+    const QLocale en(QStringLiteral("en"));
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(portalFileSize(bytes, en), text) << bytes;
+    // A number on screen takes the interface language's decimal mark.
+    EXPECT_EQ(portalFileSize(1'572'864, QLocale(QStringLiteral("de"))), "1,5 MB");
+    EXPECT_EQ(portalFileSize(1'073'741'824, QLocale(QStringLiteral("sq"))), "1,0 GB");
 }
 
 TEST(PortalUploadProblemTest, BlockedEmptyAndTooLargeInThatOrder) {

@@ -94,6 +94,9 @@ TEST_F(TeamOverviewDataTest, TeamProjectsAndMembersReadTheirRows) {
     EXPECT_FALSE(projects[1].isOverdue);
     EXPECT_EQ(projects[1].daysLeft, std::nullopt);
     EXPECT_EQ(lastQuery("/api/v1/reporting/overview/projects/t1"), "");
+    // The team dialog's read follows the include-archived switch, as the dialog's other reads do.
+    test::waitFor(api->teamProjects("t1", false));
+    EXPECT_EQ(lastQuery("/api/v1/reporting/overview/projects/t1"), "archived=false");
 
     reply("/api/v1/reporting/overview/members/t1", R"({"done": true, "body": [
         {"id": 3, "name": "Ada", "projects": "2", "tasks": 5, "overdue": 1.0, "completed": "x"}]})");

@@ -376,6 +376,12 @@ TEST_F(OrgSettingsApiTest, IntegrationReadersTakeTheirDefaults) {
     EXPECT_EQ(all[0], (SlackChannelConfig{"1", "P", "", true}));
     EXPECT_EQ(all[1], (SlackChannelConfig{"2", "", "a&b", false}));
     EXPECT_EQ(slackConfigsFromJson(links)[0].channelName, "old");
+    // Whole-number ids keep every digit, past the range of a signed 64-bit number too.
+    const QList<SlackChannelConfig> big =
+        slackConfigsFromJson(parsed(R"([{"id": 18446744073709551615}, {"id": 9007199254740993}])"), false);
+    ASSERT_EQ(big.size(), 2);
+    EXPECT_EQ(big[0].id, "18446744073709551615");
+    EXPECT_EQ(big[1].id, "9007199254740993");
 
     const auto api = container->read(integrationsApiProvider);
     transport->on("GET", "/api/v1/slack/install-url", FakeReply::json(200, R"({"done": true, "body": {"url": 42}})"));

@@ -102,8 +102,17 @@ TEST(CustomColumnTest, FormatNumber) {
         {numberConfig(nullptr, 4), 3.25, "3.25"},
         {numberConfig("formatted", 15), 1.5, "1.5000000000"},
         {numberConfig("formatted", -1), 2.6, "3"},
+        // Halves away from zero as the value reads: 1.005 is stored just below it.
+        {numberConfig("formatted", 2), 1.005, "1.01"},
+        {numberConfig("percentage", 1), 12.45, "12.5%"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.config.formatNumber(c.value), QString::fromUtf8(c.text)) << c.text;
+    const QLocale en(QStringLiteral("en"));
+    for (const Case& c : cases) EXPECT_EQ(c.config.formatNumber(c.value, en), QString::fromUtf8(c.text)) << c.text;
+    // In the interface language's decimal mark, never grouped.
+    const QLocale de(QStringLiteral("de"));
+    EXPECT_EQ(numberConfig("formatted", 2).formatNumber(1234.5, de), "1234,50");
+    EXPECT_EQ(numberConfig("unformatted", 2).formatNumber(3.25, de), "3,25");
+    EXPECT_EQ(numberConfig("withLabel", 1, "kg", "right").formatNumber(2.25, de), "2,3 kg");
 }
 
 TEST(CustomColumnTest, TheConfigurationOfCreateAndUpdate) {

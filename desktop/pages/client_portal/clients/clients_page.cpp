@@ -273,8 +273,9 @@ void DeskCpClientsPage::updateColumns() {
     if (m_columnsFor == l10n.localeName()) return;
     m_columnsFor = l10n.localeName();
     QList<TlColumn<ClientOrganization>> columns;
-    // Where the table is narrower than its columns, the access, the counts and what the client waits for give
-    // up the room their cells leave, and the names and the e-mail give way, cut with their tooltip.
+    // Where the table is narrower than its columns, the client (the row's key), the access, the counts and what
+    // the client waits for give up only the room their cells leave, and the contact's name and e-mail give way,
+    // cut with their tooltip.
     enum Fit { kept, gives };
     const auto add = [&columns](const char* key, const QString& label, double width, Fit fit,
                                 std::function<QWidget*(const ClientOrganization&, QWidget*)> cell) {
@@ -282,7 +283,7 @@ void DeskCpClientsPage::updateColumns() {
                         .sortable = true, .resizable = true,
                         .fit = fit == gives ? TlColumnFit::narrow : TlColumnFit::automatic, .snug = fit == kept});
     };
-    add("client", l10n.deskClients(), 240, gives, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
+    add("client", l10n.deskClients(), 240, kept, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {
         return deskCpAvatarNameCell(reuse, o.name, 28, 10, 600);
     });
     add("contact_name", l10n.deskCpcColContact(), 170, gives, [](const ClientOrganization& o, QWidget* reuse) -> QWidget* {

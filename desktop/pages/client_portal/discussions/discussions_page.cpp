@@ -21,6 +21,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/text_utils.h"
 #include "core/widgets/desk_fin_cards.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_discard.h"
@@ -41,6 +42,7 @@
 #include "desktop/pages/client_portal/discussions/thread_view.h"
 #include "desktop/utils/desk_refresh_on.h"
 #include "features/portal/application/portal_discussions.h"
+#include "features/portal/data/portal_rich_text.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace tallowen {
@@ -128,9 +130,11 @@ QString DeskCpThreadTile::referenceLine() const {
 }
 
 QString DeskCpThreadTile::messageLine() const {
-    if (m_thread.last.text.isEmpty() && m_thread.last.attachmentCount > 0)
+    // A preview is what the message reads as: a rich reply's plain text, on one line.
+    const QString text = oneLine(portalPlainText(m_thread.last.text)).trimmed();
+    if (text.isEmpty() && m_thread.last.attachmentCount > 0)
         return tlCatalogue(this).deskCpdAttachments(m_thread.last.attachmentCount);
-    return m_thread.last.text;
+    return text;
 }
 
 void DeskCpThreadTile::syncTexts() {

@@ -113,7 +113,7 @@ protected:
         p.setFont(countFont());
         p.setPen(mine ? colors.primaryText : colors.text2);
         p.drawText(QRectF(left + emojiSize.width(), 0, width, height()), Qt::AlignLeft | Qt::AlignVCenter, countText());
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
 
 private:
@@ -146,7 +146,7 @@ protected:
         const QPixmap emoji = emojiPicture(text(), 24, devicePixelRatioF());
         const QSizeF size = emoji.deviceIndependentSize();
         p.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), emoji);
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
 };
 

@@ -239,7 +239,7 @@ void DeskCpThreadView::makeComposerField() {
     options.initial = m_html;
     options.placeholder = tlCatalogue(this).deskCpdSendHint();
     options.maxLength = kMostCharacters;
-    options.maxHeight = 140;
+    options.maxHeight = 220;
     for (const PortalRef& person : candidates()) options.mentionCandidates.append({person.id, person.name});
     options.onChanged = [this](const std::optional<QString>& html, const QString& plain) { composerEdited(html, plain); };
     options.onMentioned = [this](const QString& id) { mentioned(id); };

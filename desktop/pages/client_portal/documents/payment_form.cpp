@@ -262,6 +262,13 @@ DeskCpPaidInput::DeskCpPaidInput(const PortalInvoice& row, std::function<void(do
     connect(m_edit, &QLineEdit::editingFinished, this, [this] { this->commit(); });
 }
 
+bool DeskCpPaidInput::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange ||
+        event->type() == TlThemeChangeEvent::eventType())
+        tlStyleEditor(m_edit, TlTheme::of(this).colors());
+    return QWidget::event(event);
+}
+
 void DeskCpPaidInput::commit() {
     const QLocale locale(tlCatalogue(this).localeName());
     const double read = parseLocaleNumber(m_edit->text(), locale).value_or(m_saved);

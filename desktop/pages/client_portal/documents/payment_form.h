@@ -96,6 +96,11 @@ public:
     QLineEdit* lineEdit() const { return m_edit; }
     void commit();
 
+protected:
+    // The editor takes the window's palette once it is in the window and again at every change of theme: the
+    // colours it was made with are those of no theme yet (the light text on a dark row was 3.2:1).
+    bool event(QEvent* event) override;
+
 private:
     PortalInvoice m_row;
     std::function<void(double)> m_commit;

@@ -11,6 +11,7 @@
 #include "core/utils/date_texts.h"
 #include "core/utils/money_texts.h"
 #include "core/utils/number_texts.h"
+#include "core/utils/text_utils.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -25,6 +26,7 @@
 #include "desktop/pages/client_portal/overview/charts.h"
 #include "desktop/utils/desk_texts.h"
 #include "features/portal/data/portal_paths.h"
+#include "features/portal/data/portal_rich_text.h"
 #include "features/portal/presentation/portal_status_pills.h"
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -57,7 +59,9 @@ QString dateText(const QDateTime& at, const QLocale& locale) {
     return formatSkeleton(at, "yMMMd", locale);
 }
 
+// The two parts with a dot between them; a part that is empty leaves out its dot, so a row never ends in one.
 QString cardJoined(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return a + b;
     return a + kCpDot + b;
 }
 
@@ -257,7 +261,7 @@ QList<CpoRow> cpoRows(const AppLocalizations& l10n, PortalWidget widget, const O
         case PortalWidget::latestDiscussions:
             if (const auto* items = dataAs<QList<OverviewDiscussion>>(data)) {
                 for (const OverviewDiscussion& d : *items) {
-                    CpoRow row{cardJoined(d.organization, d.context), d.lastText, T::muted, relative(d.lastAt), d.unread,
+                    CpoRow row{cardJoined(d.organization, d.context), oneLine(portalPlainText(d.lastText)).trimmed(), T::muted, relative(d.lastAt), d.unread,
                                PortalPaths::discussion(d.id)};
                     rows.push_back(row);
                 }

@@ -17,6 +17,7 @@
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/errors.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/desk_list_paging.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
@@ -97,9 +98,7 @@ QString deskCpTaskStatus(const AppLocalizations& l10n, const QString& status) {
 QString deskCpTaskHours(const std::optional<double>& hours, const QString& localeName) {
     if (!hours || !std::isfinite(*hours)) return kCpDash;
     // Hundredths at most; a whole or tenth figure keeps one digit after the mark.
-    const double hundredths = std::round(*hours * 100);
-    const int digits = std::fmod(std::fabs(hundredths), 10) == 0 ? 1 : 2;
-    return QLocale(localeName).toString(hundredths / 100, 'f', digits) + QStringLiteral(" h");
+    return patternNumber(*hours, QStringLiteral("#,##0.0#"), QLocale(localeName)) + QStringLiteral(" h");
 }
 
 DeskCpProjectTasks::DeskCpProjectTasks(Container& container, const PortalProject& project, QWidget* parent)

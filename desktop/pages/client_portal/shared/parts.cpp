@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/state/container.h"
 #include "core/utils/date_texts.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_page.h"
+#include "core/widgets/tl_paint.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/client_portal/shared/glyphs.h"
 #include "features/auth/application/signed_in_user.h"
@@ -41,6 +43,15 @@ public:
     void set(const QString& name) {
         m_avatar->setName(name);
         m_name->setText(name);
+        updateGeometry();
+    }
+    // The avatar and the whole name: the width a column measures the cell by (the name itself gives way in
+    // the layout, cut with its ellipsis).
+    QSize sizeHint() const override {
+        const QSize avatar = m_avatar->sizeHint();
+        const int spacing = layout()->spacing();
+        return QSize(avatar.width() + spacing + int(std::ceil(tlTextWidth(m_name->resolvedStyle(), m_name->text()))) + 1,
+                     qMax(avatar.height(), m_name->sizeHint().height()));
     }
 
 private:

@@ -227,7 +227,8 @@ void DeskCreateIssueDialog::rebuild() {
     QList<double> scale = detail.hasValue() ? detail.value()->storyPointScale : QList<double>();
     if (scale.isEmpty()) scale = defaultStoryPointScale();
     QList<PlanningChoice> points{{l10n.ciwCreateIssueNoEstimate(), std::nullopt}};
-    for (const double value : scale) points.append({formatPoints(value), QString::number(value, 'g', 17)});
+    const QLocale locale(l10n.localeName());
+    for (const double value : scale) points.append({formatPoints(value, locale), QString::number(value, 'g', 17)});
     const std::optional<QString> shownPoints =
         m_entries.estimate ? std::optional<QString>(QString::number(*m_entries.estimate, 'g', 17)) : std::nullopt;
     m_estimate->setChoices(points, shownPoints);

@@ -124,7 +124,7 @@ protected:
             p.setPen(QPen(c.text, 2));
             p.drawPath(tlRoundedPath(r, 7));
         }
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 8));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 8));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_choose();
@@ -152,7 +152,10 @@ private:
 }  // namespace
 
 QString epicFigures(const AppLocalizations& l10n, const ProjectEpic& epic) {
-    if (epic.totalPoints > 0) return l10n.epcEpicPointsDone(formatPoints(epic.donePoints), formatPoints(epic.totalPoints));
+    if (epic.totalPoints > 0) {
+        const QLocale locale(l10n.localeName());
+        return l10n.epcEpicPointsDone(formatPoints(epic.donePoints, locale), formatPoints(epic.totalPoints, locale));
+    }
     return l10n.epcEpicDoneCount(QString::number(epic.doneIssueCount), QString::number(epic.issueCount));
 }
 

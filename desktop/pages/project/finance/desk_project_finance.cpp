@@ -604,9 +604,9 @@ void DeskProjectFinance::updateOverview(const ProjectFinanceData& data, double b
         {l10n.deskFoKpiActual(), financeMoneyText(code, o.totalActual, locale), &TlColors::greenText, l10n.deskPfTipActual()},
         {l10n.deskFoColVariance(), financeSignedMoneyText(code, o.variance, locale), varianceRole(o.variance),
          l10n.deskPfTipVariance()},
-        {l10n.deskFoKpiUtilization(), locale.toString(used, 'f', 1) + u'%',
+        {l10n.deskFoKpiUtilization(), financeOneDecimal(used, locale) + u'%',
          used > 100 ? &TlColors::redText : used > 80 ? &TlColors::amberText : &TlColors::greenText, l10n.deskPfTipUtil()},
-        {l10n.deskFoKpiHours(), locale.toString(double(financeTotals(data).estimatedSeconds) / 3600, 'f', 1) + u'h',
+        {l10n.deskFoKpiHours(), financeOneDecimal(double(financeTotals(data).estimatedSeconds) / 3600, locale) + u'h',
          &TlColors::violetText, l10n.deskPfTipHours()},
         {l10n.deskFpFixed(), financeMoneyText(code, o.fixed, locale), &TlColors::amberText, l10n.deskPfTipFixed()},
         {l10n.deskPfStatTime(), financeMoneyText(code, o.actual, locale), &TlColors::text, l10n.deskPfTipTime()},
@@ -657,6 +657,7 @@ std::optional<FinanceTaskRow> DeskProjectFinance::findRow(const QString& taskId)
 QWidget* DeskProjectFinance::sectionHeader(const FinanceTaskGroup& group) {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
+    const QString currency = m_data ? m_data->currency : QString();
     const TlColors& c = TlTheme::of(this).colors();
     auto* header = static_cast<SectionHeader*>(m_sectionHeaders.value(group.id).data());
     if (!header) {
@@ -672,10 +673,10 @@ QWidget* DeskProjectFinance::sectionHeader(const FinanceTaskGroup& group) {
     header->setDot(colorFromHex(group.color.value_or(QString()), c.primary));
     header->name->setText(group.name);
     header->count->setText(QString::number(group.tasks.size()));
-    header->sums->setText(l10n.deskPfColBudgeted() + QStringLiteral(": ") + financeAmountText(sums.totalBudget, locale) +
+    header->sums->setText(l10n.deskPfColBudgeted() + QStringLiteral(": ") + financeAmountText(sums.totalBudget, currency, locale) +
                           QStringLiteral("   ") + l10n.deskFoKpiActual() + QStringLiteral(": ") +
-                          financeAmountText(sums.totalActual, locale) + QStringLiteral("   "));
-    header->variance->setText(l10n.deskFoColVariance() + QStringLiteral(": ") + financeAmountText(variance, locale));
+                          financeAmountText(sums.totalActual, currency, locale) + QStringLiteral("   "));
+    header->variance->setText(l10n.deskFoColVariance() + QStringLiteral(": ") + financeAmountText(variance, currency, locale));
     header->variance->setFixedStyle(tlTextRoles().captionStrong.withTabular(),
                                     variance >= 0 ? &TlColors::greenText : &TlColors::redText);
     header->setText(group.name);
@@ -718,7 +719,7 @@ QWidget* DeskProjectFinance::fixedCell(const FinanceTableEntry& entry, bool edit
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const FinanceTaskRow& task = entry.task;
-    const QString text = financeAmountText(task.fixedCost, locale);
+    const QString text = financeAmountText(task.fixedCost, m_data ? m_data->currency : QString(), locale);
     if (m_editing == task.id) {
         auto* field = new QLineEdit;
         field->setObjectName(QStringLiteral("fixedCostEditor"));
@@ -753,10 +754,14 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
     const AppLocalizations& l10n = tlCatalogue(this);
     const QLocale locale(l10n.localeName());
     const QString suffix = QStringLiteral(" (") + data.currency + u')';
+    const QString code = data.currency;
     const double hoursPerDay = data.hoursPerDay;
+    // The task (the row's key) keeps its width, the times are as wide as their headers, the amounts keep
+    // theirs: each gives up only the room beyond its widest cell, and what is left scrolls.
     QList<TlColumn<FinanceTableEntry>> columns;
     columns.append({.key = "task", .label = l10n.deskColTask(),
-                    .cell = [this](const FinanceTableEntry& e, QWidget*) { return taskCell(e); }, .width = 300});
+                    .cell = [this](const FinanceTableEntry& e, QWidget*) { return taskCell(e); }, .width = 300,
+                    .snug = true});
     columns.append({.key = "members", .label = l10n.deskPfColMembers(),
                     .cell = [this, l10n = tlCatalogueHandle(this)](const FinanceTableEntry& e, QWidget*) -> QWidget* {
                         if (e.task.members.isEmpty()) return new QWidget;
@@ -776,27 +781,31 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
                         connect(button, &QAbstractButton::clicked, this, [this, id] { openBreakdown(id); });
                         return button;
                     },
-                    .width = 120});
+                    .width = 120, .snug = true});
     if (data.manDays) {
         columns.append({.key = "manDays", .label = l10n.deskPfColManDays(),
-                        .text = [hoursPerDay](const FinanceTableEntry& e) {
-                            return financeManDaysText(financeTaskManDays(e.task, hoursPerDay), hoursPerDay);
+                        .text = [hoursPerDay, locale](const FinanceTableEntry& e) {
+                            return financeManDaysText(financeTaskManDays(e.task, hoursPerDay), hoursPerDay, locale);
                         },
-                        .width = 130, .tooltip = l10n.deskPfTipColManDays(financeRateWire(hoursPerDay))});
+                        .width = tlColumnWidthWithHeader(130, l10n.deskPfColManDays(), false),
+                        .tooltip = l10n.deskPfTipColManDays(financeRateWire(hoursPerDay)),
+                        .fit = TlColumnFit::keep, .snug = true});
     } else {
         columns.append({.key = "hours", .label = l10n.deskFoKpiHours(),
                         .text = [](const FinanceTableEntry& e) { return financeHoursMinutes(e.task.estimatedSeconds); },
-                        .width = 130, .tooltip = l10n.deskPfTipColHours()});
+                        .width = tlColumnWidthWithHeader(130, l10n.deskFoKpiHours(), false), .tooltip = l10n.deskPfTipColHours(),
+                        .fit = TlColumnFit::keep, .snug = true});
     }
     columns.append({.key = "logged", .label = l10n.deskPfColLogged(),
                     .text = [](const FinanceTableEntry& e) { return financeHoursMinutes(e.task.loggedSeconds); },
-                    .width = 130, .tooltip = l10n.deskPfTipColLogged()});
+                    .width = tlColumnWidthWithHeader(130, l10n.deskPfColLogged(), false), .tooltip = l10n.deskPfTipColLogged(),
+                    .fit = TlColumnFit::keep, .snug = true});
     columns.append({.key = "estCost", .label = l10n.deskPfColEstCost() + suffix,
-                    .text = [locale](const FinanceTableEntry& e) { return financeAmountText(e.task.estimatedCost, locale); },
+                    .text = [code, locale](const FinanceTableEntry& e) { return financeAmountText(e.task.estimatedCost, code, locale); },
                     .width = 150, .numeric = true,
                     .tooltip = data.manDays ? l10n.deskPfTipColEstDaily() : l10n.deskPfTipColEstHourly()});
     columns.append({.key = "cost", .label = l10n.deskFoColActual() + suffix,
-                    .text = [locale](const FinanceTableEntry& e) { return financeAmountText(e.task.actualCost, locale); },
+                    .text = [code, locale](const FinanceTableEntry& e) { return financeAmountText(e.task.actualCost, code, locale); },
                     .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColCost()});
     columns.append({.key = "fixed", .label = l10n.deskPfColFixed() + suffix,
                     .cell = [this, edit](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
@@ -806,17 +815,17 @@ void DeskProjectFinance::updateTable(const ProjectFinanceData& data, bool edit) 
                     },
                     .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColFixed()});
     columns.append({.key = "budgeted", .label = l10n.deskPfColBudgeted() + suffix,
-                    .text = [locale](const FinanceTableEntry& e) {
-                        return financeAmountText(e.task.estimatedCost + e.task.fixedCost, locale);
+                    .text = [code, locale](const FinanceTableEntry& e) {
+                        return financeAmountText(e.task.estimatedCost + e.task.fixedCost, code, locale);
                     },
                     .width = 160, .numeric = true, .tooltip = l10n.deskPfTipColBudgeted()});
     columns.append({.key = "totalActual", .label = l10n.deskFoKpiActual() + suffix,
-                    .text = [locale](const FinanceTableEntry& e) { return financeAmountText(e.task.totalActual, locale); },
+                    .text = [code, locale](const FinanceTableEntry& e) { return financeAmountText(e.task.totalActual, code, locale); },
                     .width = 160, .numeric = true, .tooltip = l10n.deskPfTipColTotalActual()});
     columns.append({.key = "variance", .label = l10n.deskFoColVariance() + suffix,
-                    .cell = [locale](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
+                    .cell = [code, locale](const FinanceTableEntry& e, QWidget* reuse) -> QWidget* {
                         const double v = (e.task.estimatedCost + e.task.fixedCost) - (e.task.actualCost + e.task.fixedCost);
-                        return deskTextCell(reuse, financeAmountText(v, locale), tlTextRoles().bodyStrong, varianceRole(v), true);
+                        return deskTextCell(reuse, financeAmountText(v, code, locale), tlTextRoles().bodyStrong, varianceRole(v), true);
                     },
                     .width = 150, .numeric = true, .tooltip = l10n.deskPfTipColVariance()});
     for (TlColumn<FinanceTableEntry>& column : columns) column.resizable = true;

@@ -344,7 +344,7 @@ QWidget* DeskTaskCostBreakdown::overviewCard(const TaskCostBreakdownData& shown)
     const AppLocalizations& l10n = tlCatalogue(this);
     const TaskCostBreakdownData* data = &shown;
     const QLocale locale(l10n.localeName());
-    const auto number = [&locale](double v) { return financeAmountText(v, locale); };
+    const auto number = [this, &locale](double v) { return financeAmountText(v, m_currency, locale); };
     auto* card = new TlOutlineBox(12);
     card->setFill(&TlColors::surface2);
     card->setBorder(&TlColors::surface2);
@@ -384,7 +384,7 @@ QWidget* DeskTaskCostBreakdown::membersPart(const TaskCostBreakdownData& shown) 
     const TaskCostBreakdownData* data = &shown;
     const QLocale locale(l10n.localeName());
     const TlColors& c = TlTheme::of(this).colors();
-    const auto number = [&locale](double v) { return financeAmountText(v, locale); };
+    const auto number = [this, &locale](double v) { return financeAmountText(v, m_currency, locale); };
     auto* part = new QWidget;
     auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);

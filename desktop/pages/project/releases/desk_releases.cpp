@@ -129,7 +129,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (underMouse()) p.fillPath(tlRoundedPath(r, 8), TlContext::tl(this).surface2);
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(r, 8));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(r, 8));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) onClick();

@@ -4,6 +4,7 @@
 
 #include "core/theme/tl_colors.h"
 #include "core/utils/csv_writer.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/number_texts.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -165,7 +166,7 @@ QColor customReportColor(const QList<QColor>& palette, const CustomReportRow& ro
     return row.color ? colorFromHex(*row.color) : palette.at(index % palette.size());
 }
 
-int customReportTenths(double value) { return int(std::round(value * 10)); }
+int customReportTenths(double value) { return saturatedRoundInt(value * 10); }
 
 CustomLineGeometry customLineGeometry(const QList<double>& values, double maximum, const QSizeF& size, qreal t) {
     CustomLineGeometry g;

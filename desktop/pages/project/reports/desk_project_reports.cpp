@@ -17,6 +17,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/utils/async.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/desk_chart_axes.h"
 #include "core/widgets/tl_accessible.h"
@@ -212,7 +213,7 @@ protected:
         tlDrawTextLine(p, QRectF(0, area + 4, width(), 14), tlTextRoles().micro, m_label,
                        Qt::AlignHCenter, c.text3);
         p.translate(0, -kRpTopRoom);
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
     }
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
@@ -325,8 +326,8 @@ ReportNote reportCycleDelta(const AppLocalizations& l10n, std::optional<double> 
 }
 
 int sprintProgress(const SprintSummary& sprint) {
-    if (sprint.totalPoints > 0) return int(std::round(sprint.donePoints / sprint.totalPoints * 100));
-    if (sprint.issues >= 1) return int(std::round(double(sprint.doneIssues) / sprint.issues * 100));
+    if (sprint.totalPoints > 0) return saturatedRoundInt(sprint.donePoints / sprint.totalPoints * 100);
+    if (sprint.issues >= 1) return saturatedRoundInt(double(sprint.doneIssues) / sprint.issues * 100);
     return 0;
 }
 

@@ -164,7 +164,7 @@ protected:
             p.setPen(QPen(TlContext::tl(this).primary, 2));
             p.drawPath(tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
         }
-        if (hasFocus()) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 6));
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, tlRoundedPath(QRectF(rect()), 6));
     }
 
 private:
@@ -518,7 +518,7 @@ QString CustomColumnDialog::previewText() const {
                                      .decimals = m_decimals,
                                      .label = m_label->text().trimmed(),
                                      .labelPosition = m_labelPosition});
-    return tlCatalogue(this).preview() + QStringLiteral(": ") + config.formatNumber(100);
+    return tlCatalogue(this).preview() + QStringLiteral(": ") + config.formatNumber(100, tlLocale(this));
 }
 
 // The number form is made once and keeps the label field; a choice hands it the new format.

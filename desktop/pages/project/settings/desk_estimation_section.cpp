@@ -53,7 +53,7 @@ DeskEstimationSection::DeskEstimationSection(Container& container, QString proje
     m_presetCards = new TlKeyedList<StoryPointPreset, TlOptionRow>(
         new TlWrapLayout(m_presets, 10, 10), [](const StoryPointPreset& preset) { return preset.key; },
         [this](const StoryPointPreset& preset) {
-            const QString values = formatScale(preset.values);
+            const QString values = formatScale(preset.values, tlLocale(this));
             auto* card = new TlOptionRow(nullptr, presetName(tlCatalogue(this), preset.key), values, false);
             card->setObjectName(QStringLiteral("preset-") + preset.key);
             card->setFixedWidth(330);
@@ -69,7 +69,7 @@ DeskEstimationSection::DeskEstimationSection(Container& container, QString proje
     column->addWidget(psMuted(l10n.pseCustomScaleHelp(), tlTextRoles().caption));
     m_field = new TlTextField(QString());
     m_field->setAccessibleName(l10n.pseCustomScaleCard());
-    m_field->setHint(formatScale(defaultStoryPointScale()));
+    m_field->setHint(formatScale(defaultStoryPointScale(), tlLocale(this)));
     m_field->setInputHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(m_field);
     m_error = psText(l10n.pseScaleInvalid(), tlTextRoles().caption, &TlColors::redText);
@@ -95,14 +95,14 @@ DeskEstimationSection::DeskEstimationSection(Container& container, QString proje
         if (isChanged()) save();
     });
     connect(m_reset, &TlButton::clicked, this, [this] {
-        m_field->setText(formatScale(defaultStoryPointScale()));
+        m_field->setText(formatScale(defaultStoryPointScale(), tlLocale(this)));
         sync();
     });
     connect(m_save, &TlButton::clicked, this, &DeskEstimationSection::save);
 
     const AsyncValue<ProjectDetail> detail = container.read(projectDetailProvider(m_projectId));
     m_saved = orDefault(detail.hasValue() ? detail.value()->storyPointScale : QList<double>());
-    m_field->setText(formatScale(m_saved));
+    m_field->setText(formatScale(m_saved, tlLocale(this)));
     m_watcher = new StateWatcher(container, this, [this] {
         const AsyncValue<ProjectDetail> value = m_watcher->watch(projectDetailProvider(m_projectId));
         if (!value.hasValue()) return;
@@ -117,22 +117,25 @@ DeskEstimationSection::DeskEstimationSection(Container& container, QString proje
 
 void DeskEstimationSection::projectChanged(QList<double> scale) {
     const QList<double> next = orDefault(std::move(scale));
-    const std::optional<QList<double>> parsed = parseStoryPointScale(m_field->text());
-    const bool inStep = parsed && formatScale(*parsed) == formatScale(m_saved);
+    const QLocale locale = tlLocale(this);
+    const std::optional<QList<double>> parsed = parseStoryPointScale(m_field->text(), locale);
+    const bool inStep = parsed && formatScale(*parsed, locale) == formatScale(m_saved, locale);
     m_saved = next;
-    if (inStep) m_field->setText(formatScale(next));
+    if (inStep) m_field->setText(formatScale(next, locale));
     sync();
 }
 
 bool DeskEstimationSection::isChanged() const {
-    const std::optional<QList<double>> parsed = parseStoryPointScale(m_field->text());
-    return parsed && formatScale(*parsed) != formatScale(m_saved);
+    const QLocale locale = tlLocale(this);
+    const std::optional<QList<double>> parsed = parseStoryPointScale(m_field->text(), locale);
+    return parsed && formatScale(*parsed, locale) != formatScale(m_saved, locale);
 }
 
 void DeskEstimationSection::sync() {
     const bool open = m_editable && !m_saving;
     const QString text = m_field->text();
-    const std::optional<QList<double>> parsed = parseStoryPointScale(text);
+    const QLocale locale = tlLocale(this);
+    const std::optional<QList<double>> parsed = parseStoryPointScale(text, locale);
     m_error->setVisible(!text.trimmed().isEmpty() && !parsed);
     m_field->setEnabled(open);
     m_reset->setEnabled(open);
@@ -141,7 +144,7 @@ void DeskEstimationSection::sync() {
 
     m_presetCards->setValues(storyPointPresets());
     const auto selected = [&](const StoryPointPreset& preset) {
-        return parsed && formatScale(*parsed) == formatScale(preset.values);
+        return parsed && formatScale(*parsed, locale) == formatScale(preset.values, locale);
     };
     for (const StoryPointPreset& preset : storyPointPresets()) {
         TlOptionRow* card = m_presetCards->childFor(preset.key);
@@ -150,13 +153,13 @@ void DeskEstimationSection::sync() {
     }
     QStringList points;
     if (parsed)
-        for (double value : *parsed) points.append(formatPoints(value));
+        for (double value : *parsed) points.append(formatPoints(value, locale));
     m_chipList->setValues(points);
     m_chips->setVisible(bool(parsed));
 }
 
 void DeskEstimationSection::save() {
-    const std::optional<QList<double>> parsed = parseStoryPointScale(m_field->text());
+    const std::optional<QList<double>> parsed = parseStoryPointScale(m_field->text(), tlLocale(this));
     if (!parsed || !m_editable || m_saving) return;
     m_saving = true;
     sync();
@@ -175,7 +178,7 @@ void DeskEstimationSection::save() {
         this, followedBy(api->setStoryPointScale(projectId, *parsed), announce),
         [this](const QList<double>& stored) {
             m_saved = orDefault(stored);
-            m_field->setText(formatScale(m_saved));
+            m_field->setText(formatScale(m_saved, tlLocale(this)));
             m_saving = false;
             sync();
         },

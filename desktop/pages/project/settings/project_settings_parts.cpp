@@ -292,7 +292,7 @@ void PsNavItem::paintEvent(QPaintEvent*) {
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, m_label);
     else  // two lines between words; a single word longer than the room is cut
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, m_label);
-    if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
 }
 
 void PsNavItem::mouseReleaseEvent(QMouseEvent* event) {

@@ -58,7 +58,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QPainterPath shape = tlRoundedPath(QRectF(rect()).adjusted(1, 1, -1, -1), 8);
         if (underMouse()) p.fillPath(shape, TlContext::tl(this).surface2);
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_pick();

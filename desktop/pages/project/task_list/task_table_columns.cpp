@@ -505,7 +505,7 @@ QWidget* customCell(const Scope& s, const CustomColumn& column, const TaskItem& 
                     [s] { s->scope.cancelEditing(); });
                 return field;
             }
-            const QString text = number ? (numberValue ? column->config.formatNumber(*numberValue) : QString())
+            const QString text = number ? (numberValue ? column->config.formatNumber(*numberValue, scope.locale) : QString())
                                         : (value.isNull() || !value.isValid() ? QString() : value.toString());
             TaskCell* cell = cellFor(reuse);
             TaskCell::Content content{.text = text, .paint = [text, number](QPainter& p, const QRectF& r, const TlColors& c) {

@@ -17,7 +17,6 @@
 #include "core/theme/tl_icon.h"
 #include "core/utils/calendar.h"
 #include "core/utils/clock.h"
-#include "core/utils/number_texts.h"
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_chart_motion.h"
@@ -351,28 +350,6 @@ private:
     QList<QWidget*> m_headings;
     TlKeyedList<WorkloadMember, ProjectWlMemberEntry>* m_entries;
 };
-
-QString deskWorkloadHours(const QObject* place, double hours) {
-    return tlCatalogue(place).deskSchHours(patternNumber(hours, QStringLiteral("0.#"), tlLocale(place)));
-}
-
-DeskWorkloadDot::DeskWorkloadDot(QColor color, QWidget* parent) : QWidget(parent), m_color(std::move(color)) {
-    setFixedSize(8, 8);
-}
-
-void DeskWorkloadDot::setColor(const QColor& color) {
-    if (color == m_color) return;
-    m_color = color;
-    update();
-}
-
-void DeskWorkloadDot::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_color);
-    p.drawEllipse(QRectF(rect()));
-}
 
 DeskProjectWorkload::DeskProjectWorkload(Container& container, QString projectId,
                                          std::function<void(const QString&)> openTask, QWidget* parent)

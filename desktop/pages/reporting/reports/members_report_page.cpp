@@ -83,6 +83,10 @@ DeskRepMembersPage::DeskRepMembersPage(Container& container, QWidget* parent)
     m_period = new DeskReportDuration(m_query->duration, m_query->from, m_query->to);
     filters->addWidget(m_period);
     filters->addStretch(1);
+    // What the parts of the progress bars stand for: a bar full of the primary colour is work in progress,
+    // not work done.
+    m_legend = new DeskTaskBarLegend;
+    filters->addWidget(m_legend, 0, Qt::AlignVCenter);
     column->addLayout(filters);
 
     m_area = new QWidget;
@@ -140,6 +144,7 @@ void DeskRepMembersPage::rebuild() {
     }
     m_archived->setChecked(archived);
     m_search->setHint(l10n.deskRmSearch());
+    m_legend->setLabels(l10n.deskRoColDone(), l10n.deskRoColOngoing(), l10n.deskRoColTodo());
     m_period->setValue(m_query->duration, m_query->from, m_query->to);
     m_export->setLabel(l10n.deskExport());
     m_export->setChildren({DeskChoice{l10n.deskExportExcel(), false, [this] { exportMembers(); }}});

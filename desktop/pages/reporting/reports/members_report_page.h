@@ -19,6 +19,7 @@ class DeskPager;
 class DeskReportDuration;
 class DeskSearchField;
 class DeskSidePanel;
+class DeskTaskBarLegend;
 class ReportArchivedBox;
 class StateWatcher;
 class TlLabel;
@@ -44,6 +45,7 @@ public:
     DeskPager* pager() const { return m_pager; }
     DeskSearchField* search() const { return m_search; }
     DeskReportDuration* period() const { return m_period; }
+    DeskTaskBarLegend* legend() const { return m_legend; }
     DeskMenuChip* exportMenu() const { return m_export; }
     ReportArchivedBox* archivedBox() const { return m_archived; }
     DeskMemberReportPanel* memberPanel() const { return m_memberPanel; }
@@ -64,6 +66,7 @@ private:
     ReportArchivedBox* m_archived;
     DeskSearchField* m_search;
     DeskReportDuration* m_period;
+    DeskTaskBarLegend* m_legend;
     QWidget* m_area;
     TlStateLayout* m_stack;
     TlDataTable<MembersReportRow>* m_table;

@@ -199,37 +199,28 @@ void ReportChooseCell::paintEvent(QPaintEvent*) {
     tlPaintInk(painter, this, shape, inkState());
 }
 
-TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared_ptr<const AppLocalizations> l10n,
-                                                 const ProjectsReportCells& cells) {
-    const QString header = projectsReportHeader(key, *l10n);
-    TlColumn<ProjectsReportRow> column{.key = key, .label = header, .width = widthOf(key), .minWidth = 64,
-                                       .sortable = sortFieldOf(key).has_value(), .resizable = true};
-    const ReportDotStyle dotStyle{.dot = 8, .gap = 7};
+namespace {
+
+using ProjectsReportCell = std::function<QWidget*(const ProjectsReportRow&, QWidget*)>;
+
+// The service's fixed statuses, healths and priorities read in the interface language; a name the team gave
+// one of its own is shown as sent.
+std::optional<QString> projectsFixedName(const AppLocalizations& l10n, const std::optional<QString>& name,
+                                         QString (*text)(const AppLocalizations&, const QString&)) {
+    if (!name) return std::nullopt;
+    return text(l10n, *name);
+}
+
+// The columns edited in place: status, health and category, each a menu of its choices under the cell.
+ProjectsReportCell projectsChoiceCell(const QString& key, std::shared_ptr<const AppLocalizations> l10n,
+                                      const ProjectsReportCells& cells, const QString& header,
+                                      const ReportDotStyle& dotStyle) {
     const auto dot = [dotStyle](const std::optional<QString>& name, const std::optional<QString>& color) {
         return reportDot(name, color, dotStyle);
     };
-    // The service's fixed statuses, healths and priorities read in the interface language; a name the team
-    // gave one of its own is shown as sent.
     const auto fixedName = [l10n](const std::optional<QString>& name,
-                                  QString (*text)(const AppLocalizations&, const QString&)) -> std::optional<QString> {
-        if (!name) return std::nullopt;
-        return text(*l10n, *name);
-    };
-    // A status or health column keeps the room of its longest choice in the language shown ("In Bearbeitung").
-    const auto widestChoice = [&](const QList<ProjectsReportCells::Choice>& choices) {
-        double widest = 0;
-        for (const ProjectsReportCells::Choice& c : choices) {
-            const std::unique_ptr<TlLabel> text(reportText(c.name));
-            widest = std::max(widest, QFontMetricsF(text->font()).horizontalAdvance(c.name));
-        }
-        // The dot and its gap, the choice's margins, its arrow, and the cell's own padding with room to spare.
-        return widest + dotStyle.dot + dotStyle.gap + 4 + 2 + 2 + 18 + 36;
-    };
-    if (key == u"status") column.width = std::max(column.width, widestChoice(cells.statuses));
-    if (key == u"health") column.width = std::max(column.width, widestChoice(cells.healths));
-    const auto plain = [](const std::optional<QString>& text) -> QWidget* {
-        if (!text) return reportText(kReportNoValue, &TlColors::text3);
-        return reportText(*text);
+                                  QString (*text)(const AppLocalizations&, const QString&)) {
+        return projectsFixedName(*l10n, name, text);
     };
     // A menu of choices under the cell; a choice runs the edit of its kind.
     // The cells are bound long after this returns: everything they use is copied into them.
@@ -246,88 +237,131 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
             menu->popUp(anchor);
         });
     };
-    if (key == u"name") {
-        column.cell = [](const ProjectsReportRow& r, QWidget*) {
-            return reportDot(r->name, r->color, {.dot = 9, .gap = 8, .weight = 600});
-        };
-    } else if (key == u"time") {
-        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            return reportText(l10n->deskRqEstActual(r->estimated.value_or(kReportNoValue), r->actual.value_or(kReportNoValue)));
-        };
-    } else if (key == u"progress") {
-        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) {
-            return progressBar(r->done, r->doing, r->todo, l10n->deskRqProgressTip(r->todo, r->doing, r->done));
-        };
-    } else if (key == u"activity") {
-        column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->lastActivity); };
-    } else if (key == u"status") {
-        column.cell = [choose, dot, fixedName, statuses = cells.statuses](const ProjectsReportRow& r, QWidget*) {
+    if (key == u"status") {
+        return [choose, dot, fixedName, statuses = cells.statuses](const ProjectsReportRow& r, QWidget*) {
             return choose(0, statuses, dot(fixedName(r->statusName, deskProjectStatusText), r->statusColor), r->id);
         };
-    } else if (key == u"priority") {
-        column.cell = [dot, fixedName](const ProjectsReportRow& r, QWidget*) {
-            return dot(fixedName(r->priorityName, priorityLabel), r->priorityColor);
-        };
-    } else if (key == u"dates") {
-        column.cell = [l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            auto* holder = new DatesCell;
-            auto* line = new QHBoxLayout(holder);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(2);
-            const QString start = day(r->start);
-            const QString end = day(r->end);
-            line->addWidget(new DateButton(start, [pick, r] { pick(r, true); }));
-            TlLabel* dash = reportText(QStringLiteral("\u2013"), &TlColors::text3);
-            dash->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            line->addWidget(dash, 0);
-            line->addWidget(new DateButton(end, [pick, r] { pick(r, false); }));
-            line->addStretch(1);
-            holder->setText(start + QStringLiteral(" \u2013 ") + end);
-            // The keyboard's press on the cell offers both dates.
-            const QString startEntry = l10n->deskSpStartDate() + QStringLiteral(": ") + start;
-            const QString endEntry = l10n->deskSpEndDate() + QStringLiteral(": ") + end;
-            QObject::connect(holder, &TlButtonBase::clicked, holder, [holder, pick, r, startEntry, endEntry] {
-                auto* menu = new TlMenu({DeskChoice{startEntry, false, [pick, r] { pick(r, true); }},
-                                         DeskChoice{endEntry, false, [pick, r] { pick(r, false); }}},
-                                        holder);
-                menu->popUp(holder);
-            });
-            return holder;
-        };
-    } else if (key == u"left") {
-        column.cell = [l10n](const ProjectsReportRow& r, QWidget*) {
-            return reportDaysLeft(*l10n, r->daysLeft, r->isOverdue, r->isToday);
-        };
-    } else if (key == u"health") {
-        column.cell = [choose, dot, fixedName, healths = cells.healths](const ProjectsReportRow& r, QWidget*) {
+    }
+    if (key == u"health") {
+        return [choose, dot, fixedName, healths = cells.healths](const ProjectsReportRow& r, QWidget*) {
             return choose(1, healths, dot(fixedName(r->healthName, deskProjectHealthText), r->healthColor), r->id);
         };
-    } else if (key == u"category") {
-        column.cell = [choose, dot, categories = cells.categories](const ProjectsReportRow& r, QWidget*) {
-            return choose(2, categories, dot(r->categoryName, r->categoryColor), r->id);
+    }
+    return [choose, dot, categories = cells.categories](const ProjectsReportRow& r, QWidget*) {
+        return choose(2, categories, dot(r->categoryName, r->categoryColor), r->id);
+    };
+}
+
+// The dates column: the start and the end, each a button that opens the date picker.
+ProjectsReportCell projectsDatesCell(std::shared_ptr<const AppLocalizations> l10n, const ProjectsReportCells& cells) {
+    return [l10n, day = cells.day, pick = cells.pickDate](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+        auto* holder = new DatesCell;
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2);
+        const QString start = day(r->start);
+        const QString end = day(r->end);
+        line->addWidget(new DateButton(start, [pick, r] { pick(r, true); }));
+        TlLabel* dash = reportText(QStringLiteral("\u2013"), &TlColors::text3);
+        dash->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        line->addWidget(dash, 0);
+        line->addWidget(new DateButton(end, [pick, r] { pick(r, false); }));
+        line->addStretch(1);
+        holder->setText(start + QStringLiteral(" \u2013 ") + end);
+        // The keyboard's press on the cell offers both dates.
+        const QString startEntry = l10n->deskSpStartDate() + QStringLiteral(": ") + start;
+        const QString endEntry = l10n->deskSpEndDate() + QStringLiteral(": ") + end;
+        QObject::connect(holder, &TlButtonBase::clicked, holder, [holder, pick, r, startEntry, endEntry] {
+            auto* menu = new TlMenu({DeskChoice{startEntry, false, [pick, r] { pick(r, true); }},
+                                     DeskChoice{endEntry, false, [pick, r] { pick(r, false); }}},
+                                    holder);
+            menu->popUp(holder);
+        });
+        return holder;
+    };
+}
+
+// The columns that are only read: texts, figures, the progress bar, the priority and the manager.
+ProjectsReportCell projectsShownCell(const QString& key, std::shared_ptr<const AppLocalizations> l10n,
+                                     const ReportDotStyle& dotStyle) {
+    const auto plain = [](const std::optional<QString>& text) -> QWidget* {
+        if (!text) return reportText(kReportNoValue, &TlColors::text3);
+        return reportText(*text);
+    };
+    if (key == u"name") {
+        return [](const ProjectsReportRow& r, QWidget*) {
+            return reportDot(r->name, r->color, {.dot = 9, .gap = 8, .weight = 600});
         };
-    } else if (key == u"update") {
-        column.cell = [plain](const ProjectsReportRow& r, QWidget*) {
+    }
+    if (key == u"time") {
+        return [l10n](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+            return reportText(l10n->deskRqEstActual(r->estimated.value_or(kReportNoValue), r->actual.value_or(kReportNoValue)));
+        };
+    }
+    if (key == u"progress") {
+        return [l10n](const ProjectsReportRow& r, QWidget*) {
+            return progressBar(r->done, r->doing, r->todo, l10n->deskRqProgressTip(r->todo, r->doing, r->done));
+        };
+    }
+    if (key == u"activity") return [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->lastActivity); };
+    if (key == u"priority") {
+        return [l10n, dotStyle](const ProjectsReportRow& r, QWidget*) {
+            return reportDot(projectsFixedName(*l10n, r->priorityName, priorityLabel), r->priorityColor, dotStyle);
+        };
+    }
+    if (key == u"left") {
+        return [l10n](const ProjectsReportRow& r, QWidget*) {
+            return reportDaysLeft(*l10n, r->daysLeft, r->isOverdue, r->isToday);
+        };
+    }
+    if (key == u"update") {
+        return [plain](const ProjectsReportRow& r, QWidget*) {
             return plain(r->update ? std::optional(projectsReportPlain(*r->update)) : std::nullopt);
         };
-    } else if (key == u"client") {
-        column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->client); };
-    } else if (key == u"team") {
-        column.cell = [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->team); };
+    }
+    if (key == u"client") return [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->client); };
+    if (key == u"team") return [plain](const ProjectsReportRow& r, QWidget*) { return plain(r->team); };
+    return [](const ProjectsReportRow& r, QWidget*) -> QWidget* {
+        if (!r->manager) return reportText(kReportNoValue, &TlColors::text3);
+        auto* holder = new QWidget;
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(7);
+        auto* avatar = new TlAvatar((*r->manager)->name, 22);
+        if ((*r->manager)->avatarUrl) avatar->setImageUrl(*(*r->manager)->avatarUrl);
+        line->addWidget(avatar);
+        line->addWidget(reportText((*r->manager)->name), 1);
+        holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return holder;
+    };
+}
+
+}  // namespace
+
+TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared_ptr<const AppLocalizations> l10n,
+                                                 const ProjectsReportCells& cells) {
+    const QString header = projectsReportHeader(key, *l10n);
+    TlColumn<ProjectsReportRow> column{.key = key, .label = header, .width = widthOf(key), .minWidth = 64,
+                                       .sortable = sortFieldOf(key).has_value(), .resizable = true};
+    const ReportDotStyle dotStyle{.dot = 8, .gap = 7};
+    // A status or health column keeps the room of its longest choice in the language shown ("In Bearbeitung").
+    const auto widestChoice = [&](const QList<ProjectsReportCells::Choice>& choices) {
+        double widest = 0;
+        for (const ProjectsReportCells::Choice& c : choices) {
+            const std::unique_ptr<TlLabel> text(reportText(c.name));
+            widest = std::max(widest, QFontMetricsF(text->font()).horizontalAdvance(c.name));
+        }
+        // The dot and its gap, the choice's margins, its arrow, and the cell's own padding with room to spare.
+        return widest + dotStyle.dot + dotStyle.gap + 4 + 2 + 2 + 18 + 36;
+    };
+    if (key == u"status") column.width = std::max(column.width, widestChoice(cells.statuses));
+    if (key == u"health") column.width = std::max(column.width, widestChoice(cells.healths));
+    if (key == u"status" || key == u"health" || key == u"category") {
+        column.cell = projectsChoiceCell(key, l10n, cells, header, dotStyle);
+    } else if (key == u"dates") {
+        column.cell = projectsDatesCell(l10n, cells);
     } else {
-        column.cell = [](const ProjectsReportRow& r, QWidget*) -> QWidget* {
-            if (!r->manager) return reportText(kReportNoValue, &TlColors::text3);
-            auto* holder = new QWidget;
-            auto* line = new QHBoxLayout(holder);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(7);
-            auto* avatar = new TlAvatar((*r->manager)->name, 22);
-            if ((*r->manager)->avatarUrl) avatar->setImageUrl(*(*r->manager)->avatarUrl);
-            line->addWidget(avatar);
-            line->addWidget(reportText((*r->manager)->name), 1);
-            holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-            return holder;
-        };
+        column.cell = projectsShownCell(key, l10n, dotStyle);
     }
     return column;
 }

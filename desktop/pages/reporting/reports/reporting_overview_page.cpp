@@ -32,6 +32,7 @@
 #include "desktop/pages/reporting/panels/project_panel.h"
 #include "desktop/pages/reporting/panels/panel_parts.h"
 #include "desktop/utils/desk_refresh_on.h"
+#include "desktop/utils/desk_texts.h"
 #include "features/reporting/application/report_filters.h"
 #include "features/reporting/application/report_providers.h"
 #include "l10n/gen/app_localizations.h"
@@ -204,12 +205,12 @@ void setUpProjects(TlDataTable<TeamProjectRow>* table) {
                     .cell = [](const TeamProjectRow& r, QWidget*) { return reportDot(r.name, r.color, {.dot = 9, .gap = 8}); },
                     .width = 220, .resizable = true});
     columns.append({.key = QStringLiteral("status"), .label = l10n.deskColStatus(),
-                    .cell = [](const TeamProjectRow& r, QWidget*) -> QWidget* {
+                    .cell = [l10n = tlCatalogueHandle(table)](const TeamProjectRow& r, QWidget*) -> QWidget* {
                         if (!r.statusName) return reportText(kReportNoValue, &TlColors::text3);
                         auto* holder = new QWidget;
                         auto* line = new QHBoxLayout(holder);
                         line->setContentsMargins(0, 0, 0, 0);
-                        line->addWidget(new TlPill(*r.statusName, TlTone::gray));
+                        line->addWidget(new TlPill(deskProjectStatusText(*l10n, *r.statusName), TlTone::gray));
                         line->addStretch(1);
                         holder->setAttribute(Qt::WA_TransparentForMouseEvents);
                         return holder;
@@ -232,7 +233,10 @@ void setUpProjects(TlDataTable<TeamProjectRow>* table) {
                     },
                     .width = 140, .resizable = true});
     columns.append({.key = QStringLiteral("health"), .label = l10n.health(),
-                    .text = [](const TeamProjectRow& r) { return r.healthName.value_or(kReportNoValue); }, .width = 130,
+                    .text = [l10n = tlCatalogueHandle(table)](const TeamProjectRow& r) {
+                        return r.healthName ? deskProjectHealthText(*l10n, *r.healthName) : kReportNoValue;
+                    },
+                    .width = 130,
                     .resizable = true});
     columns.append({.key = QStringLiteral("category"), .label = l10n.deskColCategory(),
                     .text = [](const TeamProjectRow& r) { return r.categoryName.value_or(kReportNoValue); }, .width = 130,

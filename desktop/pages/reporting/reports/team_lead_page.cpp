@@ -405,7 +405,7 @@ void DeskTeamLeadPage::showTime(const LedRange& current, const AsyncValue<QList<
             const LedTimeSummary& summary = time.value();
             m_figures[0]->setValue(timeHoursShort(summary.loggedHours));
             m_figures[1]->setValue(timeHoursShort(summary.expectedHours));
-            m_figures[2]->setValue(locale.toString(summary.utilization, 'f', 1) + u'%', &TlColors::primary);
+            m_figures[2]->setValue(timePercentText(summary.utilization, locale), &TlColors::primary);
             qint64 seconds = 0;
             int projects = 0;
             for (const LedTimeRow& row : summary.rows) {
@@ -525,7 +525,7 @@ void DeskTeamLeadPage::setPerformanceColumns() {
          .width = 170},
         {.key = QStringLiteral("completion"), .label = l10n.deskTlrCompletion(),
          .cell = [locale](const LedPerformanceRow& r, QWidget*) {
-             return numberCell(locale.toString(r.completion, 'f', 1) + u'%', 700, ledCompletionRole(r.completion));
+             return numberCell(timePercentText(r.completion, locale), 700, ledCompletionRole(r.completion));
          },
          .width = 140, .numeric = true},
         {.key = QStringLiteral("time"), .label = l10n.timeLogged(),

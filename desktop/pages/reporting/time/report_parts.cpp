@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/theme/tl_theme.h"
+#include "core/utils/number_texts.h"
 #include "core/widgets/tl_chart_motion.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_label.h"
@@ -41,16 +42,11 @@ QString timeHoursShort(double hours) {
 }
 
 QString timeDayCount(double days, const QLocale& locale) {
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    const double rounded = std::round(days * 100) / 100;
-    QString text = plain.toString(rounded, 'f', 2);
-    const QString point = plain.decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(u'0')) text.chop(1);
-        if (text.endsWith(point)) text.chop(point.size());
-    }
-    return text;
+    return patternNumber(days, QStringLiteral("0.##"), locale);
+}
+
+QString timePercentText(double percent, const QLocale& locale) {
+    return patternNumber(percent, QStringLiteral("#,##0.0"), locale) + u'%';
 }
 
 QWidget* timeErrorView(const std::exception_ptr& error, const QObject* context, std::function<void()> retry) {

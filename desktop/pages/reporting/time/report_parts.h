@@ -30,6 +30,8 @@ QString timeShort(qint64 seconds);
 QString timeHoursShort(double hours);
 // A day count with at most two decimals, no trailing zeros and no grouping, in the marks of `locale`.
 QString timeDayCount(double days, const QLocale& locale);
+// A share in percent with one decimal and the locale's grouping, then "%" ("12.5%", "1.234,5%").
+QString timePercentText(double percent, const QLocale& locale);
 // A colour text of the service, or the kit's default grey.
 QColor timeColorOf(const std::optional<QString>& hex);
 

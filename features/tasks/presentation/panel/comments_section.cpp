@@ -117,7 +117,7 @@ protected:
         p.setFont(tlFont(12.5, 700));
         p.setPen(tone.foreground);
         p.drawText(QRectF(29, 0, width() - 29, height()), Qt::AlignVCenter | Qt::AlignLeft, QString::number(m_count));
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
 
 private:
@@ -163,7 +163,7 @@ protected:
         tlDrawTextLine(p, QRectF(0, 58, width(), 18),
                        tlTextRoles().microStrong.withColor(m_selected ? colors.text : colors.text2).withHeight(0.0),
                        text(), Qt::AlignHCenter);
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
 
 private:
@@ -213,7 +213,7 @@ protected:
         const QRectF covered = colors.surface.alpha() == 255 ? r.adjusted(6, 6, -6, -6) : QRectF();
         tlPaintShadows(p, r, 12, colors.shadowSm, 1, covered);
         p.fillPath(shape(), colors.surface);
-        if (hasFocus()) tlPaintFocusMark(p, this, shape());
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape());
     }
 };
 

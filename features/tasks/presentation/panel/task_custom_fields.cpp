@@ -138,7 +138,7 @@ void CustomValueEditor::rebuild() {
             QString text;
             if (!isNull) {
                 const std::optional<double> read = number ? customNumber(m_value) : std::nullopt;
-                text = read ? m_column->config.formatNumber(*read) : m_value.toString();
+                text = read ? m_column->config.formatNumber(*read, tlLocale(this)) : m_value.toString();
             }
             shown = panelValueText(isNull ? empty : text, isNull);
             break;

@@ -264,7 +264,7 @@ StoryPointsValue::StoryPointsValue(Container& container, TaskKey key, const Task
     : PlanningMenuValue(container, std::move(key), task, parent) {
     const AppLocalizations& l10n = tlCatalogue(parent ? parent : this);
     const std::optional<double> points = task->storyPoints;
-    QWidget* shown = panelValueText(points ? formatPoints(*points) : l10n.noEstimate(), !points);
+    QWidget* shown = panelValueText(points ? formatPoints(*points, QLocale(l10n.localeName())) : l10n.noEstimate(), !points);
     setField(new PanelMenuField(l10n.deskStoryPoints(), shown, canEdit,
                                 [this](TlPopoverMenu* menu) { fillMenu(menu); }));
 }
@@ -274,13 +274,14 @@ void StoryPointsValue::fillMenu(TlPopoverMenu* menu) {
     const std::optional<double> current = m_task->storyPoints;
     const AsyncValue<ProjectDetail> project = m_container.read(projectDetailProvider(m_key.projectId));
     const QList<double> scale = project.valueOrNull() ? (*project.valueOrNull())->storyPointScale : QList<double>{};
+    const QLocale locale(l10n.localeName());
     QPointer<StoryPointsValue> self(this);
     menu->addItem(checkIf(!current), l10n.noEstimate(), [self, current] {
         if (!self || !current) return;
         runWrite(self, detailOf(self->m_container, self->m_key).setStoryPoints(std::nullopt));
     });
     for (double option : storyPointOptions(scale, current)) {
-        menu->addItem(checkIf(current == option), formatPoints(option), [self, current, option] {
+        menu->addItem(checkIf(current == option), formatPoints(option, locale), [self, current, option] {
             if (!self || current == option) return;
             runWrite(self, detailOf(self->m_container, self->m_key).setStoryPoints(option));
         });

@@ -69,7 +69,7 @@ protected:
         m_icon.paint(p, square, 22, tone.foreground);
         tlDrawTextLine(p, QRectF(6, 62, width() - 12, 20), theme.text().labelLarge.withColor(colors.text), text(),
                        Qt::AlignHCenter);
-        if (hasFocus()) tlPaintFocusMark(p, this, shape);
+        if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
     }
 
 private:
@@ -214,7 +214,7 @@ void FileRow::paintEvent(QPaintEvent*) {
     const qreal top = (height() - nameHeight - subHeight - 2) / 2;
     tlDrawTextLine(p, QRectF(left, top, textWidth, nameHeight), nameStyle, m_name, Qt::AlignLeft);
     tlDrawTextLine(p, QRectF(left, top + nameHeight + 2, textWidth, subHeight), subStyle, m_subtitle, Qt::AlignLeft);
-    if (hasFocus()) tlPaintFocusMark(p, this, shape);
+    if (tlShowsFocusMark(this)) tlPaintFocusMark(p, this, shape);
 }
 
 // ---- open ----

@@ -1,5 +1,6 @@
 #include "desktop/pages/reporting/analytics/hub/hub_figure.h"
 
+#include "core/utils/field_numbers.h"
 #include "core/utils/number_texts.h"
 #include "features/reporting/application/analytics_texts.h"
 #include "l10n/gen/app_localizations.h"
@@ -53,7 +54,7 @@ AnalyticsHubFigure analyticsHubFigure(const AppLocalizations&, const QLocale& lo
 }
 
 AnalyticsHubFigure analyticsHubFigure(const AppLocalizations&, const QLocale&, const AnalyticsVelocity& r) {
-    return {QString::number(qint64(std::round(r.avgVelocity))),  // halves away from zero
+    return {QString::number(saturatedRound(r.avgVelocity)),  // halves away from zero
             numbersOf(r.series, &AnalyticsVelocitySprint::completed)};
 }
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/theme/tl_theme.h"
+#include "core/utils/field_numbers.h"
 #include "core/widgets/desk_grouped_bars.h"
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_texts.h"
@@ -96,7 +97,7 @@ public:
                                                        {c.green, l10n.anPvaTasksLegendCompleted(), completed},
                                                        {c.red, l10n.anPvaTasksLegendOverdue(), overdue}},
                                                       [locale](double v) {
-                                                          return analyticsCount(locale, qint64(std::round(v)));
+                                                          return analyticsCount(locale, saturatedRound(v));
                                                       },
                                                       300));
             }

@@ -9,6 +9,7 @@
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/money_texts.h"
 #include "core/widgets/desk_doughnut.h"
 #include "core/widgets/desk_grouped_bars.h"
@@ -77,7 +78,7 @@ QString analyticsToneName(const AppLocalizations& l10n, HealthTone tone) {
 QString analyticsShareText(int count, int total) {
     if (total <= 0) return QString::number(count);
     return QString::number(count) + QStringLiteral(" (") +
-           QString::number(qint64(std::round(double(count) / total * 100))) + QStringLiteral("%)");
+           QString::number(saturatedRound(double(count) / total * 100)) + QStringLiteral("%)");
 }
 
 QString analyticsHealthSpoken(const AppLocalizations& l10n, const AnalyticsHealth& health) {
@@ -204,9 +205,9 @@ private:
             if (count > 0) slices.append({analyticsToneColor(c, tone), analyticsToneName(l10n, tone), double(count)});
         }
         auto* donut = new DeskDoughnut(slices, 170, 0.62, [total](double v) {
-            const qint64 rounded = qint64(std::round(v));
+            const qint64 rounded = saturatedRound(v);
             if (total == 0) return QString::number(rounded);
-            return QString::number(rounded) + QStringLiteral(" (") + QString::number(qint64(std::round(v / total * 100))) +
+            return QString::number(rounded) + QStringLiteral(" (") + QString::number(saturatedRound(v / total * 100)) +
                    QStringLiteral("%)");
         });
         // One label for assistive technology in place of the ring's parts.
