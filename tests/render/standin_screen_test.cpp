@@ -1,11 +1,12 @@
 #include "tests/render/standin_screen_test.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
-#include <QTest>
 #include <QWidget>
 
 #include "tests/support/realtime_standin.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen::render {
 
@@ -53,11 +54,16 @@ bool StandinScreenTest::settleFor(ScreenSession& session, const std::function<bo
     }, timeoutMs);
 }
 
-bool StandinScreenTest::waitRounds(ScreenSession& session, const std::function<bool()>& done, int rounds) {
-    for (int i = 0; i < rounds && !done(); ++i) {
-        QTest::qWait(10);
+void StandinScreenTest::settleThrough(ScreenSession& session, int spanMs) {
+    QElapsedTimer span;
+    span.start();
+    do {
         session.settle();
-    }
+    } while (span.elapsed() < test::scaledMs(spanMs));
+}
+
+bool StandinScreenTest::waitRounds(ScreenSession& session, const std::function<bool()>& done, int rounds) {
+    for (int i = 0; i < rounds && !done(); ++i) session.settle();
     return done();
 }
 

@@ -9,11 +9,14 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "tests/support/wait_scale.h"
+
 namespace tallowen::test {
 
 // Runs the event loop until `task` finishes and returns its result, rethrowing what it threw.
-// Unlike a bare QCoro::waitFor it has a time-out (a task that never finishes throws
-// std::runtime_error) and it returns when the task ends with an exception.
+// Unlike a bare QCoro::waitFor it has a time-out, `timeout` times the wait scale (a task that never
+// finishes throws std::runtime_error; tests/support/wait_scale.h), and it returns when the task ends with
+// an exception.
 template <typename T>
 T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
@@ -53,7 +56,7 @@ T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(timeout);
+        limit.start(scaled(timeout));
         state->loop = &loop;
         loop.exec();
         state->loop = nullptr;

@@ -43,7 +43,7 @@ bool realtimeControl(StandinClient& standin, const QString& path, const QByteArr
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    return QTest::qWaitFor(done, timeoutMs);
+    return QTest::qWaitFor(done, scaledMs(timeoutMs));
 }
 
 }  // namespace tallowen::test

@@ -24,7 +24,8 @@ QJsonArray realtimeSockets(StandinClient& standin);
 QList<QByteArray> sentPayloads(StandinClient& standin, const QString& event);
 // Posts a JSON body to a control route; true on success.
 bool realtimeControl(StandinClient& standin, const QString& path, const QByteArray& json);
-// Runs the event loop until `done` or the time-out; returns `done()`.
+// Runs the event loop until `done` or the time-out (`timeoutMs` times the wait scale,
+// tests/support/wait_scale.h); returns `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // A started coroutine whose end the test can look at later (waitFor's watcher, without the wait).
