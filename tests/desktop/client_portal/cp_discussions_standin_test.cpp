@@ -132,9 +132,8 @@ protected:
     bool reloaded(qsizetype reads) {
         return test::waitUntil([&] { return listReads() > reads; }, 5000) && listed() && (quiet(), true);
     }
-    void quiet(int ms = 300) {
-        test::waitUntil([] { return false; }, ms);
-    }
+    // Waits until nothing the page asked for is under way: a request that was going to be sent has been answered.
+    void quiet() { EXPECT_TRUE(test::settleScope(*container)); }
     qsizetype listReads() { return standin->requests(kThreads, "GET").size(); }
     qsizetype threadReads(const QString& id) { return standin->requests(kThreads + u'/' + id, "GET").size(); }
     QList<PortalThread> allThreads() {
@@ -289,7 +288,7 @@ TEST_F(CpDiscussions, ANewMessageReloadsTheListAndTheOpenThreadOnlyWhileThePageL
     page = nullptr;
     const qsizetype before = listReads(), threadBefore = threadReads(id);
     stream->add(OrderedJson::object());
-    quiet(500);
+    quiet();
     EXPECT_EQ(listReads(), before);
     EXPECT_EQ(threadReads(id), threadBefore);
 }
