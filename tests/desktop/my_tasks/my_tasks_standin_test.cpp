@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "core/realtime/socket_providers.h"
 #include "core/state/clock_provider.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
@@ -301,8 +302,11 @@ TEST_F(MyTasksStandin, APushedNotificationShowsTheBanner) {
         ASSERT_TRUE(standin->reset());
         auto session = start(QStringLiteral("/home/my-tasks"), theme, QStringLiteral("sq"));
         ASSERT_TRUE(waitFor(*session, [&] { return pageOf(*session) && pageOf(*session)->table()->rowCount() > 0; }));
-        QTest::qWait(300);  // the realtime channel connects
-        session->settle();
+        // The realtime channel is connected, so the push reaches the window.
+        ASSERT_TRUE(waitFor(*session, [&] {
+            const AsyncValue<SocketPtr> socket = session->container().read(socketProvider);
+            return socket.valueOrNull() && *socket.valueOrNull() && (*socket.valueOrNull())->isConnected();
+        }));
         const test::StandinReply reply = standin->send(
             "POST", QStringLiteral("/__standin/notifications/push"),
             R"({"message": "Ben assigned you", "message_key": "taskAssigned",
