@@ -33,6 +33,7 @@
 #include "core/realtime/socket_providers.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(ShellStandinTest, SwitchingTeamOnAProjectPageMovesUpAndSaysSo) {
     menu->tiles().first()->click();
     // The notice lives 4 s on the window's real clock, while the projects list loads behind it: read it
     // when it comes, before everything settles.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->app()->notices()->hasNotice(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return session->app()->notices()->hasNotice(); }, 20000));
     EXPECT_EQ(session->app()->notices()->noticeText(), "Switched to Research Guild");
     session->settle();
     EXPECT_EQ(session->router().location(), "/projects/all-projects");
