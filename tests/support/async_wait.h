@@ -1,9 +1,12 @@
 #pragma once
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -64,6 +67,15 @@ T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
     if (!state->done) throw std::runtime_error("task did not finish within the time-out");
     if (state->error) std::rethrow_exception(state->error);
     if constexpr (!std::is_void_v<T>) return std::move(*state->value);
+}
+
+// For a coroutine of a test that waits on the program's state: resumes once `done` holds, looking at every turn
+// of the event loop (a few milliseconds apart), or once `bound` times the wait scale passed; whether it holds.
+inline QCoro::Task<bool> until(std::function<bool()> done, std::chrono::milliseconds bound = std::chrono::seconds(5)) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < scaled(bound).count()) co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+    co_return done();
 }
 
 // The task's result dropped, so that tasks of several result types fit one list of calls.

@@ -6,7 +6,6 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
@@ -382,7 +381,7 @@ TEST_F(HttpClientTest, ARequestWhoseOwnerGoesWhileALargeReplyIsReadIsCancelled) 
     options.owner = page.get();
     QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/api/v1/large"), {}, options);
     ASSERT_TRUE(test::waitUntil([&] { return transport->count("GET", "/api/v1/large") == 1; }, 5000));
-    QTest::qWait(50);
+    test::runTurns();  // the fake answers on a later turn, and the body waits for a worker
     page.reset();
     busy.release(workers);
     const auto failure = failureOf(std::move(request));
@@ -420,7 +419,7 @@ TEST_F(HttpClientTest, AnOwnedRequestWhoseOwnerDiesIsNeverSentAndCallsNothingBac
     page.reset();
     transport->release("GET", "/csrf-token");
     ASSERT_TRUE(test::waitUntil([&] { return store->csrf().has_value(); }, 5000));
-    QTest::qWait(20);
+    test::runTurns();  // the write would be sent on the turns after the token
     EXPECT_EQ(transport->count("PUT", "/api/v1/teams/activate"), 0);
     EXPECT_FALSE(heard);
 

@@ -122,7 +122,8 @@ TEST(SocketHandshakeTest, PingTimesOutOfRangeRefuseTheHandshake) {
         HandshakeServer server(greeting);
         Client client(server);
         ASSERT_TRUE(tallowen::test::waitUntil([&] { return server.disconnections == 1; }, 5000));
-        QTest::qWait(50);
+        // A connection that came back without the clock moving would be here by now.
+        QTest::qWait(tallowen::test::scaledMs(50));
         EXPECT_EQ(server.connections, 1);
         EXPECT_TRUE(server.received.empty());  // no "40": the namespace is never joined
         EXPECT_FALSE(client.socket->isConnected());

@@ -36,6 +36,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen::test {
@@ -82,6 +83,7 @@ struct ScriptedToggles {
         QString emoji;
         std::optional<QList<MessageReaction>> answer;  // none: fails
         bool done = false;
+        bool taken = false;  // the toggle has its answer: what awaited it ran on in the same turn
     };
     QList<std::shared_ptr<Call>> calls;
     DeskCpReactions::Toggle toggle() {
@@ -90,6 +92,7 @@ struct ScriptedToggles {
             call->emoji = emoji;
             calls.append(call);
             co_await waitUntilDone(call);
+            call->taken = true;
             if (!call->answer) throw ServerException(QStringLiteral("refused"));
             co_return *call->answer;
         };
@@ -100,7 +103,8 @@ struct ScriptedToggles {
     void answer(int index, std::optional<QList<MessageReaction>> reactions) {
         calls[index]->answer = std::move(reactions);
         calls[index]->done = true;
-        spinUntil([] { return false; }, 20);
+        const std::shared_ptr<Call> call = calls[index];
+        EXPECT_TRUE(spinUntil([call] { return call->taken; }, 2000));
     }
 };
 
@@ -197,7 +201,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        spinUntil([] { return false; }, 30);
+        test::runTurns();
     }
     DeskCpThreadView* open() {
         auto* view = new DeskCpThreadView(*container, "t1", [this] { ++sent; });
@@ -280,7 +284,7 @@ TEST_F(ThreadViewTest, DeletingTheNameDropsTheMentionAndTheLimitHoldsTheSend) {
     EXPECT_TRUE(view->composerField()->showsErrorBorder());
     view->send();
     QTest::keyClick(view->composerField()->editor(), Qt::Key_Return, Qt::ControlModifier);
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(transport->count("POST", kPost), 0);
     view->composerField()->editor()->clear();
     EXPECT_FALSE(view->canSend()) << "nothing to send";

@@ -102,7 +102,7 @@ TEST_F(AttachmentBarTest, ASentAttachmentOpensItsDownloadAddressInTheBrowser) {
                   FakeReply::json(200, R"({"done": true, "body": {"url": "file:///etc/passwd"}})"));
     auto* hostile = new DeskPortalAttachment(*container, "x.pdf", 10, QStringLiteral("f2"), window.get());
     hostile->open();
-    QTest::qWait(100);
+    test::runTurns(5);  // the fake's answer and what the attachment does with it
     EXPECT_EQ(opened.size(), 1);
 
     auto* removed = new DeskPortalAttachment(*container, "old.pdf", 10, std::nullopt, window.get());

@@ -54,7 +54,7 @@ protected:
         if (result) {
             EXPECT_TRUE(test::waitUntil([&] { return result->isReady(); }, 5000));
         }
-        QTest::qWait(10);
+        test::runTurns();
     }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;

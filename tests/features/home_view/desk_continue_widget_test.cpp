@@ -63,7 +63,7 @@ protected:
     void hide(const QStringList& names) {
         container->notifier(homePreferencesProvider).setHiddenContinueTabs(hiddenOf(names));
         container->flush();
-        QTest::qWait(1);
+        test::runTurns(1);
     }
     QWidget* firstRow() {
         EXPECT_TRUE(test::waitUntil([this] { return widget->tabStates()->face() == QLatin1String("data"); }));

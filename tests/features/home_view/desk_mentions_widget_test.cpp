@@ -117,7 +117,7 @@ TEST_F(DeskMentionsTest, TheReloadTimerRunsOnlyWhileShown) {
     EXPECT_FALSE(widget->isRefreshing());
     const int before = transport->count("GET", "/api/v1/home/mentions");
     clock.advance(3 * DeskMentionsWidget::kRefreshMs);
-    QTest::qWait(20);
+    test::runTurns();
     EXPECT_EQ(transport->count("GET", "/api/v1/home/mentions"), before);
     widget->show();
     EXPECT_TRUE(widget->isRefreshing());
@@ -125,7 +125,7 @@ TEST_F(DeskMentionsTest, TheReloadTimerRunsOnlyWhileShown) {
 
 TEST_F(DeskMentionsTest, EveryEntryHasTheHeightItsTextsNeedInANarrowColumn) {
     widget->resize(300, 700);
-    QTest::qWait(20);
+    test::runTurns();
     QLayout* rows = widget->states()->shown()->layout();
     for (int i = 0; i < rows->count(); i += 2) {
         QWidget* entry = rows->itemAt(i)->widget();
