@@ -186,7 +186,7 @@ TEST_F(ShellStandinTest, AddGuestSendsEachAddressInTurnAndKeepsTheRefusedOnes) {
     };
     const auto settleUntilIdle = [&](DeskAddGuestDialog* dialog) {
         QPointer<DeskAddGuestDialog> watched(dialog);
-        for (int i = 0; i < 100 && watched && watched->isBusy(); ++i) session->settle();
+        settleFor(*session, [&] { return !watched || !watched->isBusy(); }, 25000);
     };
 
     DeskAddGuestDialog* first = openDialog();
@@ -243,7 +243,7 @@ TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-palette-empty") + suffix)));
 
         QTest::keyClicks(palette->field(), QStringLiteral("launch"));
-        for (int i = 0; i < 50 && (palette->isLoading() || palette->hits().isEmpty()); ++i) session->settle();
+        settleFor(*session, [&] { return !palette->isLoading() && !palette->hits().isEmpty(); }, 12500);
         ASSERT_FALSE(palette->hits().isEmpty());
         EXPECT_EQ(palette->entries().first().label, "Write the launch plan");
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-palette-results") + suffix)));
@@ -288,7 +288,7 @@ TEST_F(ShellStandinTest, ATaskChosenInThePaletteTakesTheFocus) {
                side->isAncestorOf(QApplication::focusWidget());
     }, 10000)) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
     // The page's own first-control focus comes a turn later and leaves it there.
-    for (int i = 0; i < 5; ++i) session->settle();
+    session->settle();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(side->isAncestorOf(QApplication::focusWidget()))
         << QApplication::focusWidget()->metaObject()->className();
@@ -379,7 +379,7 @@ TEST_F(ShellStandinTest, OfflineBannerAndWhatsNew) {
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-offline-banner") + suffix)));
         ASSERT_TRUE(standin->setDown(false));
         banner->probe();
-        for (int i = 0; i < 20 && banner->isOpen(); ++i) session->settle();
+        settleFor(*session, [&] { return !banner->isOpen(); }, 5000);
         EXPECT_FALSE(banner->isOpen());
     }
 }
