@@ -156,7 +156,7 @@ protected:
     void settle() {
         for (int i = 0; i < 5; ++i) {
             container->flush();
-            QTest::qWait(5);
+            test::runTurns(2);
         }
     }
     void setLayout(const HomeLayout& layout) {

@@ -85,10 +85,11 @@ TEST_F(TimeReportsStandin, ChartPictureIsTwiceTheCardAndNothingInThePrompt) {
     });
     // The picture is drawn and compressed band by band, the compression on a worker thread, which a busy machine
     // keeps waiting; the file is there once it is whole (the save panel writes it through QSaveFile), and each
-    // settle waits for the worker.
+    // settle waits for the worker. The slowest step of these tests: two sanitized cores shared with others took
+    // 10-20 s for it.
     page->exportMenu()->exportPng();
     TlNoticeHost* notices = TlNoticeHost::of(page);
-    ASSERT_TRUE(settleFor(*session, [&] { return !savedPath.isEmpty() && QFile::exists(savedPath); }, 10000))
+    ASSERT_TRUE(settleFor(*session, [&] { return !savedPath.isEmpty() && QFile::exists(savedPath); }, 30000))
         << (notices && notices->hasNotice() ? notices->noticeText().toStdString() : std::string("no notice"));
     ASSERT_EQ(offered.size(), 1);
     EXPECT_TRUE(offered[0].startsWith("estimate-vs-actual-") && offered[0].endsWith(".png")) << offered[0].toStdString();

@@ -133,8 +133,7 @@ protected:
     void settle(int turns = 10) {
         for (int i = 0; i < turns; ++i) {
             container->flush();
-            QCoreApplication::processEvents();
-            QTest::qWait(1);
+            test::runTurns(2);
         }
     }
     template <class Pred>
