@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include "tests/support/realtime_standin.h"
@@ -43,8 +44,11 @@ TlOverlayRoute* StandinScreenTest::topOverlay(const ScreenSession& session) {
 }
 
 void StandinScreenTest::closeTopOverlay(ScreenSession& session) {
-    if (TlOverlayRoute* top = topOverlay(session)) top->close(QVariant());
-    settleFor(session, [&] { return topOverlay(session) == nullptr; }, 5000);
+    const QPointer<TlOverlayRoute> top = topOverlay(session);
+    if (!top) return;
+    top->close(QVariant());
+    // Gone once its exit has played; an overlay below it (a picker over a form) stays open.
+    settleFor(session, [&] { return !top; }, 5000);
 }
 
 bool StandinScreenTest::settleFor(ScreenSession& session, const std::function<bool()>& done, int timeoutMs) {

@@ -70,7 +70,7 @@ protected:
         }, 10000);
         return found;
     }
-    // Closes the topmost overlay and settles until none is open (up to 5 s, scaled).
+    // Closes the topmost overlay and settles until it is gone (up to 5 s, scaled); one below it stays.
     static void closeTopOverlay(ScreenSession& session);
     // Settles the session until `done` holds or `timeoutMs` times the wait scale passed (tests/support/wait_scale.h);
     // whether it holds. The bound only ends a wait for something that never comes: for a span in which something
