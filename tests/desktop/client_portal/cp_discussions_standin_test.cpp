@@ -384,6 +384,9 @@ TEST_F(CpNewDiscussion, AStartFromAProjectsPageIsInThatProjectNotifiesTheChosenA
         if (o.value.startsWith("task:")) chosenTask = o.value;
     ASSERT_FALSE(chosenTask.isEmpty());
     d->setAboutKey(chosenTask);
+    // The chips go with the dialog: what the checks need of them is taken now.
+    const QString firstName = chips.first()->text(), lastName = chips.last()->text();
+    const QString lastContact = chips.last()->property("contact").toString();
     const qsizetype writes = standin->requests(kThreads, "POST").size();
     d->startButton()->click();
     ASSERT_TRUE(test::waitUntil([&] { return dialog() == nullptr; }, 5000));
@@ -394,9 +397,8 @@ TEST_F(CpNewDiscussion, AStartFromAProjectsPageIsInThatProjectNotifiesTheChosenA
     EXPECT_EQ(body["context"]["type"], "task");
     EXPECT_EQ(body["context"]["ref_id"], chosenTask.mid(5).toStdString());
     ASSERT_EQ(body["notify_contact_ids"].size(), 2u);
-    EXPECT_EQ(body["notify_contact_ids"][0], chips.last()->property("contact").toString().toStdString());
-    EXPECT_EQ(notice(), QStringLiteral("Discussion started. %1, %2 notified.")
-                            .arg(chips.first()->text(), chips.last()->text()));
+    EXPECT_EQ(body["notify_contact_ids"][0], lastContact.toStdString());
+    EXPECT_EQ(notice(), QStringLiteral("Discussion started. %1, %2 notified.").arg(firstName, lastName));
     ASSERT_TRUE(page->selected().has_value());
     EXPECT_TRUE(test::waitUntil([&] { return tileOf(*page->selected()) && tileOf(*page->selected())->isSelected(); }, 5000));
     EXPECT_EQ(tileOf(*page->selected())->thread().projectId, project);
