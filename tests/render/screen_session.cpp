@@ -350,6 +350,11 @@ void ScreenSession::settle() {
     QElapsedTimer real;
     real.start();
     QElapsedTimer quiet;
+    // The quiet time is counted in turns of the event loop too, one per 10 ms of it: a process that a busy machine
+    // keeps off the processor for longer than the quiet time has work queued that only the next turns run (a
+    // failed request's error reaching its page), and wall time alone counted it settled before them.
+    const int quietTurnsNeeded = options_.settleMs / 10;
+    int quietTurns = 0;
     qint64 motionSince = settleDriver ? settleDriver->virtualMs() : 0;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -377,6 +382,7 @@ void ScreenSession::settle() {
         if (requests || moving) {
             quiet.invalidate();
         } else if (!quiet.isValid()) {
+            quietTurns = 0;
             // Draw a frame as a display would: the window is never shown on a screen, so nothing else
             // paints it (NoUnseenPaints), and animations that start after the first frame (page transitions)
             // wait for it.
@@ -390,7 +396,7 @@ void ScreenSession::settle() {
                 renderInto(frame_);
             }
             quiet.start();
-        } else if (quiet.elapsed() >= options_.settleMs) {
+        } else if (++quietTurns >= quietTurnsNeeded && quiet.elapsed() >= options_.settleMs) {
             return;
         }
         if (real.elapsed() > test::scaledMs(options_.timeoutMs)) {

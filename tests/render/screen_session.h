@@ -86,7 +86,8 @@ public:
     void playIntro(qint64 ms);
     // Waits until no request, no picture of the window's image cache and no work on a worker thread of the
     // global pool is pending, no animation that comes to an end runs (or they ran 3 s of virtual time; one that
-    // loops for ever stays where it is once they are done) and the event loop has been quiet for settleMs.
+    // loops for ever stays where it is once they are done) and the event loop has been quiet for settleMs and for
+    // a turn per 10 ms of it (a process the machine keeps waiting runs its queued work first).
     void settle();
     // The window painted at the options' scale.
     QImage render() const;
