@@ -7,6 +7,7 @@
 
 #include "host/method_channel.h"
 #include "tests/host/host_test_support.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -73,7 +74,7 @@ TEST(LocalMethodChannel, DeliversACopyLaterAndReturnsTheReply) {
     argument.insert(QStringLiteral("clock"), QStringLiteral("changed after sending"));
     EXPECT_TRUE(host.calls.empty()) << "delivered inside invokeMethod";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return reply.has_value(); }, 5000));
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].first, QStringLiteral("setMenuBarTimer"));
     EXPECT_EQ(host.calls[0].second.toMap().value(QStringLiteral("clock")), QStringLiteral("00:01"));
@@ -115,7 +116,7 @@ TEST(LocalMethodChannel, KeepsTheOrderAndTakesOnlyTheFirstAnswer) {
         channel.libraryEnd()->invokeMethod(QString::fromLatin1(method), {},
                                            [&](ChannelReply r) { replies.push_back(r.value); });
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() >= 3; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return replies.size() >= 3; }, 5000));
     test::drainEvents();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(replies, (std::vector<QVariant>{qlonglong(1), qlonglong(1), qlonglong(1)}));

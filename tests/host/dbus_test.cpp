@@ -13,6 +13,7 @@
 #include "host/notification_bridge.h"
 #include "tests/host/fake_notifications.h"
 #include "tests/host/host_test_support.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -53,7 +54,7 @@ protected:
     }
 
     bool waitForPosted(qsizetype count) {
-        return QTest::qWaitFor([&] { return service.posted.size() >= count; }, 5000);
+        return test::waitUntil([&] { return service.posted.size() >= count; }, 5000);
     }
 
     QStringList taps() const {
@@ -88,7 +89,7 @@ TEST_F(DBusTest, NotifyPostsAndAClickReachesTheLibraryAsNotificationTapped) {
     EXPECT_FALSE(window->isVisible());
 
     emit service.ActionInvoked(posted.id, QStringLiteral("default"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !taps().isEmpty(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !taps().isEmpty(); }, 5000));
     EXPECT_EQ(taps(), QStringList{QStringLiteral(R"({"task_id":"t1"})")});
     EXPECT_TRUE(window->isVisible()) << "a click brings the window up";
 }
@@ -122,7 +123,7 @@ TEST_F(DBusTest, TheSameIdentifierReplacesAndMissingOnesAreNew) {
 
     // The replacement carries the new payload.
     emit service.ActionInvoked(service.posted[3].id, QStringLiteral("default"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !taps().isEmpty(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !taps().isEmpty(); }, 5000));
     EXPECT_EQ(taps(), QStringList{QStringLiteral("d")});
 }
 
@@ -161,7 +162,7 @@ TEST_F(DBusTest, ClicksFromOthersOrOnForeignNotificationsAreIgnored) {
     emit service.ActionInvoked(4242, QStringLiteral("default"));                 // not ours
     emit service.ActionInvoked(service.posted[0].id, QStringLiteral("snooze"));  // not the default action
     emit service.ActionInvoked(service.posted[1].id, QStringLiteral("default"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !taps().isEmpty(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !taps().isEmpty(); }, 5000));
     test::drainEvents();
     EXPECT_EQ(taps(), QStringList{QStringLiteral("two")});
 }
@@ -186,7 +187,7 @@ TEST_F(DBusTest, TheBadgeIsSentAsALauncherEntryUpdate) {
     for (const auto& c : cases) {
         const qsizetype before = updates.messages.size();
         ASSERT_TRUE(callAndWait(*window->libraryChannel(), QStringLiteral("setBadge"), c.argument));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return updates.messages.size() > before; }, 5000));
+        ASSERT_TRUE(test::waitUntil([&] { return updates.messages.size() > before; }, 5000));
         const QDBusMessage& update = updates.messages.last();
         ASSERT_EQ(update.arguments().size(), 2);
         EXPECT_EQ(update.arguments()[0].toString(), QStringLiteral("application://tallowen.desktop"));

@@ -10,6 +10,7 @@
 #include "desktop/shell/desk_drag_area.h"
 #include "host/method_channel.h"
 #include "tests/host/host_test_support.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -29,7 +30,7 @@ protected:
     }
 
     bool waitForCalls(size_t count) {
-        return QTest::qWaitFor([&] { return host.calls.size() >= count; }, 5000);
+        return test::waitUntil([&] { return host.calls.size() >= count; }, 5000);
     }
 
     std::unique_ptr<LocalMethodChannel> channel =
@@ -90,7 +91,7 @@ TEST_F(DeskWindowTest, TakePendingLinkYieldsTheHostsTextOrNone) {
         result(ChannelReply::success(QStringLiteral("tallowen://projects/1")));
     });
     take();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 1; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return results.size() == 1; }, 5000));
     EXPECT_EQ(results[0], QStringLiteral("tallowen://projects/1"));
 
     for (const ChannelReply& reply :
@@ -100,7 +101,7 @@ TEST_F(DeskWindowTest, TakePendingLinkYieldsTheHostsTextOrNone) {
             [reply](const QString&, const QVariant&, ChannelResult result) { result(reply); });
         const size_t before = results.size();
         take();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() > before; }, 5000));
+        ASSERT_TRUE(test::waitUntil([&] { return results.size() > before; }, 5000));
         EXPECT_EQ(results.back(), std::nullopt) << int(reply.kind);
     }
 
@@ -121,7 +122,7 @@ TEST_F(DeskWindowTest, WithoutAHostNothingHappensAndNoLinkIsPending) {
     std::optional<std::optional<QString>> result;
     DeskWindow::takePendingLink(nullptr, [&](auto link) { result = link; });
     EXPECT_FALSE(result) << "answered later, never inside the call";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }, 5000));
     EXPECT_EQ(*result, std::nullopt);
     test::drainEvents();
     EXPECT_TRUE(host.calls.empty());

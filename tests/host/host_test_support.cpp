@@ -1,4 +1,5 @@
 #include "tests/host/host_test_support.h"
+#include "tests/support/realtime_standin.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,7 +12,7 @@ std::optional<ChannelReply> callAndWait(ChannelEndpoint& from, const QString& me
                                         const QVariant& argument) {
     auto reply = std::make_shared<std::optional<ChannelReply>>();
     from.invokeMethod(method, argument, [reply](ChannelReply answer) { *reply = std::move(answer); });
-    (void)QTest::qWaitFor([&] { return reply->has_value(); }, 5000);
+    (void)test::waitUntil([&] { return reply->has_value(); }, 5000);
     return *reply;
 }
 

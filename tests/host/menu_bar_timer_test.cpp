@@ -11,6 +11,7 @@
 
 #include "host/method_channel.h"
 #include "tests/host/host_test_support.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -102,13 +103,13 @@ TEST_F(MenuBarTimerTest, MenuChoicesAreSentToTheLibrary) {
     const QList<QAction*> actions = timer.menu()->actions();
 
     actions.at(actions.size() - 2)->trigger();  // stop
-    ASSERT_TRUE(QTest::qWaitFor([&] { return library.calls.size() == 1; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return library.calls.size() == 1; }, 5000));
     EXPECT_EQ(library.calls[0].first, QStringLiteral("menuBarStop"));
     EXPECT_FALSE(library.calls[0].second.isValid());
     EXPECT_FALSE(window.isVisible()) << "stopping does not bring the window up";
 
     actions.back()->trigger();  // open
-    ASSERT_TRUE(QTest::qWaitFor([&] { return library.calls.size() == 2; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return library.calls.size() == 2; }, 5000));
     EXPECT_EQ(library.calls[1].first, QStringLiteral("menuBarOpen"));
     EXPECT_TRUE(window.isVisible()) << "opening brings the window up";
 }

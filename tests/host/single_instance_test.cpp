@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/host/host_test_support.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -44,7 +45,7 @@ protected:
 
     // Waits (running the event loop, so the running instance can answer) until the later launch ends.
     bool waitForExit(int ms) {
-        return QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, ms);
+        return test::waitUntil([&] { return later.state() == QProcess::NotRunning; }, ms);
     }
 
     QTemporaryDir runtime;
@@ -63,7 +64,7 @@ TEST_F(SingleInstanceTest, ALaterLaunchHandsItsLinksOverAndEnds) {
     ASSERT_TRUE(waitForExit(10000));
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.exitCode(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return links.size() == 1; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return links.size() == 1; }, 2000));
     EXPECT_EQ(links.at(0).at(0).toStringList(),
               (QStringList{QStringLiteral("tallowen://projects/p1?tab=board&task=t2"),
                            QStringLiteral("tallowen://invite/team/x")}));
@@ -84,7 +85,7 @@ TEST_F(SingleInstanceTest, AHandOverIsAnsweredWithoutWaitingOnTheTimeOut) {
         role = other.start({QStringLiteral("tallowen://projects/p1")}, 60000);
         done = true;
     });
-    const bool answered = QTest::qWaitFor([&] { return done.load(); }, 30000);
+    const bool answered = test::waitUntil([&] { return done.load(); }, 30000);
     laterLaunch.join();
     ASSERT_TRUE(answered) << "the later launch waited on its time-out";
     EXPECT_EQ(role, SingleInstance::Role::HandedOff);
@@ -101,7 +102,7 @@ TEST_F(SingleInstanceTest, ALaterLaunchWithoutLinksAsksForTheWindow) {
     launch({});
     ASSERT_TRUE(waitForExit(5000));
     EXPECT_EQ(later.exitCode(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activation.size() == 1; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return activation.size() == 1; }, 2000));
     EXPECT_TRUE(links.isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include "host/main_window.h"
 #include "host/menu_bar_timer.h"
 #include "tests/host/host_test_support.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -110,14 +111,14 @@ TEST(AppDelegateLinks, OnlyTheExactSchemeIsForwardedOrHeld) {
 TEST_F(WindowCalls, ALinkTheLibraryDoesNotTakeIsHeldUntilItAsks) {
     // No handler in the library yet (a cold start from a link): the link waits.
     delegate.openUrls({QStringLiteral("tallowen://projects/7")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.pendingLink().has_value(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.pendingLink().has_value(); }, 5000));
     EXPECT_EQ(call(QStringLiteral("takePendingLink")).value, QStringLiteral("tallowen://projects/7"));
 
     // The library answers but nobody listens: still held.
     {
         CallRecorder notListening(library(), ChannelReply::success());
         delegate.openUrls({QStringLiteral("tallowen://projects/8")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.pendingLink().has_value(); }, 5000));
+        ASSERT_TRUE(test::waitUntil([&] { return delegate.pendingLink().has_value(); }, 5000));
         ASSERT_EQ(notListening.calls.size(), 1u);
         EXPECT_EQ(notListening.calls[0].first, QStringLiteral("openLink"));
         EXPECT_EQ(delegate.takePendingLink(), QStringLiteral("tallowen://projects/8"));
@@ -126,7 +127,7 @@ TEST_F(WindowCalls, ALinkTheLibraryDoesNotTakeIsHeldUntilItAsks) {
     // The library took it: nothing is held.
     CallRecorder listening(library(), ChannelReply::success(true));
     delegate.openUrls({QStringLiteral("tallowen://projects/9")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !listening.calls.empty(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !listening.calls.empty(); }, 5000));
     test::drainEvents();
     EXPECT_EQ(listening.calls[0].second, QStringLiteral("tallowen://projects/9"));
     EXPECT_EQ(delegate.pendingLink(), std::nullopt);
@@ -197,9 +198,9 @@ TEST_F(WindowCalls, ZoomTogglesMaximisedAndDragNeedsAPressedButton) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_TRUE(call(QStringLiteral("startDrag")).isSuccess());
     EXPECT_TRUE(call(QStringLiteral("zoom")).isSuccess());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return window->isMaximized(); }, 5000));
     EXPECT_TRUE(call(QStringLiteral("zoom")).isSuccess());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return !window->isMaximized(); }, 5000));
 }
 
 TEST(MainWindowFrame, FirstRunSizeFollowsTheScreen) {

@@ -8,6 +8,7 @@
 #include "l10n/catalogue_support.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/l10n/catalogue_probe.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen {
 namespace {
@@ -173,7 +174,7 @@ TEST(CatalogueTest, MalformedNestedPluralsTakeLinearTime) {
     const QString mixed =
         unclosed + QStringLiteral("{1} {0, plural, one{o} other{{0, plural, one{a} other{b{1}}}}}");
     EXPECT_EQ(l10n::buildMessage(mixed, args, u"en"), unclosed + QStringLiteral("B bB"));
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), test::scaledMs(5000));
 }
 
 // Every key builds a complete text in every language: no brace left over, nothing empty, no unwritten cell.

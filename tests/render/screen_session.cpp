@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 #include <QtPlugin>
@@ -40,8 +41,10 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/social_sign_in.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/counting_transport.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secret_store.h"
+#include "tests/support/wait_scale.h"
 
 // The quick PNG writer (tests/render/png_writer.h) for every program that saves screens.
 Q_IMPORT_PLUGIN(PngWriterPlugin)
@@ -191,31 +194,6 @@ bool anEntranceInViewWantsAFrame() {
 
 }  // namespace
 
-// The transport of both HTTP clients, counting what is under way.
-class CountingTransport final : public HttpTransport {
-public:
-    CountingTransport() : inner_(std::make_unique<NetworkTransport>(Clock::system())) {}
-
-    QCoro::Task<TransportReply> send(const HttpRequest& request, TransportTimeouts timeouts) override {
-        ++sent_;
-        ++pending_;
-        struct Done {
-            int& pending;
-            ~Done() { --pending; }
-        } done{pending_};
-        co_return co_await inner_->send(request, timeouts);
-    }
-    void close() override { inner_->close(); }
-
-    int sent() const { return sent_; }
-    int pending() const { return pending_; }
-
-private:
-    std::unique_ptr<NetworkTransport> inner_;
-    int sent_ = 0;
-    int pending_ = 0;
-};
-
 ScreenSession::ScreenSession(SessionOptions options) : options_(std::move(options)) {
     // Notices wait on real timers while the stand-in answers in real time too: on a busy machine (sanitizers,
     // tests side by side) a notice's 4 s can pass before the step a test checks it after. A minute is longer
@@ -264,7 +242,7 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
     if (!options.locale.isEmpty()) stored.insert(QStringLiteral("locale"), options.locale);
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) test::waitFor(preferences->setString(it.key(), it.value()));
 
-    s.transport_ = std::make_shared<CountingTransport>();
+    s.transport_ = std::make_shared<test::CountingTransport>();
     HttpClientConfig config;
     config.baseUrl = options.standin;
 
@@ -279,7 +257,8 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
     boot.overrides = options.overrides;
     boot.overrides.push_back(httpConfigProvider.overrideWithValue(config));
     boot.overrides.push_back(httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(s.transport_)));
-    if (const std::optional<QDateTime> now = fixedStandinNow(options.standin, options.timeoutMs)) {
+    const int stepMs = test::scaledMs(options.timeoutMs);
+    if (const std::optional<QDateTime> now = fixedStandinNow(options.standin, stepMs)) {
         s.serviceClock_ = std::make_unique<ServiceClock>(*now, options.clockRuns);
         boot.overrides.push_back(clockProvider.overrideWithValue(s.serviceClock_.get()));
     }
@@ -315,7 +294,7 @@ std::unique_ptr<ScreenSession> ScreenSession::start(const SessionOptions& option
     QElapsedTimer waited;
     waited.start();
     while (container.read(authControllerProvider).isLoading()) {
-        if (waited.elapsed() > options.timeoutMs) fail(QStringLiteral("the session check did not answer"));
+        if (waited.elapsed() > stepMs) fail(QStringLiteral("the session check did not answer"));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     if (!options.user.isEmpty()) {
@@ -371,6 +350,11 @@ void ScreenSession::settle() {
     QElapsedTimer real;
     real.start();
     QElapsedTimer quiet;
+    // The quiet time is counted in turns of the event loop too, one per 10 ms of it: a process that a busy machine
+    // keeps off the processor for longer than the quiet time has work queued that only the next turns run (a
+    // failed request's error reaching its page), and wall time alone counted it settled before them.
+    const int quietTurnsNeeded = options_.settleMs / 10;
+    int quietTurns = 0;
     qint64 motionSince = settleDriver ? settleDriver->virtualMs() : 0;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -378,9 +362,12 @@ void ScreenSession::settle() {
         // page that was replaced (a tab body, a state view) is gone before the next picture.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         container().flush();
-        // Pictures load through the window's image cache, outside the service's transport.
+        // Pictures load through the window's image cache, outside the service's transport. Work handed to a
+        // worker thread (a large reply read into rows, a picture compressed) is pending too: its result comes
+        // back to the interface thread when it is done, however long a busy machine takes.
         const TlImageCache* images = app_ ? app_->images() : nullptr;
-        const bool requests = transport_->pending() > 0 || (images && images->loadingCount() > 0);
+        const bool requests = transport_->pending() > 0 || (images && images->loadingCount() > 0) ||
+                              QThreadPool::globalInstance()->activeThreadCount() > 0;
         if (requests && settleDriver) motionSince = settleDriver->virtualMs();
         bool moving = false;
         if (settleDriver && settleDriver->isRunning() && settleDriver->virtualMs() - motionSince < kMotionLimitMs &&
@@ -395,6 +382,7 @@ void ScreenSession::settle() {
         if (requests || moving) {
             quiet.invalidate();
         } else if (!quiet.isValid()) {
+            quietTurns = 0;
             // Draw a frame as a display would: the window is never shown on a screen, so nothing else
             // paints it (NoUnseenPaints), and animations that start after the first frame (page transitions)
             // wait for it.
@@ -408,11 +396,11 @@ void ScreenSession::settle() {
                 renderInto(frame_);
             }
             quiet.start();
-        } else if (quiet.elapsed() >= options_.settleMs) {
+        } else if (++quietTurns >= quietTurnsNeeded && quiet.elapsed() >= options_.settleMs) {
             return;
         }
-        if (real.elapsed() > options_.timeoutMs) {
-            qWarning("the screen did not settle within %d ms (%d requests pending)", options_.timeoutMs,
+        if (real.elapsed() > test::scaledMs(options_.timeoutMs)) {
+            qWarning("the screen did not settle within %d ms (%d requests pending)", test::scaledMs(options_.timeoutMs),
                      transport_->pending());
             return;
         }
@@ -445,11 +433,11 @@ OwnStandin::OwnStandin() : process_(std::make_unique<Process>()) {
     node.start(QStringLiteral("node"), {QStringLiteral(TALLOWEN_SOURCE_DIR "/standin/server.js"),
                                         QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
                                         QStringLiteral("test")});
-    if (!node.waitForStarted(10000)) fail(QStringLiteral("node did not start"));
+    if (!node.waitForStarted(test::scaledMs(10000))) fail(QStringLiteral("node did not start"));
     QElapsedTimer waited;
     waited.start();
     while (!node.canReadLine()) {
-        if (waited.elapsed() > 15000 || node.state() == QProcess::NotRunning) {
+        if (waited.elapsed() > test::scaledMs(15000) || node.state() == QProcess::NotRunning) {
             fail(QStringLiteral("the stand-in did not start"));
         }
         node.waitForReadyRead(200);
@@ -475,7 +463,7 @@ bool resetStandin(const QUrl& standin) {
     QNetworkReply* reply = network.post(request, QByteArray("{}"));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(test::scaledMs(10000), &loop, &QEventLoop::quit);
     loop.exec();
     const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
     reply->deleteLater();

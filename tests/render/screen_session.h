@@ -31,9 +31,11 @@ class DeskRouter;
 class TallowenDesktopApp;
 }  // namespace tallowen
 
-namespace tallowen::render {
-
+namespace tallowen::test {
 class CountingTransport;
+}  // namespace tallowen::test
+
+namespace tallowen::render {
 
 struct SessionOptions {
     QUrl standin;                   // the stand-in's address
@@ -52,7 +54,7 @@ struct SessionOptions {
     // would land on first (Home for most users) is never built; with the intro played, once it has settled on
     // the intro's moment. Empty stays where start-up lands.
     QString location;
-    int timeoutMs = 30000;          // the longest wait for one step
+    int timeoutMs = 30000;          // the longest wait for one step, times the wait scale (tests/support/wait_scale.h)
     // Shown like a window on a screen (the platform's backing store paints it as it changes), not only
     // painted on request: for measuring what an idle window paints.
     bool shownOnScreen = false;
@@ -82,9 +84,10 @@ public:
     void go(const QString& location);
     // Moves the splash intro's clock on by `ms` and settles (sessions started with introMs >= 0).
     void playIntro(qint64 ms);
-    // Waits until no request and no picture of the window's image cache is pending, no animation that comes to
-    // an end runs (or they ran 3 s of virtual time; one that loops for ever stays where it is once they are done)
-    // and the event loop has been quiet for settleMs.
+    // Waits until no request, no picture of the window's image cache and no work on a worker thread of the
+    // global pool is pending, no animation that comes to an end runs (or they ran 3 s of virtual time; one that
+    // loops for ever stays where it is once they are done) and the event loop has been quiet for settleMs and for
+    // a turn per 10 ms of it (a process the machine keeps waiting runs its queued work first).
     void settle();
     // The window painted at the options' scale.
     QImage render() const;
@@ -104,7 +107,7 @@ private:
 
     SessionOptions options_;
     QString directory_;
-    std::shared_ptr<CountingTransport> transport_;
+    std::shared_ptr<test::CountingTransport> transport_;
     std::unique_ptr<QWidget> window_;
     TallowenDesktopApp* app_ = nullptr;
     std::unique_ptr<AppRoot> root_;

@@ -1,11 +1,13 @@
 #include "tests/render/standin_screen_test.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
-#include <QTest>
+#include <QPointer>
 #include <QWidget>
 
 #include "tests/support/realtime_standin.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen::render {
 
@@ -42,8 +44,11 @@ TlOverlayRoute* StandinScreenTest::topOverlay(const ScreenSession& session) {
 }
 
 void StandinScreenTest::closeTopOverlay(ScreenSession& session) {
-    if (TlOverlayRoute* top = topOverlay(session)) top->close(QVariant());
-    settleFor(session, [&] { return topOverlay(session) == nullptr; }, 5000);
+    const QPointer<TlOverlayRoute> top = topOverlay(session);
+    if (!top) return;
+    top->close(QVariant());
+    // Gone once its exit has played; an overlay below it (a picker over a form) stays open.
+    settleFor(session, [&] { return !top; }, 5000);
 }
 
 bool StandinScreenTest::settleFor(ScreenSession& session, const std::function<bool()>& done, int timeoutMs) {
@@ -53,11 +58,16 @@ bool StandinScreenTest::settleFor(ScreenSession& session, const std::function<bo
     }, timeoutMs);
 }
 
-bool StandinScreenTest::waitRounds(ScreenSession& session, const std::function<bool()>& done, int rounds) {
-    for (int i = 0; i < rounds && !done(); ++i) {
-        QTest::qWait(10);
+void StandinScreenTest::settleThrough(ScreenSession& session, int spanMs) {
+    QElapsedTimer span;
+    span.start();
+    do {
         session.settle();
-    }
+    } while (span.elapsed() < test::scaledMs(spanMs));
+}
+
+bool StandinScreenTest::waitRounds(ScreenSession& session, const std::function<bool()>& done, int rounds) {
+    for (int i = 0; i < rounds && !done(); ++i) session.settle();
     return done();
 }
 

@@ -59,7 +59,8 @@ protected:
         TlOverlayRoute* top = topOverlay(session);
         return top ? top->findChild<W*>() : nullptr;
     }
-    // The first widget of type W in the window once it is there and visible (settling for up to 10 s), or null.
+    // The first widget of type W in the window once it is there and visible (settling for up to 10 s, scaled), or
+    // null.
     template <class W>
     static W* shownWidget(ScreenSession& session) {
         W* found = nullptr;
@@ -69,11 +70,17 @@ protected:
         }, 10000);
         return found;
     }
-    // Closes the topmost overlay and settles until none is open (up to 5 s).
+    // Closes the topmost overlay and settles until it is gone (up to 5 s, scaled); one below it stays.
     static void closeTopOverlay(ScreenSession& session);
-    // Settles the session until `done` holds or `timeoutMs` passed; whether it holds.
+    // Settles the session until `done` holds or `timeoutMs` times the wait scale passed (tests/support/wait_scale.h);
+    // whether it holds. The bound only ends a wait for something that never comes: for a span in which something
+    // must not happen, settle once (the screen is then quiet, nothing under way) and look.
     static bool settleFor(ScreenSession& session, const std::function<bool()>& done, int timeoutMs);
-    // Waits 10 ms and settles, up to `rounds` times, until `done` holds; whether it holds.
+    // Settles, and goes on settling until `spanMs` times the wait scale have passed: for a span in which something
+    // must not happen that no event ends, where the product itself waits on a real timer (a delay before a write).
+    static void settleThrough(ScreenSession& session, int spanMs);
+    // Settles, up to `rounds` times, until `done` holds; whether it holds. Each settle waits for the screen to be
+    // quiet, so a slower machine stretches the bound by itself.
     static bool waitRounds(ScreenSession& session, const std::function<bool()>& done, int rounds);
 
     // The window's image with a popup (a top-level window of its own, such as a menu) painted where it stands.

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "tests/support/standin_client.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen::test {
 namespace {
@@ -36,7 +37,7 @@ public:
                                                 flags);
         QElapsedTimer waited;
         waited.start();
-        while (!node_.canReadLine() && waited.elapsed() < 15000 && node_.state() != QProcess::NotRunning)
+        while (!node_.canReadLine() && waited.elapsed() < test::scaledMs(15000) && node_.state() != QProcess::NotRunning)
             node_.waitForReadyRead(200);
         bool ok = false;
         port_ = node_.readLine().trimmed().toInt(&ok);

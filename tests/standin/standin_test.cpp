@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 
+#include "tests/support/realtime_standin.h"
 #include "tests/support/standin_client.h"
 #include "tests/support/standin_lease.h"
 
@@ -227,11 +227,9 @@ TEST_F(StandinTest, EachLeaseIsAStandinOfItsOwn) {
 
     const QUrl address = other->baseUrl();
     other.reset();  // the program ended
-    bool refused = false;
-    for (int i = 0; i < 100 && !refused; ++i) {
-        refused = StandinClient(address).send("GET", QStringLiteral("/__standin/"), {}, {}, 1000).status == 0;
-        if (!refused) QTest::qWait(20);
-    }
+    const bool refused = waitUntil([&] {
+        return StandinClient(address).send("GET", QStringLiteral("/__standin/"), {}, {}, 1000).status == 0;
+    }, 5000);
     EXPECT_TRUE(refused) << "the stand-in serves on after its lease ended";
 }
 

@@ -1,19 +1,25 @@
 #pragma once
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 
+#include "tests/support/wait_scale.h"
+
 namespace tallowen::test {
 
 // Runs the event loop until `task` finishes and returns its result, rethrowing what it threw.
-// Unlike a bare QCoro::waitFor it has a time-out (a task that never finishes throws
-// std::runtime_error) and it returns when the task ends with an exception.
+// Unlike a bare QCoro::waitFor it has a time-out, `timeout` times the wait scale (a task that never
+// finishes throws std::runtime_error; tests/support/wait_scale.h), and it returns when the task ends with
+// an exception.
 template <typename T>
 T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
@@ -53,7 +59,7 @@ T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(timeout);
+        limit.start(scaled(timeout));
         state->loop = &loop;
         loop.exec();
         state->loop = nullptr;
@@ -61,6 +67,15 @@ T waitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout) {
     if (!state->done) throw std::runtime_error("task did not finish within the time-out");
     if (state->error) std::rethrow_exception(state->error);
     if constexpr (!std::is_void_v<T>) return std::move(*state->value);
+}
+
+// For a coroutine of a test that waits on the program's state: resumes once `done` holds, looking at every turn
+// of the event loop (a few milliseconds apart), or once `bound` times the wait scale passed; whether it holds.
+inline QCoro::Task<bool> until(std::function<bool()> done, std::chrono::milliseconds bound = std::chrono::seconds(5)) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < scaled(bound).count()) co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+    co_return done();
 }
 
 // The task's result dropped, so that tasks of several result types fit one list of calls.

@@ -1,5 +1,6 @@
 #include "tests/support/realtime_standin.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -43,7 +44,14 @@ bool realtimeControl(StandinClient& standin, const QString& path, const QByteArr
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    return QTest::qWaitFor(done, timeoutMs);
+    return QTest::qWaitFor(done, scaledMs(timeoutMs));
+}
+
+void runTurns(int turns) {
+    for (int i = 0; i < turns; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace tallowen::test

@@ -24,8 +24,12 @@ QJsonArray realtimeSockets(StandinClient& standin);
 QList<QByteArray> sentPayloads(StandinClient& standin, const QString& event);
 // Posts a JSON body to a control route; true on success.
 bool realtimeControl(StandinClient& standin, const QString& path, const QByteArray& json);
-// Runs the event loop until `done` or the time-out; returns `done()`.
+// Runs the event loop until `done` or the time-out (`timeoutMs` times the wait scale,
+// tests/support/wait_scale.h); returns `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs `turns` turns of the event loop (posted events, due timers, deferred deletions), without sleeping: for work
+// that fakes answer within the process, whose count of turns does not depend on the machine's speed.
+void runTurns(int turns = 3);
 
 // A started coroutine whose end the test can look at later (waitFor's watcher, without the wait).
 template <typename T>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include "core/json/json_writer.h"
 #include "core/network/cookie_jar.h"
 #include "core/network/http_client.h"
@@ -11,8 +13,10 @@
 #include "core/storage/storage_providers.h"
 #include "core/utils/errors.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/counting_transport.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/standin_client.h"
 
 namespace tallowen::test {
@@ -38,7 +42,24 @@ Container::Options scopeAt(const QUrl& baseUrl, ScopeStores stores) {
 }  // namespace
 
 Container::Options standinScope(const StandinClient& standin, ScopeStores stores) {
-    return scopeAt(standin.baseUrl(), std::move(stores));
+    Container::Options options = scopeAt(standin.baseUrl(), std::move(stores));
+    options.overrides.push_back(
+        httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(std::make_shared<CountingTransport>())));
+    return options;
+}
+
+bool settleScope(Container& container, int timeoutMs) {
+    const auto transport = std::dynamic_pointer_cast<CountingTransport>(container.read(httpAdapterProvider));
+    // Turns in a row with nothing under way: a reply's work that the event loop queued (a notification, the
+    // next request) runs within them.
+    constexpr int kCalmTurns = 3;
+    int calm = 0;
+    return waitUntil([&] {
+        container.flush();
+        const bool busy = (transport && transport->pending() > 0) || QThreadPool::globalInstance()->activeThreadCount() > 0;
+        calm = busy ? 0 : calm + 1;
+        return calm > kCalmTurns;
+    }, timeoutMs);
 }
 
 Container::Options scriptedScope(std::shared_ptr<FakeTransport> transport, ScopeStores stores) {

@@ -32,8 +32,15 @@ struct ScopeStores {
     std::shared_ptr<ResponseCache> cache;
 };
 
-// Scope options with the stand-in's address and the stores; add overrides and observers as needed.
+// Scope options with the stand-in's address and the stores; add overrides and observers as needed. Its requests
+// go through a counting transport (tests/support/counting_transport.h), which settleScope waits on.
 Container::Options standinScope(const StandinClient& standin, ScopeStores stores = {});
+
+// Runs the event loop until a standinScope's container has no request under way and no worker thread of the
+// global pool busy for a few turns in a row, its pending notifications flushed: the moment after which a request
+// that the last change was going to send has been sent and answered, and a check that none was sent can look.
+// False when that did not come within `timeoutMs` times the wait scale.
+bool settleScope(Container& container, int timeoutMs = 10000);
 
 // Scope options whose requests go to `transport`, at the address "https://service.test".
 Container::Options scriptedScope(std::shared_ptr<FakeTransport> transport, ScopeStores stores = {});

@@ -1,6 +1,7 @@
 #include "tests/support/standin_client.h"
 
 #include "tests/support/standin_lease.h"
+#include "tests/support/wait_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ StandinReply StandinClient::send(const QByteArray& method, const QString& pathAn
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
+    timer.start(scaledMs(timeoutMs));
     if (!reply->isFinished()) loop.exec();
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -89,7 +89,8 @@ public:
     bool setClock(const QDateTime& now);
     bool advanceClock(qint64 ms);
 
-    // A plain HTTP call to the stand-in, for tests of the stand-in itself and for preparing data.
+    // A plain HTTP call to the stand-in, for tests of the stand-in itself and for preparing data; it gives up
+    // after `timeoutMs` times the wait scale (tests/support/wait_scale.h).
     StandinReply send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {},
                       const QList<std::pair<QByteArray, QByteArray>>& headers = {}, int timeoutMs = 10000);
 

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <utility>
 
+#include "tests/support/wait_scale.h"
+
 namespace tallowen::test {
 
 namespace {
@@ -110,7 +112,7 @@ StandinLease StandinLease::take(const QString& stateDir) {
     if (::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof kRequest - 1)) {
         return fail(QStringLiteral("took no request"));
     }
-    setReceiveTimeout(fd, kReplyTimeoutSeconds);
+    setReceiveTimeout(fd, scaledMs(kReplyTimeoutSeconds * 1000) / 1000);
     QByteArray reply;
     char chunk[16];
     while (!reply.contains('\n') && reply.size() < 16) {

@@ -6,7 +6,6 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "core/network/api_call.h"
 #include "core/network/api_envelope.h"
@@ -21,6 +20,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -76,7 +76,7 @@ TEST_F(HttpClientTest, ConcurrentWritesShareOneTokenFetch) {
     ASSERT_EQ(posts.size(), 5);
     for (const HttpRequest& post : posts) EXPECT_EQ(post.header("x-csrf-token"), QByteArray("t1"));
     EXPECT_EQ(store->csrf(), QStringLiteral("t1"));
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(test::waitUntil(
         [&] { return secrets->items.value(QStringLiteral("csrf_token")) == QStringLiteral("t1"); }, 5000));
     // The fetch went through the bare client: the token reply is not cached and did not count as a task
     // write.
@@ -126,7 +126,7 @@ TEST_F(HttpClientTest, RefusedTokenIsRenewedAndRetriedOnce) {
     EXPECT_EQ(store->csrf(), QStringLiteral("fresh"));
     // The stale token was deleted before the new one was stored.
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return secrets->calls.contains(QStringLiteral("write csrf_token")); }, 5000));
+        test::waitUntil([&] { return secrets->calls.contains(QStringLiteral("write csrf_token")); }, 5000));
     EXPECT_LT(secrets->calls.indexOf(QStringLiteral("remove csrf_token")),
               secrets->calls.lastIndexOf(QStringLiteral("write csrf_token")));
 }
@@ -295,7 +295,7 @@ TEST_F(HttpClientTest, SessionHeadersAndCookiesTravelBothWays) {
     EXPECT_EQ(me.header("cookie"), QByteArray("sid=abc"));
     EXPECT_EQ(me.header("X-Session-ID"), QByteArray("s-1"));
     EXPECT_EQ(me.header("X-Session-Name"), QByteArray("tallowen.sid"));
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(test::waitUntil(
         [&] {
             return secrets->items.value(QStringLiteral("session_name")) == QStringLiteral("tallowen.sid");
         },
@@ -380,8 +380,8 @@ TEST_F(HttpClientTest, ARequestWhoseOwnerGoesWhileALargeReplyIsReadIsCancelled) 
     RequestOptions options;
     options.owner = page.get();
     QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/api/v1/large"), {}, options);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return transport->count("GET", "/api/v1/large") == 1; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(test::waitUntil([&] { return transport->count("GET", "/api/v1/large") == 1; }, 5000));
+    test::runTurns();  // the fake answers on a later turn, and the body waits for a worker
     page.reset();
     busy.release(workers);
     const auto failure = failureOf(std::move(request));
@@ -415,11 +415,11 @@ TEST_F(HttpClientTest, AnOwnedRequestWhoseOwnerDiesIsNeverSentAndCallsNothingBac
     bool heard = false;
     runFor(page.get(), apiWrite(client->ownedBy(page.get()), "PUT", QStringLiteral("/api/v1/teams/activate")),
            [&] { heard = true; }, [&](const AppException&) { heard = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return transport->count("GET", "/csrf-token") == 1; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return transport->count("GET", "/csrf-token") == 1; }, 5000));
     page.reset();
     transport->release("GET", "/csrf-token");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->csrf().has_value(); }, 5000));
-    QTest::qWait(20);
+    ASSERT_TRUE(test::waitUntil([&] { return store->csrf().has_value(); }, 5000));
+    test::runTurns();  // the write would be sent on the turns after the token
     EXPECT_EQ(transport->count("PUT", "/api/v1/teams/activate"), 0);
     EXPECT_FALSE(heard);
 
@@ -428,7 +428,7 @@ TEST_F(HttpClientTest, AnOwnedRequestWhoseOwnerDiesIsNeverSentAndCallsNothingBac
     QObject open;
     runFor(&open, apiWrite(client->ownedBy(&open), "PUT", QStringLiteral("/api/v1/teams/activate")),
            [&] { heard = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return heard; }, 5000));
     EXPECT_EQ(transport->count("PUT", "/api/v1/teams/activate"), 1);
 
     auto gone = std::make_unique<QObject>();

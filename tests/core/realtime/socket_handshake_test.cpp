@@ -14,6 +14,7 @@
 #include "core/realtime/socket_io_client.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/realtime_standin.h"
 
 using namespace tallowen;
 
@@ -84,10 +85,10 @@ TEST(SocketHandshakeTest, ARefusedConnectionIsReportedOnceWhateverTheAttempts) {
     socket->open();
     for (int attempt = 0; attempt < 3; ++attempt) {
         // The attempt fails, and the next one is scheduled.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clock.activeTimerCount() > 0; }, 5000)) << attempt;
+        ASSERT_TRUE(tallowen::test::waitUntil([&] { return clock.activeTimerCount() > 0; }, 5000)) << attempt;
         clock.advance(1000);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.activeTimerCount() > 0; }, 5000));
+    ASSERT_TRUE(tallowen::test::waitUntil([&] { return clock.activeTimerCount() > 0; }, 5000));
     socket.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList lines;
@@ -100,7 +101,7 @@ TEST(SocketHandshakeTest, ARefusedConnectionIsReportedOnceWhateverTheAttempts) {
 TEST(SocketHandshakeTest, AGoodHandshakeIsAnswered) {
     HandshakeServer server(R"(0{"sid":"s1","upgrades":[],"pingInterval":25000,"pingTimeout":20000})");
     Client client(server);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.received.empty(); }, 5000));
+    ASSERT_TRUE(tallowen::test::waitUntil([&] { return !server.received.empty(); }, 5000));
     EXPECT_EQ(server.received.front(), QStringLiteral("40"));
     EXPECT_EQ(server.disconnections, 0);
 }
@@ -120,13 +121,14 @@ TEST(SocketHandshakeTest, PingTimesOutOfRangeRefuseTheHandshake) {
         SCOPED_TRACE(greeting);
         HandshakeServer server(greeting);
         Client client(server);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.disconnections == 1; }, 5000));
-        QTest::qWait(50);
+        ASSERT_TRUE(tallowen::test::waitUntil([&] { return server.disconnections == 1; }, 5000));
+        // A connection that came back without the clock moving would be here by now.
+        QTest::qWait(tallowen::test::scaledMs(50));
         EXPECT_EQ(server.connections, 1);
         EXPECT_TRUE(server.received.empty());  // no "40": the namespace is never joined
         EXPECT_FALSE(client.socket->isConnected());
         client.clock.advance(1000);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server.connections == 2; }, 5000));
+        EXPECT_TRUE(tallowen::test::waitUntil([&] { return server.connections == 2; }, 5000));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/network/reply_decoding.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -260,7 +261,7 @@ TEST(ResponseCache, EveryFiftiethWriteTrimsToTheNewest) {
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 509);
     test::waitFor(cache->save(reply(get(QStringLiteral("https://service.test/api/v1/n/49")), "{}")));
     EXPECT_EQ(cache->writes(), 50);
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(test::waitUntil(
         [&] { return QDir(dir.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size() == 400; },
         5000));
     // The 50 new files and the 350 newest old ones remain.

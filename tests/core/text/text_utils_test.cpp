@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include "tests/support/wait_scale.h"
+
 namespace tallowen {
 namespace {
 
@@ -53,7 +55,7 @@ TEST(BoldRuns, UnclosedOpeningTagsCostLinearTime) {
     QElapsedTimer timer;
     timer.start();
     const QList<BoldRun> runs = boldRuns(hostile);
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), test::scaledMs(10000));
     EXPECT_EQ(runs, (QList<BoldRun>{{true, QStringLiteral("s")}}));
     // An unclosed one before a closed pair of the other name, and one closed after it by its own name.
     EXPECT_EQ(boldRuns(QStringLiteral("a<b>b<strong>c</strong>d")),

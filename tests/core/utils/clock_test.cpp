@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/fake_clock.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen {
 namespace {
@@ -163,7 +164,7 @@ TEST(FakeClock, RejectsNestedAdvanceAndTimersThatNeverSettle) {
 
 // Runs the event loop until `done` or a generous time-out.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(test::scaledMs(timeoutMs));
     while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }

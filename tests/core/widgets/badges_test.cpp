@@ -14,6 +14,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_pill.h"
 #include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(BadgeTest, AvatarPictureComesThroughTheCacheOnceAndAtItsWidth) {
     a->setImageUrl(QStringLiteral("https://images.example/ada.png"));
     b->setImageUrl(QStringLiteral("https://images.example/ada.png"));
     show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !a->picture().isNull(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !a->picture().isNull(); }, 5000));
     EXPECT_EQ(network.requests, 1);
     const QImage picture = a->picture();
     EXPECT_EQ(picture.width(), qRound(a->devicePixelRatioF() * 40));
@@ -222,14 +223,14 @@ TEST_F(BadgeTest, KeptPicturesComeFromDiskInALaterRun) {
         first.setDiskFolder(folder.filePath(QStringLiteral("pictures")));
         bool ready = false;
         first.request(url, &first, [&] { ready = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ready; }, 5000));
+        ASSERT_TRUE(test::waitUntil([&] { return ready; }, 5000));
     }
     // A new cache over the same folder shows the picture without asking the network.
     TlImageCache second(&network, nullptr);
     second.setDiskFolder(folder.filePath(QStringLiteral("pictures")));
     bool ready = false;
     second.request(url, &second, [&] { ready = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ready; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return ready; }, 5000));
     EXPECT_EQ(network.requests, 1);
     EXPECT_EQ(second.image(url, 80).pixelColor(10, 10), QColor(Qt::blue));
 }
@@ -246,7 +247,7 @@ TEST_F(BadgeTest, FailedOrUnsafePicturesLeaveTheInitials) {
     local->setImageUrl(QStringLiteral("file:///etc/passwd"));
     show();
     const QUrl brokenUrl(QStringLiteral("https://images.example/broken.png"));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(test::waitUntil(
         [&] {
             broken->picture();
             return cache->hasFailed(brokenUrl) &&

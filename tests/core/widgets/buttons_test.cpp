@@ -14,6 +14,7 @@
 #include "core/widgets/tl_layer.h"
 #include "core/widgets/tl_pressable.h"
 #include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(ButtonTest, KeyboardActivatesWithSpaceAndReturn) {
     key(b, QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(clicked.count(), 1);
     key(b, QEvent::KeyPress, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 2; }, 2000));
+    EXPECT_TRUE(test::waitUntil([&] { return clicked.count() == 2; }, 2000));
 }
 
 TEST_F(ButtonTest, BackgroundOverrideDropsTheGlow) {

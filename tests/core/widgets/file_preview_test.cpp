@@ -14,6 +14,7 @@
 #include "core/widgets/tl_preview_views.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/standin_client.h"
 
 namespace tallowen {
@@ -55,7 +56,7 @@ protected:
         return shown;
     }
     static bool settlesAt(TlFilePreview* shown, TlFilePreview::Stage stage, int ms = 15000) {
-        return QTest::qWaitFor([&] { return shown->stage() == stage; }, ms);
+        return test::waitUntil([&] { return shown->stage() == stage; }, ms);
     }
 
     std::optional<test::StandinClient> standin;
@@ -100,7 +101,7 @@ TEST_F(FilePreviewTest, AShortSoundPlaysToItsEnd) {
     EXPECT_TRUE(player->isAudio());
     EXPECT_EQ(player->height(), 140);
     ASSERT_TRUE(player->hasPlayer());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player->hasEnded() || player->hasFailed(); }, 15000));
+    EXPECT_TRUE(test::waitUntil([&] { return player->hasEnded() || player->hasFailed(); }, 15000));
     EXPECT_FALSE(player->hasFailed());
     EXPECT_NEAR(player->duration(), 0.6, 0.05);
 }

@@ -40,6 +40,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 #include "tests/features/auth/auth_test_support.h"
 
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        spinUntil([] { return false; }, 30);
+        test::runTurns(5);
     }
     template <class W>
     W* place(W* widget) {
@@ -97,16 +98,16 @@ TEST_F(AdminPagesTest, UsersAskByEmailThenByNameEachWayAndCountThemselves) {
     EXPECT_EQ(lastQuery(kUsers), "index=1&size=10&field=email&order=asc");
     EXPECT_EQ(page->findChild<DeskFinHeader*>()->subtitleLabel()->text(), "1 user");
     page->setPage(3);
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(lastQuery(kUsers), "index=3&size=10&field=email&order=asc");
 
     const TlSort byName = TlSort().toggledFor(QStringLiteral("name"));
     page->sorted(byName);
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(lastQuery(kUsers), "index=1&size=10&field=name&order=asc");
     page->setPage(2);
     page->sorted(byName.toggledFor(QStringLiteral("name")));
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(lastQuery(kUsers), "index=1&size=10&field=name&order=desc");
     page->setPage(4);
     page->setPageSize(50);
@@ -123,7 +124,7 @@ TEST_F(AdminPagesTest, ProjectsAlwaysAskByNameAscending) {
     ASSERT_TRUE(spinUntil([page] { return page->form() == "content"; }, 3000));
     EXPECT_EQ(lastQuery(kProjects), "index=1&size=10&field=name&order=asc");
     page->setPage(2);
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(lastQuery(kProjects), "index=2&size=10&field=name&order=asc");
     EXPECT_FALSE(page->query().descending);
 }
@@ -247,13 +248,13 @@ TEST_F(AdminPagesTest, LastSevenDaysOnTheClocksDaySendsLocalDaysAndStartsAtPageO
     EXPECT_EQ(lastQuery(path), "index=1&size=20");
     page->setPage(3);
     page->pickRange(AdminAuditRange::last7);
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(lastQuery(path), "index=1&size=20&start_date=2024-06-14&end_date=2024-06-20");
     EXPECT_EQ(page->rangeLabel(), "Last 7 days");
     page->setCustomRange(QDate(2024, 5, 1), QDate(2024, 5, 9));
     EXPECT_EQ(page->rangeLabel(), "May 1, 2024 \u2013 May 9, 2024");
     page->pickRange(AdminAuditRange::any);
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(lastQuery(path), "index=1&size=20");
 
     // Just after midnight on either side of a change of daylight-saving time, the range still starts six
@@ -264,7 +265,7 @@ TEST_F(AdminPagesTest, LastSevenDaysOnTheClocksDaySendsLocalDaysAndStartsAtPageO
     for (const auto& [now, days] : nights) {
         clock.setNow(now);
         page->pickRange(AdminAuditRange::last7);
-        spinUntil([] { return false; }, 50);
+        test::runTurns(5);
         EXPECT_EQ(lastQuery(path), QStringLiteral("index=1&size=20&") + QString::fromLatin1(days));
     }
 }
@@ -285,7 +286,7 @@ TEST_F(AdminPagesTest, TheLastExportOpensOnlyAsAWebAddress) {
         opened.clear();
         page->downloadLast();
         ASSERT_TRUE(spinUntil([&] { return transport->count("GET", log + QStringLiteral("/export/x1/download")) > before; }, 3000));
-        spinUntil([] { return false; }, 50);
+        test::runTurns(5);
         EXPECT_EQ(opened.size(), opens ? 1 : 0) << address;
     }
 }
@@ -388,11 +389,11 @@ TEST_F(AdminPagesTest, ReturnSavesTheNameAndLeavingWithAnUnsavedOneAsks) {
     QTest::keyClicks(edit, QStringLiteral("Acme Group"));
     ASSERT_TRUE(page->hasUnsavedName());
     router->go(QStringLiteral("/home/inbox"));
-    spinUntil([] { return false; }, 30);
+    test::runTurns(5);
     TlOverlayRoute* question = TlOverlayHost::find(page)->top();
     ASSERT_NE(question, nullptr);
     question->close(QVariant(false));
-    spinUntil([] { return false; }, 300);
+    test::runTurns(5);
     EXPECT_EQ(router->location(), before);
     EXPECT_TRUE(page->isEditing());
     EXPECT_EQ(page->nameField()->text(), "Acme Group");
@@ -400,7 +401,7 @@ TEST_F(AdminPagesTest, ReturnSavesTheNameAndLeavingWithAnUnsavedOneAsks) {
     // Agreeing lets the way out run (a team switch goes through the same guard) and drops the name unsent.
     bool left = false;
     router->leave([&] { left = true; });
-    spinUntil([] { return false; }, 30);
+    test::runTurns(5);
     ASSERT_NE(TlOverlayHost::find(page)->top(), nullptr);
     TlOverlayHost::find(page)->top()->close(QVariant(true));
     ASSERT_TRUE(spinUntil([&] { return left; }, 3000));

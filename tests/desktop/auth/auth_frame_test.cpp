@@ -17,6 +17,7 @@
 #include "features/account/application/app_version.h"
 #include "tests/features/auth/auth_test_support.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -47,7 +48,7 @@ protected:
     void TearDown() override {
         window.reset();
         clock.advance(1000);  // a version still loading ends before the scope goes
-        test::spinUntil([] { return false; }, 20);
+        test::runTurns(5);
     }
 
     test::FakeClock clock;
@@ -117,7 +118,7 @@ TEST_F(AuthFrameTest, TheVersionLineWaitsForTheVersion) {
 TEST_F(AuthFrameTest, AnUnreadableVersionLeavesTheLineOut) {
     start(std::nullopt);
     clock.advance(1000);
-    test::spinUntil([] { return false; }, 100);
+    test::runTurns(5);
     EXPECT_FALSE(frame->versionLabel()->isVisibleTo(frame));
 }
 

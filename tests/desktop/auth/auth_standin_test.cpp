@@ -56,10 +56,9 @@ protected:
         field->lineEdit()->selectAll();
         QTest::keyClicks(field->lineEdit(), text);
     }
-    // Runs the session until `done` or 15 s.
+    // Runs the session until `done` or 15 s (scaled).
     static bool waitUntil(ScreenSession& session, const std::function<bool()>& done) {
-        for (int i = 0; i < 60 && !done(); ++i) session.settle();
-        return done();
+        return settleFor(session, done, 15000);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/state/state.h"
+#include "core/theme/tl_motion.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_label.h"
@@ -18,6 +19,7 @@
 #include "features/auth/application/auth_controller.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -48,7 +50,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        test::spinUntil([] { return false; }, 30);
+        test::runTurns(5);
     }
     DeskInvitePage* open(bool isProject) {
         page = new DeskInvitePage(*container, isProject, QStringLiteral("tok-1"));
@@ -56,7 +58,8 @@ protected:
         window->show();
         leaves = std::make_unique<QSignalSpy>(page, &DeskInvitePage::leaveRequested);
         test::spinUntil([&] { return page->form() != QStringLiteral("loading"); }, 5000);
-        test::spinUntil([] { return false; }, 20);  // the new content shows, the old one is gone
+        TlMotion::settle(window.get());  // the new content shows, the old one is gone
+        test::runTurns();
         return page;
     }
     QStringList texts() const {

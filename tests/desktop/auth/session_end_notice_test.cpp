@@ -15,6 +15,7 @@
 #include "desktop/app/session_end_notice.h"
 #include "features/auth/application/auth_controller.h"
 #include "l10n/gen/app_localizations.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -115,7 +116,7 @@ TEST(SessionEndNoticeAtStartTest, AKeptSessionTheServiceForgotIsTold) {
     container.flush();
     ASSERT_TRUE(host->hasNotice());
     EXPECT_EQ(host->noticeText(), tlCatalogue(host).errorSessionExpired());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container.read(authControllerProvider).hasData(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return container.read(authControllerProvider).hasData(); }, 5000));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // clocks), hidden columns kept across a reopening, the client of the route read once, and both exports.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QUrlQuery>
 #include <optional>
 
@@ -196,14 +197,19 @@ TEST_F(CpAuditStandin, HiddenColumnsSurviveReopeningAndTheLastOneStays) {
     page->toggleColumn(QStringLiteral("client"));
     EXPECT_TRUE(entryOf(3).isEnabled()) << "with two shown, each can go";
 
-    // Away and back: a new page reads the stored set.
+    // Away and back: a new page reads the stored set. The page left is watched through a guard, not compared by
+    // address: once it is deleted, the new page can be made at the very address it had (a release build's
+    // allocator hands the freed block straight back), and a comparison with the old pointer then waited for ever.
+    const QPointer<DeskCpAuditPage> left(page);
     session->router().go(QStringLiteral("/client-portal/overview"));
-    settleFor(*session, [&] { return qobject_cast<DeskCpAuditPage*>(session->app()->routerView()->screen()) == nullptr; }, 5000);
+    ASSERT_TRUE(settleFor(*session, [&] {
+        return qobject_cast<DeskCpAuditPage*>(session->app()->routerView()->screen()) == nullptr;
+    }, 5000));
     session->router().go(QStringLiteral("/client-portal/audit-log"));
     DeskCpAuditPage* again = nullptr;
     ASSERT_TRUE(settleFor(*session, [&] {
         again = qobject_cast<DeskCpAuditPage*>(session->app()->routerView()->screen());
-        return again && again != page && again->form() == u"content";
+        return again && again != left.data() && again->form() == u"content";
     }, 10000));
     EXPECT_EQ(columnKeys(again->table()), (QStringList{"target", "client"}));
 }

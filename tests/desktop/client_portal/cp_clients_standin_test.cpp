@@ -210,7 +210,7 @@ TEST_F(CpClientsStandin, TheWizardAddsANewOrganizationAndAUserOfAnExistingOne) {
     EXPECT_TRUE(session->render().save(screenFile("cp-wizard-details-light-en.png")));
     wizard->next();
     EXPECT_EQ(wizard->step(), 3);
-    settleFor(*session, [] { return false; }, 600);
+    session->settle();
     QList<DeskCpCheckRow*> rows = wizard->findChildren<DeskCpCheckRow*>();
     rows.removeAll(wizard->inviteRow());
     ASSERT_GE(rows.size(), 2) << "projects without a client";
@@ -275,7 +275,7 @@ TEST_F(CpClientsStandin, RemovingTheLastClientAdminAsksTwiceAndSendsBothFlags) {
     ASSERT_TRUE(settleFor(*session, [&] { return topTitle() == "Are you sure?"; }, 10000));
     EXPECT_TRUE(session->render().save(screenFile("cp-users-last-admin-light-en.png")));
     ASSERT_TRUE(press("Cancel"));
-    settleFor(*session, [] { return false; }, 400);
+    session->settle();
     EXPECT_EQ(bodies("DELETE", path, since).size(), 1);
     EXPECT_TRUE(notice().isEmpty());
 
@@ -385,7 +385,7 @@ TEST_F(CpClientsStandin, AWorkspaceOnEachTabAndAMissingClient) {
                 ASSERT_NE(invoices, nullptr);
                 EXPECT_EQ(invoices->query().clientId, std::optional<QString>(kNorthwind));
             }
-            settleFor(*session, [] { return false; }, 300);
+            session->settle();
             EXPECT_TRUE(session->render().save(
                 screenFile(QStringLiteral("cp-workspace-%1-%2-%3.png").arg(*t.tab ? t.tab : "overview", theme, locale))));
         }

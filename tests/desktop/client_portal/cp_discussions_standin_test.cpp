@@ -132,9 +132,8 @@ protected:
     bool reloaded(qsizetype reads) {
         return test::waitUntil([&] { return listReads() > reads; }, 5000) && listed() && (quiet(), true);
     }
-    void quiet(int ms = 300) {
-        test::waitUntil([] { return false; }, ms);
-    }
+    // Waits until nothing the page asked for is under way: a request that was going to be sent has been answered.
+    void quiet() { EXPECT_TRUE(test::settleScope(*container)); }
     qsizetype listReads() { return standin->requests(kThreads, "GET").size(); }
     qsizetype threadReads(const QString& id) { return standin->requests(kThreads + u'/' + id, "GET").size(); }
     QList<PortalThread> allThreads() {
@@ -289,7 +288,7 @@ TEST_F(CpDiscussions, ANewMessageReloadsTheListAndTheOpenThreadOnlyWhileThePageL
     page = nullptr;
     const qsizetype before = listReads(), threadBefore = threadReads(id);
     stream->add(OrderedJson::object());
-    quiet(500);
+    quiet();
     EXPECT_EQ(listReads(), before);
     EXPECT_EQ(threadReads(id), threadBefore);
 }
@@ -385,6 +384,9 @@ TEST_F(CpNewDiscussion, AStartFromAProjectsPageIsInThatProjectNotifiesTheChosenA
         if (o.value.startsWith("task:")) chosenTask = o.value;
     ASSERT_FALSE(chosenTask.isEmpty());
     d->setAboutKey(chosenTask);
+    // The chips go with the dialog: what the checks need of them is taken now.
+    const QString firstName = chips.first()->text(), lastName = chips.last()->text();
+    const QString lastContact = chips.last()->property("contact").toString();
     const qsizetype writes = standin->requests(kThreads, "POST").size();
     d->startButton()->click();
     ASSERT_TRUE(test::waitUntil([&] { return dialog() == nullptr; }, 5000));
@@ -395,9 +397,8 @@ TEST_F(CpNewDiscussion, AStartFromAProjectsPageIsInThatProjectNotifiesTheChosenA
     EXPECT_EQ(body["context"]["type"], "task");
     EXPECT_EQ(body["context"]["ref_id"], chosenTask.mid(5).toStdString());
     ASSERT_EQ(body["notify_contact_ids"].size(), 2u);
-    EXPECT_EQ(body["notify_contact_ids"][0], chips.last()->property("contact").toString().toStdString());
-    EXPECT_EQ(notice(), QStringLiteral("Discussion started. %1, %2 notified.")
-                            .arg(chips.first()->text(), chips.last()->text()));
+    EXPECT_EQ(body["notify_contact_ids"][0], lastContact.toStdString());
+    EXPECT_EQ(notice(), QStringLiteral("Discussion started. %1, %2 notified.").arg(firstName, lastName));
     ASSERT_TRUE(page->selected().has_value());
     EXPECT_TRUE(test::waitUntil([&] { return tileOf(*page->selected()) && tileOf(*page->selected())->isSelected(); }, 5000));
     EXPECT_EQ(tileOf(*page->selected())->thread().projectId, project);

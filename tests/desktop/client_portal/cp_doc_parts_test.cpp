@@ -23,6 +23,7 @@
 #include "desktop/pages/client_portal/documents/payment_form.h"
 #include "desktop/pages/client_portal/documents/quote_list_page.h"
 #include "l10n/gen/app_localizations.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen {
 namespace doc_parts_test {
@@ -118,7 +119,7 @@ protected:
 TEST_F(DocLineEditor, ReportsAfterCreationEveryEditAndAReset) {
     DeskCpLineItems editor("usd");
     QSignalSpy spy(&editor, &DeskCpLineItems::changed);
-    ASSERT_TRUE(spy.wait(1000));
+    ASSERT_TRUE(spy.wait(test::scaledMs(1000)));
     EXPECT_EQ(spy.takeFirst().at(0).value<QList<DocumentLine>>(), (QList<DocumentLine>{{"", 1, 0}}));
     EXPECT_EQ(editor.rows().first().amount->text(), "$0.00");
     EXPECT_FALSE(editor.rows().first().remove->isEnabled());

@@ -501,9 +501,8 @@ TEST_F(CpDocuments, ListsPagesEditorsPapersAndThePaymentDialogRendered) {
             shot(QStringLiteral("/client-portal/quotes/create"), "quote-editor");
             shot(QStringLiteral("/client-portal/invoices/") + kDraft + QStringLiteral("/edit"), "invoice-editor");
 
-            auto* invoicePage = page<DeskCpInvoicePage>(*session);
             session->go(QStringLiteral("/client-portal/invoices/") + kPartlyPaid);
-            invoicePage = page<DeskCpInvoicePage>(*session);
+            auto* invoicePage = page<DeskCpInvoicePage>(*session);
             ASSERT_NE(invoicePage, nullptr);
             invoicePage->preview();
             session->settle();

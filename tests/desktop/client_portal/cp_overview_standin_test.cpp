@@ -83,10 +83,8 @@ protected:
     }
     qsizetype dataReads() { return standin->requests(kOverviewPath, "GET").size(); }
     qsizetype layoutReads() { return standin->requests(kLayoutPath, "GET").size(); }
-    // Lets the event loop run long enough for a request that was going to be sent to arrive.
-    void quiet(int ms = 400) {
-        test::waitUntil([] { return false; }, ms);
-    }
+    // Waits until nothing the page asked for is under way: a request that was going to be sent has been answered.
+    void quiet() { EXPECT_TRUE(test::settleScope(*container)); }
     QString notice() const {
         TlNoticeHost* host = window.get();
         return host && host->hasNotice() ? host->noticeText() : QString();
@@ -230,7 +228,7 @@ TEST_F(CpOverviewPage, ASaveSendsTheStoredFormAndShowsItEvenWhenTheLayoutFailsTo
     // A later layout that loads replaces it.
     container->invalidate(portalOverviewLayoutProvider);
     ASSERT_TRUE(test::waitUntil([&] { return container->read(portalOverviewLayoutProvider).hasData(); }, 5000));
-    quiet(100);
+    quiet();
     EXPECT_EQ(*page->shownSlots(), saved);
     EXPECT_FALSE(container->read(portalOverviewLayoutProvider).value().isDefault);
 }
@@ -273,10 +271,13 @@ TEST_F(CpOverviewPage, ResetWaitsForARunningSaveThenRestoresTheDefault) {
     click(page->saveButton());
     EXPECT_TRUE(page->isSaving());
     EXPECT_FALSE(page->resetButton()->isEnabled());
-    page->reset();  // a second write is not started
-    quiet(200);
-    EXPECT_EQ(TlOverlayHost::find(page) ? TlOverlayHost::find(page)->top() : nullptr, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return !page->isSaving(); }, 5000));
+    page->reset();  // a second write is not started: no question opens while the save is under way
+    bool asked = false;
+    ASSERT_TRUE(test::waitUntil([&] {
+        asked = asked || (TlOverlayHost::find(page) && TlOverlayHost::find(page)->top());
+        return !page->isSaving();
+    }, 5000));
+    EXPECT_FALSE(asked);
     EXPECT_TRUE(standin->requests(kLayoutPath, "DELETE").isEmpty());
 
     // Reset: asked first, then sent; the default arrangement shows at once.

@@ -165,7 +165,7 @@ TEST_F(CpPreviewStandin, ADarkPortalIsDrawnDarkInTheLightWindowWithItsLogo) {
     EXPECT_FALSE(TlTheme::of(page->sidePanels()).isDark());
     EXPECT_TRUE(TlTheme::of(page->frame()->body()).isDark());
     EXPECT_EQ(page->frame()->tabBar()->accent(), QColor(0x13, 0xA8, 0xA8));
-    settleFor(*session, [] { return false; }, 400);  // the logo arrives
+    session->settle();  // the logo arrives
     EXPECT_TRUE(session->render().save(screenFile("cp-preview-dark-portal-light-de.png")));
 }
 

@@ -57,7 +57,7 @@ protected:
     }
     void go(const QString& location) {
         session->container().read(deskRouterProvider)->go(location);
-        settleFor(*session, [] { return false; }, 200);
+        session->settle();
     }
     qint64 lastSeq() {
         const auto all = standin->requests();
@@ -134,7 +134,7 @@ TEST_F(CpProjectsStandin, FiltersMakeTheQueryAndEveryChangeGoesBackToPageOne) {
         const qint64 mark = lastSeq();
         emit page->portalChip()->changed(values);
         settleFor(*session, [page] { return page->body()->form() == u"content"; }, 10000);
-        settleFor(*session, [] { return false; }, 100);
+        session->settle();
         const QList<QUrlQuery> reads = listReads(mark);
         return reads.isEmpty() ? std::optional<QUrlQuery>() : std::optional(reads.last());
     };
@@ -164,7 +164,7 @@ TEST_F(CpProjectsStandin, FiltersMakeTheQueryAndEveryChangeGoesBackToPageOne) {
     const qint64 mark = lastSeq();
     emit page->searchField()->changed(QStringLiteral("   "));
     ASSERT_TRUE(settleFor(*session, [page] { return page->body()->form() == u"content"; }, 10000));
-    settleFor(*session, [] { return false; }, 100);
+    session->settle();
     for (const QUrlQuery& q : listReads(mark)) EXPECT_FALSE(q.hasQueryItem("search")) << q.toString().toStdString();
     emit page->searchField()->changed(QStringLiteral("no such project at all"));
     ASSERT_TRUE(settleFor(*session, [page] { return page->body()->form() == u"content" && page->table()->rowCount() == 0; }, 10000));
@@ -294,7 +294,7 @@ TEST_F(CpProjectsStandin, SwitchingOffAsksWithTheUsersItReachesAndADeclineSendsN
         EXPECT_TRUE(topTexts().contains(project.name + QStringLiteral(" disappears from the portal for ") + users + u'.'))
             << topTexts().toStdString();
         closeTopOverlay(*session);
-        settleFor(*session, [] { return false; }, 100);
+        session->settle();
         EXPECT_TRUE(bodies("PUT", path, since).isEmpty());
     }
 
@@ -466,7 +466,7 @@ TEST_F(CpProjectsStandin, SavedValuesShowAfterADetourThroughMilestonesAndTheNext
 
     page->selectTab(DeskCpProjectTab::milestones);
     ASSERT_TRUE(settleFor(*session, [&] { return page->tabContent() && page->tab() == DeskCpProjectTab::milestones; }, 10000));
-    settleFor(*session, [] { return false; }, 200);
+    session->settle();
     page->selectTab(DeskCpProjectTab::overview);
     tab = overviewTab();
     ASSERT_NE(tab, nullptr);
@@ -500,7 +500,7 @@ TEST_F(CpProjectsStandin, AProjectOpenedByKeyboardFocusesItsFirstControlAndAnEdi
         tab = page ? qobject_cast<DeskCpProjectOverview*>(page->tabContent()) : nullptr;
         return tab && tab->sideCards();
     }, 10000));
-    settleFor(*session, [] { return false; }, 500);
+    session->settle();
 
     // The page's first control has the focus, not one of the overview's editors.
     QWidget* focus = QApplication::focusWidget();
@@ -571,7 +571,7 @@ TEST_F(CpProjectsStandin, TheHeaderAndBannerFollowTheClientAndThePortalAndTabsCh
     EXPECT_EQ(notice(), QStringLiteral("Client Portal is on for ") + shared->name + QStringLiteral(". Assigned client users can now see it."));
     const QString id = page->projectId();
     page->previewButton()->click();  // leaves the page
-    settleFor(*session, [] { return false; }, 200);
+    session->settle();
     EXPECT_EQ(session->container().read(deskRouterProvider)->location(), QStringLiteral("/client-portal/preview?project=") + id);
 }
 
@@ -593,7 +593,7 @@ TEST_F(CpProjectsStandin, AccessAssignsRemovesAfterAskingAndAUserWhoLeftTheListS
     access->chooseUser(QStringLiteral("no-such-user"));
     ASSERT_TRUE(access->assignButton()->isEnabled());
     access->assign();
-    settleFor(*session, [] { return false; }, 200);
+    session->settle();
     EXPECT_TRUE(bodies("POST", base, since).isEmpty());
     EXPECT_FALSE(access->chosenUser().has_value());
     EXPECT_FALSE(access->assignButton()->isEnabled());
@@ -628,7 +628,7 @@ TEST_F(CpProjectsStandin, RendersTheListAndAProjectOnItsTabs) {
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("cp-projects-%1-%2.png").arg(theme, locale))));
         emit page->portalChip()->changed({"on"});
         ASSERT_TRUE(settleFor(*session, [page] { return page->body()->form() == u"content"; }, 10000));
-        settleFor(*session, [] { return false; }, 200);
+        session->settle();
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("cp-projects-on-%1-%2.png").arg(theme, locale))));
         const QList<std::pair<QString, PortalProject>> shots{
             {"auto", launch}, {"manual", redesign}, {"noclient", *loose}};
@@ -638,7 +638,7 @@ TEST_F(CpProjectsStandin, RendersTheListAndAProjectOnItsTabs) {
                     QStringLiteral("/client-portal/projects/%1/%2").arg(project.id, QString::fromLatin1(tab)), theme, locale);
                 ASSERT_NE(p, nullptr);
                 ASSERT_TRUE(settleFor(*session, [p] { return p->form() == u"content"; }, 10000));
-                settleFor(*session, [] { return false; }, 400);
+                session->settle();
                 EXPECT_TRUE(session->render().save(
                     screenFile(QStringLiteral("cp-project-%1-%2-%3-%4.png").arg(name, QString::fromLatin1(tab), theme, locale))));
             }

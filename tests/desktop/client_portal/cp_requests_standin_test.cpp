@@ -87,10 +87,10 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return page->shown().has_value(); }, 10000));
         return page;
     }
-    // Waits until the page's change ended, then until it reloaded.
+    // Waits until the page's change ended, then until it reloaded: nothing it asked for is under way.
     void settle(Page* page) {
         ASSERT_TRUE(test::waitUntil([&] { return !page->isBusy(); }, 10000));
-        QTest::qWait(300);
+        ASSERT_TRUE(test::settleScope(*container));
     }
     QString notice() const { return window && window->hasNotice() ? window->noticeText() : QString(); }
     QList<test::StandinRequest> writes(const QString& path) {
@@ -351,9 +351,9 @@ TEST_F(CpRequests, ALocationNamesTheTabExactlyAndConvertsOnlyWithOne) {
 TEST_F(CpRequests, ArrivingToConvertOpensTheDialogOnceForAnApprovedRequestOnly) {
     Page* approved = openRequest(107, QStringLiteral("work"), true);
     ASSERT_TRUE(test::waitUntil([&] { return approved->conversionsOpened() == 1; }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(test::settleScope(*container));
     approved->update();
-    QTest::qWait(200);
+    ASSERT_TRUE(test::settleScope(*container));
     EXPECT_EQ(approved->conversionsOpened(), 1);
     auto* dialog = window->findChild<DeskCpConvertDialog*>();
     ASSERT_NE(dialog, nullptr);
@@ -362,7 +362,7 @@ TEST_F(CpRequests, ArrivingToConvertOpensTheDialogOnceForAnApprovedRequestOnly) 
     window.reset();
 
     Page* rejected = openRequest(108, QStringLiteral("work"), true);
-    QTest::qWait(300);
+    ASSERT_TRUE(test::settleScope(*container));
     EXPECT_EQ(rejected->conversionsOpened(), 0);
     EXPECT_FALSE(rejected->convertPending());
 }

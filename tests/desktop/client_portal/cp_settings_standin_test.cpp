@@ -208,7 +208,7 @@ TEST_F(CpSettingsPage, ThePhoneIsCheckedOnlyWithChangesOfTheMapAndABadOneSendsNo
     EXPECT_FALSE(page->isSaving());
     EXPECT_TRUE(page->hasPhoneError());
     EXPECT_EQ(notice(), "Invalid phone number format. Use international format (e.g., +1-234-567-8900)");
-    QTest::qWait(300);
+    ASSERT_TRUE(test::settleScope(*container));
     EXPECT_EQ(writes().size(), before);
     EXPECT_TRUE(page->isDirty());
     // Typing in the phone field clears its error.

@@ -39,6 +39,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen::test {
@@ -85,6 +86,7 @@ struct ScriptedToggles {
         QString emoji;
         std::optional<QList<MessageReaction>> answer;  // none: fails
         bool done = false;
+        bool taken = false;  // the toggle has its answer: what awaited it ran on in the same turn
     };
     QList<std::shared_ptr<Call>> calls;
     DeskCpReactions::Toggle toggle() {
@@ -93,6 +95,7 @@ struct ScriptedToggles {
             call->emoji = emoji;
             calls.append(call);
             co_await waitUntilDone(call);
+            call->taken = true;
             if (!call->answer) throw ServerException(QStringLiteral("refused"));
             co_return *call->answer;
         };
@@ -103,7 +106,8 @@ struct ScriptedToggles {
     void answer(int index, std::optional<QList<MessageReaction>> reactions) {
         calls[index]->answer = std::move(reactions);
         calls[index]->done = true;
-        spinUntil([] { return false; }, 20);
+        const std::shared_ptr<Call> call = calls[index];
+        EXPECT_TRUE(spinUntil([call] { return call->taken; }, 2000));
     }
 };
 
@@ -200,7 +204,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        spinUntil([] { return false; }, 30);
+        test::runTurns();
     }
     DeskCpThreadView* open() {
         auto* view = new DeskCpThreadView(*container, "t1", [this] { ++sent; });
@@ -283,7 +287,7 @@ TEST_F(ThreadViewTest, DeletingTheNameDropsTheMentionAndTheLimitHoldsTheSend) {
     EXPECT_TRUE(view->composerField()->showsErrorBorder());
     view->send();
     QTest::keyClick(view->composerField()->editor(), Qt::Key_Return, Qt::ControlModifier);
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(transport->count("POST", kPost), 0);
     view->composerField()->editor()->clear();
     EXPECT_FALSE(view->canSend()) << "nothing to send";

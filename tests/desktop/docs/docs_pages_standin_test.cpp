@@ -37,6 +37,7 @@
 #include "features/docs/application/doc_tree.h"
 #include "features/docs/data/docs_api.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/async_wait.h"
 
 namespace tallowen {
@@ -413,16 +414,15 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
     QLineEdit* field = docs->searchField()->lineEdit();
     field->setFocus();
 
-    // One character: the tree stays, nothing is searched.
+    // One character: the tree stays, nothing is searched. The field waits for a real 300 ms pause in the typing
+    // before it searches, which no settle waits for: the span is kept, scaled.
     QTest::keyClicks(field, QStringLiteral("i"));
-    QTest::qWait(350);
-    session->settle();
+    settleThrough(*session, 350);
     EXPECT_FALSE(docs->results());
     EXPECT_NE(docs->rowOf(indexes), nullptr);
 
     QTest::keyClicks(field, QStringLiteral("ndex"));
-    QTest::qWait(350);
-    session->settle();
+    ASSERT_TRUE(settleFor(*session, [&] { return docs->results().has_value(); }, 5000));
     ASSERT_TRUE(docs->results());
     ASSERT_FALSE(docs->results()->isEmpty());
     EXPECT_EQ(docs->rowOf(indexes), nullptr);  // the results replace the tree
@@ -462,8 +462,7 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
 
     // No match: the sidebar says so.
     QTest::keyClicks(field, QStringLiteral("qqzz"));
-    QTest::qWait(350);
-    session->settle();
+    ASSERT_TRUE(settleFor(*session, [&] { return docs->results() && docs->results()->isEmpty(); }, 5000));
     ASSERT_TRUE(docs->results());
     EXPECT_TRUE(docs->results()->isEmpty());
     bool said = false;
@@ -510,7 +509,7 @@ TEST_F(DocsPagesStandin, DeletingTheOpenPageOpensTheFirstAndADoubleStarSendsOnce
     // Delete by keyboard, confirmed: the page and its subpage go, the tree's first page opens.
     docs->rowOf(meetings)->setFocus();
     QTest::keyClick(docs->rowOf(meetings), Qt::Key_Delete);
-    QTest::qWait(50);
+    ASSERT_TRUE(settleFor(*session, [&] { return topOverlay(*session) != nullptr; }, 5000));
     TlButton* confirm = nullptr;
     for (TlButton* button : topOverlay(*session)->findChildren<TlButton*>())
         if (button->text() == "Delete") confirm = button;
@@ -730,8 +729,8 @@ TEST_F(DocsPagesStandin, ALongTreeReachesEveryRowByKeyboardAndScrollsWhileARowIs
     send(QEvent::MouseMove, start + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseMove, edge, Qt::NoButton, Qt::LeftButton);
     EXPECT_TRUE(list->autoScrolling());
-    QTRY_VERIFY_WITH_TIMEOUT(bar->value() == bar->maximum(), 10000);
-    QTRY_VERIFY(!list->autoScrolling());  // the end is reached: the timer stops
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() == bar->maximum(), test::scaledMs(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!list->autoScrolling(), test::scaledMs(5000));  // the end is reached: the timer stops
     ASSERT_EQ(docs->rowOf(ids.first()), dragged);  // held while dragged, though far out of view
     auto* target = qobject_cast<DocsPageRow*>(list->widget()->childAt(list->widget()->mapFromGlobal(edge)));
     ASSERT_NE(target, nullptr);
@@ -823,7 +822,7 @@ TEST_F(DocsPagesStandin, ReloadShowsTheNewerVersionAndCanKeepTheLocalEditsAsANew
             if (button->text() == "Reload") reload = button;
         ASSERT_NE(reload, nullptr);
         reload->click();
-        QTest::qWait(50);
+        ASSERT_TRUE(settleFor(*session, [&] { return topOverlay(*session) != nullptr; }, 5000));
     };
     const auto editorText = [&] { return docs->contentEditor()->editor()->textEdit()->toPlainText(); };
 
@@ -923,8 +922,7 @@ TEST_F(DocsPagesStandin, KeysTypedWhileAnotherPageLoadsAreSavedBeforeItOpens) {
     docs->open(other);
     // The other page is on its way; typing goes on in the page on screen.
     const QString otherPath = QStringLiteral("/api/v1/project-documents/") + other;
-    for (int i = 0; i < 200 && standin->requests(otherPath, "GET").isEmpty(); ++i) QTest::qWait(5);
-    ASSERT_FALSE(standin->requests(otherPath, "GET").isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return !standin->requests(otherPath, "GET").isEmpty(); }, 2000));
     ASSERT_NE(docs->currentId(), other);
     docs->titleField()->setFocus();
     docs->titleField()->end(false);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "desktop/widgets/docs/docs_row_list.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen {
 namespace {
@@ -141,27 +142,27 @@ TEST(DocsRowList, ADragAtAnEdgeScrollsUntilItLeavesTheEdgeOrTheEndIsReached) {
     // At the bottom edge it scrolls down, and the drop target is looked up again after each step.
     f.list->dragAt(bottom);
     EXPECT_TRUE(f.list->autoScrolling());
-    QTRY_VERIFY(bar->value() > 100);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 100, test::scaledMs(5000));
     ASSERT_FALSE(followed.isEmpty());
     EXPECT_EQ(followed.last(), bottom);
     // Back in the middle it stops.
     f.list->dragAt(middle);
     EXPECT_FALSE(f.list->autoScrolling());
     const int stopped = bar->value();
-    QTest::qWait(60);
+    QTest::qWait(test::scaledMs(60));  // a few of the scroll timer's steps, were it still running
     EXPECT_EQ(bar->value(), stopped);
 
     // Near the end it stops by itself at the end; rows there are made as it goes.
     f.scrollTo(bar->maximum() - 40);
     f.list->dragAt(bottom);
-    QTRY_VERIFY(!f.list->autoScrolling());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.list->autoScrolling(), test::scaledMs(5000));
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_NE(f.list->rowOf(QStringLiteral("r199")), nullptr);
 
     // Upwards from there; the end of the drag stops it.
     f.list->dragAt(top);
     EXPECT_TRUE(f.list->autoScrolling());
-    QTRY_VERIFY(bar->value() < bar->maximum() - 50);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() < bar->maximum() - 50, test::scaledMs(5000));
     f.list->stopAutoScroll();
     EXPECT_FALSE(f.list->autoScrolling());
 }

@@ -13,6 +13,7 @@
 #include "desktop/pages/finance/desk_fin_pages.h"
 #include "desktop/pages/finance/desk_fin_parts.h"
 #include "tests/features/auth/auth_screen_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen::test {
 namespace {
@@ -36,7 +37,7 @@ protected:
         transport->on("GET", "/api/v1/finance-overview/portfolio", FakeReply::json(200, kPortfolio));
     }
     // Lets the replies in and the page rebuild.
-    static void settle() { spinUntil([] { return false; }, 150); }
+    static void settle() { test::runTurns(5); }
     static QStringList values(const QList<DeskKpiCard*>& cards) {
         QStringList texts;
         for (DeskKpiCard* card : cards) texts.append(card->value());

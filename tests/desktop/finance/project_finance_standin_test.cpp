@@ -113,7 +113,7 @@ TEST_F(ProjectFinanceStandinTest, TabPanelsAndDialogsInBothLooks) {
             return top && !top->findChildren<QWidget*>(QString()).isEmpty() &&
                    top->findChildren<TlButton*>().size() >= 2;
         }, 5000);
-        waitRounds(*session, [] { return false; }, 20);
+        session->settle();
         EXPECT_TRUE(session->render().save(screenFile("project-ratecard-import-" + look + ".png")));
         closeTopOverlay(*session);
     }
@@ -157,7 +157,7 @@ TEST_F(ProjectFinanceStandinTest, FixedCostSendsOnlyANewNumber) {
         ASSERT_TRUE(settleFor(*session, [tab] { return tab->fixedEditor() != nullptr; }, 5000)) << text;
         tab->fixedEditor()->setText(QString::fromUtf8(text));
         tab->commitFixed();
-        waitRounds(*session, [] { return false; }, 5);
+        session->settle();  // a write would be under way or answered by now
         EXPECT_FALSE(tab->editingTask().has_value());
         EXPECT_TRUE(writes(path).isEmpty()) << text;
     }
@@ -238,7 +238,7 @@ TEST_F(ProjectFinanceStandinTest, StoredFiguresLeftAsTheyAreInGermanWriteNothing
     ASSERT_TRUE(settleFor(*session, [rate] { return rate->text() == "95,125"; }, 5000));
     ASSERT_TRUE(standin->clearRequests());
     tab->rateCard()->saveRate(roles[0].id);
-    waitRounds(*session, [] { return false; }, 10);
+    session->settle();
     EXPECT_TRUE(writes("/api/v1/project-finance/task/*/fixed-cost").isEmpty());
     EXPECT_TRUE(writes("/api/v1/project-ratecard/*").isEmpty());
 
@@ -293,8 +293,9 @@ TEST_F(ProjectFinanceStandinTest, RatesSaveOnLeavingAndKeepAnotherUsersChange) {
     ASSERT_TRUE(settleFor(*session, [&] { return !writes(rc.rolePath).isEmpty(); }, 5000));
     EXPECT_TRUE(writes(rc.rolePath).last().body.contains(R"("rate":"55.0","man_day_rate":"400.0")"))
         << writes(rc.rolePath).last().body.toStdString();
-    waitRounds(*session, [] { return false; }, 10);
-    ASSERT_NE(rc.field, nullptr);  // the card's reload keeps the field; unfocused, it shows the stored rate
+    // The card's reload keeps the field; unfocused, it shows the stored rate.
+    settleFor(*session, [&] { return !rc.field || rc.field->text() == "55.00"; }, 5000);
+    ASSERT_NE(rc.field, nullptr);
     EXPECT_EQ(rc.field->text(), "55.00");
 
     // Another user sets 70; the card reloads; the field, left untouched, shows 70 and sends nothing.
@@ -307,7 +308,7 @@ TEST_F(ProjectFinanceStandinTest, RatesSaveOnLeavingAndKeepAnotherUsersChange) {
     session->container().invalidate(*projectRateCardProvider(kProject));
     ASSERT_TRUE(settleFor(*session, [&rc] { return rc.field->text() == "70.00"; }, 5000));
     rc.card->saveRate(rc.engineer);
-    waitRounds(*session, [] { return false; }, 10);
+    session->settle();
     EXPECT_TRUE(writes("/api/v1/project-ratecard/*").isEmpty());
 }
 
@@ -333,7 +334,7 @@ TEST_F(ProjectFinanceStandinTest, ARateLeftWhileTheLastSaveRunsIsSentWhenItLands
         << writes(rc.rolePath).at(1).body.toStdString();
     ASSERT_NE(rc.field, nullptr);
     ASSERT_TRUE(settleFor(*session, [&] { return rc.field->text() == "56.50"; }, 5000));
-    waitRounds(*session, [] { return false; }, 10);
+    session->settle();  // nothing more is sent once the field shows what landed
     EXPECT_EQ(writes(rc.rolePath).size(), 2);
     for (const RateCardRole& role : test::waitFor(session->container().read(financeApiProvider)->rateCard(kProject)))
         if (role.id == rc.engineer) EXPECT_EQ(role.rate, 56.5);
@@ -378,7 +379,7 @@ TEST_F(ProjectFinanceStandinTest, RealtimeEventReloadsOnce) {
                             {{"content-type", "application/json"}}).status,
               200);
     ASSERT_TRUE(settleFor(*session, [&] { return tab->reloads() > reloads; }, 5000));
-    waitRounds(*session, [] { return false; }, 10);
+    session->settle();  // a second reload would be under way or done by now
     EXPECT_EQ(tab->reloads(), reloads + 1);
 }
 
@@ -417,7 +418,7 @@ TEST_F(ProjectFinanceStandinTest, AnExpenseFromTheNewMenuAddsToTheFixedCost) {
         QTest::keyClicks(dialog->amountField()->lineEdit(), QString(locale) == "en" ? "12.345" : "12,345");
         EXPECT_EQ(dialog->amountField()->text(), QString(locale) == "en" ? "12.34" : "12,34");
         dialog->amountField()->setText(QStringLiteral("12,5"));
-        waitRounds(*session, [] { return false; }, 3);
+        session->settle();
         EXPECT_TRUE(session->render().save(screenFile("finance-expense-dialog-" + look + ".png")));
         if (QString(theme) == "dark") {
             closeTopOverlay(*session);

@@ -35,6 +35,7 @@
 #include "features/home/presentation/desk_widget_menu.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
@@ -155,7 +156,7 @@ protected:
     void settle() {
         for (int i = 0; i < 5; ++i) {
             container->flush();
-            QTest::qWait(5);
+            test::runTurns(2);
         }
     }
     void setLayout(const HomeLayout& layout) {
@@ -402,7 +403,7 @@ TEST_F(HomePageTest, ATaskOpenedFromThePrioritiesCardStepsWithinItsList) {
     settle();
     auto* card = page->findChild<DeskPrioritiesWidget*>();
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(prioritiesProvider).hasValue(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return container->read(prioritiesProvider).hasValue(); }));
     const QList<HomeTask> tasks = container->read(prioritiesProvider).value().tasks;
     ASSERT_EQ(tasks.size(), 3);
     card->table()->clickRow(1, Qt::NoModifier);
@@ -422,7 +423,7 @@ TEST_F(HomePageTest, ATaskOpenedFromThePrioritiesCardStepsWithinItsList) {
 TEST_F(HomePageTest, ThePrioritiesCardKeepsItsTabOrderAndTheFocusWhenATabIsChosenByKeyboard) {
     auto* card = page->findChild<DeskPrioritiesWidget*>();
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(prioritiesProvider).hasValue(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return container->read(prioritiesProvider).hasValue(); }));
     settle();
     page->activateWindow();
     QApplication::setActiveWindow(page.get());

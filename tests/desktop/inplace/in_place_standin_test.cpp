@@ -134,14 +134,6 @@ bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int 
     }, timeoutMs);
 }
 
-// Settles a few rounds, for whatever the change set going (a reload, the watchers' rebuilds).
-void settleRounds(ScreenSession& session) {
-    for (int i = 0; i < 20; ++i) {
-        QTest::qWait(5);
-        session.settle();
-    }
-}
-
 bool focused(const QWidget* w) {
     return w && (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
 }
@@ -466,7 +458,7 @@ Held projectTabChosen(ScreenSession& session) {
     QAbstractButton* tab = page->tabButtons().at(2);
     tab->setFocus(Qt::TabFocusReason);
     QTest::keyClick(tab, Qt::Key_Space);
-    settleRounds(session);
+    session.settle();
     return {tab, [page] { return page->tabButtons().size() > 2 ? page->tabButtons().at(2) : nullptr; },
             [tab = QPointer<QAbstractButton>(tab)] {
                 ASSERT_TRUE(tab);
@@ -534,7 +526,7 @@ void reloadDocs(ScreenSession& session) {
     DeskDocs* docs = session.window()->findChild<DeskDocs*>();
     if (!docs) return;
     docs->toggleFavorite(docs->sidebarList()->rowIds().first());
-    settleRounds(session);
+    session.settle();
     docs->reload();
 }
 
@@ -1294,7 +1286,10 @@ TEST_P(InPlaceStandinTest, WhatAPersonHoldsSurvivesAChange) {
     if (HasFailure()) return;
 
     place.change(*session);
-    settleRounds(*session);
+    // Whatever the change set going: its reloads and the watchers' rebuilds, which a settle waits for, and the
+    // live refresh that a write brings over the realtime channel after the client's real 600 ms of quiet, which
+    // it does not: that span is kept, scaled.
+    settleThrough(*session, 1500);
     EXPECT_EQ(held.find(), held.widget.data()) << "the page made the widget anew";
     held.check();
 }

@@ -4,7 +4,6 @@
 // dialog came from shows it and the notice comes.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -88,6 +87,7 @@
 #include "l10n/gen/app_localizations.h"
 #include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -127,16 +127,13 @@ W* screenOf(ScreenSession& session) {
 }
 
 // Whether `done` holds once the screen settled; a settle waits for every pending request, so what has not
-// come after a few seconds is not coming.
+// come after a few seconds (scaled) is not coming.
 bool until(ScreenSession& session, const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 4000) {
-        if (done()) return true;
-        QTest::qWait(10);
+    if (done()) return true;
+    return test::waitUntil([&] {
         session.settle();
-    }
-    return done();
+        return done();
+    }, 4000);
 }
 
 // The top overlay's widget of type W once `ready` holds for it, or null.

@@ -4,8 +4,6 @@
 // are being read again or failed.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QTest>
 
 #include "core/widgets/desk_report_cards.h"
 #include "core/widgets/tl_button.h"
@@ -35,6 +33,7 @@
 #include "features/reporting/application/analytics_report_filters.h"
 #include "features/reporting/application/time_report_providers.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -42,16 +41,13 @@ namespace {
 using render::ScreenSession;
 
 // Whether `done` holds once the screen settled; a settle waits for every pending read, so what has not come
-// after a few seconds is not coming.
+// after a few seconds (scaled) is not coming.
 bool readsUntil(ScreenSession& session, const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 4000) {
-        if (done()) return true;
-        QTest::qWait(10);
+    if (done()) return true;
+    return test::waitUntil([&] {
         session.settle();
-    }
-    return done();
+        return done();
+    }, 4000);
 }
 
 // The error view shown inside `scope`, or null.

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "core/realtime/socket_providers.h"
 #include "core/state/clock_provider.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
@@ -61,15 +62,36 @@ protected:
 };
 
 TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
+    const auto idsOf = [](const QList<HomeTask>& tasks) {
+        QStringList ids;
+        for (const HomeTask& task : tasks) ids << task->id;
+        return ids;
+    };
     for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
         ASSERT_TRUE(standin->reset());
+        // In the dark run the stand-in holds back the first read of the path, the page's read of the view it
+        // opens on before the route's filter applies, so that it answers after the filter's grouped read: that
+        // late answer of the earlier query never replaces what the page shows (a superseded read is dropped).
+        const bool late = theme == u"dark";
+        if (late) {
+            ASSERT_FALSE(standin->addFault({.method = "GET", .path = QStringLiteral("/api/v1/home/tasks"), .delayMs = 1500})
+                             .isEmpty());
+        }
         auto session = start(QStringLiteral("/home/my-tasks?filter=assigned-by-me"), theme, QStringLiteral("de"));
         DeskMyTasksPage* page = pageOf(*session);
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(waitFor(*session, [&] {
             return askedFor("group_by=1") && pageShows(*session, page, MyTasksView::assignedByMe);
         })) << lastPageQuery().toStdString();
-        session->settle();
+        const QStringList shown = idsOf(page->table()->rows());
+        session->settle();  // the held read is answered by now: a settle waits for every request under way
+        if (late) {
+            const auto reads = standin->requests(QStringLiteral("/api/v1/home/tasks"), "GET");
+            ASSERT_FALSE(reads.isEmpty());
+            EXPECT_FALSE(reads.first().fault.isEmpty()) << "the first read was held back";
+            EXPECT_TRUE(pageShows(*session, page, MyTasksView::assignedByMe));
+            EXPECT_EQ(idsOf(page->table()->rows()), shown);
+        }
         EXPECT_EQ(page->viewSelector()->selected().toInt(), int(MyTasksView::assignedByMe));
         EXPECT_TRUE(page->assigneeFilter()->isVisible());
         EXPECT_GT(page->table()->rowCount(), 0);
@@ -301,8 +323,11 @@ TEST_F(MyTasksStandin, APushedNotificationShowsTheBanner) {
         ASSERT_TRUE(standin->reset());
         auto session = start(QStringLiteral("/home/my-tasks"), theme, QStringLiteral("sq"));
         ASSERT_TRUE(waitFor(*session, [&] { return pageOf(*session) && pageOf(*session)->table()->rowCount() > 0; }));
-        QTest::qWait(300);  // the realtime channel connects
-        session->settle();
+        // The realtime channel is connected, so the push reaches the window.
+        ASSERT_TRUE(waitFor(*session, [&] {
+            const AsyncValue<SocketPtr> socket = session->container().read(socketProvider);
+            return socket.valueOrNull() && *socket.valueOrNull() && (*socket.valueOrNull())->isConnected();
+        }));
         const test::StandinReply reply = standin->send(
             "POST", QStringLiteral("/__standin/notifications/push"),
             R"({"message": "Ben assigned you", "message_key": "taskAssigned",

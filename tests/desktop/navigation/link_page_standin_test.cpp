@@ -62,7 +62,7 @@ TEST_F(LinkPageTest, LostConnectionShowsTheErrorAndTryAgainResolves) {
     session->go("/t/" + kTask3);
     DeskLinkPage* page = linkPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->error());
+    ASSERT_TRUE(settleFor(*session, [page] { return page->error() != nullptr; }, 10000));
     EXPECT_THROW(std::rethrow_exception(page->error()), NetworkException);
     EXPECT_EQ(session->router().location(), "/t/" + kTask3);
 
@@ -70,7 +70,7 @@ TEST_F(LinkPageTest, LostConnectionShowsTheErrorAndTryAgainResolves) {
     auto* retry = page->findChild<TlButton*>();
     ASSERT_NE(retry, nullptr);
     retry->click();
-    session->settle();
+    settleFor(*session, [&] { return session->router().location() != "/t/" + kTask3; }, 10000);
     EXPECT_EQ(session->router().location(), "/projects/" + kProject + "/tasks/" + kTask3);
 }
 

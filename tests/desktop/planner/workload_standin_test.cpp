@@ -146,9 +146,9 @@ TEST_F(WorkloadStandin, AMemberDropReassignsAndShowsAfterTheReload) {
         co_await std::move(work);
         *flag = true;
     }(page->drop(entry, target, QStringLiteral("Target"), day), &done));
-    QTRY_VERIFY_WITH_TIMEOUT(done, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, test::scaledMs(15000));
     session->settle();
-    QTRY_VERIFY_WITH_TIMEOUT(page->table() != nullptr, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->table() != nullptr, test::scaledMs(15000));
     bool moved = false;
     bool stillThere = false;
     for (const WorkloadEntry& e : page->table()->entries()) {
@@ -177,10 +177,10 @@ TEST_F(WorkloadStandin, ARefusedAssignmentThenARetryMakesOneTask) {
                             QJsonDocument(QJsonObject{{"refuse", true}}).toJson(),
                             {{"Content-Type", "application/json"}}).status, 200);
     dialog->submit();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), test::scaledMs(15000));
     ASSERT_TRUE(watch);  // still open after the refusal
     dialog->submit();
-    QTRY_VERIFY_WITH_TIMEOUT(!watch || !TlOverlayRoute::of(dialog) || TlOverlayRoute::of(dialog)->isClosing(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!watch || !TlOverlayRoute::of(dialog) || TlOverlayRoute::of(dialog)->isClosing(), test::scaledMs(15000));
     session->settle();
 
     // One task, dated once: the retry went on from the refused assignment.

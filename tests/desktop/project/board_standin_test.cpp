@@ -76,7 +76,7 @@ protected:
         const auto movable = [board] {
             return movableCard(board).first != nullptr;
         };
-        for (int i = 0; i < 100 && !movable(); ++i) session.settle();
+        settleFor(session, movable, 25000);
         return board;
     }
 };
@@ -189,7 +189,7 @@ TEST_F(BoardStandinTest, DraggingACardToAnotherColumnSendsTheMoveAndTheOrder) {
     EXPECT_EQ(board->dropTarget()->second, 0);
     QTest::mouseRelease(board, Qt::LeftButton, {}, over);
     EXPECT_FALSE(board->isDragging());
-    for (int i = 0; i < 20 && int(test::realtimeEvents(*standin, QStringLiteral("20")).size()) == before; ++i) session->settle();
+    settleFor(*session, [&] { return int(test::realtimeEvents(*standin, QStringLiteral("20")).size()) > before; }, 5000);
     const QJsonArray events = test::realtimeEvents(*standin, QStringLiteral("20"));
     ASSERT_GT(events.size(), before);
     const QString payload = QString::fromUtf8(QJsonDocument(events.last().toObject()).toJson(QJsonDocument::Compact));
@@ -223,13 +223,13 @@ TEST_F(BoardStandinTest, RefusedReorderRestoresTheOrderAndKeepsALaterDrop) {
     };
     TlNoticeHost* host = TlNoticeHost::of(board);
     ASSERT_NE(host, nullptr);
+    // The refusal comes back over the realtime channel, outside what a settle waits for; its notice says so,
+    // and a settle after it lets the order come back.
     const auto waitForError = [&] {
-        bool noticed = false;
-        for (int i = 0; i < 40 && !noticed; ++i) {
-            session->settle();
-            noticed = host->hasNotice() && host->noticeKind() == TlNoticeKind::error;
-        }
-        for (int i = 0; i < 10; ++i) session->settle();
+        const bool noticed = settleFor(*session, [&] {
+            return host->hasNotice() && host->noticeKind() == TlNoticeKind::error;
+        }, 10000);
+        session->settle();
         return noticed;
     };
     // The blocked task dropped at the end: refused, with a notice, and the order as it was.
@@ -237,12 +237,14 @@ TEST_F(BoardStandinTest, RefusedReorderRestoresTheOrderAndKeepsALaterDrop) {
     EXPECT_TRUE(waitForError());
     EXPECT_EQ(orderOf(*session, groupId), before);
     host->dismiss();
-    for (int i = 0; i < 5; ++i) session->settle();
+    session->settle();
 
     // Two quick drops: the refused one first, then the last task to the top, which stands.
     board->drop(rowOf(before.at(0)), groupId, int(before.size()) - 1);
     board->drop(rowOf(before.last()), groupId, 0);
     EXPECT_TRUE(waitForError());
+    // The second drop's answer comes over the channel too.
+    settleFor(*session, [&] { return orderOf(*session, groupId).value(0) == before.last(); }, 5000);
     const QStringList after = orderOf(*session, groupId);
     EXPECT_EQ(after.value(0), before.last()) << after.join(u',').toStdString();
 }
@@ -270,14 +272,14 @@ TEST_F(BoardStandinTest, DraggingAColumnHeaderSendsTheNewStatusOrder) {
     // Nothing moves on screen before the service answers.
     QTest::mouseRelease(board, Qt::LeftButton, {}, over);
     EXPECT_EQ(board->groups().at(0)->id, first);
-    for (int i = 0; i < 20 && standin->requests(QStringLiteral("/api/v1/statuses/order"), "PUT").isEmpty(); ++i) session->settle();
+    settleFor(*session, [&] { return !standin->requests(QStringLiteral("/api/v1/statuses/order"), "PUT").isEmpty(); }, 5000);
     const auto requests = standin->requests(QStringLiteral("/api/v1/statuses/order"), "PUT");
     ASSERT_EQ(requests.size(), 1);
     const QJsonArray order = QJsonDocument::fromJson(requests.first().body).object().value(QStringLiteral("status_order")).toArray();
     ASSERT_GE(order.size(), 2);
     EXPECT_EQ(order.at(0).toString(), second);
     EXPECT_EQ(order.at(1).toString(), first);
-    for (int i = 0; i < 20 && board->groups().at(0)->id != second; ++i) session->settle();
+    settleFor(*session, [&] { return board->groups().at(0)->id == second; }, 5000);
     EXPECT_EQ(board->groups().at(0)->id, second);
 }
 
@@ -336,7 +338,7 @@ TEST_F(BoardStandinTest, OneAddFieldAtATimeAndAFailedCreationKeepsItsText) {
     standin->setDown(true);
     add->field()->setText(QStringLiteral("Board task that fails"));
     QTest::keyClick(add->field(), Qt::Key_Return);
-    for (int i = 0; i < 40 && add->isSubmitting(); ++i) session->settle();
+    settleFor(*session, [&] { return !add->isSubmitting(); }, 10000);
     EXPECT_FALSE(add->isSubmitting());
     EXPECT_EQ(add->field()->text(), QStringLiteral("Board task that fails"));
     standin->setDown(false);

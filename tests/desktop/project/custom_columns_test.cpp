@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "core/state/state.h"
@@ -290,8 +291,9 @@ TEST_F(CustomColumnsTest, AnEmptyTitleOrARefusedTypeChangeSendsNothing) {
     settleColumns();
     TlOverlayRoute* question = TlOverlayHost::find(team)->top();
     ASSERT_NE(question, nullptr);
+    const QPointer<TlOverlayRoute> asked(question);
     question->close(QVariant(false));
-    QTest::qWait(300);
+    ASSERT_TRUE(test::waitUntil([&] { return !asked; }, 5000));  // its exit played and it is gone
     settleColumns();
     EXPECT_EQ(transport->count("PUT", QStringLiteral("/api/v1/custom-columns/c4")), 0);
     EXPECT_FALSE(team->isBusy());

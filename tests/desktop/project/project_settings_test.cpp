@@ -363,8 +363,9 @@ TEST_F(ProjectSettingsTest, ADirtyPageHoldsLeavingUntilDiscard) {
     settle();
     TlOverlayRoute* question = TlOverlayHost::find(page)->top();
     ASSERT_NE(question, nullptr);
+    const QPointer<TlOverlayRoute> declined(question);
     question->close(QVariant(false));
-    QTest::qWait(300);
+    ASSERT_TRUE(test::waitUntil([&] { return !declined; }, 5000));  // its exit played and it is gone
     settle();
     EXPECT_EQ(router->location(), before);
     EXPECT_EQ(page->nameField()->text(), "Renamed");
@@ -375,8 +376,9 @@ TEST_F(ProjectSettingsTest, ADirtyPageHoldsLeavingUntilDiscard) {
     router->leave([&] { switched = true; });
     settle();
     ASSERT_NE(TlOverlayHost::find(page)->top(), nullptr);
-    TlOverlayHost::find(page)->top()->close(QVariant(true));
-    QTest::qWait(300);
+    const QPointer<TlOverlayRoute> discarded(TlOverlayHost::find(page)->top());
+    discarded->close(QVariant(true));
+    ASSERT_TRUE(test::waitUntil([&] { return !discarded; }, 5000));
     settle();
     EXPECT_TRUE(switched);
     EXPECT_FALSE(router->hasLeaveGuard());

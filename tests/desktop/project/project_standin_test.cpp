@@ -943,7 +943,7 @@ TEST_F(ProjectStandinTest, TabFollowsThePageInTheOrderItShows) {
         auto* projectPage = window->findChild<DeskProjectPage*>();
         ASSERT_NE(projectPage, nullptr);
         // The header's actions come with the project's rights, after the body was made.
-        for (int i = 0; i < 100 && !projectPage->header()->findChild<TlButton*>(); ++i) session->settle();
+        settleFor(*session, [&] { return projectPage->header()->findChild<TlButton*>() != nullptr; }, 25000);
         session->settle();
         projectPage->setFocus(Qt::OtherFocusReason);
         QList<QWidget*> stops;

@@ -4,6 +4,7 @@
 // search that waits for a pause and drops a slow older answer; and a duplicate without sub-tasks.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
@@ -273,7 +274,7 @@ TEST_F(TaskActionsStandinTest, ParentSearchWaitsForAPauseAndDropsASlowFirstAnswe
     const QString query = other->name.left(5).trimmed();
     QTest::keyClicks(picker->searchField()->lineEdit(), query);
     clock.advance(200);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(picker->searchCount(), 1);  // only the first search, at once
     clock.advance(250);
     ASSERT_TRUE(test::waitUntil([&] { return picker->results().has_value(); }, 5000));
@@ -282,8 +283,7 @@ TEST_F(TaskActionsStandinTest, ParentSearchWaitsForAPauseAndDropsASlowFirstAnswe
     for (const TaskRef& ref : *picker->results()) found << ref->name;
     EXPECT_TRUE(found.contains(other->name));
     for (const QString& name : found) EXPECT_TRUE(name.contains(query, Qt::CaseInsensitive)) << name.toStdString();
-    // The slow first answer (every task) arrives later and is dropped.
-    QTest::qWait(1800);
+    // The slow first answer (every task) arrives later and is dropped: a settle waits for it, under way until then.
     session->settle();
     QStringList after;
     for (const TaskRef& ref : *picker->results()) after << ref->name;

@@ -16,6 +16,7 @@
 #include "l10n/gen/app_localizations.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -82,6 +83,18 @@ QString menuLine(const QList<TaskMenuEntry>& entries) {
 const QString kSingleStart = QStringLiteral("Open, Copy link, Rename");
 const QString kPickers = QStringLiteral("Status>, Priority>, Phase>, Assign to Me, Assign to>, Labels>, Start date, Due date");
 const QString kEnd = QStringLiteral("|, Create Task Template, Archive, Delete");
+
+// The window's top overlay once a dialog opened there, or null.
+TlOverlayRoute* openedOn(QWidget& window) {
+    test::waitUntil([&] { return TlOverlayHost::find(&window) && TlOverlayHost::find(&window)->top(); });
+    TlOverlayHost* host = TlOverlayHost::find(&window);
+    return host ? host->top() : nullptr;
+}
+
+// Whether every dialog of the window played its exit and is gone.
+bool allClosed(QWidget& window) {
+    return test::waitUntil([&] { return !TlOverlayHost::find(&window) || TlOverlayHost::find(&window)->routes().isEmpty(); });
+}
 
 TEST(TaskActionsTest, MenuEntriesFollowIdsRowsFlagsAndLists) {
     struct Case {
@@ -238,8 +251,7 @@ TEST(TaskActionsTest, EstimateDialogRefusesASixthDigitAndSavesUnchangedValues) {
     window.resize(800, 600);
     window.show();
     auto answer = showEstimateDialog(&window, std::chrono::minutes(165));
-    QTest::qWait(50);
-    TlOverlayRoute* route = TlOverlayHost::find(&window)->top();
+    TlOverlayRoute* route = openedOn(window);
     ASSERT_NE(route, nullptr);
     const QList<QLineEdit*> fields = route->findChildren<QLineEdit*>();
     ASSERT_EQ(fields.size(), 2);
@@ -264,7 +276,7 @@ TEST(TaskActionsTest, DuplicateDialogAnswersEveryKeyInOrderOrNothing) {
     };
     // Confirmed at once: all eight keys on, in the dialog's order.
     auto first = showDuplicateTaskDialog(&window, QStringLiteral("A rather long task name ") + QString(200, u'x'));
-    QTest::qWait(50);
+    ASSERT_NE(openedOn(window), nullptr);
     buttons().last()->click();
     const std::optional<DuplicateOptions> all = test::waitFor(std::move(first));
     ASSERT_TRUE(all.has_value());
@@ -275,12 +287,12 @@ TEST(TaskActionsTest, DuplicateDialogAnswersEveryKeyInOrderOrNothing) {
     }
     EXPECT_EQ(keys, QStringList({"subtasks", "attachments", "dates", "dependencies", "assignees", "labels",
                                  "customFields", "subscribers"}));
-    QTest::qWait(300);
+    ASSERT_TRUE(allClosed(window));
 
     // Two rows cleared (a click and the space bar).
     auto second = showDuplicateTaskDialog(&window, QStringLiteral("Plan"));
-    QTest::qWait(50);
-    TlOverlayRoute* route = TlOverlayHost::find(&window)->top();
+    TlOverlayRoute* route = openedOn(window);
+    ASSERT_NE(route, nullptr);
     QList<QWidget*> rows;
     for (QWidget* w : route->findChildren<QWidget*>())
         if (w->focusPolicy() == Qt::StrongFocus && !qobject_cast<TlButton*>(w) && !w->accessibleName().isEmpty() &&
@@ -296,16 +308,16 @@ TEST(TaskActionsTest, DuplicateDialogAnswersEveryKeyInOrderOrNothing) {
     EXPECT_FALSE(some->at(1).second);
     EXPECT_FALSE(some->at(6).second);
     EXPECT_TRUE(some->at(0).second);
-    QTest::qWait(300);
+    ASSERT_TRUE(allClosed(window));
 
     // Cancel and Escape give nothing.
     auto third = showDuplicateTaskDialog(&window, QStringLiteral("Plan"));
-    QTest::qWait(50);
+    ASSERT_NE(openedOn(window), nullptr);
     buttons().first()->click();
     EXPECT_FALSE(test::waitFor(std::move(third)).has_value());
-    QTest::qWait(300);
+    ASSERT_TRUE(allClosed(window));
     auto fourth = showDuplicateTaskDialog(&window, QStringLiteral("Plan"));
-    QTest::qWait(50);
+    ASSERT_NE(openedOn(window), nullptr);
     QTest::keyClick(TlOverlayHost::find(&window)->top(), Qt::Key_Escape);
     EXPECT_FALSE(test::waitFor(std::move(fourth)).has_value());
 }

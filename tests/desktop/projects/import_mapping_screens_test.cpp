@@ -18,6 +18,7 @@
 #include "features/imports/application/csv_import_rules.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -55,10 +56,7 @@ struct GatedSave {
 };
 
 void settleMapping(int turns = 10) {
-    for (int i = 0; i < turns; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(5);
-    }
+    test::runTurns(2 * turns);
 }
 
 class ImportMappingScreens : public ::testing::Test {

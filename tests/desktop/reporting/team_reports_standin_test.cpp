@@ -13,6 +13,7 @@
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_tab_bar.h"
@@ -246,9 +247,11 @@ TEST_F(TeamReportsStandin, InlineEditsGoOverTheChannelAndReload) {
     // A refused choice leaves the cell as it was.
     ASSERT_EQ(standin->send("POST", "/__standin/reporting/refuse-next-command", "{}", {{"Content-Type", "application/json"}})
                   .status, 200);
+    // The refusal comes back over the socket, outside what a settle waits for; the page says so in a notice.
     page->edit(0, (*atlas)->id, first);
-    session->settle();
-    QTest::qWait(300);
+    TlNoticeHost* notices = TlNoticeHost::of(page);
+    ASSERT_NE(notices, nullptr);
+    ASSERT_TRUE(settleFor(*session, [&] { return notices->hasNotice(); }, 10000));
     session->settle();
     EXPECT_EQ((*rowNamed(page, QStringLiteral("Atlas Initiative")))->statusName, "Completed");
 
@@ -446,12 +449,12 @@ TEST_F(TeamReportsStandin, PanelTaskGroupsAndLiveReload) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(standin->send("POST", "/__standin/realtime/emit", announce, {{"Content-Type", "application/json"}}).status,
                   200);
-        QTest::qWait(100);
     }
     const QString info = QStringLiteral("/api/v1/reporting/overview/project/info/*");
     settleFor(*session, [&] { return !queries(info, since).isEmpty(); }, 10000);
-    QTest::qWait(800);
-    session->settle();
+    // A second reload would follow a later announcement by the client's real 600 ms of quiet, which no settle
+    // waits for: the span is kept, scaled.
+    settleThrough(*session, 800);
     EXPECT_EQ(queries(info, since).size(), 1);
 }
 

@@ -20,6 +20,7 @@
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_menu_chip.h"
+#include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_table_parts.h"
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/navigation/desk_router_view.h"
@@ -82,8 +83,14 @@ TEST_F(TimeReportsStandin, ChartPictureIsTwiceTheCardAndNothingInThePrompt) {
         savedPath = dir.filePath(fileName);
         co_return std::optional<QString>(savedPath);
     });
+    // The picture is drawn and compressed band by band, the compression on a worker thread, which a busy machine
+    // keeps waiting; the file is there once it is whole (the save panel writes it through QSaveFile), and each
+    // settle waits for the worker. The slowest step of these tests: two sanitized cores shared with others took
+    // 10-20 s for it.
     page->exportMenu()->exportPng();
-    ASSERT_TRUE(settleFor(*session, [&] { return !savedPath.isEmpty() && QFile::exists(savedPath); }, 10000));
+    TlNoticeHost* notices = TlNoticeHost::of(page);
+    ASSERT_TRUE(settleFor(*session, [&] { return !savedPath.isEmpty() && QFile::exists(savedPath); }, 30000))
+        << (notices && notices->hasNotice() ? notices->noticeText().toStdString() : std::string("no notice"));
     ASSERT_EQ(offered.size(), 1);
     EXPECT_TRUE(offered[0].startsWith("estimate-vs-actual-") && offered[0].endsWith(".png")) << offered[0].toStdString();
     const QImage saved(savedPath);

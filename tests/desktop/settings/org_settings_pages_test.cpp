@@ -30,6 +30,7 @@
 #include "features/auth/application/social_sign_in.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 #include "tests/features/auth/auth_test_support.h"
 
@@ -60,7 +61,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        spinUntil([] { return false; }, 30);
+        test::runTurns(5);
     }
     void signIn(bool manager) {
         transport->on("GET", "/secure/verify", FakeReply::json(200, QByteArray(R"({"authenticated": true, "user": {
@@ -107,7 +108,7 @@ protected:
     bool answer(const QString& button) {
         if (!spinUntil([&] { return dialogButton(button) != nullptr; }, 3000)) return false;
         dialogButton(button)->click();
-        spinUntil([] { return false; }, 50);
+        test::runTurns(5);
         return true;
     }
     QString notice() const {
@@ -143,7 +144,7 @@ TEST_F(OrgSettingsPagesTest, ConfigurationSendsOneChangeAndPutsBadDaysBack) {
         page->daysField()->setText(QString::fromLatin1(bad));
         emit page->daysField()->edited(QString::fromLatin1(bad));
         page->commitDays();
-        spinUntil([] { return false; }, 30);
+        test::runTurns(5);
         EXPECT_EQ(page->daysField()->text(), "7") << bad;
         EXPECT_EQ(transport->count("PUT", kConfig), 1) << bad;
     }
@@ -255,7 +256,7 @@ TEST_F(OrgSettingsPagesTest, ABlankTeamNameIsRefusedAndATrimmedOneSaved) {
     auto* field = window->findChildren<TlOverlayRoute*>().last()->findChild<TlTextField*>();
     field->setText(QStringLiteral("   "));
     dialogButton("Save")->click();
-    spinUntil([] { return false; }, 30);
+    test::runTurns(5);
     EXPECT_EQ(field->errorText(), "Please enter a team name");
     EXPECT_EQ(transport->count("PUT", "/api/v1/settings/team-name/t1"), 0);
     field->setText(QStringLiteral("  Renamed "));
@@ -382,7 +383,7 @@ TEST_F(OrgSettingsPagesTest, ANewCategoryStartsBlueAndSendsItsColourCode) {
     ASSERT_TRUE(spinUntil([&] { return dialogButton("Create") != nullptr; }, 3000));
     auto* field = window->findChildren<TlOverlayRoute*>().last()->findChild<TlTextField*>();
     dialogButton("Create")->click();
-    spinUntil([] { return false; }, 30);
+    test::runTurns(5);
     EXPECT_EQ(field->errorText(), "Please enter a name");
     EXPECT_TRUE(dialogButton("Cancel")->isEnabled());
     field->setText(QStringLiteral("Internal"));

@@ -74,7 +74,7 @@ TEST_F(OrgSettingsStandinTest, EveryPlaceRendersWithItsContent) {
                     return page->slackStatusText() != "…" && page->githubStatusText() != "…" && !page->channelRows().isEmpty();
                 }, 10000));
             }
-            settleFor(*session, [] { return false; }, 200);
+            session->settle();
             EXPECT_TRUE(session->render().save(
                 screenFile(QStringLiteral("settings-%1-%2-%3.png").arg(QString::fromLatin1(place), theme, locale))));
         }

@@ -11,6 +11,7 @@
 #include "desktop/pages/settings/desk_set_account_pages.h"
 #include "desktop/pages/settings/desk_set_notifications_page.h"
 #include "tests/features/auth/auth_screen_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen::test {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(SettingsPagesTest, TheLanguageInUseSendsNothingAndAnotherSwitchesTheInter
     EXPECT_EQ(page->languageMenu()->current(), "en");  // English, the account's language
 
     page->chooseLanguage(0);
-    spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     EXPECT_EQ(transport->count("PUT", "/api/v1/timezones"), 0);
 
     page->chooseLanguage(1);

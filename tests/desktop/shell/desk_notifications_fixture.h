@@ -24,6 +24,7 @@
 #include "tests/desktop/navigation/desk_users.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen::test {
@@ -132,14 +133,15 @@ protected:
     void settle(int turns = 10) {
         for (int i = 0; i < turns; ++i) {
             container->flush();
-            QCoreApplication::processEvents();
-            QTest::qWait(1);
+            test::runTurns(2);
         }
     }
     template <class Pred>
     void settleUntil(Pred done) {
-        for (int i = 0; i < 2000 && !done(); ++i) settle(1);
-        ASSERT_TRUE(done());
+        ASSERT_TRUE(test::waitUntil([&] {
+            settle(1);
+            return bool(done());
+        }, 5000));
     }
     void go(const QString& location) {
         router().go(location);

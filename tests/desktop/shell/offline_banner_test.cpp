@@ -17,6 +17,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -79,8 +80,7 @@ protected:
     void settle() {
         for (int i = 0; i < 20; ++i) {
             if (container) container->flush();
-            QCoreApplication::processEvents();
-            QTest::qWait(2);
+            test::runTurns(2);
         }
     }
     void setOffline(bool offline) {

@@ -33,6 +33,7 @@
 #include "core/realtime/socket_providers.h"
 #include "features/whats_new/presentation/desk_whats_new.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(ShellStandinTest, SwitchingTeamOnAProjectPageMovesUpAndSaysSo) {
     menu->tiles().first()->click();
     // The notice lives 4 s on the window's real clock, while the projects list loads behind it: read it
     // when it comes, before everything settles.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->app()->notices()->hasNotice(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return session->app()->notices()->hasNotice(); }, 20000));
     EXPECT_EQ(session->app()->notices()->noticeText(), "Switched to Research Guild");
     session->settle();
     EXPECT_EQ(session->router().location(), "/projects/all-projects");
@@ -185,7 +186,7 @@ TEST_F(ShellStandinTest, AddGuestSendsEachAddressInTurnAndKeepsTheRefusedOnes) {
     };
     const auto settleUntilIdle = [&](DeskAddGuestDialog* dialog) {
         QPointer<DeskAddGuestDialog> watched(dialog);
-        for (int i = 0; i < 100 && watched && watched->isBusy(); ++i) session->settle();
+        settleFor(*session, [&] { return !watched || !watched->isBusy(); }, 25000);
     };
 
     DeskAddGuestDialog* first = openDialog();
@@ -242,7 +243,7 @@ TEST_F(ShellStandinTest, JumpPaletteSearchesTheServiceAndGoesToTheChoice) {
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-palette-empty") + suffix)));
 
         QTest::keyClicks(palette->field(), QStringLiteral("launch"));
-        for (int i = 0; i < 50 && (palette->isLoading() || palette->hits().isEmpty()); ++i) session->settle();
+        settleFor(*session, [&] { return !palette->isLoading() && !palette->hits().isEmpty(); }, 12500);
         ASSERT_FALSE(palette->hits().isEmpty());
         EXPECT_EQ(palette->entries().first().label, "Write the launch plan");
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-palette-results") + suffix)));
@@ -287,7 +288,7 @@ TEST_F(ShellStandinTest, ATaskChosenInThePaletteTakesTheFocus) {
                side->isAncestorOf(QApplication::focusWidget());
     }, 10000)) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
     // The page's own first-control focus comes a turn later and leaves it there.
-    for (int i = 0; i < 5; ++i) session->settle();
+    session->settle();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(side->isAncestorOf(QApplication::focusWidget()))
         << QApplication::focusWidget()->metaObject()->className();
@@ -378,7 +379,7 @@ TEST_F(ShellStandinTest, OfflineBannerAndWhatsNew) {
         EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("shell-offline-banner") + suffix)));
         ASSERT_TRUE(standin->setDown(false));
         banner->probe();
-        for (int i = 0; i < 20 && banner->isOpen(); ++i) session->settle();
+        settleFor(*session, [&] { return !banner->isOpen(); }, 5000);
         EXPECT_FALSE(banner->isOpen());
     }
 }

@@ -14,6 +14,7 @@
 #include "features/portal/presentation/draft_attachment_bar.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -69,13 +70,13 @@ TEST_F(AttachmentBarTest, ChipsFollowTheDraftAndAttachIsOfferedOnlyWhenItCanTake
         picked.append(PickedFile{.path = QString("/tmp/") + name, .knownLength = 10});
     }
     bar->attachButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->chipTexts().size() == 5; }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return bar->chipTexts().size() == 5; }, 3000));
     EXPECT_EQ(bar->chipTexts().first(), QStringLiteral("a.png · 42%"));
     EXPECT_FALSE(bar->attachButton()->isEnabled()) << "five files";
     EXPECT_FALSE(bar->isSharedNoteShown());
 
     released = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !files.isUploading(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return !files.isUploading(); }, 3000));
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->chipTexts(), QStringList({"a.png", "bad.png · Failed", "c.png", "d.png", "e.png"}));
     EXPECT_TRUE(bar->isSharedNoteShown());
@@ -93,7 +94,7 @@ TEST_F(AttachmentBarTest, ASentAttachmentOpensItsDownloadAddressInTheBrowser) {
     auto* sent = new DeskPortalAttachment(*container, "plan.pdf", 1'572'864, QStringLiteral("f 1"), window.get());
     EXPECT_EQ(sent->toolTip(), "Download plan.pdf");
     sent->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return !opened.isEmpty(); }, 3000));
     EXPECT_EQ(opened, QList<QUrl>({QUrl("https://files.example/f1?sig=x")}));
 
     // An address of another scheme is not opened.
@@ -101,7 +102,7 @@ TEST_F(AttachmentBarTest, ASentAttachmentOpensItsDownloadAddressInTheBrowser) {
                   FakeReply::json(200, R"({"done": true, "body": {"url": "file:///etc/passwd"}})"));
     auto* hostile = new DeskPortalAttachment(*container, "x.pdf", 10, QStringLiteral("f2"), window.get());
     hostile->open();
-    QTest::qWait(100);
+    test::runTurns(5);  // the fake's answer and what the attachment does with it
     EXPECT_EQ(opened.size(), 1);
 
     auto* removed = new DeskPortalAttachment(*container, "old.pdf", 10, std::nullopt, window.get());

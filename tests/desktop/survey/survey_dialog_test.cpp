@@ -15,6 +15,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -51,9 +52,9 @@ protected:
         window.reset();
         // The survey's task ends (dismissed) once its window is gone.
         if (result) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return result->isReady(); }, 5000));
+            EXPECT_TRUE(test::waitUntil([&] { return result->isReady(); }, 5000));
         }
-        QTest::qWait(10);
+        test::runTurns();
     }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
@@ -69,7 +70,7 @@ protected:
         dialog->next();
         dialog->chooseHowHeard("linkedin");
     }
-    bool finished() { return QTest::qWaitFor([&] { return result->isReady(); }, 5000); }
+    bool finished() { return test::waitUntil([&] { return result->isReady(); }, 5000); }
     QByteArray sentBody() {
         const QList<HttpRequest> sent = transport->requestsTo("POST", "/api/v1/surveys/responses");
         return sent.isEmpty() || !sent.last().body ? QByteArray() : *sent.last().body;
@@ -134,7 +135,7 @@ TEST_F(SurveyDialogTest, SendingShowsThanksAndClosesAfterTwoSeconds) {
     EXPECT_EQ(dialog->phase(), DeskSurveyDialog::Phase::sending);
     key(Qt::Key_Escape);
     EXPECT_EQ(dialog->phase(), DeskSurveyDialog::Phase::sending) << "Escape does nothing while sending";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->phase() == DeskSurveyDialog::Phase::done; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog->phase() == DeskSurveyDialog::Phase::done; }, 5000));
     EXPECT_EQ(sentBody(),
               R"({"survey_id":"s1","answers":[{"question_id":"q1","answer_text":"agency"},)"
               R"({"question_id":"q2","answer_text":"designer"},)"
@@ -152,12 +153,12 @@ TEST_F(SurveyDialogTest, AFailedSubmissionKeepsTheAnswersAndCanBeSentAgain) {
     transport->on("POST", "/api/v1/surveys/responses", FakeReply::json(200, R"({"done": false, "message": "no"})"));
     fillAll();
     dialog->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->phase() == DeskSurveyDialog::Phase::asking; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog->phase() == DeskSurveyDialog::Phase::asking; }, 5000));
     EXPECT_EQ(dialog->step(), 2);
     EXPECT_EQ(dialog->answers().userRole, "designer");
     transport->on("POST", "/api/v1/surveys/responses", FakeReply::json(200, R"({"done": true, "body": null})"));
     dialog->next();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->phase() == DeskSurveyDialog::Phase::done; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return dialog->phase() == DeskSurveyDialog::Phase::done; }, 5000));
 }
 
 TEST_F(SurveyDialogTest, AFailedDefinitionIsAskedForAgainOnTheNextTry) {
@@ -172,11 +173,11 @@ TEST_F(SurveyDialogTest, AFailedDefinitionIsAskedForAgainOnTheNextTry) {
     dialog = qobject_cast<DeskSurveyDialog*>(TlOverlayHost::find(window.get())->top()->body());
     fillAll();
     dialog->next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->phase() == DeskSurveyDialog::Phase::asking; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog->phase() == DeskSurveyDialog::Phase::asking; }, 5000));
     transport->on("GET", "/api/v1/surveys/account-setup",
                   FakeReply::json(200, R"({"done": true, "body": {"id": "s2", "questions": []}})"));
     dialog->next();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->phase() == DeskSurveyDialog::Phase::done; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return dialog->phase() == DeskSurveyDialog::Phase::done; }, 5000));
     EXPECT_EQ(sentBody(), R"({"survey_id":"s2","answers":[]})");
 }
 

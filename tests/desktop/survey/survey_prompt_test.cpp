@@ -10,6 +10,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -35,9 +36,7 @@ protected:
     }
     int statusRequests() const { return transport->count("GET", "/api/v1/surveys/account-setup/status"); }
     void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        QTest::qWait(20);
-        QCoreApplication::processEvents();
+        test::runTurns(8);
     }
 
     QTemporaryDir dir;

@@ -29,6 +29,7 @@
 #include "desktop/pages/team/desk_my_team_page.h"
 #include "features/teams/data/team.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -376,10 +377,12 @@ TEST_F(TeamFilesStandin, UploadsGoOneAfterAnotherAndStopAtAFailure) {
                             {{"content-type", "application/json"}}).status, 200);
     dialog->submit();
     EXPECT_TRUE(dialog->isUploading());
-    QTest::qWait(500);
+    // The picture shows the first file under way: its bytes are sent and the slow confirmation holds it.
+    const QString firstFile = dialog->files().first().fileName();
+    EXPECT_TRUE(test::waitUntil([&] { return dialog->progressOf(firstFile) > 0 || !dialog->isUploading(); }, 5000));
     EXPECT_TRUE(session->render().save(screenFile(QStringLiteral("upload-slow-light-de.png"))));
     // The storage's answers do not count as the session's requests: wait for the dialog itself.
-    for (int i = 0; i < 200 && dialog->isUploading(); ++i) QTest::qWait(50);
+    ASSERT_TRUE(test::waitUntil([&] { return !dialog->isUploading(); }, 10000));
     session->settle();
     ASSERT_EQ(inTop<DeskUploadDialog>(*session), dialog);
     EXPECT_FALSE(dialog->isUploading());

@@ -237,7 +237,7 @@ TEST_F(TimeEntryDialogTest, TimeEntriesTilesWrapRatherThanCutTheirValues) {
     DeskTimeEntriesPage page(*container);
     page.resize(1200, 900);
     page.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return page.tileValues().size() == 6;
     }, 5000));
@@ -275,7 +275,7 @@ TEST_F(TimeEntryDialogTest, LogTimePageLayoutFiltersSortingAndStillBars) {
     DeskLogTimePage page(*container);
     page.resize(1200, 1000);
     page.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         container->flush();
         return page.recentTable() && page.weekBars();
     }, 5000));
@@ -317,7 +317,7 @@ TEST_F(TimeEntryDialogTest, LogTimePageLayoutFiltersSortingAndStillBars) {
     QWidget* bars = page.weekBars();
     auto* entrance = bars->findChild<TlChartIn*>();
     ASSERT_NE(entrance, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return entrance->t() >= 1.0; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return entrance->t() >= 1.0; }, 5000));
     EXPECT_NE(entrance->controller()->state(), QAbstractAnimation::Running);
     container->invalidate(myWeekProvider);
     settle();
@@ -347,7 +347,7 @@ TEST_F(TimeEntryDialogTest, TheSidePanelStepsIntoTheNeighboursOwnProject) {
     DeskLogTimePage page(*container);
     page.resize(1400, 900);
     page.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         container->flush();
         return page.recentTable() && page.recentTable()->rowCount() == 2;
     }, 5000));
@@ -357,7 +357,7 @@ TEST_F(TimeEntryDialogTest, TheSidePanelStepsIntoTheNeighboursOwnProject) {
         return nullptr;
     };
     const auto headerUp = [&] {
-        return QTest::qWaitFor([&] {
+        return test::waitUntil([&] {
             settle();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the panel a step replaced
             return panel() && panel()->header() && panel()->header()->stepper();
@@ -388,12 +388,12 @@ TEST_F(TimeEntryDialogTest, TheLoggedNoticeFollowsTheSaveAlsoWhenThePageClosedMe
     auto* page = new DeskLogTimePage(*container, host->child());
     root.resize(1200, 900);
     root.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return page->projectBox()->options().size() > 0;
     }, 5000));
     page->projectBox()->choose(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return page->taskBox()->options().size() > 0;
     }, 5000));
@@ -405,7 +405,7 @@ TEST_F(TimeEntryDialogTest, TheLoggedNoticeFollowsTheSaveAlsoWhenThePageClosedMe
     ASSERT_EQ(transport->count("POST", "/api/v1/task-time-log"), 1);
     delete page;  // the person leaves the page while the save runs
     transport->release("POST", "/api/v1/task-time-log");
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return host->hasNotice();
     }, 5000));
@@ -427,7 +427,7 @@ TEST_F(TimeEntryDialogTest, LogTimeNamesTasksByTheirKey) {
     auto* page = new DeskLogTimePage(*container, &root);
     root.resize(1200, 900);
     root.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return page->projectBox()->options().size() > 1;
     }, 5000));
@@ -437,7 +437,7 @@ TEST_F(TimeEntryDialogTest, LogTimeNamesTasksByTheirKey) {
     } cases[] = {{0, "WEB-4  Copy"}, {1, "Copy #4"}};
     for (const auto& c : cases) {
         page->projectBox()->choose(c.project);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(test::waitUntil([&] {
             settle();
             return page->taskBox()->options().size() > 0 && page->taskBox()->options().at(0).label == QString::fromLatin1(c.text);
         }, 5000)) << c.text << " / " << page->taskBox()->options().at(0).label.toStdString();
@@ -460,7 +460,7 @@ TEST_F(TimeEntryDialogTest, LogTimeByKeysAlone) {
     root.resize(1200, 900);
     root.show();
     root.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return page->projectBox()->options().size() == 2;
     }, 5000));
@@ -479,7 +479,7 @@ TEST_F(TimeEntryDialogTest, LogTimeByKeysAlone) {
     EXPECT_EQ(page->projectBox()->current(), "p1");
     test::press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), page->taskBox()->lineEdit());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return page->taskBox()->options().size() == 2;
     }, 5000));
@@ -489,7 +489,7 @@ TEST_F(TimeEntryDialogTest, LogTimeByKeysAlone) {
     settle();
     ASSERT_TRUE(test::tabTo(page->submitButton()));
     test::press(Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return transport->count("POST", "/api/v1/task-time-log") == 1;
     }, 5000));

@@ -22,6 +22,7 @@
 #include "desktop/utils/desk_export.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(ExportTest, CaptureRendersTheMarkedBoxAtTwiceItsSize) {
     EXPECT_EQ(menu->DeskMenuChip::children()[0].label, "Image (PNG)");
     menu->exportPng();
     // The picture is drawn band by band between turns of the event loop and compressed on a worker.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return !asked.isEmpty(); }, 10000));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].first, "velocity-2025-03-04.png");
     for (int i = 0; i < 20 && !host->hasNotice(); ++i) QCoreApplication::processEvents();

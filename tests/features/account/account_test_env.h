@@ -17,6 +17,7 @@
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/service_scope.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen::test {
 
@@ -45,7 +46,7 @@ inline AuthUser demoUser() {
 // heap-use-after-free when the container is destroyed.
 template <class P>
 auto loadedValue(Container& container, const P& provider) {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(test::scaledMs(10000));
     while (container.read(provider).isLoading() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }

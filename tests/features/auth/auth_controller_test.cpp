@@ -25,6 +25,7 @@
 #include "tests/support/fake_secret_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -57,7 +58,7 @@ protected:
     }
 
     // Keychain writes that the interceptors started without waiting land before the stores go.
-    ~AuthTest() override { test::spinUntil([] { return false; }, 100); }
+    ~AuthTest() override { test::runTurns(5); }
 
     AuthController& controller() { return container->notifier(authControllerProvider); }
     AsyncValue<std::optional<AuthUser>> state() { return container->read(authControllerProvider); }
@@ -504,7 +505,7 @@ TEST_F(SocialAuthTest, ARefusedTokenLeavesNoSessionBehind) {
         EXPECT_EQ(e.message(), "Token refused");
     }
     // The header interceptor's write may still be queued: let it land, then look.
-    test::spinUntil([] { return false; }, 200);
+    test::runTurns(5);
     EXPECT_FALSE(sessions->session());
     EXPECT_FALSE(secrets->items.contains("session_id")) << secrets->calls.join(", ").toStdString();
     EXPECT_TRUE(jar->cookies().isEmpty());

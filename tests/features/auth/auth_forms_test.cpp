@@ -13,6 +13,7 @@
 #include "features/auth/presentation/signup_screen.h"
 #include "features/auth/presentation/social_buttons.h"
 #include "tests/features/auth/auth_screen_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -368,7 +369,7 @@ TEST_F(ResetFormTest, AClosedScreenSendsNothingAndHearsNothing) {
     delete m_screen;
     m_screen = nullptr;
     transport->release("POST", "/secure/reset-password");
-    test::spinUntil([] { return false; }, 100);
+    test::runTurns(5);
     SUCCEED();  // no callback into the deleted screen (the sanitizers would say)
 }
 

@@ -31,6 +31,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen::test {
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        spinUntil([] { return false; }, 50);
+        test::runTurns(5);
     }
 
     template <class W>

@@ -5,12 +5,14 @@
 #include <QTimer>
 #include <cmath>
 
+#include "core/theme/tl_motion.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_section_title.h"
 #include "core/widgets/tl_state_views.h"
 #include "features/auth/presentation/social_buttons.h"
 #include "features/auth/presentation/splash_screen.h"
 #include "tests/features/auth/auth_screen_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -115,7 +117,8 @@ TEST_F(SocialButtonsTest, TheSheetRefusesABlankNameThenCompletesTheSignUp) {
     EXPECT_EQ(sheet->errorSlot()->message(), QStringLiteral("That team name is taken."));
     EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("  Acme Studio "));
     EXPECT_FALSE(user());
-    test::spinUntil([] { return false; }, 400);  // the sheet's entrance
+    TlMotion::settle(widget->window());  // the sheet's entrance
+    test::runTurns();
     saveForReview(QStringLiteral("team-name-sheet-refused.png"));
 
     transport->on("POST", "/secure/apple/mobile",
@@ -129,7 +132,7 @@ TEST_F(SocialButtonsTest, TheSheetRefusesABlankNameThenCompletesTheSignUp) {
     // The sheet does not close itself: the buttons keep their progress until the redirect takes the form,
     // and the sheet goes with the buttons.
     ASSERT_TRUE(test::spinUntil([&] { return !sheet->isBusy(); }));
-    test::spinUntil([] { return false; }, 50);
+    test::runTurns(5);
     QPointer<TlOverlayRoute> route = widget->sheetRoute();
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(widget->running(), SocialProvider::apple);

@@ -38,7 +38,7 @@ protected:
         EXPECT_EQ(test::waitFor(container->future(authControllerProvider)), std::nullopt);
     }
 
-    void TearDown() override { test::spinUntil([] { return false; }, 100); }
+    void TearDown() override { EXPECT_TRUE(test::settleScope(*container)); }
 
     AuthController& controller() { return container->notifier(authControllerProvider); }
     std::optional<AuthUser> user() {
@@ -163,7 +163,7 @@ TEST_F(AuthStandinTest, ARefusedTokenThatCarriesASessionLeavesNone) {
     ASSERT_TRUE(setSwitches(R"({"refuseTokenWithSession": true})"));
     browseOpened();
     EXPECT_THROW(test::waitFor(controller().signInWithProvider(SocialProvider::google)), RequestException);
-    test::spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(test::settleScope(*container));
     EXPECT_FALSE(sessions->session());
     EXPECT_TRUE(jar->cookies().isEmpty());
     EXPECT_FALSE(test::waitFor(container->read(authApiProvider)->verify()).authenticated);

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "features/auth/application/social_sign_in.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen::test {
 
@@ -29,11 +30,11 @@ inline QString makeIdToken(const QByteArray& payloadJson) {
     return QString::fromLatin1(encode(R"({"alg":"none"})") + '.' + encode(payloadJson) + ".sig");
 }
 
-// Runs the event loop until `done` holds or `ms` have passed; gives `done()`.
+// Runs the event loop until `done` holds or `ms` times the wait scale have passed; gives `done()`.
 inline bool spinUntil(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && timer.elapsed() < scaledMs(ms)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 

@@ -11,6 +11,7 @@
 #include "features/auth/presentation/setup_parts.h"
 #include "features/auth/presentation/setup_screen.h"
 #include "tests/features/auth/auth_screen_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen::test {
 namespace {
@@ -334,7 +335,7 @@ TEST_F(SetupScreenTest, ALanguageTheServiceRefusesGoesBackOnThisDevice) {
     ASSERT_TRUE(spinUntil([&] { return language->text() == shown.displayName(); }, 1000));
 
     language->choose(shown.appCode());  // the current language: nothing is sent
-    spinUntil([] { return false; }, 30);
+    test::runTurns(5);
     EXPECT_EQ(transport->count("PUT", "/api/v1/timezones"), 1);
 }
 

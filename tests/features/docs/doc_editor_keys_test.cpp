@@ -28,6 +28,7 @@
 #include "features/docs/presentation/doc_suggestion_menu.h"
 #include "features/docs/presentation/doc_text_edit.h"
 #include "tests/features/docs/doc_editor_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -36,6 +37,14 @@ using namespace std::chrono_literals;
 
 QCoro::Task<QList<DocMenuItem>> answerAfter(std::chrono::milliseconds delay, QList<DocMenuItem> items) {
     co_await QCoro::sleepFor(delay);
+    co_return items;
+}
+
+// Answers once `released` holds, and marks `answered` as it does.
+QCoro::Task<QList<DocMenuItem>> answerOnceReleased(std::shared_ptr<bool> released, std::shared_ptr<bool> answered,
+                                                   QList<DocMenuItem> items) {
+    while (!*released) co_await QCoro::sleepFor(1ms);
+    *answered = true;
     co_return items;
 }
 
@@ -348,7 +357,7 @@ TEST_F(DocEditorKeysTest, MemberMenuOpensOnlyAfterASpaceAndInsertsAChip) {
     EXPECT_FALSE(editor->isMenuOpen());  // right after a letter
     type(QStringLiteral(" @"));
     ASSERT_TRUE(editor->isMenuOpen());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return labels().size() == 2; }, 2000));
+    ASSERT_TRUE(test::waitUntil([this] { return labels().size() == 2; }, 2000));
     type(QStringLiteral("tur"));
     EXPECT_EQ(labels(), QStringList{"Alan Turing"});
     key(Qt::Key_Return);
@@ -379,15 +388,20 @@ TEST_F(DocEditorKeysTest, MemberMenuOpensOnlyAfterASpaceAndInsertsAChip) {
 }
 
 TEST_F(DocEditorKeysTest, AStaleTaskAnswerIsDropped) {
-    open({.documentMode = true, .searchTasks = [](QString query) {
-              // The first search answers last.
-              const auto delay = query == QStringLiteral("a") ? 300ms : 10ms;
-              return answerAfter(delay, {{.detail = QStringLiteral("K-1"), .id = "t-" + query, .label = "for " + query}});
+    // The first search answers last: only once the second's answer is shown is it let go.
+    auto released = std::make_shared<bool>(false);
+    auto staleAnswered = std::make_shared<bool>(false);
+    open({.documentMode = true, .searchTasks = [released, staleAnswered](QString query) {
+              QList<DocMenuItem> items{{.detail = QStringLiteral("K-1"), .id = "t-" + query, .label = "for " + query}};
+              if (query != QStringLiteral("a")) return answerAfter(0ms, std::move(items));
+              return answerOnceReleased(released, staleAnswered, std::move(items));
           }});
     type(QStringLiteral("#a"));
     type(QStringLiteral("b"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return labels() == QStringList{"for ab"}; }, 2000));
-    QTest::qWait(400);
+    ASSERT_TRUE(test::waitUntil([this] { return labels() == QStringList{"for ab"}; }, 2000));
+    *released = true;
+    ASSERT_TRUE(test::waitUntil([&] { return *staleAnswered; }, 2000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(labels(), QStringList{"for ab"});
     // In a description "#" opens nothing.
     // There a chosen member is written as text.
@@ -462,7 +476,7 @@ TEST_F(DocEditorKeysTest, CtrlKSetsChangesAndRemovesALink) {
     type(QStringLiteral("see "));
     const auto dialog = [this] { return window->findChild<DocLinkDialog*>(); };
     key(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }, 2000));
     ASSERT_NE(dialog()->textField(), nullptr);
     dialog()->textField()->setText(QStringLiteral("plan"));
     dialog()->addressField()->setText(QStringLiteral("javascript:alert(1)"));
@@ -470,29 +484,29 @@ TEST_F(DocEditorKeysTest, CtrlKSetsChangesAndRemovesALink) {
     EXPECT_TRUE(dialog()->showsError());  // refused, the dialog stays
     dialog()->addressField()->setText(QStringLiteral("example.com/plan"));
     dialog()->apply();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines()[0]->text.text() == QStringLiteral("see plan"); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return lines()[0]->text.text() == QStringLiteral("see plan"); }, 2000));
     EXPECT_EQ(lines()[0]->text.styles()[5].href, QStringLiteral("https://example.com/plan"));
     EXPECT_FALSE(lines()[0]->text.styles()[3].href);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() == nullptr; }, 2000));
 
     // The caret inside the link: the dialog edits the whole link.
     QTextCursor inside(editor->textEdit()->document());
     inside.setPosition(6);
     editor->textEdit()->setTextCursor(inside);
     key(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }, 2000));
     EXPECT_EQ(dialog()->textField(), nullptr);
     EXPECT_EQ(dialog()->addressField()->text(), QStringLiteral("https://example.com/plan"));
     dialog()->addressField()->setText(QStringLiteral("https://example.org"));
     dialog()->apply();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines()[0]->text.styles()[4].href == QStringLiteral("https://example.org"); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return lines()[0]->text.styles()[4].href == QStringLiteral("https://example.org"); }, 2000));
     EXPECT_EQ(lines()[0]->text.styles()[7].href, QStringLiteral("https://example.org"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() == nullptr; }, 2000));
     key(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }, 2000));
     ASSERT_NE(dialog()->removeButton(), nullptr);
     dialog()->removeButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lines()[0]->text.styles()[4].href; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return !lines()[0]->text.styles()[4].href; }, 2000));
     const DocRichText text = lines()[0]->text;
     for (const DocCharStyle& style : text.styles()) EXPECT_FALSE(style.href);
 }

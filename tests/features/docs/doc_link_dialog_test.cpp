@@ -13,6 +13,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_field.h"
 #include "features/docs/presentation/doc_link_dialog.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -51,7 +52,7 @@ TEST(DocLinkDialogTest, ARefusedAddressStaysWithItsErrorAndAnAcceptedOneCloses) 
     QTest::keyClicks(run.dialog->addressField()->lineEdit(), QStringLiteral("example.com/plan"));
     EXPECT_FALSE(run.dialog->showsError());
     QTest::keyClick(run.dialog->addressField()->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.closedWith.has_value(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return run.closedWith.has_value(); }, 2000));
     const auto result = tlRouteValue<DocLinkResult>(*run.closedWith);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, (DocLinkResult{QStringLiteral("https://example.com/plan"), QStringLiteral("the plan")}));
@@ -82,7 +83,7 @@ TEST(DocLinkDialogTest, AnExistingLinkCanBeRemovedAndOpenedOnlyWhenSafe) {
     LinkDialogRun run(QStringLiteral("https://example.com"), false);
     ASSERT_NE(run.dialog->removeButton(), nullptr);
     run.dialog->removeButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.closedWith.has_value(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return run.closedWith.has_value(); }, 2000));
     EXPECT_EQ(tlRouteValue<DocLinkResult>(*run.closedWith), (DocLinkResult{std::nullopt, QString()}));
 }
 

@@ -35,6 +35,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -199,7 +200,7 @@ TEST_F(CompactCardsTest, CompletingARowShowsTheNoticeAndARefusalPutsTheRowBack) 
     for (QAbstractButton* button : window->card()->findChildren<QAbstractButton*>())
         if (button->text() == QLatin1String("Undo")) button->click();
     // (The notice goes by the wall clock: look for it as soon as it shows.)
-    EXPECT_TRUE(QTest::qWaitFor([this] {
+    EXPECT_TRUE(test::waitUntil([this] {
         container->flush();
         clock.advance(0);
         return window->noticeText() == QLatin1String("Task reopened");
@@ -234,7 +235,7 @@ TEST_F(CompactCardsTest, ADoneStatusFromTheSheetCompletesAndFlies) {
 
     // After the pause a copy of the row flies (it lands within a second), then the status goes out.
     clock.advance(280);
-    EXPECT_TRUE(QTest::qWaitFor([this] {
+    EXPECT_TRUE(test::waitUntil([this] {
         container->flush();
         clock.advance(0);
         return window->findChild<TaskFlight*>() != nullptr;

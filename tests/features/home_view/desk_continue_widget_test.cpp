@@ -11,6 +11,7 @@
 #include "features/home/presentation/desk_continue_widget.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -62,10 +63,10 @@ protected:
     void hide(const QStringList& names) {
         container->notifier(homePreferencesProvider).setHiddenContinueTabs(hiddenOf(names));
         container->flush();
-        QTest::qWait(1);
+        test::runTurns(1);
     }
     QWidget* firstRow() {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return widget->tabStates()->face() == QLatin1String("data"); }));
+        EXPECT_TRUE(test::waitUntil([this] { return widget->tabStates()->face() == QLatin1String("data"); }));
         return widget->tabStates()->shown()->layout()->itemAt(0)->widget();
     }
 
@@ -106,7 +107,7 @@ TEST_F(DeskContinueTest, TheLastVisibleTabCannotBeHiddenAndTheMenuFollowsEachTic
     menu.show();
     QTest::mouseClick(entries[1], Qt::LeftButton);  // show "tasks" again
     EXPECT_EQ(container->read(homePreferencesProvider).hiddenContinueTabs(), hiddenOf({"projects", "activity"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return entries[3]->isEnabled(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return entries[3]->isEnabled(); }));
     EXPECT_TRUE(entries[1]->isShown());
     EXPECT_EQ(widget->visibleTabs(), (QList<ContinueTab>{ContinueTab::tasks, ContinueTab::time}));
 }

@@ -17,6 +17,7 @@
 #include "features/tasks/data/comments_api.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -55,11 +56,11 @@ protected:
                                                       });
         widget->resize(360, 600);
         widget->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return widget->states()->face() == QLatin1String("data"); }));
+        EXPECT_TRUE(test::waitUntil([this] { return widget->states()->face() == QLatin1String("data"); }));
     }
     void openReply(const QString& id) {
         QTest::mouseClick(widget->replyLink(id), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(test::waitUntil([&] {
             return widget->replying() == id && widget->replyForm() && widget->replyForm()->isVisible();
         }));
     }
@@ -90,14 +91,14 @@ TEST_F(DeskMentionsTest, OneFormAtATimeKeptUnderItsMentionAcrossAReload) {
     const int before = transport->count("GET", "/api/v1/home/mentions");
     clock.advance(DeskMentionsWidget::kRefreshMs);
     bool rowsLeft = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         rowsLeft = rowsLeft || widget->states()->face() != QLatin1String("data");
         return transport->count("GET", "/api/v1/home/mentions") > before;
     }));
     EXPECT_FALSE(rowsLeft);  // the rows stay on screen while the list reloads
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->states()->face() == QLatin1String("data"); }));
+    ASSERT_TRUE(test::waitUntil([&] { return widget->states()->face() == QLatin1String("data"); }));
     // The rows are laid out again on a later turn of the event loop, which a loaded machine may take a while to get to.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isVisible(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return form && form->isVisible(); }));
     ASSERT_TRUE(form);
     EXPECT_EQ(widget->replyForm(), form.data());
     EXPECT_EQ(form->field()->text(), QStringLiteral("@Carla on it"));
@@ -106,7 +107,7 @@ TEST_F(DeskMentionsTest, OneFormAtATimeKeptUnderItsMentionAcrossAReload) {
     // Escape closes it without posting.
     QTest::keyClick(form->field()->editor(), Qt::Key_Escape);
     EXPECT_EQ(widget->replying(), std::nullopt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->replyLink("n2") != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return widget->replyLink("n2") != nullptr; }));
     EXPECT_EQ(transport->count("POST", "/api/v1/task-comments"), 0);
 }
 
@@ -116,7 +117,7 @@ TEST_F(DeskMentionsTest, TheReloadTimerRunsOnlyWhileShown) {
     EXPECT_FALSE(widget->isRefreshing());
     const int before = transport->count("GET", "/api/v1/home/mentions");
     clock.advance(3 * DeskMentionsWidget::kRefreshMs);
-    QTest::qWait(20);
+    test::runTurns();
     EXPECT_EQ(transport->count("GET", "/api/v1/home/mentions"), before);
     widget->show();
     EXPECT_TRUE(widget->isRefreshing());
@@ -124,7 +125,7 @@ TEST_F(DeskMentionsTest, TheReloadTimerRunsOnlyWhileShown) {
 
 TEST_F(DeskMentionsTest, EveryEntryHasTheHeightItsTextsNeedInANarrowColumn) {
     widget->resize(300, 700);
-    QTest::qWait(20);
+    test::runTurns();
     QLayout* rows = widget->states()->shown()->layout();
     for (int i = 0; i < rows->count(); i += 2) {
         QWidget* entry = rows->itemAt(i)->widget();
@@ -147,7 +148,7 @@ TEST_F(DeskMentionsTest, ControlEnterPostsOnceAndMentionsTheAuthorWhileTheTagIsK
     QTest::keyClick(form->field()->editor(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(form->isSending());
     form->send();  // a second send while the first runs does nothing
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->replying() == std::nullopt; }));
+    ASSERT_TRUE(test::waitUntil([&] { return widget->replying() == std::nullopt; }));
     const QList<HttpRequest> sent = transport->requestsTo("POST", "/api/v1/task-comments");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(*sent[0].body, CommentsApi::createBody({{QStringLiteral("Ben Okafor"), QStringLiteral("m2")}},
@@ -163,7 +164,7 @@ TEST_F(DeskMentionsTest, AFailedReplyKeepsTheFormAndSaysSo) {
     DeskMentionReplyForm* form = widget->replyForm();
     form->field()->setText(QStringLiteral("@Ben Okafor done"));
     form->send();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isSending(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !form->isSending(); }));
     EXPECT_EQ(widget->replying(), QStringLiteral("n1"));
     EXPECT_EQ(form->field()->text(), QStringLiteral("@Ben Okafor done"));
     EXPECT_EQ(notices.noticeText(), QStringLiteral("Couldn't post your reply. Please try again."));

@@ -10,6 +10,7 @@
 #include "core/widgets/tl_pill.h"
 #include "features/home/presentation/home_task_cells.h"
 #include "tests/support/scoped_time_zone.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen {
 namespace {
@@ -121,12 +122,12 @@ TEST(HomeTaskStatusCell, MenuListsStatusesAndNeverOffersTheCurrentOne) {
     EXPECT_EQ(menu->current(), 2);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_EQ(chosen, (QList<QString>{QStringLiteral("s3")}));
-    QTRY_VERIFY(cell.menu() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(cell.menu() == nullptr, test::scaledMs(5000));
     // A second tap while open closes the menu without choosing.
     QTest::mouseClick(cell.trigger(), Qt::LeftButton);
     ASSERT_NE(cell.menu(), nullptr);
     cell.closeMenu();
-    QTRY_VERIFY(cell.menu() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(cell.menu() == nullptr, test::scaledMs(5000));
     EXPECT_EQ(chosen.size(), 1);
 }
 

@@ -28,6 +28,7 @@
 #include "l10n/gen/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -526,8 +527,8 @@ TEST_F(SummaryFaceTest, AFlightLandsOnTheSunAndTheOrbitDrawsItsBump) {
     AllPaints all;
     orbit->installEventFilter(&all);
     sun->bump();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return all.total() >= 3; }, 2000));  // the orbit repaints as it bumps
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sun->isBumping(); }, 2000));
+    EXPECT_TRUE(test::waitUntil([&] { return all.total() >= 3; }, 2000));  // the orbit repaints as it bumps
+    EXPECT_TRUE(test::waitUntil([&] { return !sun->isBumping(); }, 2000));
     orbit->removeEventFilter(&all);
 }
 

@@ -18,6 +18,7 @@
 #include "features/projects/data/story_points.h"
 #include "features/releases/data/releases_api.h"
 #include "features/workload/data/project_workload_api.h"
+#include "tests/support/wait_scale.h"
 
 namespace tallowen {
 namespace {
@@ -214,7 +215,7 @@ TEST(PlannerDays, HoursOfLongTasksCostNoMoreThanShortOnes) {
     timer.start();
     double hours = 0;
     for (int i = 0; i < 50; ++i) hours += plannerHoursOn(ages, QDate(2025, 3, 3), defaultWorkingDays());
-    EXPECT_LT(timer.elapsed(), 200);
+    EXPECT_LT(timer.elapsed(), test::scaledMs(200));
     EXPECT_GT(hours, 0);
 }
 

@@ -199,14 +199,19 @@ TEST_F(PortalFilesStandinTest, AStalledPutTimesOutOnTheStorageClientsClock) {
     QElapsedTimer elapsed;
     elapsed.start();
     auto upload = api->uploadMessageFile(kLaunch, write("stuck.pdf", 8000), {});
-    const auto waitThenAdvance = [this](test::FakeClock* fake) -> QCoro::Task<> {
-        for (int i = 0; i < 500 && putCount() == 0; ++i) co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        // Past the send time-out too: whichever phase the PUT is in ends.
-        fake->advance(600'001);
+    // Once the PUT is under way, the clock goes past the send time-out too, again until the upload gives up:
+    // whichever phase the PUT is in ends, however long the machine took to reach it.
+    auto ended = std::make_shared<bool>(false);
+    const auto waitThenAdvance = [this](test::FakeClock* fake, std::shared_ptr<bool> stop) -> QCoro::Task<> {
+        co_await test::until([this] { return putCount() > 0; });
+        while (!*stop) {
+            fake->advance(600'001);
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        }
     };
-    auto advancing = waitThenAdvance(&clock);
+    auto advancing = waitThenAdvance(&clock, ended);
     EXPECT_THROW(test::waitFor(std::move(upload), std::chrono::seconds(15)), NetworkException);
+    *ended = true;
     test::waitFor(std::move(advancing));
     EXPECT_LT(elapsed.elapsed(), 15000);
     EXPECT_EQ(confirmCount(), 0);
@@ -224,8 +229,8 @@ TEST_F(PortalFilesStandinTest, ACancelStopsOnlyItsOwnUploadBeforeTheConfirm) {
     auto second = std::make_shared<UploadCancel>();
     auto stopped = api->uploadMessageFile(kLaunch, write("secret.pdf", 5000), {}, first);
     auto kept = api->uploadMessageFile(kLaunch, write("kept.pdf", 6000), {}, second);
-    const auto stopLater = [](std::shared_ptr<UploadCancel> c) -> QCoro::Task<> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    const auto stopLater = [this](std::shared_ptr<UploadCancel> c) -> QCoro::Task<> {
+        co_await test::until([this] { return putCount() == 2; });  // both reached the service, held there
         c->cancel();
     };
     auto stopping = stopLater(first);
@@ -256,7 +261,7 @@ TEST_F(PortalFilesStandinTest, AStopThatComesWhileTheConfirmRunsStillWins) {
     auto cancel = std::make_shared<UploadCancel>();
     auto upload = api->uploadMessageFile(kLaunch, write("late.pdf", 4000), {}, cancel);
     const auto stopOnConfirm = [this](std::shared_ptr<UploadCancel> c) -> QCoro::Task<> {
-        for (int i = 0; i < 500 && confirmCount() == 0; ++i) co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        co_await test::until([this] { return confirmCount() > 0; });
         c->cancel();
     };
     auto stopping = stopOnConfirm(cancel);

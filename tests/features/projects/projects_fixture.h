@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
@@ -57,7 +58,9 @@ protected:
 
     template <class Pred>
     void settleUntil(Pred done) {
-        for (int i = 0; i < 5000 && !done(); ++i) tallowen::test::waitFor(i < 100 ? tick() : pause());
+        QElapsedTimer waited;
+        waited.start();
+        for (int i = 0; !done() && waited.elapsed() < scaledMs(10000); ++i) tallowen::test::waitFor(i < 100 ? tick() : pause());
         EXPECT_TRUE(done());
     }
     void settle(int turns = 20) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <chrono>
 
 #include "core/utils/errors.h"
@@ -39,7 +40,9 @@ protected:
 
     template <class Pred>
     void settleUntil(Pred done) {
-        for (int i = 0; i < 400 && !done(); ++i) test::waitFor(tick());
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < test::scaledMs(2000)) test::waitFor(tick());
         ASSERT_TRUE(done());
     }
     QStringList names(const ProjectPage& page) {

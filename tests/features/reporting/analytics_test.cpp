@@ -22,6 +22,7 @@
 #include "l10n/gen/app_localizations.h"
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -457,7 +458,8 @@ TEST_F(AnalyticsServiceTest, TheFirstDefaultAppliesUnlessTheUserWasFirst) {
     int changes = 0;
     QObject::connect(&state, &AnalyticsReportFilters::changed, [&] { ++changes; });
     state.applyDefaultTemplate(api().templates("velocity"));
-    test::waitFor(QCoro::sleepFor(std::chrono::milliseconds(50)));
+    ASSERT_TRUE(test::waitUntil([&] { return changes > 0; }));
+    test::runTurns();
     EXPECT_EQ(state.filters().period, AnalyticsPeriod::last14);  // the first of two defaults
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(state.touched());
@@ -466,7 +468,7 @@ TEST_F(AnalyticsServiceTest, TheFirstDefaultAppliesUnlessTheUserWasFirst) {
     AnalyticsReportFilters picked(AnalyticsReport::velocity, userOfTeam("t1"), std::nullopt);
     picked.applyDefaultTemplate(api().templates("velocity"));
     picked.setFilters(picked.filters().copyWith({.teamIds = QList<QString>{"t2"}}));
-    test::waitFor(QCoro::sleepFor(std::chrono::milliseconds(50)));
+    test::runTurns(10);  // the fake's answer and what follows it
     EXPECT_EQ(picked.filters().period, AnalyticsPeriod::last30);
     EXPECT_EQ(picked.filters().teamIds, QList<QString>{"t2"});
 
@@ -474,13 +476,13 @@ TEST_F(AnalyticsServiceTest, TheFirstDefaultAppliesUnlessTheUserWasFirst) {
     auto* closed = new AnalyticsReportFilters(AnalyticsReport::velocity, userOfTeam("t1"), std::nullopt);
     closed->applyDefaultTemplate(api().templates("velocity"));
     delete closed;
-    test::waitFor(QCoro::sleepFor(std::chrono::milliseconds(50)));
+    test::runTurns(10);
 
     // A failed lookup keeps the start.
     templatesReply = R"({"done": false, "message": "no"})";
     AnalyticsReportFilters failed(AnalyticsReport::velocity, userOfTeam(""), std::nullopt);
     failed.applyDefaultTemplate(api().templates("velocity"));
-    test::waitFor(QCoro::sleepFor(std::chrono::milliseconds(50)));
+    test::runTurns(10);
     EXPECT_EQ(failed.filters(), AnalyticsFilters());
     EXPECT_FALSE(failed.shouldLoad());
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -32,7 +33,9 @@ QCoro::Task<> tick() {
 
 template <class Pred>
 bool settleUntil(Pred done) {
-    for (int i = 0; i < 1000 && !done(); ++i) test::waitFor(tick());
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < test::scaledMs(2000)) test::waitFor(tick());
     return done();
 }
 

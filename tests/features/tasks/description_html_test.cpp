@@ -7,6 +7,7 @@
 
 #include "core/utils/deferred_library.h"
 #include "features/tasks/data/description_html.h"
+#include "tests/support/wait_scale.h"
 
 using namespace tallowen;
 
@@ -240,7 +241,7 @@ TEST(DescriptionHtmlTest, StrayClosingTagsKeepTheParserLinear) {
         QElapsedTimer timer;
         timer.start();
         const QList<DocLine> lines = DescriptionHtml::toLines(c.html);
-        EXPECT_LT(timer.elapsed(), 8000) << c.name;
+        EXPECT_LT(timer.elapsed(), test::scaledMs(8000)) << c.name;
         ASSERT_EQ(lines.size(), 1) << c.name;
         EXPECT_EQ(lines[0]->text.text(), QStringLiteral("tail")) << c.name;
     }

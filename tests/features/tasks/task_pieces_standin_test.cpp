@@ -264,7 +264,7 @@ TEST_F(TaskPiecesStandinTest, BranchFailuresAndALateBranchList) {
     dialog->pickRepository(QStringLiteral("4711"));
     EXPECT_EQ(dialog->baseField()->current(), QStringLiteral("main"));
     ASSERT_TRUE(test::waitUntil([&] { return !dialog->isLoadingBranches(); }, 10000));
-    QTest::qWait(1800);
+    session->settle();  // the slow list is under way until it arrives
     EXPECT_EQ(dialog->branches().size(), 4);
     EXPECT_FALSE(dialog->branches().contains(QStringLiteral("tokens/next")));
 
@@ -343,7 +343,7 @@ TEST_F(TaskPiecesStandinTest, AnnouncementsReloadTheCardOnce400MsAfterTheLast) {
     announce(R"({"task_ids": "3b55644d-f8aa-4528-a1c8-b9ea723abb1b"})");
     announce(R"([1, 2])");
     clock.advance(1000);
-    settle();
+    ASSERT_TRUE(test::settleScope(*container));  // a reload would have reached the stand-in
     EXPECT_EQ(developmentLoads(), loaded);
 
     const QByteArray ours = R"({"task_ids": ["3b55644d-f8aa-4528-a1c8-b9ea723abb1b"]})";
@@ -353,7 +353,7 @@ TEST_F(TaskPiecesStandinTest, AnnouncementsReloadTheCardOnce400MsAfterTheLast) {
     clock.advance(100);
     announce(R"("{\"task_ids\": [\"3b55644d-f8aa-4528-a1c8-b9ea723abb1b\"]}")");  // a text holding the JSON
     clock.advance(399);
-    settle();
+    ASSERT_TRUE(test::settleScope(*container));
     EXPECT_EQ(developmentLoads(), loaded);
     clock.advance(1);
     ASSERT_TRUE(test::waitUntil([&] {
@@ -361,9 +361,7 @@ TEST_F(TaskPiecesStandinTest, AnnouncementsReloadTheCardOnce400MsAfterTheLast) {
         return developmentLoads() == loaded + 1;
     }, 10000));
     clock.advance(2000);
-    settle();
-    QTest::qWait(200);
-    settle();
+    ASSERT_TRUE(test::settleScope(*container));
     EXPECT_EQ(developmentLoads(), loaded + 1);
     watch.cancel();
     keepSocket.cancel();

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -66,11 +67,13 @@ protected:
         transport->on("GET", "/csrf-token", FakeReply::json(200, R"({"token": "t1"})"));
     }
 
-    // Runs the event loop until `done` holds (or fails the test after about ten seconds): replies and
+    // Runs the event loop until `done` holds (or fails the test after ten seconds, scaled): replies and
     // rebuilds come on later turns, cache files from a worker thread.
     template <class Pred>
     void settleUntil(Pred done) {
-        for (int i = 0; i < 5000 && !done(); ++i) tallowen::test::waitFor(i < 100 ? tick() : pause());
+        QElapsedTimer waited;
+        waited.start();
+        for (int i = 0; !done() && waited.elapsed() < scaledMs(10000); ++i) tallowen::test::waitFor(i < 100 ? tick() : pause());
         EXPECT_TRUE(done());
     }
     // A few turns of the event loop: lets pending replies and rebuilds run.

@@ -12,6 +12,7 @@
 #include "features/todo/application/todo_controllers.h"
 #include "features/todo/presentation/desk_todo_widget.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
 namespace tallowen {
@@ -36,7 +37,7 @@ protected:
         widget = std::make_unique<DeskTodoWidget>(*container, HomeColumn::side, [this] { ++pageOpened; });
         widget->resize(360, 600);
         widget->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return widget->states()->face() == QLatin1String("data"); }));
+        ASSERT_TRUE(test::waitUntil([this] { return widget->states()->face() == QLatin1String("data"); }));
     }
     QList<TlCheck*> boxes() const { return widget->findChildren<TlCheck*>(); }
     QString link() const {
@@ -73,8 +74,8 @@ TEST_F(DeskTodoWidgetTest, ATickHidesTheRowAndARefusalBringsItBack) {
     widget->complete("o1");
     EXPECT_TRUE(widget->findChild<QWidget*>("todo:o1") == nullptr);
     EXPECT_EQ(boxes().size(), 6);  // the seventh moved up
-    ASSERT_TRUE(QTest::qWaitFor([this] { return widget->completing().isEmpty(); }));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return widget->findChild<QWidget*>("todo:o1") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([this] { return widget->completing().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([this] { return widget->findChild<QWidget*>("todo:o1") != nullptr; }));
 }
 
 TEST_F(DeskTodoWidgetTest, EnterTwiceAddsOnce) {
@@ -83,7 +84,7 @@ TEST_F(DeskTodoWidgetTest, EnterTwiceAddsOnce) {
     widget->addField()->setText("  Call Ben ");
     QTest::keyClick(widget->addField()->lineEdit(), Qt::Key_Return);
     widget->add();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !widget->isAdding(); }));
+    ASSERT_TRUE(test::waitUntil([this] { return !widget->isAdding(); }));
     EXPECT_EQ(transport->count("POST", "/api/v1/todo-list"), 1);
     EXPECT_EQ(widget->addField()->text(), QString());
     widget->addField()->setText("   ");
