@@ -905,7 +905,7 @@ Held groupShowMorePressed(ScreenSession& session) {
     if (!more) return {};
     more->setFocus(Qt::TabFocusReason);
     QTest::keyClick(more, Qt::Key_Space);
-    settleRounds(session);
+    session.settle();
     return {more, [view, group] { return showMoreOf(view, group); },
             [view = QPointer<RepGroupedProjects>(view), more = QPointer<TlButton>(more), group] {
                 ASSERT_TRUE(view && more);

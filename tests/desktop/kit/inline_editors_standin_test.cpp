@@ -109,11 +109,9 @@ bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int 
     }, timeoutMs);
 }
 
-void settleRounds(ScreenSession& session, int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        QTest::qWait(5);
-        session.settle();
-    }
+// What the gesture started runs its course: the replies it asked for and the turns after them.
+void settleRounds(ScreenSession& session) {
+    session.settle();
 }
 
 template <class T>

@@ -108,7 +108,7 @@ TEST_F(ScheduleStandin, CtrlNOnAPlannerPageTypesIntoTheNewTasksTitle) {
         EXPECT_EQ(QApplication::focusWidget(), sheet->titleField());
         // The planner behind the sheet refreshes.
         session->container().invalidateFamily(&plannerTasksProvider);
-        waitRounds(*session, [] { return false; }, 20);
+        session->settle();
         QTest::keyClicks(QApplication::focusWidget(), "Plan the sprint");
         EXPECT_EQ(QApplication::focusWidget(), sheet->titleField());
         EXPECT_EQ(sheet->titleField()->text(), "Plan the sprint");
