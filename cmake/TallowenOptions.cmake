@@ -57,16 +57,23 @@ if(CCACHE_PROGRAM)
   # of, not by the header's bytes or its folder. With clang the unit's dependency file lists those headers.
   # GCC's does not: the launcher writes the sum of their contents beside the header (".gch.sum", from the
   # header's own dependency file) and ccache keys the unit by that sum instead of the header's bytes.
+  #
+  # CMake's unity sources include their files by absolute path, so their text (which ccache hashes) names the
+  # checkout folder and a unity unit never hit the cache of another folder. The launcher compiles a copy beside
+  # each that includes them by their path under the source root (found through the root's include directory,
+  # which every target has), and ccache keys the unit by that folder-free text and the included files' contents.
   file(CONFIGURE OUTPUT "${launcher}" @ONLY CONTENT [=[#!/bin/sh
 pch=""
 after=""
 out=""
 depfile=""
+src=""
 prev=""
 for arg in "$@"; do
   case "$prev" in
     -o) out="$arg" ;;
     -MF) depfile="$arg" ;;
+    -c) src="$arg" ;;
   esac
   prev="$arg"
   case "$arg" in
@@ -85,6 +92,17 @@ case "$out" in
         mv "$out.sum.tmp" "$out.sum"
     fi
     exit 0 ;;
+esac
+case "$src" in
+  */Unity/unity_*_cxx.cxx)
+    unity="${src%.cxx}.relative.cxx"
+    sed 's|^#include "@PROJECT_SOURCE_DIR@/|#include "|' "$src" >"$unity.tmp" || exit $?
+    if cmp -s "$unity.tmp" "$unity"; then rm -f "$unity.tmp"; else mv "$unity.tmp" "$unity"; fi
+    for arg do
+      shift
+      [ "$arg" = "$src" ] && arg="$unity"
+      set -- "$@" "$arg"
+    done ;;
 esac
 if [ -n "$pch" ]; then
   export CCACHE_IGNOREHEADERS="$pch:${pch#@CMAKE_BINARY_DIR@/}"

@@ -108,7 +108,7 @@ function(_tallowen_list_cases)
     _tallowen_bracket(name "${pretty_suite}.${pretty_test}${type_suffix}")
     _tallowen_bracket(filter_arg "--gtest_filter=${filter}")
     string(APPEND cases "add_test(${name} ${exe} ${filter_arg} --gtest_also_run_disabled_tests)\n"
-                        "set_tests_properties(${name} PROPERTIES ${common} TIMEOUT ${_T_TIMEOUT}"
+                        "set_tests_properties(${name} PROPERTIES ${common} TIMEOUT ${_T_TIMEOUT} COST ${_T_TIMEOUT}"
                         " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
     if(suite MATCHES "^DISABLED_" OR test MATCHES "^DISABLED_")
       # Listed as before and not run, in both ways of running.
@@ -149,9 +149,13 @@ function(_tallowen_list_cases)
     # The script holds each case to its own time-out; ctest's bounds the whole batch, with room for the runs of
     # single cases with which the script traces a failure at the end of the program to its case.
     math(EXPR timeout "2 * ${_T_TIMEOUT} * ${size} + 30")
+    # ctest starts the tests of the highest cost first. Until a run has measured them (a fresh build folder),
+    # a program's time-out stands for its cases' length: the screens against the stand-in (300 s, a batch of
+    # them a minute or more) start first and the quick batches fill the cores in at the end, so that no long
+    # batch runs on alone after the rest.
     string(APPEND script "add_test(${name} ${python} ${runner} ${_T_TIMEOUT} ${exe}${arguments})\n"
                          "set_tests_properties(${name} PROPERTIES ${common} TIMEOUT ${timeout}"
-                         " SKIP_RETURN_CODE 77)\n")
+                         " COST ${_T_TIMEOUT} SKIP_RETURN_CODE 77)\n")
     math(EXPR batch "${batch} + 1")
   endwhile()
   string(APPEND script "${disabled}")

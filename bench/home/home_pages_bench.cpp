@@ -9,6 +9,7 @@
 //   HomeAfterSignIn   against the stand-in: from the sign-in of its demo owner to the first frame of the Home
 //                     page once its seeded cards have their replies, `home_ms` (aim: under 500 ms)
 // The page opens are timed by the frames the window paints itself, not by a render of the benchmark's own.
+// CI's run is a check of one open each.
 // TALLOWEN_BENCH_TRACE and TALLOWEN_BENCH_IDLE_MS (below) help to read where an open spends its time.
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,7 @@
 #include "features/auth/application/auth_controller.h"
 #include "tests/render/screen_session.h"
 #include "tests/support/async_wait.h"
+#include "bench/support/once_size.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/leak_check.h"
 #include "tests/support/service_scope.h"
@@ -282,7 +284,7 @@ void MyTasksPage(benchmark::State& state) {
     }
     report(state, opens, seen);
 }
-BENCHMARK(MyTasksPage)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(MyTasksPage)->UseManualTime()->Iterations(bench::sized(5, 1))->Unit(benchmark::kMillisecond);
 
 void CalendarMonth(benchmark::State& state) {
     const QByteArray reply = calendarReply(5000);
@@ -306,7 +308,7 @@ void CalendarMonth(benchmark::State& state) {
     }
     report(state, opens);
 }
-BENCHMARK(CalendarMonth)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CalendarMonth)->UseManualTime()->Iterations(bench::sized(5, 1))->Unit(benchmark::kMillisecond);
 
 render::OwnStandin* standin = nullptr;
 
@@ -359,7 +361,7 @@ void HomeAfterSignIn(benchmark::State& state) {
     }
     state.counters["home_ms"] = median(times);
 }
-BENCHMARK(HomeAfterSignIn)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(HomeAfterSignIn)->UseManualTime()->Iterations(bench::sized(3, 1))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 // time: `cpu_pct` is the processor time of the whole process over that time and `paints_per_s` the paint
 // events it received, with the window active, inactive (another window active) and minimised. Aims: the
 // active window's share of a core a small fraction of what its frames would cost at 60 per second, and no
-// work at all while the window is inactive or minimised.
+// work at all while the window is inactive or minimised. CI's run is a check that counts half a second of each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include "features/home/presentation/summary_painters.h"
 #include "features/home/presentation/summary_widget.h"
 #include "bench/support/idle_time.h"
+#include "bench/support/once_size.h"
 #include "tests/support/leak_check.h"
 
 namespace tallowen {
@@ -174,7 +175,7 @@ void LoopCost(benchmark::State& state) {
         const double before = processCpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        runEventLoopFor(2000);
+        runEventLoopFor(bench::sized(2000, 500));
         wall = double(clock.nsecsElapsed()) / 1e9;
         cpu = processCpuSeconds() - before;
         qApp->removeEventFilter(&count);

@@ -11,7 +11,7 @@
 //   frames_per_s        updates of a window's backing store, each painting what changed since the last (aim:
 //                       one a step of the dots' beat, with the clocks' second in one of them)
 // Ada (the owner) has a timer running, Ben (an administrator) none. The widgets painted most are listed
-// after each line, to show where paints come from.
+// after each line, to show where paints come from. CI's run is a check that counts 1 s at each location.
 //
 //   build-release/bin/bench_idle                       offscreen
 //   QT_QPA_PLATFORM=xcb xvfb-run -a build-release/bin/bench_idle      on an X display
@@ -35,6 +35,7 @@
 #include "core/theme/tl_theme.h"
 #include "tests/render/screen_session.h"
 #include "bench/support/idle_time.h"
+#include "bench/support/once_size.h"
 #include "tests/support/leak_check.h"
 
 namespace {
@@ -42,7 +43,7 @@ namespace {
 using namespace tallowen;
 using render::ScreenSession;
 
-constexpr int kIdleMs = 5000;
+const int kIdleMs = bench::sized(5000, 1000);
 const QString kDemoProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
 // The demo project's second task, whose timer Ada left running.
 const QString kTimedTask = QStringLiteral("97e78f9b-0006-44d1-a132-2c128d1dc610");

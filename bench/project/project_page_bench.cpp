@@ -20,6 +20,7 @@
 //  - Every open stores its reply in a response cache on disk, as the application does.
 //
 // "--runs=N" sets the number of reads, fresh processes and warm opens (5 each by default; CI runs one).
+// CI's run is a check at 400 tasks (100 cards a column, still far more than a view holds).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/once_size.h"
 #include "bench/support/task_list_reply.h"
 #include "core/json/json_reader.h"
 #include "core/json/shared_texts.h"
@@ -64,7 +66,7 @@ namespace {
 
 using namespace tallowen;
 
-constexpr int kTasks = 10000;
+const int kTasks = bench::sized(10000, 400);
 const QString kProject = QStringLiteral("p-bench");
 int runs = 5;
 double readMedian = 0;  // seconds

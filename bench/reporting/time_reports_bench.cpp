@@ -2,7 +2,8 @@
 // table (only the cells in view are made), and a members-time chart of 400 rows captured as a PNG picture
 // at twice its size as its menu saves it. The aims: the table painted within one 16 ms frame of the read; the
 // picture holding every row within a second and under 300 MiB of peak memory, the window never kept from
-// painting for more than a frame meanwhile ("max_stall_ms").
+// painting for more than a frame meanwhile ("max_stall_ms"). CI's run is a check at a tenth of each size: 8
+// people by 30 projects (still more rows than the table's view holds) and a chart of 40 rows.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <sys/resource.h>
 
+#include "bench/support/once_size.h"
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
@@ -32,21 +34,24 @@ namespace {
 using namespace tallowen;
 
 QWidget* g_window = nullptr;
+const int kPeople = bench::sized(80, 8);
+const int kProjects = bench::sized(300, 30);
+const int kChartRows = bench::sized(400, 40);
 
 const QByteArray& sheetReply() {
     static const QByteArray bytes = [] {
         QByteArray out = R"({"done": true, "body": {"users": [)";
-        for (int p = 0; p < 80; ++p) {
+        for (int p = 0; p < kPeople; ++p) {
             if (p) out += ',';
             out += R"({"id": "u)" + QByteArray::number(p) + R"(", "name": "Person )" + QByteArray::number(p) +
                    R"(", "total_time": "120h 30m"})";
         }
         out += R"(], "projects": [)";
-        for (int r = 0; r < 300; ++r) {
+        for (int r = 0; r < kProjects; ++r) {
             if (r) out += ',';
             out += R"({"name": "Project )" + QByteArray::number(r) + R"(", "color_code": "#6366f1", "status_color_code": "#22c55e", "progress": )" +
                    QByteArray::number(r % 120) + R"(, "total": "40h", "time_logs": [)";
-            for (int p = 0; p < 80; ++p) {
+            for (int p = 0; p < kPeople; ++p) {
                 if (p) out += ',';
                 out += R"({"time_logged": ")" + QByteArray::number((r + p) % 9) + R"(h 15m"})";
             }
@@ -94,10 +99,10 @@ long peakMiB() {
 
 void MembersChartPicture(benchmark::State& state) {
     MemberTimeReport report;
-    report.loggedHours = 400;
-    report.estimatedHours = 480;
+    report.loggedHours = kChartRows;
+    report.estimatedHours = kChartRows * 1.2;
     const char* states[] = {"under", "optimal", "over", ""};
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < kChartRows; ++i)
         report.rows.append({QStringLiteral("Member %1").arg(i), 3600 + i * 97, 80.5, QString::fromLatin1(states[i % 4]), -1.5});
     for (auto _ : state) {
         auto key = std::make_shared<DeskBoundaryKey>();

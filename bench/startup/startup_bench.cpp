@@ -11,7 +11,8 @@
 //
 // The stand-in is started by the benchmark (node standin/server.js) and primed once: a child signs in as
 // the demo team's member and shows the first area, which fills the cookie jar, the stored session and the
-// response cache of a data folder that every measured child then starts from.
+// response cache of a data folder that every measured child then starts from. Ten starts of each; CI's run is
+// a check of one.
 #include <benchmark/benchmark.h>
 #include <link.h>
 
@@ -30,6 +31,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/once_size.h"
 #include "bench/support/standin_process.h"
 #include "core/network/network_providers.h"
 #include "core/state/state.h"
@@ -264,7 +266,7 @@ void StartupFirstFrameAndShell(benchmark::State& state) {
     state.counters["libraries"] = libraries;
     state.counters["minimal_libraries"] = minimalLibraries;
 }
-BENCHMARK(StartupFirstFrameAndShell)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupFirstFrameAndShell)->UseManualTime()->Iterations(bench::sized(10, 1))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,12 +9,16 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <QtPlugin>
 
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_count_up.h"
 #include "core/widgets/tl_style.h"
 #include "l10n/localization_scope.h"
 #include "tests/gallery/gallery_pages.h"
+
+// The tests' quick PNG writer (tests/render/png_writer.h) for the pictures saved below.
+Q_IMPORT_PLUGIN(PngWriterPlugin)
 
 namespace tallowen {
 namespace {
@@ -27,8 +31,7 @@ QString outputDir() {
 }
 
 // Paints the page like a window would: the background, then the widgets, at twice the resolution.
-QImage render(QWidget* page) {
-    const qreal dpr = 2;
+QImage render(QWidget* page, qreal dpr = 2) {
     QImage image(page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(TlTheme::of(page).colors().background);
@@ -79,8 +82,8 @@ TEST_P(GalleryTest, RendersLightAndDark) {
         QApplication::setActiveWindow(&window);
         if (auto* focus = window.findChild<QWidget*>(QStringLiteral("gallery-focus")))
             focus->setFocus(Qt::TabFocusReason);
-        // Deferred starts (entrances, count-ups) settle after the first paint.
-        render(&window);
+        // Deferred starts (entrances, count-ups) settle after the first paint, which is never saved.
+        render(&window, 1);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         if (auto* counting = window.findChild<TlCountUp*>(QStringLiteral("gallery-counting"))) {

@@ -11,6 +11,9 @@ run's verdict stands. A leak found, a failed line or any other failure is report
 have the same rule (run_cases.py, beside this script). A benchmark line that reported an error (its work did
 not happen: Google Benchmark's "ERROR OCCURRED") fails the run, though the program ends with status 0, and so
 does a painter that could not begin ("QPainter::begin: ..."): the benchmark painted into nothing.
+
+The benchmark runs with TALLOWEN_BENCH_ONCE set: its figures mean nothing in the sanitized build, so it
+works at the least size that still shows its work (bench/support/once_size.h).
 """
 
 import os
@@ -34,6 +37,8 @@ def main():
     argv = sys.argv[1:]
     # A program that finds the run's hub of stand-ins looks for ctest as its parent's parent.
     os.environ["TALLOWEN_CTEST_PID"] = str(os.getppid())
+    # The benchmark runs as a check, at the least size that shows its work (bench/support/once_size.h).
+    os.environ["TALLOWEN_BENCH_ONCE"] = "1"
     status, output = run(argv)
     if status != 0 and leak_check_broke_down(output):
         sys.stdout.write("\n[ once ] the leak check broke down without a verdict: running the benchmark again\n")
