@@ -87,44 +87,11 @@
 #include "features/portal/presentation/desk_rich_text.h"
 #include "l10n/gen/app_localizations.h"
 #include "tests/desktop/client_portal/cp_seed_ids.h"
+#include "tests/desktop/kit/dialog_writes_table.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/realtime_standin.h"
 
-namespace tallowen {
-namespace {
-
-using render::ScreenSession;
-
-enum class Dismissal { scrim, escape, close };
-
-// One dialog that writes: where its page is, how it opens and is filled for the write of `name`, which
-// request the write is, and how its page shows it once it landed.
-struct DialogRow {
-    const char* name;
-    QString location;
-    QByteArray method;
-    QString path;        // the write's request (a stand-in path pattern)
-    QString notice;      // a part of the notice that follows it
-    bool sidePanel = false;  // a panel beside its page (no scrim) rather than a dialog over it
-    bool tells = true;       // a notice follows the write (else what follows it is the page it opens)
-    // Prepares the stand-in before the session starts.
-    std::function<void(test::StandinClient&)> prepare = {};
-    // Opens the dialog (or panel) on the shown page and fills it for `name`; returns the widget whose write it
-    // is, once it is ready to save, or null.
-    std::function<QWidget*(ScreenSession&, const QString& name)> open;
-    // Starts the write.
-    std::function<void(QWidget* dialog)> save;
-    // Whether the page shows the write of `name`.
-    std::function<bool(ScreenSession&, const QString& name)> shows;
-};
-
-void PrintTo(const Dismissal& d, std::ostream* os) {
-    *os << (d == Dismissal::scrim ? "scrim" : d == Dismissal::escape ? "escape" : "close");
-}
-
-template <class W>
-W* screenOf(ScreenSession& session) {
-    return qobject_cast<W*>(session.app()->routerView()->screen());
-}
+namespace tallowen::dialog_table {
 
 // Whether `done` holds once the screen settled; a settle waits for every pending request, so what has not
 // come after a few seconds is not coming.
@@ -137,19 +104,6 @@ bool until(ScreenSession& session, const std::function<bool()>& done) {
         session.settle();
     }
     return done();
-}
-
-// The top overlay's widget of type W once `ready` holds for it, or null.
-template <class W>
-W* topOnce(ScreenSession& session, const std::function<bool(W*)>& ready = {}) {
-    W* found = nullptr;
-    const auto top = [&] {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        TlOverlayRoute* route = host ? host->top() : nullptr;
-        found = route ? route->findChild<W*>() : nullptr;
-        return found && (!ready || ready(found));
-    };
-    return until(session, top) ? found : nullptr;
 }
 
 TlButton* buttonIn(QWidget* root, const QString& text) {
@@ -168,33 +122,6 @@ int optionIndex(const TlComboField* field, const std::function<bool(const TlComb
     for (int i = 0; i < options.size(); ++i)
         if (match(options[i])) return i;
     return -1;
-}
-
-template <class Row>
-bool rowsHold(const TlDataTable<Row>* table, const std::function<bool(const Row&)>& match) {
-    if (!table) return false;
-    const QList<Row> rows = table->rows();
-    return std::any_of(rows.begin(), rows.end(), match);
-}
-
-const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
-const QString kPartlyPaid = QStringLiteral("ece6a4e1-3706-4f53-be5f-8e56a2edcf01");  // INV-1001
-
-// The first table of rows of type Row in the window.
-template <class Row>
-TlDataTable<Row>* tableIn(ScreenSession& s) {
-    for (TlDataTableBase* table : s.window()->findChildren<TlDataTableBase*>())
-        if (auto* typed = dynamic_cast<TlDataTable<Row>*>(table)) return typed;
-    return nullptr;
-}
-
-// Whether the window has gone to a project of its own (a new one), not the list of projects.
-bool onNewProject(ScreenSession& s) {
-    return until(s, [&] {
-        const QString at = s.router().location();
-        return at.startsWith(QStringLiteral("/projects/")) && !at.startsWith(QStringLiteral("/projects/all-projects")) &&
-               !at.startsWith(QStringLiteral("/projects/templates")) && !at.contains(kProject);
-    });
 }
 
 // The top overlay's body once it holds a button with `text`, or null.
@@ -221,6 +148,19 @@ bool projectListsTask(ScreenSession& s, const QString& name) {
     });
 }
 
+namespace {
+
+const QString kPartlyPaid = QStringLiteral("ece6a4e1-3706-4f53-be5f-8e56a2edcf01");  // INV-1001
+
+// Whether the window has gone to a project of its own (a new one), not the list of projects.
+bool onNewProject(ScreenSession& s) {
+    return until(s, [&] {
+        const QString at = s.router().location();
+        return at.startsWith(QStringLiteral("/projects/")) && !at.startsWith(QStringLiteral("/projects/all-projects")) &&
+               !at.startsWith(QStringLiteral("/projects/templates")) && !at.contains(kProject);
+    });
+}
+
 // Runs the action `label` of the first card of the templates page's `tab`; false when there is none.
 bool runCardAction(ScreenSession& s, DeskTemplatesPage::Tab tab, const QString& label) {
     auto* page = s.window()->findChild<DeskTemplatesPage*>();
@@ -240,17 +180,6 @@ bool cardShown(ScreenSession& s, const QString& title) {
     return until(s, [&] {
         const QList<TemplateCardData>& cards = page->cardData();
         return std::any_of(cards.begin(), cards.end(), [&](const TemplateCardData& c) { return c.title == title; });
-    });
-}
-
-// Whether the list `read` gives holds an item that `match` finds, once the screen settled.
-template <class Read, class Match>
-bool heldHas(ScreenSession& s, const Read& read, const Match& match) {
-    return until(s, [&] {
-        const auto held = read();
-        if (!held.hasValue()) return false;
-        const auto list = held.value();
-        return std::any_of(list.begin(), list.end(), match);
     });
 }
 
@@ -872,7 +801,7 @@ void PrintTo(const DialogCase& c, std::ostream* os) {
 
 QList<DialogCase> dialogCases() {
     QList<DialogCase> cases;
-    for (const DialogRow& row : dialogRows())
+    for (const DialogRow& row : dialogRows() + taskDialogRows())
         for (Dismissal d : {Dismissal::scrim, Dismissal::escape, Dismissal::close})
             if (!(row.sidePanel && d == Dismissal::scrim)) cases.append({row, d});
     return cases;
@@ -899,7 +828,21 @@ TEST_P(DialogWrites, TheWriteLandsOnceWithItsFollowUpWhateverBecameOfTheDialog) 
 
     // The service answers the write only a moment later: the dismissal comes while it runs.
     const qint64 mark = standin->requests().isEmpty() ? 0 : standin->requests().last().seq;
-    ASSERT_FALSE(standin->addFault({.method = row.method, .path = row.path, .delayMs = 300}).isEmpty());
+    const QJsonArray eventsBefore = row.event.isEmpty() ? QJsonArray() : test::realtimeEvents(*standin);
+    const qint64 eventMark = eventsBefore.isEmpty() ? 0 : eventsBefore.last()[u"seq"].toInteger();
+    if (row.event.isEmpty()) {
+        ASSERT_FALSE(standin->addFault({.method = row.method, .path = row.path, .delayMs = 300}).isEmpty());
+    } else {
+        ASSERT_TRUE(test::realtimeControl(*standin, QStringLiteral("/__standin/realtime/script"),
+                                          QStringLiteral(R"({"on": "%1", "delayMs": 300, "times": 1})").arg(row.event).toUtf8()));
+    }
+    const auto writes = [&] {
+        if (row.event.isEmpty()) return int(standin->requests(row.path, row.method, mark).size());
+        int sent = 0;
+        for (const QJsonValue& event : test::realtimeEvents(*standin, row.event))
+            if (event[u"seq"].toInteger() > eventMark) ++sent;
+        return sent;
+    };
     row.save(dialog);
     switch (dismissal) {
     case Dismissal::scrim:
@@ -927,8 +870,8 @@ TEST_P(DialogWrites, TheWriteLandsOnceWithItsFollowUpWhateverBecameOfTheDialog) 
     if (alive && dismissal != Dismissal::close) row.save(dialog);
 
     session->settle();
-    EXPECT_EQ(standin->requests(row.path, row.method, mark).size(), 1);
     EXPECT_TRUE(row.shows(*session, name)) << "the page does not show the write";
+    EXPECT_EQ(writes(), 1);
     auto* host = session->window()->findChild<TlNoticeHost*>();
     ASSERT_NE(host, nullptr);
     if (row.tells) {
@@ -937,8 +880,11 @@ TEST_P(DialogWrites, TheWriteLandsOnceWithItsFollowUpWhateverBecameOfTheDialog) 
         EXPECT_NE(host->noticeText(), QString()) << "no notice";
     }
     if (host->hasNotice()) EXPECT_NE(host->noticeKind(), TlNoticeKind::error) << host->noticeText().toStdString();
-    // A dialog that stayed open closes itself once its write landed.
-    if (route && dismissal != Dismissal::close) EXPECT_TRUE(!alive || route->isClosing() || !route->isVisible());
+    // A dialog that stayed open closes itself once its write landed, or is handed back for the next one.
+    if (route && dismissal != Dismissal::close) {
+        if (row.staysOpen) EXPECT_TRUE(alive && !route->isClosing() && route->isVisible()) << "the dialog closed";
+        else EXPECT_TRUE(!alive || route->isClosing() || !route->isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogWrites, ::testing::ValuesIn(dialogCases()), caseName);
@@ -1027,4 +973,4 @@ TEST_F(DialogWritesLook, DialogsSayTheirWriteRuns) {
 }
 
 }  // namespace
-}  // namespace tallowen
+}  // namespace tallowen::dialog_table

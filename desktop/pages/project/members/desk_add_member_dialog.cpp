@@ -251,7 +251,9 @@ void DeskAddMemberDialog::invite() {
                                   m_invite->setLoading(busy);
                               },
                           .landed =
-                              [field = QPointer(m_email), email] {
+                              [store = &m_container, projectId = m_projectId, field = QPointer(m_email), email] {
+                                  // The invited person is listed (pending) on the members page.
+                                  invalidateProjectMembers(*store, projectId);
                                   if (field && field->text().trimmed() == email) field->setText(QString());
                               },
                           .notice = [email](const AppLocalizations& texts) { return texts.inviteSentTo(email); },
