@@ -7,14 +7,31 @@
 #include "core/utils/async.h"
 #include "core/utils/picked_file.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_chip.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_section_title.h"
+#include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_text_field.h"
 #include "core/widgets/tl_texts.h"
 #include "desktop/pages/project/backlog/desk_epics_dialog.h"
+#include "desktop/pages/client_portal/clients/add_client_wizard.h"
+#include "desktop/pages/client_portal/clients/clients_page.h"
+#include "desktop/pages/client_portal/clients/user_actions.h"
+#include "desktop/pages/client_portal/projects/files_tab.h"
+#include "desktop/pages/client_portal/projects/milestones_tab.h"
+#include "desktop/pages/client_portal/projects/tasks_tab.h"
+#include "desktop/pages/project/finance/desk_project_finance.h"
+#include "desktop/pages/project/finance/desk_project_rate_card.h"
+#include "desktop/shell/desk_add_guest_dialog.h"
+#include "desktop/shell/desk_shell.h"
+#include "features/portal/presentation/desk_cp_list_controls.h"
+#include "features/tasks/application/task_sections.h"
+#include "features/tasks/presentation/widgets/dependency_picker.h"
+#include "features/time/application/task_time.h"
+#include "features/time/presentation/task_time_views.h"
 #include "desktop/navigation/desk_router.h"
 #include "desktop/pages/project/members/desk_add_member_dialog.h"
 #include "desktop/pages/project/members/desk_project_members.h"
@@ -516,6 +533,256 @@ QList<DialogRow> taskDialogRows() {
                  .save = [item](QWidget* d) { static_cast<DeskReleaseDetail*>(d)->remove(**item); },
                  .shows = [release](ScreenSession& s, const QString&) {
                      return releaseShows(s, release->id, [&](const ProjectRelease& r) { return r.issueCount == release->items - 1; });
+                 }});
+    rows.append({.name = "LogTime", .location = inProject(QStringLiteral("tasks-list")), .method = "POST",
+                 .path = "/api/v1/task-time-log", .tells = false,
+                 .open = [task](ScreenSession& s, const QString& name) -> QWidget* {
+                     launch("test", showLogTimeSheet(s.app()->routerView()->screen(), s.container(), TaskKey{kProject, *task}));
+                     auto* sheet = topOnce<LogTimeSheet>(s);
+                     if (sheet) sheet->note()->setText(name);
+                     return sheet;
+                 },
+                 .save = [](QWidget* d) { static_cast<LogTimeSheet*>(d)->save(); },
+                 .shows = [task](ScreenSession& s, const QString& name) {
+                     // The task's time, as its panel reads it.
+                     const TaskTimeLogs logged = test::waitFor(s.container().future(taskTimeProvider(TaskKey{kProject, *task})));
+                     return std::any_of(logged.logs.begin(), logged.logs.end(), [&](const TimeLog& l) { return l->description == name; });
+                 }});
+    const auto dependencies = std::make_shared<qsizetype>(0);
+    rows.append({.name = "AddDependency", .location = inProject(QStringLiteral("tasks-list")), .method = "POST",
+                 .path = "/api/v1/task-dependencies", .tells = false,
+                 .open = [task, dependencies](ScreenSession& s, const QString&) -> QWidget* {
+                     *dependencies = test::waitFor(s.container().future(dependenciesProvider(*task))).size();
+                     showDependencyPicker(s.app()->routerView()->screen(), s.container(), kProject, *task);
+                     auto* picker = topOnce<DependencyPicker>(s);
+                     if (!picker) return nullptr;
+                     picker->setSearchText(QStringLiteral("login"));  // "Fix the login timeout"
+                     return until(s, [&] { return !picker->rows().isEmpty(); }) ? picker : nullptr;
+                 },
+                 .save = [](QWidget* d) {
+                     const QList<QWidget*> found = static_cast<DependencyPicker*>(d)->rows();
+                     if (!found.isEmpty()) static_cast<TlButtonBase*>(found.first())->click();
+                 },
+                 .shows = [task, dependencies](ScreenSession& s, const QString&) {
+                     // The task's dependencies, as its panel reads them.
+                     return test::waitFor(s.container().future(dependenciesProvider(*task))).size() == *dependencies + 1;
+                 }});
+    const auto members = std::make_shared<qsizetype>(0);
+    rows.append({.name = "RateCardMembers", .location = inProject(QStringLiteral("finance")), .method = "PUT",
+                 .path = "/api/v1/project-ratecard/project/*/members/*/rate-card-role", .tells = false, .staysOpen = true,
+                 .open = [members](ScreenSession& s, const QString&) -> QWidget* {
+                     auto* tab = s.window()->findChild<DeskProjectFinance*>();
+                     if (!tab || !until(s, [&] { return tab->canEdit(); })) return nullptr;
+                     tab->setTab(DeskProjectFinance::Tab::rateCard);
+                     if (!until(s, [&] { return tab->rateCard() && tab->rateCard()->table()->rowCount() > 0; })) return nullptr;
+                     *members = tab->rateCard()->table()->rows().first().memberIds.size();
+                     tab->rateCard()->assign(tab->rateCard()->table()->keyOf(0));
+                     QWidget* body = topWithButton(s, tlCatalogue(s.window()).done());
+                     const auto lines = body ? body->findChildren<QAbstractButton*>() : QList<QAbstractButton*>();
+                     return std::any_of(lines.begin(), lines.end(), [](QAbstractButton* b) { return b->isCheckable() && b->isEnabled(); })
+                                ? body
+                                : nullptr;
+                 },
+                 .save = [](QWidget* d) {
+                     for (QAbstractButton* line : d->findChildren<QAbstractButton*>())
+                         if (line->isCheckable() && line->isEnabled()) return line->click();
+                 },
+                 .shows = [members](ScreenSession& s, const QString&) {
+                     auto* tab = s.window()->findChild<DeskProjectFinance*>();
+                     return until(s, [&] {
+                         const auto* table = tab->rateCard() ? tab->rateCard()->table() : nullptr;
+                         return table && table->rowCount() > 0 && table->rows().first().memberIds.size() != *members;
+                     });
+                 }});
+    rows.append({.name = "PortalMilestone", .location = QStringLiteral("/client-portal/projects/") + kProject + QStringLiteral("/milestones"),
+                 .method = "POST", .path = "/api/v1/clients/portal/v2/projects/*/milestones", .notice = "Milestone saved",
+                 .open = [](ScreenSession& s, const QString& name) -> QWidget* {
+                     auto* tab = s.window()->findChild<DeskCpProjectMilestones*>();
+                     if (!tab || !until(s, [&] { return tab->form() == u"content"; })) return nullptr;
+                     tab->edit(std::nullopt);
+                     auto* dialog = topOnce<DeskCpMilestoneDialog>(s);
+                     if (!dialog) return nullptr;
+                     dialog->nameField()->setText(name);
+                     dialog->setDate(QStringLiteral("2026-03-02"));
+                     return dialog->isValid() ? dialog : nullptr;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskCpMilestoneDialog*>(d)->submit(); },
+                 .shows = [](ScreenSession& s, const QString& name) {
+                     auto* tab = s.window()->findChild<DeskCpProjectMilestones*>();
+                     return until(s, [&] { return rowsHold<PortalMilestone>(tab->table(), [&](const PortalMilestone& m) { return m.name == name; }); });
+                 }});
+    const auto milestone = std::make_shared<QString>();
+    rows.append({.name = "CompleteMilestone", .location = QStringLiteral("/client-portal/projects/") + kProject + QStringLiteral("/milestones"),
+                 .method = "POST", .path = "/api/v1/clients/portal/v2/milestones/*/complete", .notice = "Milestone saved",
+                 .open = [milestone](ScreenSession& s, const QString&) -> QWidget* {
+                     auto* tab = s.window()->findChild<DeskCpProjectMilestones*>();
+                     if (!tab || !until(s, [&] { return tab->form() == u"content"; })) return nullptr;
+                     for (const PortalMilestone& m : tab->table()->rows()) {
+                         if (m.status == MilestoneStatus::completed) continue;
+                         *milestone = m.id;
+                         tab->complete(m);
+                         return topOnce<DeskCpCompleteDialog>(s);
+                     }
+                     return nullptr;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskCpCompleteDialog*>(d)->submit(); },
+                 .shows = [milestone](ScreenSession& s, const QString&) {
+                     auto* tab = s.window()->findChild<DeskCpProjectMilestones*>();
+                     return until(s, [&] {
+                         return rowsHold<PortalMilestone>(tab->table(), [&](const PortalMilestone& m) {
+                             return m.id == *milestone && m.status == MilestoneStatus::completed;
+                         });
+                     });
+                 }});
+    const auto portalTask = std::make_shared<QString>();
+    rows.append({.name = "PortalTaskWording", .location = QStringLiteral("/client-portal/projects/") + kProject + QStringLiteral("/tasks"),
+                 .method = "PUT", .path = "/api/v1/clients/portal/v2/tasks/*", .notice = "Client-facing wording saved",
+                 .open = [portalTask](ScreenSession& s, const QString& name) -> QWidget* {
+                     auto* tab = s.window()->findChild<DeskCpProjectTasks*>();
+                     if (!tab || !until(s, [&] { return tab->form() == u"content" && tab->table()->rowCount() > 0; })) return nullptr;
+                     const PortalTask first = tab->table()->rows().first();
+                     *portalTask = first.id;
+                     tab->openTask(first);
+                     auto* dialog = topOnce<DeskCpTaskDialog>(s);
+                     if (dialog) dialog->titleField()->setText(name);
+                     return dialog;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskCpTaskDialog*>(d)->save(); },
+                 .shows = [portalTask](ScreenSession& s, const QString& name) {
+                     auto* tab = s.window()->findChild<DeskCpProjectTasks*>();
+                     return until(s, [&] {
+                         return rowsHold<PortalTask>(tab->table(), [&](const PortalTask& t) { return t.id == *portalTask && t.clientTitle == name; });
+                     });
+                 }});
+    rows.append({.name = "PortalFileUpload", .location = QStringLiteral("/client-portal/projects/") + kProject + QStringLiteral("/files"),
+                 .method = "POST", .path = "/api/v1/clients/portal/v2/projects/*/files/confirm", .notice = "uploaded",
+                 .open = [](ScreenSession& s, const QString& name) -> QWidget* {
+                     auto* tab = s.window()->findChild<DeskCpProjectFiles*>();
+                     if (!tab || !until(s, [&] { return tab->table() && tab->uploadButton()->isVisible(); })) return nullptr;
+                     tab->upload();
+                     auto* dialog = topOnce<DeskCpUploadDialog>(s);
+                     if (!dialog) return nullptr;
+                     dialog->setChosen(PickedFile{.path = slugOf(name) + QStringLiteral(".pdf"), .bytes = QByteArray("%PDF-1.4 kit")});
+                     return dialog->uploadButton()->isEnabled() ? dialog : nullptr;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskCpUploadDialog*>(d)->upload(); },
+                 .shows = [](ScreenSession& s, const QString& name) {
+                     auto* tab = s.window()->findChild<DeskCpProjectFiles*>();
+                     return until(s, [&] {
+                         return rowsHold<PortalFile>(tab->table(), [&](const PortalFile& f) { return f.name == slugOf(name) + QStringLiteral(".pdf"); });
+                     });
+                 }});
+    const auto clientUser = std::make_shared<QString>();
+    const auto usersShown = [](ScreenSession& s) -> DeskCpClientsPage* {
+        auto* page = s.window()->findChild<DeskCpClientsPage*>();
+        if (!page) return nullptr;
+        page->switchView(DeskCpClientsPage::View::users);
+        page->setPageSize(50);
+        return until(s, [&] { return page->usersTable()->table()->rowCount() > 0; }) ? page : nullptr;
+    };
+    const auto userAction = [](ScreenSession& s, DeskCpClientsPage* page, const ClientUser& user, const QString& label) {
+        for (const DeskCpMenuEntry& entry : deskCpUserMenu(page, s.container(), user, {}))
+            if (entry.label == label && entry.action) return entry.action();
+    };
+    rows.append({.name = "EditClientUser", .location = "/client-portal/clients", .method = "PUT",
+                 .path = "/api/v1/clients/portal/v2/client-users/*", .notice = "updated",
+                 .open = [clientUser, usersShown, userAction](ScreenSession& s, const QString& name) -> QWidget* {
+                     DeskCpClientsPage* page = usersShown(s);
+                     if (!page) return nullptr;
+                     const ClientUser user = page->usersTable()->table()->rows().first();
+                     *clientUser = user.id;
+                     userAction(s, page, user, tlCatalogue(page).deskCpuEdit());
+                     auto* dialog = topOnce<DeskCpEditUserDialog>(s);
+                     if (dialog) dialog->jobField()->setText(name);
+                     return dialog && dialog->isValid() ? dialog : nullptr;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskCpEditUserDialog*>(d)->save(); },
+                 .shows = [clientUser](ScreenSession& s, const QString& name) {
+                     auto* page = s.window()->findChild<DeskCpClientsPage*>();
+                     return until(s, [&] {
+                         return rowsHold<ClientUser>(page->usersTable()->table(), [&](const ClientUser& u) {
+                             return u.id == *clientUser && u.jobTitle == name;
+                         });
+                     });
+                 }});
+    const auto assigned = std::make_shared<qsizetype>(0);
+    rows.append({.name = "AssignClientProjects", .location = "/client-portal/clients", .method = "PUT",
+                 .path = "/api/v1/clients/portal/v2/client-users/*/projects", .notice = "",
+                 .open = [clientUser, assigned, usersShown, userAction](ScreenSession& s, const QString&) -> QWidget* {
+                     DeskCpClientsPage* page = usersShown(s);
+                     if (!page) return nullptr;
+                     const ClientUser user = page->usersTable()->table()->rows().first();
+                     *clientUser = user.id;
+                     *assigned = user.projects.size();
+                     userAction(s, page, user, tlCatalogue(page).deskCpuAssign());
+                     auto* dialog = topOnce<DeskCpAssignDialog>(s, [](DeskCpAssignDialog* d) {
+                         const auto rows = d->findChildren<DeskCpCheckRow*>();
+                         return std::any_of(rows.begin(), rows.end(), [](DeskCpCheckRow* r) { return r->isEnabled(); });
+                     });
+                     if (!dialog) return nullptr;
+                     for (DeskCpCheckRow* row : dialog->findChildren<DeskCpCheckRow*>())
+                         if (row->isEnabled()) {
+                             row->click();
+                             break;
+                         }
+                     return dialog;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskCpAssignDialog*>(d)->save(); },
+                 .shows = [clientUser, assigned](ScreenSession& s, const QString&) {
+                     auto* page = s.window()->findChild<DeskCpClientsPage*>();
+                     return until(s, [&] {
+                         return rowsHold<ClientUser>(page->usersTable()->table(), [&](const ClientUser& u) {
+                             return u.id == *clientUser && u.projects.size() != *assigned;
+                         });
+                     });
+                 }});
+    rows.append({.name = "AddClient", .location = "/client-portal/clients", .method = "POST",
+                 .path = "/api/v1/clients/portal/v2/add-client", .notice = "Invitation sent",
+                 .open = [](ScreenSession& s, const QString& name) -> QWidget* {
+                     auto* page = s.window()->findChild<DeskCpClientsPage*>();
+                     if (!page) return nullptr;
+                     page->addClient();
+                     auto* wizard = topOnce<DeskCpAddClientDialog>(s);
+                     if (!wizard) return nullptr;
+                     wizard->setMethod(DeskCpAddClientDialog::Method::fresh);
+                     wizard->next();
+                     for (auto [field, text] : {std::pair{wizard->organizationNameField(), name},
+                                                std::pair{wizard->firstNameField(), QStringLiteral("Kit")},
+                                                std::pair{wizard->emailField(), addressOf(name)}}) {
+                         field->setText(text);
+                         emit field->edited(text);
+                     }
+                     if (!wizard->canContinue()) return nullptr;
+                     wizard->next();
+                     return wizard->step() == 3 ? wizard : nullptr;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskCpAddClientDialog*>(d)->next(); },
+                 .shows = [](ScreenSession& s, const QString& name) {
+                     auto* page = s.window()->findChild<DeskCpClientsPage*>();
+                     return until(s, [&] {
+                         return rowsHold<ClientOrganization>(page->table(), [&](const ClientOrganization& o) { return o.name == name; });
+                     });
+                 }});
+    rows.append({.name = "AddGuest", .location = inProject(QStringLiteral("members")), .method = "POST",
+                 .path = "/api/v1/project-members/invite", .notice = "1 guest invited",
+                 .open = [](ScreenSession& s, const QString& name) -> QWidget* {
+                     auto* shell = s.window()->findChild<DeskShell*>();
+                     if (!shell) return nullptr;
+                     showAddGuestDialog(shell, s.container());
+                     auto* dialog = topOnce<DeskAddGuestDialog>(s);
+                     if (!dialog) return nullptr;
+                     dialog->setProject({kProject, QStringLiteral("Tallowen Launch")});
+                     dialog->addressField()->setText(addressOf(name));
+                     return dialog;
+                 },
+                 .save = [](QWidget* d) { static_cast<DeskAddGuestDialog*>(d)->invite(); },
+                 .shows = [](ScreenSession& s, const QString& name) {
+                     // The members page lists the invited guest (pending until the invitation is taken).
+                     return until(s, [&] {
+                         return rowsHold<ProjectMemberRow>(tableIn<ProjectMemberRow>(s), [&](const ProjectMemberRow& r) {
+                             return r->email == addressOf(name);
+                         });
+                     });
                  }});
     return rows;
 }

@@ -205,17 +205,6 @@ void DeskAddMemberDialog::rebuild() {
     m_stack->setCurrentWidget(m_scroll);
 }
 
-namespace {
-
-// What an addition changes: the project's member lists.
-void invalidateProjectMembers(Container& container, const QString& projectId) {
-    container.invalidateFamily(&projectMembersPageProvider);
-    container.invalidate(*projectMemberListProvider(projectId));
-    container.invalidate(*projectMembersProvider(projectId));
-}
-
-}  // namespace
-
 void DeskAddMemberDialog::add(const QString& teamMemberId) {
     if (m_adding.contains(teamMemberId)) return;
     auto& controller = m_container.notifier(projectMemberListProvider(m_projectId));
