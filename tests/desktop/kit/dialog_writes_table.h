@@ -1,6 +1,7 @@
 #pragma once
-// The rows of the dialog table (dialog_writes_standin_test.cpp) and the helpers they share. The rows of the
-// tasks, the teams and their integrations are built in a unit of their own (dialog_writes_task_rows.cpp).
+// The rows of the dialog table (dialog_writes_standin_test.cpp) and the helpers they share. The rows are built
+// in units of their own (dialog_writes_rows.cpp, dialog_writes_task_rows.cpp): with the table's tests and the
+// kit's other tests they would make one unit of over 20 CPU-seconds.
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -58,7 +59,9 @@ inline void PrintTo(const Dismissal& d, std::ostream* os) {
     *os << (d == Dismissal::scrim ? "scrim" : d == Dismissal::escape ? "escape" : "close");
 }
 
-// The rows of the tasks, the teams and their integrations.
+// The rows of the pages (dialog_writes_rows.cpp), and of the tasks, the teams and their integrations
+// (dialog_writes_task_rows.cpp).
+QList<DialogRow> dialogRows();
 QList<DialogRow> taskDialogRows();
 
 inline const QString kProject = QStringLiteral("2e7efd38-79f8-426d-9809-13624a5be96e");
