@@ -119,6 +119,11 @@ std::optional<TaskMember> memberToAdd(ScreenSession& s) {
     return std::nullopt;
 }
 
+// Whether the project's members page lists a member that `match` finds.
+bool membersPageLists(ScreenSession& s, const std::function<bool(const ProjectMemberRow&)>& match) {
+    return until(s, [&] { return rowsHold<ProjectMemberRow>(tableIn<ProjectMemberRow>(s), match); });
+}
+
 // The release the detail shows, and how many items it had when it opened.
 struct ShownRelease {
     QString id;
@@ -181,11 +186,7 @@ QList<DialogRow> taskDialogRows() {
                  },
                  .save = [member](QWidget* d) { static_cast<DeskAddMemberDialog*>(d)->add(*member); },
                  .shows = [member](ScreenSession& s, const QString&) {
-                     return until(s, [&] {
-                         return rowsHold<ProjectMemberRow>(tableIn<ProjectMemberRow>(s), [&](const ProjectMemberRow& r) {
-                             return r->teamMemberId == *member;
-                         });
-                     });
+                     return membersPageLists(s, [&](const ProjectMemberRow& r) { return r->teamMemberId == *member; });
                  }});
     rows.append({.name = "InviteProjectMember", .location = inProject(QStringLiteral("members")), .method = "POST",
                  .path = "/api/v1/project-members/invite", .notice = "kit", .staysOpen = true,
@@ -197,11 +198,7 @@ QList<DialogRow> taskDialogRows() {
                  },
                  .save = [](QWidget* d) { static_cast<DeskAddMemberDialog*>(d)->inviteButton()->click(); },
                  .shows = [](ScreenSession& s, const QString& name) {
-                     return until(s, [&] {
-                         return rowsHold<ProjectMemberRow>(tableIn<ProjectMemberRow>(s), [&](const ProjectMemberRow& r) {
-                             return r->email == addressOf(name);
-                         });
-                     });
+                     return membersPageLists(s, [&](const ProjectMemberRow& r) { return r->email == addressOf(name); });
                  }});
     rows.append({.name = "InviteToTeam", .location = "/home/my-team", .method = "POST", .path = "/api/v1/team-members",
                  .notice = "Invite sent",
@@ -778,11 +775,7 @@ QList<DialogRow> taskDialogRows() {
                  .save = [](QWidget* d) { static_cast<DeskAddGuestDialog*>(d)->invite(); },
                  .shows = [](ScreenSession& s, const QString& name) {
                      // The members page lists the invited guest (pending until the invitation is taken).
-                     return until(s, [&] {
-                         return rowsHold<ProjectMemberRow>(tableIn<ProjectMemberRow>(s), [&](const ProjectMemberRow& r) {
-                             return r->email == addressOf(name);
-                         });
-                     });
+                     return membersPageLists(s, [&](const ProjectMemberRow& r) { return r->email == addressOf(name); });
                  }});
     return rows;
 }
