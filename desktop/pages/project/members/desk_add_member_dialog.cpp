@@ -259,9 +259,9 @@ QCoro::Task<> showAddProjectMemberDialog(QWidget* context, Container& container,
     QObject::connect(done, &TlButton::clicked, frame, [frame] {
         if (TlOverlayRoute* route = TlOverlayRoute::of(frame)) route->close(QVariant());
     });
+    // Each addition and invitation reads the member lists again once it landed: nothing is left for the close.
     const std::optional<bool> closed = co_await showDeskDialog<bool>(context, frame);
     Q_UNUSED(closed);
-    invalidateProjectMembers(container, projectId);
 }
 
 }  // namespace tallowen
