@@ -15,6 +15,7 @@
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_text_area.h"
 #include "core/widgets/tl_texts.h"
+#include "features/project_members/application/project_members_controller.h"
 #include "features/project_members/data/project_members_api.h"
 #include "features/settings/data/guests_api.h"
 #include "features/tasks/presentation/widgets/project_picker_sheet.h"
@@ -39,7 +40,11 @@ QCoro::Task<> sendInvites(DeskGuestInviter inviter, QString projectId, QStringLi
             failed->append(address);
         }
     }
-    if (failed->size() < addresses.size()) container->invalidateFamily(&guestsProvider);
+    if (failed->size() < addresses.size()) {
+        // The invited guests are listed (pending) among the project's members.
+        container->invalidateFamily(&guestsProvider);
+        invalidateProjectMembers(*container, projectId);
+    }
     if (!failed->isEmpty()) throw RequestException(failed->join(QStringLiteral(", ")));
 }
 

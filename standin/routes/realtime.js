@@ -18,7 +18,10 @@
 //   POST   /__standin/realtime/script                  {"on": "36", "reply": "36", "payload": P,
 //          "to": "sender" | "all" | "room:<project id>", "ack": A, "times": n}: when event "on" arrives,
 //          acknowledge it with A (when the client asked for one and "ack" is given) and send event
-//          "reply" with P (when "reply" is given); "times" limits the rule (default: until cleared)
+//          "reply" with P (when "reply" is given); "times" limits the rule (default: until cleared);
+//          "delayMs" holds that answer back, and a rule with "delayMs" alone holds the service's own
+//          answer back (the event is handled as usual, that much later); a rule with none of the three
+//          takes the event without an answer
 //   DELETE /__standin/realtime/script                  clear the rules
 //   POST   /__standin/realtime/emit                    {"event": "22", "payload": P, "room": project id}:
 //          send to the room, or to every socket without "room"
@@ -81,23 +84,37 @@ module.exports = function register(app, ctx) {
                 }
             }
             let scripted = false;
+            let held = 0;
             for (const rule of rules.slice()) {
                 if (String(rule.on) !== event) continue;
-                scripted = true;
                 if (rule.times !== undefined) {
                     rule.times -= 1;
                     if (rule.times <= 0) rules = rules.filter((r) => r !== rule);
                 }
-                if (ack && rule.ack !== undefined) ack(rule.ack);
-                deliver(socket, rule);
+                const answers = rule.ack !== undefined || (rule.reply !== undefined && rule.reply !== null);
+                if (!answers && rule.delayMs > 0) {
+                    held = Math.max(held, rule.delayMs);
+                    continue;
+                }
+                scripted = true;
+                const act = () => {
+                    if (ack && rule.ack !== undefined) ack(rule.ack);
+                    deliver(socket, rule);
+                };
+                if (rule.delayMs > 0) setTimeout(() => socket.connected && act(), rule.delayMs);
+                else act();
             }
             const handler = handlers.get(event);
             if (!scripted && handler) {
-                try {
-                    handler(socket, payload, ack);
-                } catch (error) {
-                    process.stderr.write(`realtime handler of "${event}" failed: ${error.stack || error}\n`);
-                }
+                const handle = () => {
+                    try {
+                        handler(socket, payload, ack);
+                    } catch (error) {
+                        process.stderr.write(`realtime handler of "${event}" failed: ${error.stack || error}\n`);
+                    }
+                };
+                if (held > 0) setTimeout(() => socket.connected && handle(), held);
+                else handle();
             }
         });
     });
@@ -126,6 +143,9 @@ module.exports = function register(app, ctx) {
         if (rule.on === undefined) return fail(res, 400, '"on" is required');
         if (rule.times !== undefined && !(Number.isInteger(rule.times) && rule.times > 0)) {
             return fail(res, 400, '"times" must be a positive whole number');
+        }
+        if (rule.delayMs !== undefined && !(Number.isInteger(rule.delayMs) && rule.delayMs >= 0 && rule.delayMs <= 600000)) {
+            return fail(res, 400, '"delayMs" must be a whole number from 0 to 600000');
         }
         rules.push({ ...rule });
         ok(res, null);

@@ -88,6 +88,14 @@ QCoro::Task<std::optional<QList<ImportFieldMapping>>> reviewWith(
     co_return saved;
 }
 
+// Stores the reviewed list on the job, then hands it to `stored`: the import's dialog starts with it, whatever
+// became of the review's dialog meanwhile.
+QCoro::Task<> storeFields(std::shared_ptr<ImportsApi> api, QString job, QList<ImportFieldMapping> rows,
+                          std::function<void(const QList<ImportFieldMapping>&)> stored) {
+    co_await api->saveFields(std::move(job), rows);
+    stored(rows);
+}
+
 struct WatchTexts {
     QString completed;
     QString failed;
@@ -383,17 +391,20 @@ void ImportSourceDialog::reviewFields() {
     auto open = [self, api, review, name, saved, messenger](QList<ImportFieldMapping> fields) {
         if (!self) return;
         const std::optional<QString> job = self->m_job;
-        const std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save = [api, job](QList<ImportFieldMapping> rows) -> QCoro::Task<> {
-            return api->saveFields(job.value_or(QString()), std::move(rows));
+        // The saved list is the import's once the save landed, also when the review was dismissed meanwhile.
+        const std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save =
+            [api, job, self, saved, messenger](QList<ImportFieldMapping> rows) -> QCoro::Task<> {
+            return storeFields(api, job.value_or(QString()), std::move(rows),
+                               [self, saved, messenger](const QList<ImportFieldMapping>& stored) {
+                                   messenger.success(saved);
+                                   if (!self) return;
+                                   self->m_mapping = stored;
+                                   self->refresh();
+                               });
         };
         const QPointer<QWidget> context(self.data());
         runFor(self, reviewWith(review, context, save, std::move(fields), name),
-               [self, saved, messenger](const std::optional<QList<ImportFieldMapping>>& result) {
-                   if (!self || !result) return;
-                   self->m_mapping = *result;
-                   messenger.success(saved);
-                   self->refresh();
-               });
+               [](const std::optional<QList<ImportFieldMapping>>&) {});
     };
     if (m_mapping) {
         open(*m_mapping);

@@ -33,7 +33,9 @@ class TlTextField;
 bool importOpenBrowser(Container& container, const QUrl& address);
 
 // The review of the source's field mapping: given the dialog, the action that stores an edited list on the
-// job, the list to edit and the source's name, it gives the saved list, or none when nothing was saved.
+// job, the list to edit and the source's name, it gives the saved list, or none when nothing was saved. The
+// list the action stored is the import's once it landed, whatever the review gives (it may be dismissed while
+// its save runs).
 using ImportFieldReview = std::function<QCoro::Task<std::optional<QList<ImportFieldMapping>>>(
     QWidget* context, std::function<QCoro::Task<>(QList<ImportFieldMapping>)> save, QList<ImportFieldMapping> fields,
     QString sourceName)>;

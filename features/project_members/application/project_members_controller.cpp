@@ -18,6 +18,12 @@ const FutureProviderFamily<ProjectMemberPage, ProjectMemberPageQuery> projectMem
     },
     ProviderOptions{true, "projectMembersPageProvider"});
 
+void invalidateProjectMembers(Container& container, const QString& projectId) {
+    container.invalidateFamily(&projectMembersPageProvider);
+    container.invalidate(*projectMemberListProvider(projectId));
+    container.invalidate(*projectMembersProvider(projectId));
+}
+
 QCoro::Task<QList<ProjectMember>> ProjectMembersController::build() {
     const auto api = ref().watch(projectMembersApiProvider);
     co_return co_await api->list(projectId_);

@@ -44,4 +44,8 @@ TALLOWEN_EXTERN_ASYNC_NOTIFIER_FAMILY(projectMemberListProvider);
 extern const FutureProviderFamily<ProjectMemberPage, ProjectMemberPageQuery> projectMembersPageProvider;
 TALLOWEN_EXTERN_FUTURE_FAMILY(projectMembersPageProvider);
 
+// What a change of a project's members makes stale: the member table's pages, the project's member list and
+// the task domain's member list of the project.
+void invalidateProjectMembers(Container& container, const QString& projectId);
+
 }  // namespace tallowen

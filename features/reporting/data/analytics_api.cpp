@@ -34,10 +34,10 @@ AnalyticsVelocitySprint velocitySprint(const JsonValue& row) {
 AnalyticsFlowStatus flowStatus(const JsonValue& row) {
     return AnalyticsFlowStatus{
         .category = analytics_reading::pick(row.field("category"),
-                                            {{"todo", StatusCategory::todo},
-                                             {"doing", StatusCategory::doing},
-                                             {"done", StatusCategory::done}},
-                                            StatusCategory::other),
+                                            {{"todo", FlowStatusCategory::todo},
+                                             {"doing", FlowStatusCategory::doing},
+                                             {"done", FlowStatusCategory::done}},
+                                            FlowStatusCategory::other),
         .color = analytics_reading::optionalText(row.field("color")),
         .id = analytics_reading::idText(row.field("id")),
         .name = analytics_reading::text(row.field("name")),

@@ -32,7 +32,7 @@ class HttpClient;
 class JsonValue;
 
 enum class VelocityBucket { sprint, phase, mixed };
-enum class StatusCategory { todo, doing, done, other };
+enum class FlowStatusCategory { todo, doing, done, other };
 
 struct AnalyticsVelocitySprint {
     std::optional<double> accuracy;
@@ -60,7 +60,7 @@ struct AnalyticsVelocity {
 };
 
 struct AnalyticsFlowStatus {
-    StatusCategory category = StatusCategory::other;
+    FlowStatusCategory category = FlowStatusCategory::other;
     std::optional<QString> color;
     QString id;
     QString name;

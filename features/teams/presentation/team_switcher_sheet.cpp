@@ -206,10 +206,11 @@ void TeamSwitcherSheet::rebuild() {
 }
 
 void TeamSwitcherSheet::switchTo(const Team& team) {
-    if (team->active) return;
+    if (team->active || m_switching) return;
     // The switch and its notice go through whatever becomes of the sheet meanwhile.
     runDialogWrite<void>(this, m_container.notifier(teamsProvider).switchTo(team),
-                         {.notice = [name = team->name](const AppLocalizations& l10n) { return l10n.teamSwitched(name); },
+                         {.busy = [this](bool busy) { m_switching = busy; },
+                          .notice = [name = team->name](const AppLocalizations& l10n) { return l10n.teamSwitched(name); },
                           .closeWith = QVariant()});
 }
 

@@ -54,7 +54,7 @@ public:
     // The team rows shown, in order.
     QList<QAbstractButton*> teamRows() const;
 
-    // What a tap on a team's row does.
+    // What a tap on a team's row does; nothing while a switch runs.
     void switchTo(const Team& team);
 
     QSize sizeHint() const override;
@@ -71,6 +71,7 @@ private:
     AsyncValueViewBase* m_teamsView;
     TlButton* m_invite;
     QList<TeamInvite> m_shownInvites;
+    bool m_switching = false;  // a switch runs: a tap on another row waits for it
 };
 
 }  // namespace tallowen

@@ -17,6 +17,7 @@
 #include "core/widgets/tl_avatar.h"
 #include "core/widgets/tl_bar.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_cards.h"
 #include "core/widgets/tl_dialog.h"
 #include "core/widgets/tl_icon_button.h"
@@ -279,23 +280,16 @@ void LogTimeSheet::save() {
     if (m_busy) return;
     const auto [start, end] = startAndEnd();
     if (start.secsTo(end) < 60) return;
-    m_busy = true;
-    refresh();
     const std::chrono::microseconds duration = std::chrono::seconds(start.secsTo(end));
     const QString text = m_note->text();
     auto& controller = m_container.notifier(taskTimeProvider(m_key));
     QCoro::Task<> work = m_existing ? controller.edit(*m_existing, text, duration, start)
                                     : controller.add(text, duration, start);
-    runFor(
-        this, std::move(work),
-        [this] {
-            if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close(true);
-        },
-        [this](const AppException& error) {
-            m_busy = false;
-            refresh();
-            TlMessenger::of(this).error(error);
-        });
+    // The time is logged (and the task's time read again) whatever becomes of the sheet meanwhile.
+    runDialogWrite<void>(this, std::move(work), {.busy = [this](bool busy) {
+                                                    m_busy = busy;
+                                                    refresh();
+                                                }});
 }
 
 QCoro::Task<> showLogTimeSheet(QWidget* context, Container& container, TaskKey key, std::optional<TimeLog> existing) {

@@ -233,7 +233,7 @@ TEST(AnalyticsRecords, FlowMergesRepeatedStatusesAndFindsTodaysBreaches) {
     ASSERT_EQ(flow.statuses.size(), 2);
     EXPECT_EQ(flow.statuses[0].id, "a");
     EXPECT_EQ(flow.statuses[0].color, std::nullopt);
-    EXPECT_EQ(flow.statuses[1].category, StatusCategory::done);
+    EXPECT_EQ(flow.statuses[1].category, FlowStatusCategory::done);
     EXPECT_EQ(flow.currentWip, 4);
     EXPECT_EQ(flow.cycleDays, std::nullopt);
     EXPECT_EQ(flow.leadDays, 2.5);

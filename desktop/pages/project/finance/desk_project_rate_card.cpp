@@ -286,24 +286,23 @@ private:
         line->setCheckable(true);
         line->setChecked(ticked);
         for (QWidget* child : line->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { runFor(this, toggle(id), [] {}); });
+        QObject::connect(line, &QAbstractButton::clicked, this, [this, id] { toggle(id); });
         return line;
     }
 
-    QCoro::Task<> toggle(QString id) {
-        if (m_busy) co_return;
-        m_busy = true;
-        QPointer<MembersDialog> self(this);
-        try {
-            const bool on = !m_selected.contains(id);
-            co_await m_onToggle(id, on);
-            if (!self) co_return;
-            if (!m_selected.remove(id)) m_selected.insert(id);
-            fill();
-        } catch (const AppException& error) {
-            if (self) TlMessenger::of(this).error(error);
-        }
-        if (self) m_busy = false;
+    // The tick goes through (and the card is read again) whatever becomes of the dialog meanwhile; the dialog,
+    // while open, shows it and takes the next.
+    void toggle(const QString& id) {
+        if (m_busy) return;
+        runDialogWrite<void>(this, m_onToggle(id, !m_selected.contains(id)),
+                             {.busy = [this](bool busy) { m_busy = busy; },
+                              .landed =
+                                  [self = QPointer(this), id] {
+                                      if (!self) return;
+                                      if (!self->m_selected.remove(id)) self->m_selected.insert(id);
+                                      self->fill();
+                                  },
+                              .closeWith = std::nullopt});
     }
 
     QList<ProjectMember> m_members;

@@ -205,17 +205,6 @@ void DeskAddMemberDialog::rebuild() {
     m_stack->setCurrentWidget(m_scroll);
 }
 
-namespace {
-
-// What an addition changes: the project's member lists.
-void invalidateProjectMembers(Container& container, const QString& projectId) {
-    container.invalidateFamily(&projectMembersPageProvider);
-    container.invalidate(*projectMemberListProvider(projectId));
-    container.invalidate(*projectMembersProvider(projectId));
-}
-
-}  // namespace
-
 void DeskAddMemberDialog::add(const QString& teamMemberId) {
     if (m_adding.contains(teamMemberId)) return;
     auto& controller = m_container.notifier(projectMemberListProvider(m_projectId));
@@ -251,7 +240,9 @@ void DeskAddMemberDialog::invite() {
                                   m_invite->setLoading(busy);
                               },
                           .landed =
-                              [field = QPointer(m_email), email] {
+                              [store = &m_container, projectId = m_projectId, field = QPointer(m_email), email] {
+                                  // The invited person is listed (pending) on the members page.
+                                  invalidateProjectMembers(*store, projectId);
                                   if (field && field->text().trimmed() == email) field->setText(QString());
                               },
                           .notice = [email](const AppLocalizations& texts) { return texts.inviteSentTo(email); },
@@ -268,9 +259,9 @@ QCoro::Task<> showAddProjectMemberDialog(QWidget* context, Container& container,
     QObject::connect(done, &TlButton::clicked, frame, [frame] {
         if (TlOverlayRoute* route = TlOverlayRoute::of(frame)) route->close(QVariant());
     });
+    // Each addition and invitation reads the member lists again once it landed: nothing is left for the close.
     const std::optional<bool> closed = co_await showDeskDialog<bool>(context, frame);
     Q_UNUSED(closed);
-    invalidateProjectMembers(container, projectId);
 }
 
 }  // namespace tallowen

@@ -175,9 +175,7 @@ void DeskProjectMembers::setQuery(const ProjectMemberPageQuery& query) {
 }
 
 void DeskProjectMembers::refresh() {
-    m_container.invalidateFamily(&projectMembersPageProvider);
-    m_container.invalidate(*projectMemberListProvider(m_projectId));
-    m_container.invalidate(*projectMembersProvider(m_projectId));
+    invalidateProjectMembers(m_container, m_projectId);
 }
 
 void DeskProjectMembers::rebuild() {

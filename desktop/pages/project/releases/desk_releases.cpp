@@ -865,17 +865,24 @@ void DeskReleaseDetail::reload() {
     reloadOf()();
 }
 
+// A write of the detail runs (`button` spins meanwhile, when it has one): the other writes wait for it.
+void DeskReleaseDetail::setWriting(bool writing, TlButton* button) {
+    m_writing = writing;
+    if (button) button->setLoading(writing);
+}
+
 void DeskReleaseDetail::markReleased() {
-    if (!m_release) return;
+    if (!m_release || m_writing) return;
     const AppLocalizations& l10n = tlCatalogue(this);
     const QString name = m_release->name;
     auto ask = showTlConfirm(this, l10n.deskRlMarkReleased(), l10n.deskRlReleaseConfirm(name),
                              {.message = l10n.deskRlReleaseConfirmBody(m_openCount), .icon = icon::rocket,
                               .tone = TlTone::green});
     runFor(this, std::move(ask), [this, name](bool confirmed) {
-        if (!confirmed) return;
+        if (!confirmed || m_writing) return;
         runDialogWrite<void>(this, m_container.read(releasesApiProvider)->markReleased(m_projectId, m_releaseId),
-                             {.landed =
+                             {.busy = [this](bool busy) { setWriting(busy, m_mark); },
+                              .landed =
                                   [reload = reloadOf(), dialog = QPointer(this)] {
                                       // The detail closes now: it is not built again for what the release became.
                                       if (dialog) dialog->m_closing = true;
@@ -886,18 +893,22 @@ void DeskReleaseDetail::markReleased() {
 }
 
 void DeskReleaseDetail::addWork() {
+    if (m_writing) return;
     runFor(this, showWorkPicker(this, m_container, m_projectId, {}), [this](const std::optional<QStringList>& ids) {
-        if (!ids || ids->isEmpty()) return;
+        if (!ids || ids->isEmpty() || m_writing) return;
         runDialogWrite<int>(this, m_container.read(releasesApiProvider)->addItems(m_projectId, m_releaseId, *ids),
-                            {.landed = [reload = reloadOf()](int) { reload(); },
+                            {.busy = [this](bool busy) { setWriting(busy, m_addWork); },
+                             .landed = [reload = reloadOf()](int) { reload(); },
                              .notice = [](const AppLocalizations& texts, int count) { return texts.deskRlAdded(count); },
                              .closeWith = std::nullopt});
     });
 }
 
 void DeskReleaseDetail::remove(const ReleaseItem& item) {
+    if (m_writing) return;
     runDialogWrite<void>(this, m_container.read(releasesApiProvider)->removeItem(m_projectId, m_releaseId, item.id),
-                         {.landed = reloadOf(),
+                         {.busy = [this](bool busy) { setWriting(busy, nullptr); },
+                          .landed = reloadOf(),
                           .notice = [](const AppLocalizations& texts) { return texts.deskRlItemRemoved(); },
                           .closeWith = std::nullopt});
 }

@@ -167,9 +167,11 @@ public:
                       QWidget* parent = nullptr);
     ~DeskReleaseDetail() override;
 
+    // The detail's writes, one at a time: while one runs the others do nothing.
     void markReleased();
     void addWork();
     void remove(const ReleaseItem& item);
+    bool isWriting() const { return m_writing; }
     void reload();
     TlButton* markButton() const { return m_mark; }
     TlButton* addWorkButton() const { return m_addWork; }
@@ -185,6 +187,7 @@ private:
     QWidget* itemsView(const AppLocalizations& l10n, const AsyncValue<QList<ReleaseItem>>& items, bool released);
     QWidget* itemRow(const AppLocalizations& l10n, const ReleaseItem& item, bool released);
     void closeDetail();
+    void setWriting(bool writing, TlButton* button);
     // What a write of the detail changed, read again: the releases and this release's items.
     std::function<void()> reloadOf() const;
 
@@ -197,6 +200,7 @@ private:
     std::optional<ProjectRelease> m_release;
     int m_openCount = 0;
     bool m_closing = false;
+    bool m_writing = false;
     StateWatcher* m_watcher = nullptr;
     QWidget* m_pill = nullptr;
     TlLabel* m_title = nullptr;

@@ -321,13 +321,16 @@ void DeskStatusesList::rebuild() {
 
 void DeskStatusesList::move(int index, int step) {
     const AsyncValue<QList<StatusOption>> loaded = m_container.read(taskStatusesProvider(m_projectId));
-    if (!loaded.hasValue()) return;
+    if (!loaded.hasData() || m_moving) return;
     QStringList ids;
     for (const StatusOption& s : loaded.value()) ids << s->id;
     if (index < 0 || index >= ids.size()) return;
-    // The order and the statuses' reload go through whatever becomes of the dialog meanwhile.
+    // The order and the statuses' reload go through whatever becomes of the dialog meanwhile. A press while
+    // a move runs, or before its order is read again, would move by the order from before it: it does nothing
+    // (the buttons keep the focus).
     runDialogWrite<void>(this, m_container.read(boardColumnsProvider(m_projectId))->move(ids, ids.at(index), index + step),
-                         {.landed = [store = &m_container, projectId = m_projectId] {
+                         {.busy = [this](bool busy) { m_moving = busy; },
+                          .landed = [store = &m_container, projectId = m_projectId] {
                               store->invalidate(*taskStatusesProvider(projectId));
                           },
                           .closeWith = std::nullopt});

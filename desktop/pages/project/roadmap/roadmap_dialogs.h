@@ -68,6 +68,7 @@ class DeskStatusesList : public QWidget {
 public:
     DeskStatusesList(Container& container, QString projectId, bool editable, QWidget* parent = nullptr);
     ~DeskStatusesList() override;
+    // Moves the status at `index` by `step` places; nothing while a move runs.
     void move(int index, int step);
     // Opens the column sheet for a status (none: a new one) with the tasks of each column, loaded first so
     // that deleting a status in use counts its tasks.
@@ -81,6 +82,7 @@ private:
     TlKeyedList<StatusOption, QWidget>* m_rows;  // one row per status, by id
     TlButton* m_add = nullptr;
     StateWatcher* m_watcher = nullptr;
+    bool m_moving = false;
 };
 
 // The "Manage statuses" dialog; the route closes with no value.

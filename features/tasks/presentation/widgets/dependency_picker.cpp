@@ -18,6 +18,7 @@
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_notice.h"
 #include "core/widgets/tl_cards.h"
+#include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_keyed.h"
 #include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_paint.h"
@@ -163,18 +164,15 @@ void DependencyPicker::setSearchText(const QString& text) {
 
 void DependencyPicker::pick(const TaskRef& task) {
     if (!m_adding.isEmpty()) return;
-    m_adding = task->id;
-    rebuild();
-    runFor(this, m_container.notifier(dependenciesProvider(m_taskId)).add(task),
-           [this] {
-               m_adding.clear();
-               if (TlOverlayRoute* route = TlOverlayRoute::of(this)) route->close();
-           },
-           [this](const AppException& error) {
-               m_adding.clear();
-               rebuild();
-               showErrorSnack(this, error.toExceptionPtr());
-           });
+    // The dependency is added (and the task's dependencies read again) whatever becomes of the picker meanwhile.
+    runDialogWrite<void>(this, m_container.notifier(dependenciesProvider(m_taskId)).add(task),
+                         {.busy =
+                              [this, id = task->id](bool busy) {
+                                  m_adding = busy ? id : QString();
+                                  rebuild();
+                              },
+                          .failed = [this](const AppException& error) { showErrorSnack(this, error.toExceptionPtr()); },
+                          .closeWith = QVariant()});
 }
 
 void DependencyPicker::makeResults(QVBoxLayout* results) {

@@ -48,10 +48,10 @@ QStringList shownDays(const QStringList& wire, const char* skeleton, const QLoca
 QColor statusColor(const TlColors& c, const AnalyticsFlowStatus& status) {
     if (status.color) return colorFromHex(*status.color);
     switch (status.category) {
-    case StatusCategory::todo: return c.text3;
-    case StatusCategory::doing: return c.primary;
-    case StatusCategory::done: return c.green;
-    case StatusCategory::other: break;
+    case FlowStatusCategory::todo: return c.text3;
+    case FlowStatusCategory::doing: return c.primary;
+    case FlowStatusCategory::done: return c.green;
+    case FlowStatusCategory::other: break;
     }
     return c.violet;
 }
