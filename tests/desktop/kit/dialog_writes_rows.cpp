@@ -1,6 +1,5 @@
 // The dialog table's rows of the pages: admin, settings, finance, reporting, the portal, projects and templates,
 // the planner, time and the backlog (dialog_writes_standin_test.cpp runs them).
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include "core/widgets/tl_button.h"

@@ -67,6 +67,7 @@
 #include "tests/desktop/client_portal/cp_seed_ids.h"
 #include "tests/desktop/kit/dialog_writes_table.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen::dialog_table {
 namespace {
@@ -99,7 +100,7 @@ TlOverlayRoute* topRoute(QWidget* anywhere) {
 template <class W>
 W* topNow(QWidget* anywhere, const std::function<bool(W*)>& ready = {}) {
     W* found = nullptr;
-    (void)QTest::qWaitFor([&] {
+    (void)test::waitUntil([&] {
         TlOverlayRoute* route = topRoute(anywhere);
         found = route ? route->findChild<W*>() : nullptr;
         return found && (!ready || ready(found));
@@ -486,7 +487,7 @@ QList<DialogRow> taskDialogRows() {
                      TlOverlayRoute* confirm = topRoute(detail);
                      if (!confirm || confirm == below) return;
                      clickIn(confirm, tlCatalogue(detail).deskRlMarkReleased());
-                     (void)QTest::qWaitFor([&] { return detail->isWriting(); });
+                     (void)test::waitUntil([&] { return detail->isWriting(); });
                  },
                  .shows = [release](ScreenSession& s, const QString&) {
                      return releaseShows(s, release->id, [](const ProjectRelease& r) { return r.isReleased; });
@@ -510,7 +511,7 @@ QList<DialogRow> taskDialogRows() {
                      picker->setPicked(*work, true);
                      picker->addButton()->click();
                      // The write starts once the picker has gone.
-                     (void)QTest::qWaitFor([&] { return detail->isWriting(); });
+                     (void)test::waitUntil([&] { return detail->isWriting(); });
                  },
                  .shows = [release](ScreenSession& s, const QString&) {
                      return releaseShows(s, release->id, [&](const ProjectRelease& r) { return r.issueCount == release->items + 1; });
