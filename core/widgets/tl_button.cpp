@@ -178,7 +178,6 @@ qreal TlButton::heightForSize() const {
 }
 
 qreal TlButton::contentWidth(qreal labelWidth) const {
-    if (m_loading) return 20;
     qreal w = labelWidth;
     if (!m_picture.isNull())
         w += iconSize() + 10;
@@ -190,8 +189,10 @@ qreal TlButton::contentWidth(qreal labelWidth) const {
 
 QSize TlButton::sizeHint() const {
     const TlTextStyle label = TlTextStyle{labelSize(), 600, 1.2, 0, {}, false};
-    const qreal labelWidth = m_loading ? 0 : tlTextWidth(label, text());
-    const qreal w = 2 * paddingX() + contentWidth(labelWidth);
+    // A loading button shows only its spinner but keeps the width of its label, so the buttons beside it and
+    // the row they stand in do not move while the write runs.
+    const qreal labelWidth = tlTextWidth(label, text());
+    const qreal w = 2 * paddingX() + qMax(contentWidth(labelWidth), m_loading ? 20.0 : 0.0);
     const qreal contentHeight = qMax(labelSize() * 1.2, m_loading ? 20.0 : iconSize());
     const qreal h = qMax(heightForSize(), contentHeight + 16);
     return QSize(int(std::ceil(w)), int(std::ceil(h)));

@@ -107,7 +107,10 @@ TEST_F(ButtonTest, ADisabledPrimaryButtonIsToldApartAtThreeToOne) {
 TEST_F(ButtonTest, LoadingButtonKeepsItsLookButRefusesInputAndReportsDisabled) {
     theme->setReduceMotion(true);
     TlButton* b = button(TlButtonVariant::danger);
+    const QSize idle = b->sizeHint();
     b->setLoading(true);
+    // It keeps its size: the spinner stands where the label stood and the row around it does not move.
+    EXPECT_EQ(b->sizeHint(), idle);
     EXPECT_DOUBLE_EQ(b->paintedOpacity(), 1.0);
     EXPECT_TRUE(b->hasGlow());
     QSignalSpy clicked(b, &QAbstractButton::clicked);
