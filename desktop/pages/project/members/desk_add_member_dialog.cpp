@@ -207,7 +207,7 @@ void DeskAddMemberDialog::rebuild() {
 
 namespace {
 
-// What an addition changes: the project's member lists.
+// What an addition or an invitation changes: the project's member lists (the members tab's pages among them).
 void invalidateProjectMembers(Container& container, const QString& projectId) {
     container.invalidateFamily(&projectMembersPageProvider);
     container.invalidate(*projectMemberListProvider(projectId));
@@ -251,7 +251,8 @@ void DeskAddMemberDialog::invite() {
                                   m_invite->setLoading(busy);
                               },
                           .landed =
-                              [field = QPointer(m_email), email] {
+                              [store = &m_container, projectId = m_projectId, field = QPointer(m_email), email] {
+                                  invalidateProjectMembers(*store, projectId);
                                   if (field && field->text().trimmed() == email) field->setText(QString());
                               },
                           .notice = [email](const AppLocalizations& texts) { return texts.inviteSentTo(email); },
@@ -268,9 +269,10 @@ QCoro::Task<> showAddProjectMemberDialog(QWidget* context, Container& container,
     QObject::connect(done, &TlButton::clicked, frame, [frame] {
         if (TlOverlayRoute* route = TlOverlayRoute::of(frame)) route->close(QVariant());
     });
+    // Each addition and invitation reads the member lists again as it lands: closing the dialog asks nothing
+    // more (it may close with the session, whose values are gone by then).
     const std::optional<bool> closed = co_await showDeskDialog<bool>(context, frame);
     Q_UNUSED(closed);
-    invalidateProjectMembers(container, projectId);
 }
 
 }  // namespace tallowen

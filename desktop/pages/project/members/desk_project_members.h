@@ -76,8 +76,9 @@ private:
     std::optional<ProjectMemberRow> m_menuRow;
 };
 
-// Opens the add-member dialog of the project and waits until it closes; then the project's member lists
-// (the members table, the member list and the task domain's member choices) load again.
+// Opens the add-member dialog of the project and waits until it closes. Each addition and invitation reads the
+// project's member lists (the members table, the member list and the task domain's member choices) again as it
+// lands, whatever became of the dialog meanwhile; nothing is read once it closed.
 QCoro::Task<> showAddProjectMemberDialog(QWidget* context, Container& container, QString projectId);
 
 }  // namespace tallowen
