@@ -53,12 +53,23 @@ TlMonthGrid::TlMonthGrid(const QDate& first, const QDate& last, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Today on the clock the grid finds once it stands in a window (see showEvent); the computer's until then.
     m_focus = clampDay(localToday(tlClock(this)));
     m_month = firstOfMonth(m_focus);
     updateAccessibleName();
 }
 
+void TlMonthGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A grid is made before it joins the window whose clock says what today is: it opens on that today.
+    if (!m_onToday) return;
+    m_onToday = false;
+    const QDate today = clampDay(localToday(tlClock(this)));
+    if (today != m_focus) setFocusDay(today);
+}
+
 void TlMonthGrid::setMonth(const QDate& month) {
+    m_onToday = false;
     const QDate first = firstOfMonth(month);
     if (first == m_month) return;
     m_month = first;
@@ -70,6 +81,7 @@ void TlMonthGrid::setMonth(const QDate& month) {
 }
 
 void TlMonthGrid::setFocusDay(const QDate& day) {
+    m_onToday = false;
     m_focus = clampDay(day);
     if (firstOfMonth(m_focus) != m_month) {
         m_month = firstOfMonth(m_focus);

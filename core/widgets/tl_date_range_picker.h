@@ -51,6 +51,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The first day of the first row (a week start on or before the 1st).
@@ -62,6 +63,7 @@ private:
     QDate m_last;
     QDate m_month;
     QDate m_focus;
+    bool m_onToday = true;  // the focus is on today as the grid was made, no day or month chosen since
     std::optional<QDate> m_start;
     std::optional<QDate> m_end;
     std::optional<QDate> m_hover;

@@ -22,9 +22,8 @@
 //   - utilisation is logged hours over capacity (the team's working days and hours in the period): over above
 //     100 %, optimal above 80 %, under at or below (`utilisationState`);
 //   - a period a query asks for spans at most the hundred years a client can pick (`checkPeriod`).
-const { periodDays } = require('./_days');
+const { DAY, DAY_TEXT, utcMidnight, dayText, periodDays } = require('./_days');
 
-const DAY = 24 * 60 * 60 * 1000;
 const HOURLY_RATE = 50;
 const WEEKDAY_NAMES = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
 const CLOSED_PROJECT_STATUSES = ['completed', 'cancelled'];
@@ -32,22 +31,19 @@ const CLOSED_PROJECT_STATUSES = ['completed', 'cancelled'];
 const round2 = (n) => Math.round((Number(n) || 0) * 100) / 100;
 const round1 = (n) => Math.round((Number(n) || 0) * 10) / 10;
 
-// Midnight UTC of the day `ms` falls in.
-function dayStart(ms) {
-    const d = new Date(ms);
-    return Date.UTC(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate());
-}
+// Midnight UTC of the day `ms` falls in, and its "yyyy-MM-dd" (_days.js).
+const dayStart = utcMidnight;
+const isoDay = dayText;
 
 // The UTC day of a date ("yyyy-MM-dd") or an instant, as the milliseconds of its midnight; null without one.
 function dayOf(value) {
     if (value === null || value === undefined || value === '') return null;
     const text = String(value);
-    const ms = Date.parse(/^\d{4}-\d{2}-\d{2}$/.test(text) ? `${text}T00:00:00Z` : text);
+    const ms = Date.parse(DAY_TEXT.test(text) ? `${text}T00:00:00Z` : text);
     return Number.isNaN(ms) ? null : dayStart(ms);
 }
 
 const today = (ctx) => dayStart(ctx.clock.nowMs());
-const isoDay = (ms) => new Date(ms).toISOString().slice(0, 10);
 
 // ---- People ------------------------------------------------------------------------------------------
 

@@ -3,15 +3,9 @@
 // reports show, and UTC day arithmetic (the stand-in keeps its days in UTC).
 const { userOfMember } = require('./_people');
 const { logSeconds } = require('./_ledger');
+const { DAY, utcMidnight: dayStart, dayText: isoDay } = require('./_days');
 
-const DAY = 24 * 60 * 60 * 1000;
 const NOTES = ['Planning', 'Review with the team', 'Implementation', null, 'Testing on staging', 'Fixes'];
-
-// Midnight UTC of the day `ms` falls in.
-function dayStart(ms) {
-    const d = new Date(ms);
-    return Date.UTC(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate());
-}
 
 // Monday 00:00 UTC of the week `ms` falls in.
 function weekStart(ms) {
@@ -25,10 +19,6 @@ function weekStart(ms) {
 function periodSpan(period, ms) {
     const from = period === 'today' ? dayStart(ms) : weekStart(ms);
     return [from, from + (period === 'today' ? 1 : 7) * DAY];
-}
-
-function isoDay(ms) {
-    return new Date(ms).toISOString().slice(0, 10);
 }
 
 // Ten days of logs of the four working members, and a timer that Ada (member 1) left running.

@@ -17,7 +17,8 @@
 //     the projects created and archived, the two invitations, the payments recorded on invoices.
 // Everything is worked out from the seed's clock by a fixed sequence, so two demo stand-ins start alike.
 
-const DAY = 24 * 60 * 60 * 1000;
+const { DAY, utcMidnight, dayAfter } = require('./_days');
+
 const HOUR = 60 * 60 * 1000;
 const WORKING_DAYS = 20;
 
@@ -77,9 +78,10 @@ const money = (currency, amount) => `${currency.toUpperCase()} ${amount.toLocale
 
 function demoMonth({ data, ids, clock }) {
     const now = clock.nowMs();
-    const today = Date.UTC(new Date(now).getUTCFullYear(), new Date(now).getUTCMonth(), new Date(now).getUTCDate());
+    const today = utcMidnight(now);
     const at = (ms) => new Date(ms).toISOString();
-    const dayOf = (days) => at(today + days * DAY).slice(0, 10);
+    // A day-valued field (a start, due or end day) is its calendar day, n days from today (_days.js).
+    const dayOf = (days) => dayAfter(now, days);
     const project = (n) => (data.projects || []).find((p) => p.id === ids.stable('project', n));
     const member = (n) => ids.stable('team_member', n);
     const random = sequence(20260101);
@@ -125,7 +127,7 @@ function demoMonth({ data, ids, clock }) {
                 id: ids.stable('demo_task', serial), project_id: launch.id, name, task_key: `TLW-${serial}`,
                 description: `<p>${name}.</p>`, status_id: (done ? statusOf('Done') : statusOf('Doing')).id,
                 priority_id: data.task_priorities[(s + k) % 3].id, phase_id: phase.id, parent_task_id: null,
-                assignees: [member(assignee)], labels: [], start_date: at(today + start * DAY), end_date: at(today + finished * DAY),
+                assignees: [member(assignee)], labels: [], start_date: dayOf(start), end_date: dayOf(finished),
                 completed_at: done ? at(today + finished * DAY + 15 * HOUR) : null, progress: done ? 100 : 60,
                 estimated_hours: points * 3, logged_hours: 0, story_points: points, is_blocked: false, archived: false,
                 sort_order: 100 + serial, reporter_id: ids.stable('user', 1), created_at: at(today + (start - 3) * DAY),
@@ -238,7 +240,7 @@ function demoMonth({ data, ids, clock }) {
             subtotal: total, status: 'sent', payment_status: paidDaysAgo === null ? 'unpaid' : 'paid',
             paid_amount: paidDaysAgo === null ? 0 : total, line_items: [{ description, quantity: 1, rate: total, amount: total }],
             notes: '', proof: null, created_at: at(today - created * DAY + 10 * HOUR), sent_at: at(today - (created - 1) * DAY + 9 * HOUR),
-            due_date: at(today + due * DAY + 12 * HOUR), paid_at: paidDaysAgo === null ? null : at(today - paidDaysAgo * DAY + 11 * HOUR),
+            due_date: dayOf(due), paid_at: paidDaysAgo === null ? null : at(today - paidDaysAgo * DAY + 11 * HOUR),
             updated_at: at(today - (paidDaysAgo === null ? created - 1 : paidDaysAgo) * DAY + 11 * HOUR) });
     }
 

@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QSet>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <memory>
@@ -197,6 +198,24 @@ TEST(StandinDemoData, TheDemoIsABelievableMonthOfTheTeamsWork) {
                   QDateTime::fromString(row.value("requested_at").toString(), Qt::ISODateWithMs))
             << row.value("ref_no").toString().toStdString();
     }
+
+    // The month's records keep their days as days ("yyyy-MM-dd"), as the rest of the seed does: a start, due or
+    // end day made as an instant (midnight or noon UTC) reads as the day before west of UTC, or the day after
+    // far east of it.
+    static const QRegularExpression dayText(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const auto isDay = [](const QJsonValue& v) { return v.isNull() || dayText.match(v.toString()).hasMatch(); };
+    const QJsonArray tasks =
+        call("POST", "/api/v1/reporting/all-tasks", R"({"size": 1000, "index": 1, "includeSubtasks": true})").toObject().value("data").toArray();
+    EXPECT_FALSE(tasks.isEmpty());
+    for (const QJsonValue& t : tasks) {
+        const QJsonObject task = t.toObject();
+        EXPECT_TRUE(isDay(task.value("start_date")) && isDay(task.value("end_date")))
+            << task.value("name").toString().toStdString() << ": " << task.value("start_date").toString().toStdString()
+            << " - " << task.value("end_date").toString().toStdString();
+    }
+    for (const QJsonValue& i : call("GET", "/api/v1/clients/portal/invoices?page=1&limit=100").toObject().value("invoices").toArray())
+        EXPECT_TRUE(isDay(i.toObject().value("dueDate"))) << i.toObject().value("invoiceNumber").toString().toStdString() << ": "
+                                                          << i.toObject().value("dueDate").toString().toStdString();
 
     // The security log: events of the team's people and projects, at the times of day people work, no role
     // changes that no other screen shows.

@@ -1,13 +1,16 @@
 // The kit's date-range picker: picking a range by keyboard and pointer, the bounds, the months, and
 // its texts following the window's language.
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QTest>
 
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_date_range_picker.h"
 #include "core/widgets/tl_icon_button.h"
 #include "l10n/localization_scope.h"
 #include "tests/core/widgets/kit_fixture.h"
+#include "tests/support/fake_clock.h"
 
 namespace tallowen {
 namespace {
@@ -52,6 +55,20 @@ TEST_F(DateRangePickerTest, SecondPickEndsTheRangeAndAnEarlierDayStartsAgain) {
     ASSERT_EQ(accepted.count(), 1);
     EXPECT_EQ(accepted.first().at(0).toDate(), QDate(2025, 3, 20));
     EXPECT_EQ(accepted.first().at(1).toDate(), QDate(2025, 3, 25));
+}
+
+// Without a start the picker opens on today of the window's clock, which it only finds once it stands in the
+// window (it is made before it joins it); the day it marks as today is the same.
+TEST_F(DateRangePickerTest, WithoutAStartItOpensOnTodayOfTheWindowsClock) {
+    test::FakeClock clock(QDateTime(QDate(2031, 6, 15), QTime(9, 0), QTimeZone::utc()));
+    tlSetClock(window.get(), &clock);
+    TlDateRangePicker* p = picker(QDate(2000, 1, 1), QDate(2100, 1, 1));
+    EXPECT_EQ(p->grid()->focusDay(), QDate(2031, 6, 15));
+    EXPECT_EQ(p->grid()->month(), QDate(2031, 6, 1));
+    // A start given opens on the start, whatever the clock says.
+    TlDateRangePicker* started = picker(QDate(2000, 1, 1), QDate(2100, 1, 1), QDate(2025, 3, 10));
+    EXPECT_EQ(started->grid()->focusDay(), QDate(2025, 3, 10));
+    tlSetClock(window.get(), nullptr);
 }
 
 TEST_F(DateRangePickerTest, KeysMoveByDayWeekAndMonthWithinTheBounds) {

@@ -55,6 +55,7 @@
 #include "desktop/pages/client_portal/projects/project_page.h"
 #include "desktop/pages/client_portal/requests/approval_page.h"
 #include "desktop/pages/project/members/desk_add_member_dialog.h"
+#include "desktop/pages/project/members/desk_project_members.h"
 #include "core/state/clock_provider.h"
 #include "core/utils/clock.h"
 #include "desktop/pages/project/settings/desk_delivery_confidence.h"
@@ -1125,10 +1126,8 @@ Held addMemberScrolled(ScreenSession& session) {
         standin->send("POST", "/__standin/team/people", R"({"count": 20})", {{"content-type", "application/json"}}).status != 200)
         return {};
     session.container().invalidate(*projectMembersProvider(kSoftware));
-    // The dialog alone, as the members tab opens it (without what the tab does once it closes).
-    runFor(session.window(),
-           showDeskDialog<bool>(session.window(), new DeskAddMemberDialog(session.container(), kSoftware)),
-           [](const std::optional<bool>&) {});
+    // As the members tab opens it; the dialog closes with the session, and its opener then asks nothing more.
+    runFor(session.window(), showAddProjectMemberDialog(session.window(), session.container(), kSoftware), [] {});
     return scrolledToEnd(session, [&session] { return addMemberScroll(session); });
 }
 

@@ -109,11 +109,6 @@ bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int 
     }, timeoutMs);
 }
 
-// What the gesture started runs its course: the replies it asked for and the turns after them.
-void settleRounds(ScreenSession& session) {
-    session.settle();
-}
-
 template <class T>
 T* shown(ScreenSession& session, const std::function<bool(T*)>& ready = {}) {
     T* found = nullptr;
@@ -196,15 +191,15 @@ Check watchFixedCost(ScreenSession& session, test::StandinClient& standin) {
             return;
         }
         if (gesture == Gesture::escape) {
-            settleRounds(session);
-            EXPECT_FALSE(tab->editingTask().has_value());
+            // The field closes; the screen settled with nothing sent (no request is left pending).
+            EXPECT_TRUE(settleUntil(session, [&] { return !tab->editingTask().has_value(); }));
             EXPECT_TRUE(standin.requests(path, "PUT").isEmpty());
         } else {
             // What was typed is saved, and the tab reads its costs again.
             ASSERT_TRUE(settleUntil(session, [&] { return !standin.requests(path, "PUT").isEmpty(); }));
             EXPECT_EQ(standin.requests(path, "PUT").last().body, R"({"fixed_cost":75.5})");
             ASSERT_TRUE(settleUntil(session, [&] { return tab->reloads() > reloads && tab->table()->rowCount() > 0; }));
-            settleRounds(session);
+            session.settle();
         }
         EXPECT_EQ(bar->value(), scrolled) << "the table scrolled sideways";
         // Return and Escape hand the focus to the amount that stands where the field stood.
@@ -386,7 +381,9 @@ TEST_P(InlineEditorsStandinTest, TakesTheKeyOrClickAndTheTableStands) {
         case Gesture::click: hands.click(field); break;
     }
     EXPECT_TRUE(hands.freed().isEmpty()) << "freed inside its own event: " << hands.freed().join(u", ").toStdString();
-    settleRounds(*session);
+    // The screen settles: what the gesture started ran (a commit queued for the next turn, the retired widgets'
+    // deletion, the requests and their reloads), and the event loop is quiet again.
+    session->settle();
     // The keyboard focus rests on a control that shows, not on one that left.
     if (QWidget* focus = QApplication::focusWidget()) {
         EXPECT_TRUE(focus->isVisible()) << focus->metaObject()->className();

@@ -14,12 +14,14 @@
 #include <QTimeZone>
 #include <ctime>
 
+#include "core/utils/async.h"
 #include "core/utils/date_texts.h"
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_filter_bar.h"
 #include "core/widgets/tl_icon_button.h"
+#include "core/widgets/tl_overlay.h"
 #include "core/widgets/tl_pill.h"
 #include "core/widgets/tl_popover.h"
 #include "core/widgets/tl_text_area.h"
@@ -539,6 +541,52 @@ TEST_F(UpdatesScreens, AddMemberDialogAddsInvitesAndKeepsAddedRows) {
         settle();
         frame.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/add-member-dialog.png"));
     }
+}
+
+// The members tab's pages are read again as an addition or an invitation lands, while its dialog is still open;
+// closing the dialog reads nothing more: its opener does nothing once the dialog closed (which it may do with the
+// session, whose values are gone by then).
+TEST_F(UpdatesScreens, TheMembersTabShowsAnInvitationAsItLandsAndClosingTheDialogReadsNothing) {
+    transport->on("GET", "/api/v1/team-members/all", test::FakeReply::json(200, R"({"done": true, "body": [
+        {"id": "tm1", "name": "Ann Lee", "email": "ann@x.test"}]})"));
+    transport->on("GET", "/api/v1/project-members/p1", test::FakeReply::json(200, R"({"done": true, "body": []})"));
+    transport->on("POST", "/api/v1/project-members", test::FakeReply::json(200, test::kDone));
+    transport->on("POST", "/api/v1/project-members/invite", test::FakeReply::json(200, test::kDone));
+    signInTo(QStringLiteral("t1"));
+    DeskProjectMembers tab(scope(), "p1");
+    tab.resize(1100, 700);
+    tab.show();
+    const auto pageReads = [&] { return transport->count("GET", "/api/v1/projects/members/p1"); };
+    settleUntil([&] { return pageReads() >= 1; });
+    settle();
+    bool closed = false;
+    runFor(&tab, showAddProjectMemberDialog(&tab, scope(), "p1"), [&closed] { closed = true; });
+    DeskAddMemberDialog* dialog = nullptr;
+    settleUntil([&] { return (dialog = tab.window()->findChild<DeskAddMemberDialog*>()) != nullptr; });
+    ASSERT_TRUE(dialog);
+    settle();
+
+    int before = pageReads();
+    dialog->emailField()->setText(QStringLiteral("new@x.test"));
+    dialog->invite();
+    settleUntil([&] { return pageReads() > before; });
+    EXPECT_GT(pageReads(), before) << "the invitation landed and the members tab was not read again";
+    before = pageReads();
+    dialog->add(QStringLiteral("tm1"));
+    settleUntil([&] { return pageReads() > before; });
+    EXPECT_GT(pageReads(), before) << "the addition landed and the members tab was not read again";
+    settle();
+
+    before = pageReads();
+    const int listReads = transport->count("GET", "/api/v1/project-members/p1");
+    TlOverlayRoute* route = TlOverlayRoute::of(dialog);
+    ASSERT_TRUE(route);
+    route->close(QVariant());
+    settleUntil([&] { return closed; });
+    settle();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(pageReads(), before);
+    EXPECT_EQ(transport->count("GET", "/api/v1/project-members/p1"), listReads);
 }
 
 // From the keyboard, a message's menu opens what a click on the message opens: its links and files (those
