@@ -249,6 +249,13 @@ void DeskPrioritiesWidget::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
+// The card is resized before its layout hands the table its new width: the columns are fitted again when the
+// table's own view takes that width, or they would keep the width the table had before.
+bool DeskPrioritiesWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
 void DeskPrioritiesWidget::fitColumns() {
     if (!m_table) return;
     const int available = m_table->viewport()->width() > 0 ? m_table->viewport()->width() : m_body->width();
@@ -361,6 +368,7 @@ void DeskPrioritiesWidget::makeTable(const AppLocalizations& l10n, bool byMe) {
     delete m_table;
     m_table = new TlDataTable<HomeTask>;
     m_table->setRowHeight(kRowHeight);
+    m_table->viewport()->installEventFilter(this);
     m_table->setAccessibleName(l10n.deskTaskPriorities());
     m_table->setRowKey([](const HomeTask& t) { return t->id; });
     m_table->onOpen([this](const HomeTask& t) {
