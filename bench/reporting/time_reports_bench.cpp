@@ -135,6 +135,7 @@ void MembersChartPicture(benchmark::State& state) {
         state.counters["peakMiB"] = double(peakMiB());
         state.counters["max_stall_ms"] = double(longestStall) / 1e6;
         state.counters["progress_reports"] = reports;
+        state.counters["png_kib"] = double(png.size()) / 1024;
         // The picture must hold the whole card at twice its size.
         if (!picture.isValid() || !key->boundary() || picture.height() != 2 * key->boundary()->height()) {
             state.SkipWithError("the chart's picture was not made whole");
