@@ -64,8 +64,10 @@ private:
     // The areas filled into a picture at `ratio` device pixels a pixel, its origin 4 pixels above and to the
     // left of the plot's (made again for another width or ratio).
     const QImage& layers(qreal plotWidth, qreal ratio);
-    // Fills the areas whole, or in columns a few dozen pixels wide (for pixels: the rasterizer's quick case).
-    void fillAreas(QPainter& p, qreal plotWidth, bool inColumns);
+    // Fills the areas as shapes (for a printer or a recorded picture, which keep them as shapes).
+    void fillAreas(QPainter& p, qreal plotWidth);
+    // A layer's fill: its colour at three quarters.
+    static QColor fillOf(QColor color);
 
     QStringList m_dates;
     QList<AnalyticsAreaSeries> m_series;
