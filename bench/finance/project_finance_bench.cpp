@@ -42,10 +42,24 @@ void BM_ProjectFinanceBareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectFinanceBareParse)->Unit(benchmark::kMillisecond);
 
+// The read must hold what the reply holds: 20 groups of 250 tasks, the last task's figures and members read.
+bool readWhole(const ProjectFinanceData& data) {
+    if (data.groups.size() != 20 || data.currency.compare(u"eur", Qt::CaseInsensitive) != 0) return false;
+    for (const FinanceTaskGroup& group : data.groups)
+        if (group.tasks.size() != 250) return false;
+    const FinanceTaskRow& last = data.groups.last().tasks.last();
+    return last.id == u"4999" && last.estimatedSeconds == 14400 && last.fixedCost == 12.5 && last.billable;
+}
+
 void BM_ProjectFinanceRead(benchmark::State& state) {
     for (auto _ : state) {
         const JsonDocument doc = JsonDocument::parse(reply());
-        benchmark::DoNotOptimize(ProjectFinanceData::fromJson(doc.root()));
+        const ProjectFinanceData data = ProjectFinanceData::fromJson(doc.root());
+        benchmark::DoNotOptimize(data.groups.size());
+        if (!readWhole(data)) {
+            state.SkipWithError("the read lost tasks or figures");
+            break;
+        }
     }
 }
 BENCHMARK(BM_ProjectFinanceRead)->Unit(benchmark::kMillisecond);

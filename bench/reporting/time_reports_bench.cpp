@@ -61,7 +61,14 @@ const QByteArray& sheetReply() {
 void TimesheetRead(benchmark::State& state) {
     for (auto _ : state) {
         const JsonDocument doc = JsonDocument::parse(sheetReply());
-        benchmark::DoNotOptimize(timesheetFromJson(ApiEnvelope::bodyMap(doc.root())));
+        const Timesheet sheet = timesheetFromJson(ApiEnvelope::bodyMap(doc.root()));
+        benchmark::DoNotOptimize(sheet.projects.size());
+        // Every person and every project with a log per person.
+        if (sheet.people.size() != 80 || sheet.projects.size() != 300 || sheet.projects.last().logs.size() != 80 ||
+            sheet.projects.last().name != u"Project 299") {
+            state.SkipWithError("the timesheet was not read whole");
+            break;
+        }
     }
 }
 BENCHMARK(TimesheetRead)->Unit(benchmark::kMillisecond);
@@ -79,6 +86,11 @@ void TimesheetFirstPaint(benchmark::State& state) {
         showTimesheet(table, sheet, tlCatalogue(g_window));
         table->viewport()->repaint();
         state.counters["rowWidgets"] = table->rowWidgetCount();
+        if (table->rowCount() != 301 || table->rowWidgetCount() == 0) {  // the projects and the totals
+            state.SkipWithError("the timesheet's rows were not laid out");
+            delete table;
+            break;
+        }
         state.PauseTiming();
         delete table;
         state.ResumeTiming();
