@@ -849,7 +849,7 @@ void TlDataTableBase::applyArrival(TlTableRow* row) {
 
 void TlDataTableBase::startArrival() {
     m_entranceStarted = true;
-    TlMotion::playAfterFirstFrame(viewport(), m_entrance);
+    TlMotion::playFromNextFrame(viewport(), m_entrance);
     for (TlTableRow* row : std::as_const(m_shown)) applyArrival(row);
 }
 
