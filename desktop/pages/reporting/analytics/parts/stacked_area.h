@@ -3,7 +3,8 @@
 // of nice steps and a row of date labels (about ten); revealed from left to right by the chart entrance.
 // Assistive technology reads it as one label: each series' name and last value. The areas' paths are made
 // once for a width and filled once for a width and pixel ratio into a picture that every paint (each step of
-// the reveal, a hover) only copies; the reveal is a clip of that picture.
+// the reveal, a hover) only copies; the reveal is a clip of that picture. The picture is filled column by
+// column of pixels, each pixel given the share of it each layer covers (a printer gets the areas as shapes).
 #include <QColor>
 #include <QImage>
 #include <QList>
