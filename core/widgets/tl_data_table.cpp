@@ -335,8 +335,8 @@ double TlDataTableBase::snugWidth(int column) {
     const TlColumnSpec& spec = m_columns.at(column);
     double widest = 0;
     if (!spec.widgetCell) {
-        for (int row = 0; row < rowCount(); ++row)
-            widest = qMax(widest, tl_table::cellTextWidth(cellText(row, column), spec.numeric));
+        widest = tl_table::widestCellText(rowCount(), [this, column](int row) { return cellText(row, column); },
+                                          spec.numeric);
     } else {
         // The cells are made once more, each into the one widget, only to be measured.
         QWidget* scratch = nullptr;

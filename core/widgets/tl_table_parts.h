@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The widgets inside TlDataTable: recycled rows, section lines, the header row with its cells, and
 // the table's check box. Only the table and its tests include this.
 #include <QPointer>
@@ -15,6 +16,9 @@ struct TlColumnSpec;
 namespace tl_table {
 // The width of a painted cell's text.
 double cellTextWidth(const QString& text, bool numeric);
+// The widest of the cell texts `text(i)` gives for i in [0, count), measured without keeping their shapes (a
+// column measured over thousands of rows would push the lines being drawn out of the kit's cache).
+double widestCellText(int count, const std::function<QString(int)>& text, bool numeric);
 // The width a column needs for its widest cell (`widestCell`, without the cell's insets) and its header's
 // label (and the sort mark when it sorts), within its minimum and its width.
 double snugWidth(const TlColumnSpec& spec, double widestCell, bool sorts);
