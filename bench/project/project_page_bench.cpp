@@ -44,6 +44,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/busy_stretches.h"
 #include "bench/support/task_list_reply.h"
 #include "core/json/json_reader.h"
 #include "core/json/shared_texts.h"
@@ -112,53 +113,6 @@ std::unique_ptr<QWidget> makeWindow() {
     return window;
 }
 
-// Runs this thread's event loop as the program does (asleep until an event comes) until `done` holds or
-// `ms` have passed, and keeps in `longest` the longest stretch the thread was busy without going back to
-// wait for events.
-class BusyStretches {
-public:
-    BusyStretches() {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        m_connections = {QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { m_busy.start(); }),
-                         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { stretchEnded(); })};
-        m_busy.start();
-    }
-    ~BusyStretches() {
-        for (const QMetaObject::Connection& c : m_connections) QObject::disconnect(c);
-    }
-    BusyStretches(const BusyStretches&) = delete;
-    BusyStretches& operator=(const BusyStretches&) = delete;
-
-    template <class Done>
-    void runUntil(Done done, const QElapsedTimer& since, qint64 ms) {
-        // A timer wakes the loop now and then so that the time limit holds without events.
-        QTimer heartbeat;
-        heartbeat.start(50);
-        while (!done() && since.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    // A stretch of work done outside the event loop (a render), counted as one.
-    template <class Work>
-    void measure(Work work) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        m_longest = std::max(m_longest, t.nsecsElapsed());
-    }
-    qint64 longest() {
-        stretchEnded();
-        return m_longest;
-    }
-
-private:
-    void stretchEnded() {
-        if (m_busy.isValid()) m_longest = std::max(m_longest, m_busy.nsecsElapsed());
-        m_busy.invalidate();
-    }
-    QElapsedTimer m_busy;
-    qint64 m_longest = 0;
-    QList<QMetaObject::Connection> m_connections;
-};
-
 // The scope's stores, with a response cache that writes its files into `dir`, as the application's does.
 test::ScopeStores storingScope(const QTemporaryDir& dir) {
     return {.cache = ResponseCache::create(dir.path(), 400)};
@@ -180,7 +134,7 @@ public:
 
         QElapsedTimer timer;
         timer.start();
-        BusyStretches busy;
+        bench::BusyStretches busy;
         m_list = new DeskTaskList(*m_container, kProject, {}, false, &window);
         m_list->resize(window.size());
         m_list->show();
@@ -239,7 +193,7 @@ public:
 
         QElapsedTimer timer;
         timer.start();
-        BusyStretches busy;
+        bench::BusyStretches busy;
         m_board = new DeskBoard(*m_container, kProject, {}, &window);
         m_board->resize(window.size());
         m_board->show();

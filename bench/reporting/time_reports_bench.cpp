@@ -10,11 +10,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLayout>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <sys/resource.h>
 
+#include "bench/support/busy_stretches.h"
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
@@ -120,24 +120,15 @@ void MembersChartPicture(benchmark::State& state) {
         layout->addWidget(memberTimeChart(key, report, holder, rows));
         holder->show();
         layout->activate();
-        // The save as the chart's menu runs it: bands drawn here and compressed on a worker meanwhile, the
-        // event loop turning between them. A timer of no interval measures the longest the window could not
-        // paint.
-        QElapsedTimer gap;
-        gap.start();
-        qint64 longestStall = 0;
-        QTimer turns;
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, gap.nsecsElapsed());
-            gap.restart();
-        });
-        turns.start(0);
+        // The save as the chart's menu runs it: bands drawn here and compressed on workers meanwhile, the
+        // event loop turning between them and asleep while it waits, as the program's does. The longest busy
+        // stretch of this thread is the longest the window could not paint.
         int reports = 0;
+        bench::BusyStretches busy;
         QByteArray png =
             test::waitFor(deskCapturePngAsync(key, {.progressed = [&](double) { ++reports; }, .cancelled = {}}),
                           std::chrono::seconds(240));  // the sanitized build of CI is far slower
-        turns.stop();
-        longestStall = std::max(longestStall, gap.nsecsElapsed());
+        const qint64 longestStall = busy.longest();
         QBuffer buffer(&png);
         QImageReader reader(&buffer, "png");
         const QSize picture = reader.size();
