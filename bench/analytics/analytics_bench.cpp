@@ -56,6 +56,12 @@ void BM_FlowRead(benchmark::State& state) {
         const JsonDocument doc = JsonDocument::parse(bytes);
         const AnalyticsFlow flow = AnalyticsFlow::fromJson(doc.root());
         benchmark::DoNotOptimize(flow.counts.size());
+        // Every status with a count per date, the dates and the indicators.
+        if (flow.statuses.size() != kStatuses || flow.counts.size() != kStatuses || flow.dates.size() != kDates ||
+            flow.counts.value(QStringLiteral("s24")).size() != kDates || flow.currentWip != 40) {
+            state.SkipWithError("the flow was not read whole");
+            break;
+        }
     }
 }
 BENCHMARK(BM_FlowRead)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include "bench/support/finance_reply.h"
 #include "core/json/json_reader.h"
 #include "features/finance/application/project_finance_figures.h"
 #include "features/finance/data/project_finance.h"
@@ -14,26 +15,7 @@ namespace {
 using namespace tallowen;
 
 const QByteArray& reply() {
-    static const QByteArray bytes = [] {
-        QByteArray out = R"({"project": {"currency": "eur", "hours_per_day": "7.5", "calculation_method": "hourly"}, "groups": [)";
-        for (int g = 0; g < 20; ++g) {
-            if (g) out += ',';
-            out += R"({"group_id": ")" + QByteArray::number(g) + R"(", "group_name": "Group &amp; )" + QByteArray::number(g) +
-                   R"(", "color_code": "#6366f1", "tasks": [)";
-            for (int t = 0; t < 250; ++t) {
-                if (t) out += ',';
-                const QByteArray n = QByteArray::number(g * 250 + t);
-                out += R"({"id": ")" + n + R"(", "name": "Task )" + n + R"(", "estimated_seconds": 14400, "total_minutes": "240",)"
-                       R"( "total_time_logged_seconds": 3600.5, "estimated_cost": "200.5", "actual_cost_from_logs": 50,)"
-                       R"( "fixed_cost": 12.5, "total_budget": 213, "total_actual": 62.5, "billable": true, "sub_tasks_count": )" +
-                       QByteArray::number(t % 25 == 0 ? 10 : 0) +
-                       R"(, "members": [{"name": "Ada", "avatar_url": null}, {"name": "Ben", "avatar_url": "https://x/b.png"}]})";
-            }
-            out += "]}";
-        }
-        out += "]}";
-        return out;
-    }();
+    static const QByteArray bytes = bench::projectFinanceReply(20, 250);
     return bytes;
 }
 
@@ -42,10 +24,24 @@ void BM_ProjectFinanceBareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectFinanceBareParse)->Unit(benchmark::kMillisecond);
 
+// The read must hold what the reply holds: 20 groups of 250 tasks, the last task's figures and members read.
+bool readWhole(const ProjectFinanceData& data) {
+    if (data.groups.size() != 20 || data.currency.compare(u"eur", Qt::CaseInsensitive) != 0) return false;
+    for (const FinanceTaskGroup& group : data.groups)
+        if (group.tasks.size() != 250) return false;
+    const FinanceTaskRow& last = data.groups.last().tasks.last();
+    return last.id == u"4999" && last.estimatedSeconds == 14400 && last.fixedCost == 12.5 && last.billable;
+}
+
 void BM_ProjectFinanceRead(benchmark::State& state) {
     for (auto _ : state) {
         const JsonDocument doc = JsonDocument::parse(reply());
-        benchmark::DoNotOptimize(ProjectFinanceData::fromJson(doc.root()));
+        const ProjectFinanceData data = ProjectFinanceData::fromJson(doc.root());
+        benchmark::DoNotOptimize(data.groups.size());
+        if (!readWhole(data)) {
+            state.SkipWithError("the read lost tasks or figures");
+            break;
+        }
     }
 }
 BENCHMARK(BM_ProjectFinanceRead)->Unit(benchmark::kMillisecond);

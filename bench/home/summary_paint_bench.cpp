@@ -22,6 +22,7 @@
 #include "features/home/presentation/summary_widget.h"
 #include "bench/support/idle_time.h"
 #include "bench/support/once_size.h"
+#include "bench/support/paint_check.h"
 #include "tests/support/leak_check.h"
 
 namespace tallowen {
@@ -61,6 +62,16 @@ void frames(benchmark::State& state, Paint paint, bool burst = true, bool opaque
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
+    // The last frame drew the hero: a good part of the picture is no longer the cleared one.
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p, SummaryMotionValues{0.25, 1, burst ? 0.5 : 0.0, burst});
+    }
+    const long drawn = bench::pixelsOtherThan(image, Qt::transparent);
+    state.counters["drawn_pct"] = 100.0 * double(drawn) / double(image.width() * image.height());
+    if (drawn < image.width() * image.height() / 50) state.SkipWithError("the frame drew next to nothing");
 }
 
 // The whole orbit as the card paints it: on the card's colour, with the sun and its count between the layers;
@@ -121,6 +132,12 @@ void FocusLineFrame(benchmark::State& state) {
         line.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
+    // The line is drawn: its six rows hold its colours.
+    image.fill(Qt::transparent);
+    line.setShare(0.5, true);
+    line.render(&image);
+    if (bench::pixelsOtherThan(image.copy(0, 0, image.width(), 12), Qt::transparent) < kWidth)
+        state.SkipWithError("the focus line was not drawn");
 }
 BENCHMARK(FocusLineFrame)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,9 @@
 //  - Cold: the first open in a fresh process (this program started again with "--probe=page"), median of
 //    several processes. Warm: a later open in this process, median of several.
 //  - Each open is timed from building the list to the first frame whose rows can be seen: the rows are
-//    laid out and the first of them has begun to arrive (its opacity is above 0).
+//    laid out and the first of them has begun to arrive (its opacity is above 0). The interface thread waits
+//    for events as the program's does (asleep until one comes), and every window, the probes' too, has
+//    drawn text once before, as the program has by the time it opens a project.
 //  - "x_read" is an open's median over the read's median of this run.
 //  - "rss_mib_over_window": the resident memory of a fresh process with the page open, minus that of a
 //    fresh process showing only a minimal window ("--probe=window"), medians of both; "heap_mib_over_window" the
@@ -15,7 +17,7 @@
 //    scrolling a column of 2,500 cards to its end keeps the number of card widgets (what fits in view); one pointer step of a
 //    card dragged over that column ("pointer_step_us", median), which should stay under a tenth of a frame.
 //    "max_frame_ms": the longest the interface thread was busy at a stretch while the board opened, from its
-//    making to 1.5 s after its first frame (the longest call into the event loop; aim: under 50 ms); the
+//    making to 1.5 s after its first frame (the longest stretch between two waits for events; aim: under 50 ms); the
 //    list's warm open gives its own beside it (the reading of the reply is one such stretch for both).
 //  - Every open stores its reply in a response cache on disk, as the application does.
 //
@@ -25,6 +27,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +37,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +45,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/busy_stretches.h"
 #include "bench/support/once_size.h"
 #include "bench/support/task_list_reply.h"
 #include "core/json/json_reader.h"
@@ -53,6 +58,7 @@
 #include "core/utils/allocator_policy.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_label.h"
 #include "desktop/pages/project/board/desk_board.h"
 #include "desktop/pages/project/task_list/desk_task_list.h"
 #include "features/tasks/application/project_updates.h"
@@ -93,13 +99,19 @@ double residentMib() {
     return double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The window every open happens in: the minimal window of the memory baseline, with the theme.
+// The window every open happens in: the minimal window of the memory baseline, with the theme and a line of
+// text painted once, as the program has drawn text (its splash, its shell) before any project opens.
 std::unique_ptr<QWidget> makeWindow() {
     auto window = std::make_unique<QWidget>();
     new TlTheme(window.get());
     window->resize(1280, 800);
+    auto* line = new TlLabel(QStringLiteral("Tallowen"), window.get());
+    line->move(16, 16);
     window->show();
     QApplication::processEvents();
+    QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&frame);
+    delete line;
     return window;
 }
 
@@ -124,26 +136,18 @@ public:
 
         QElapsedTimer timer;
         timer.start();
-        QElapsedTimer stretch;
-        stretch.start();
+        bench::BusyStretches busy;
         m_list = new DeskTaskList(*m_container, kProject, {}, false, &window);
         m_list->resize(window.size());
         m_list->show();
-        m_longest = stretch.nsecsElapsed();
-        const auto turn = [this, &stretch] {
-            stretch.restart();
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            m_longest = std::max(m_longest, stretch.nsecsElapsed());
-        };
         TlDataTableBase* table = m_list->table();
-        while (table->rowCount() == 0 && timer.elapsed() < 60000) turn();
+        busy.runUntil([table] { return table->rowCount() > 0; }, timer, 60000);
         m_laidOut = double(timer.nsecsElapsed()) / 1e9;
-        while (table->arrival() <= 0 && timer.elapsed() < 60000) turn();
+        busy.runUntil([table] { return table->arrival() > 0; }, timer, 60000);
         QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
-        stretch.restart();
-        window.render(&frame);
-        m_longest = std::max(m_longest, stretch.nsecsElapsed());
+        busy.measure([&] { window.render(&frame); });
         m_seconds = double(timer.nsecsElapsed()) / 1e9;
+        m_longest = busy.longest();
         m_shown = table->rowCount() > 0 && table->arrival() > 0;
     }
     ~OpenPage() {
@@ -191,28 +195,20 @@ public:
 
         QElapsedTimer timer;
         timer.start();
-        QElapsedTimer stretch;
-        stretch.start();
+        bench::BusyStretches busy;
         m_board = new DeskBoard(*m_container, kProject, {}, &window);
         m_board->resize(window.size());
         m_board->show();
-        m_longest = stretch.nsecsElapsed();
-        const auto turn = [this, &stretch] {
-            stretch.restart();
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            m_longest = std::max(m_longest, stretch.nsecsElapsed());
-        };
-        while (m_board->cardWidgetCount() == 0 && timer.elapsed() < 60000) turn();
+        busy.runUntil([this] { return m_board->cardWidgetCount() > 0; }, timer, 60000);
         QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
-        stretch.restart();
-        window.render(&frame);
-        m_longest = std::max(m_longest, stretch.nsecsElapsed());
+        busy.measure([&] { window.render(&frame); });
         m_seconds = double(timer.nsecsElapsed()) / 1e9;
         m_shown = m_board->cardWidgetCount() > 0;
         // What the open leaves for later turns counts as part of it.
         QElapsedTimer after;
         after.start();
-        while (after.elapsed() < 1500) turn();
+        busy.runUntil([] { return false; }, after, 1500);
+        m_longest = busy.longest();
     }
     ~OpenBoard() {
         delete m_board;

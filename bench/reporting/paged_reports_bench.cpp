@@ -4,6 +4,7 @@
 // table makes widgets only for the rows in view).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/paint_check.h"
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
@@ -50,13 +51,22 @@ void AllTasksPageFirstPaint(benchmark::State& state) {
         table->setRowKey([](const AllTasksRow& r) { return r->id; });
         table->setColumns(allTasksColumns(table, every));
         table->show();
+        const bench::PaintCount painted(table);
         const JsonDocument doc = JsonDocument::parse(allTasksReply());
         const AllTasksReport report = AllTasksReport::fromJson(ApiEnvelope::bodyMap(doc.root()));
         table->setRows(report->rows);
         table->viewport()->repaint();
         state.PauseTiming();
+        // The page's rows read whole, the rows in view made and painted.
+        const bool whole = table->rowCount() == 100 && table->rowWidgetCount() > 0 && painted.paints() > table->rowWidgetCount();
+        state.counters["row_widgets"] = table->rowWidgetCount();
+        state.counters["paints"] = painted.paints();
         delete table;
         state.ResumeTiming();
+        if (!whole) {
+            state.SkipWithError("the page's rows were not made and painted");
+            break;
+        }
     }
 }
 BENCHMARK(AllTasksPageFirstPaint)->Unit(benchmark::kMillisecond);
@@ -85,13 +95,20 @@ void GroupDialogAppend(benchmark::State& state) {
     table->setRowKey([](const TimeLogRow& r) { return r->id; });
     table->setColumns(timeLogEntryColumns(table, true, false, false));
     table->show();
+    bench::PaintCount painted(table);
     for (auto _ : state) {
         state.PauseTiming();
         table->setRows(before);
         table->viewport()->repaint();
+        painted.reset();
         state.ResumeTiming();
         table->setRows(after);
         table->viewport()->repaint();
+        // The page taken: every row there, the frame painted.
+        if (table->rowCount() != after.size() || painted.paints() == 0) {
+            state.SkipWithError("the next page was not taken and painted");
+            break;
+        }
     }
     delete table;
 }

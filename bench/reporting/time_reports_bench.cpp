@@ -11,11 +11,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLayout>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <sys/resource.h>
 
+#include "bench/support/busy_stretches.h"
 #include "bench/support/once_size.h"
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
@@ -66,7 +66,14 @@ const QByteArray& sheetReply() {
 void TimesheetRead(benchmark::State& state) {
     for (auto _ : state) {
         const JsonDocument doc = JsonDocument::parse(sheetReply());
-        benchmark::DoNotOptimize(timesheetFromJson(ApiEnvelope::bodyMap(doc.root())));
+        const Timesheet sheet = timesheetFromJson(ApiEnvelope::bodyMap(doc.root()));
+        benchmark::DoNotOptimize(sheet.projects.size());
+        // Every person and every project with a log per person.
+        if (sheet.people.size() != 80 || sheet.projects.size() != 300 || sheet.projects.last().logs.size() != 80 ||
+            sheet.projects.last().name != u"Project 299") {
+            state.SkipWithError("the timesheet was not read whole");
+            break;
+        }
     }
 }
 BENCHMARK(TimesheetRead)->Unit(benchmark::kMillisecond);
@@ -84,6 +91,11 @@ void TimesheetFirstPaint(benchmark::State& state) {
         showTimesheet(table, sheet, tlCatalogue(g_window));
         table->viewport()->repaint();
         state.counters["rowWidgets"] = table->rowWidgetCount();
+        if (table->rowCount() != 301 || table->rowWidgetCount() == 0) {  // the projects and the totals
+            state.SkipWithError("the timesheet's rows were not laid out");
+            delete table;
+            break;
+        }
         state.PauseTiming();
         delete table;
         state.ResumeTiming();
@@ -113,24 +125,15 @@ void MembersChartPicture(benchmark::State& state) {
         layout->addWidget(memberTimeChart(key, report, holder, rows));
         holder->show();
         layout->activate();
-        // The save as the chart's menu runs it: bands drawn here and compressed on a worker meanwhile, the
-        // event loop turning between them. A timer of no interval measures the longest the window could not
-        // paint.
-        QElapsedTimer gap;
-        gap.start();
-        qint64 longestStall = 0;
-        QTimer turns;
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, gap.nsecsElapsed());
-            gap.restart();
-        });
-        turns.start(0);
+        // The save as the chart's menu runs it: bands drawn here and compressed on workers meanwhile, the
+        // event loop turning between them and asleep while it waits, as the program's does. The longest busy
+        // stretch of this thread is the longest the window could not paint.
         int reports = 0;
+        bench::BusyStretches busy;
         QByteArray png =
             test::waitFor(deskCapturePngAsync(key, {.progressed = [&](double) { ++reports; }, .cancelled = {}}),
                           std::chrono::seconds(240));  // the sanitized build of CI is far slower
-        turns.stop();
-        longestStall = std::max(longestStall, gap.nsecsElapsed());
+        const qint64 longestStall = busy.longest();
         QBuffer buffer(&png);
         QImageReader reader(&buffer, "png");
         const QSize picture = reader.size();
@@ -140,6 +143,7 @@ void MembersChartPicture(benchmark::State& state) {
         state.counters["peakMiB"] = double(peakMiB());
         state.counters["max_stall_ms"] = double(longestStall) / 1e6;
         state.counters["progress_reports"] = reports;
+        state.counters["png_kib"] = double(png.size()) / 1024;
         // The picture must hold the whole card at twice its size.
         if (!picture.isValid() || !key->boundary() || picture.height() != 2 * key->boundary()->height()) {
             state.SkipWithError("the chart's picture was not made whole");

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/theme/tl_first_frame.h"
 #include "core/theme/tl_theme.h"
@@ -83,6 +84,22 @@ void TlMotion::playAfterFirstFrame(QWidget* context, QVariantAnimation* animatio
         return;
     }
     new FirstFrameStarter(context, animation);
+}
+
+void TlMotion::playFromNextFrame(QWidget* context, QVariantAnimation* animation) {
+    if (!context || !animation) return;
+    if (!context->isVisible()) {
+        playAfterFirstFrame(context, animation);
+        return;
+    }
+    if (isReduced(context)) {
+        animation->setCurrentTime(animation->duration());
+        return;
+    }
+    if (animation->state() == QAbstractAnimation::Running || animation->currentTime() != 0) return;
+    constexpr int kFrameMs = 16;
+    animation->start();
+    animation->setCurrentTime(std::min(kFrameMs, animation->duration()));
 }
 
 void TlMotion::settle(QWidget* root) {

@@ -20,6 +20,11 @@ public:
     // otherwise it starts forward after the context has been painted once, provided it is still at
     // its start and not running. An animation destroyed before then is simply never started.
     static void playAfterFirstFrame(QWidget* context, QVariantAnimation* animation);
+    // Plays a one-time entrance from the frame about to be drawn: a context on screen starts it now, one
+    // frame in, so that the first frame showing what enters already shows its first step (rows that arrive
+    // are seen arriving in the frame that first lays them out, not a frame later at nothing); a context not
+    // on screen yet starts it after its first paint, as playAfterFirstFrame. With reduce motion: at its end.
+    static void playFromNextFrame(QWidget* context, QVariantAnimation* animation);
     // Brings every one-time animation under `root` to its end now: those running and the entrances still
     // waiting for their first frame (loops are left alone). A capture drawn right after (an export) shows
     // the state the screen comes to rest in, not a moment of an entrance.

@@ -346,8 +346,8 @@ double TlDataTableBase::snugWidth(int column) {
     const TlColumnSpec& spec = m_columns.at(column);
     double widest = 0;
     if (!spec.widgetCell) {
-        for (int row = 0; row < rowCount(); ++row)
-            widest = qMax(widest, tl_table::cellTextWidth(cellText(row, column), spec.numeric));
+        widest = tl_table::widestCellText(rowCount(), [this, column](int row) { return cellText(row, column); },
+                                          spec.numeric);
     } else {
         // The cells are made once more, each into the one widget, only to be measured. A factory returns what
         // it makes (it keeps none of it), or a widget it passed before; one that is already placed elsewhere is
@@ -891,7 +891,7 @@ void TlDataTableBase::applyArrival(TlTableRow* row) {
 
 void TlDataTableBase::startArrival() {
     m_entranceStarted = true;
-    TlMotion::playAfterFirstFrame(viewport(), m_entrance);
+    TlMotion::playFromNextFrame(viewport(), m_entrance);
     for (TlTableRow* row : std::as_const(m_shown)) applyArrival(row);
 }
 

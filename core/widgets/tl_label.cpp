@@ -168,10 +168,25 @@ bool TlLabel::isCut() const {
     return false;
 }
 
+TlLabel::Measures& TlLabel::measures(const TlTextStyle& style) const {
+    Measures& m = m_measures;
+    const QFont font = style.font();
+    const bool whole = m_wrap && wholeWords();
+    const QMargins margins = contentsMargins();
+    if (m.font != font || !(m.style == style) || m.wholeWords != whole || m.maxLines != m_maxLines ||
+        m.margins != margins || m.text != text() || m.widest != m_widest)
+        m = {text(), m_widest, style, font, whole, m_maxLines, margins, -1, {}};
+    return m;
+}
+
 QSize TlLabel::sizeHint() const {
     const TlTextStyle style = resolvedStyle();
     const qreal lineHeight = style.lineHeight();
-    const qreal width = qMax(tlTextWidth(style, text()), m_widest.isEmpty() ? 0.0 : tlTextWidth(style, m_widest));
+    Measures& measured = measures(style);
+    if (measured.naturalWidth < 0)
+        measured.naturalWidth =
+            qMax(tlTextWidth(style, text()), m_widest.isEmpty() ? 0.0 : tlTextWidth(style, m_widest));
+    const qreal width = measured.naturalWidth;
     const QMargins m = contentsMargins();
     if (m_wrap) {
         const int w = int(std::ceil(qMin<qreal>(width, 480)));
@@ -194,8 +209,14 @@ int TlLabel::heightForWidth(int width) const {
     if (!m_wrap) return int(std::ceil(style.lineHeight())) + m.top() + m.bottom();
     // The height the text takes once shown whole: a text that is painted in steps (a count going up) does
     // not change its height on the way.
+    Measures& measured = measures(style);
+    for (const auto& [known, height] : std::as_const(measured.heights))
+        if (known == width) return height;
     const int lines = qMax<qsizetype>(1, layoutLines(qMax(1, width - m.left() - m.right()), text()).size());
-    return int(std::ceil(lines * style.lineHeight())) + m.top() + m.bottom();
+    const int height = int(std::ceil(lines * style.lineHeight())) + m.top() + m.bottom();
+    if (measured.heights.size() >= 4) measured.heights.removeFirst();
+    measured.heights.append({width, height});
+    return height;
 }
 
 void TlLabel::paintEvent(QPaintEvent*) {

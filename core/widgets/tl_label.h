@@ -79,6 +79,22 @@ private:
     QString m_widest;
     std::optional<bool> m_wholeWords;
     int m_maxLines = 0;
+    // What the text measures, with what it was measured from: a layout asks for its size and for the height
+    // at a few widths several times a pass, and laying the text out each time cost most of a page's relayout.
+    struct Measures {
+        QString text;
+        QString widest;
+        TlTextStyle style;
+        QFont font;
+        bool wholeWords = false;
+        int maxLines = 0;
+        QMargins margins;
+        qreal naturalWidth = -1;                // the text's width on one line (or the widest's), once asked
+        QList<std::pair<int, int>> heights;     // a wrapping text's height for a width, the last few widths
+    };
+    // The measures for the text and style as they are now (emptied when either changed).
+    Measures& measures(const TlTextStyle& style) const;
+    mutable Measures m_measures;
 };
 
 }  // namespace tallowen

@@ -158,7 +158,11 @@ void tlDrawTextLine(QPainter& p, const QRectF& rect, const TlTextStyle& style, c
 }
 
 qreal tlTextWidth(const TlTextStyle& style, const QString& text) {
-    return QFontMetricsF(style.font()).horizontalAdvance(text);
+    const QFont font = style.font();
+    // A line measured is usually drawn next (a cell elides or places its text by its width): both come from
+    // one shaping, kept with the line's glyphs.
+    if (const ShapedLine* shaped = text.isEmpty() ? nullptr : shapedLine(style, font, text)) return shaped->advance;
+    return QFontMetricsF(font).horizontalAdvance(text);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "core/widgets/tl_table_parts.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -49,6 +50,13 @@ void retire(QWidget* widget, QWidget* successor, QWidget* fallback) {
 
 double cellTextWidth(const QString& text, bool numeric) {
     return tlTextWidth(numeric ? kCellStyle.withTabular() : kCellStyle, text);
+}
+
+double widestCellText(int count, const std::function<QString(int)>& text, bool numeric) {
+    const QFontMetricsF metrics((numeric ? kCellStyle.withTabular() : kCellStyle).font());
+    double widest = 0;
+    for (int i = 0; i < count; ++i) widest = qMax(widest, metrics.horizontalAdvance(text(i)));
+    return widest;
 }
 
 double snugWidth(const TlColumnSpec& spec, double widestCell, bool sorts) {

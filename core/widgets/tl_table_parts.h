@@ -2,6 +2,7 @@
 // The widgets inside TlDataTable: recycled rows, section lines, the header row with its cells, and
 // the table's check box. Only the table and its tests include this.
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 
 #include "core/widgets/tl_button_base.h"
@@ -20,6 +21,9 @@ namespace tl_table {
 void retire(QWidget* widget, QWidget* successor, QWidget* fallback);
 // The width of a painted cell's text.
 double cellTextWidth(const QString& text, bool numeric);
+// The widest of the cell texts `text(i)` gives for i in [0, count), measured without keeping their shapes (a
+// column measured over thousands of rows would push the lines being drawn out of the kit's cache).
+double widestCellText(int count, const std::function<QString(int)>& text, bool numeric);
 // The width a column needs for its widest cell (`widestCell`, without the cell's insets) and its header's
 // label (and the sort mark when it sorts), within its minimum and its width.
 double snugWidth(const TlColumnSpec& spec, double widestCell, bool sorts);

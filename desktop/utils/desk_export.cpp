@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QPromise>
+#include <QThread>
 #include <QThreadPool>
 #include <QtMath>
 #include <QFileDialog>
@@ -168,33 +169,51 @@ QCoro::Task<QByteArray> deskCapturePngAsync(std::shared_ptr<DeskBoundaryKey> key
     };
     constexpr qreal kRatio = 2.0;
     const QSize size = boundary->size();
-    auto writer = std::make_shared<DeskPngWriter>(qCeil(size.width() * kRatio), qCeil(size.height() * kRatio));
+    DeskPngWriter writer(qCeil(size.width() * kRatio), qCeil(size.height() * kRatio));
     const QList<QRect> strips = deskPngStrips(size, kRatio);
-    // The band before the one being drawn, still being compressed (none before the first).
-    QFuture<bool> compressing = QtFuture::makeReadyFuture(true);
-    for (qsizetype i = 0; i < strips.size(); ++i) {
+    // Bands drawn here are compressed on workers, as many side by side as there are processors, and joined in
+    // order as they finish; the window paints between bands.
+    const int inFlight = std::max(1, QThread::idealThreadCount());
+    QList<QFuture<DeskPngBand>> compressing;
+    QImage above;
+    bool failed = false;
+    for (qsizetype i = 0; i < strips.size() && !failed; ++i) {
         // A turn of the event loop between bands: the window paints, a click on Cancel lands.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!guard || (progress.cancelled && progress.cancelled())) {
-            co_await compressing;
+            for (QFuture<DeskPngBand>& band : compressing) co_await band;
             co_return QByteArray();
         }
         QImage strip = deskPngStrip(size, kRatio, strips[i], draw);
-        const bool before = co_await compressing;
-        if (strip.isNull() || !before) co_return QByteArray();
+        if (strip.isNull()) {
+            failed = true;
+            break;
+        }
         if (progress.progressed && i > 0) progress.progressed(double(i) / double(strips.size()));
-        auto promise = std::make_shared<QPromise<bool>>();
-        compressing = promise->future();
+        auto promise = std::make_shared<QPromise<DeskPngBand>>();
+        compressing.append(promise->future());
         promise->start();
-        QThreadPool::globalInstance()->start([promise, writer, strip = std::move(strip)] {
-            promise->addResult(writer->add(strip));
+        QThreadPool::globalInstance()->start([promise, strip, above] {
+            promise->addResult(deskPngBand(strip, above));
             promise->finish();
         });
+        above = std::move(strip);
+        // Joined: the oldest band once it is done, or once as many are under way as there are workers.
+        while (!failed && !compressing.isEmpty() &&
+               (compressing.size() >= inFlight || compressing.first().isFinished())) {
+            const DeskPngBand band = co_await compressing.first();
+            compressing.removeFirst();
+            failed = !writer.add(band);
+        }
     }
-    const bool last = co_await compressing;
-    if (!last) co_return QByteArray();
+    while (!compressing.isEmpty()) {
+        const DeskPngBand band = co_await compressing.first();
+        compressing.removeFirst();
+        if (!failed) failed = !writer.add(band);
+    }
+    if (failed) co_return QByteArray();
     if (progress.progressed) progress.progressed(1.0);
-    co_return writer->finish();
+    co_return writer.finish();
 }
 
 struct DeskCaptureNotice::State {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <zlib.h>
 
@@ -31,97 +32,172 @@ void appendChunk(QByteArray& out, const char (&type)[5], const char* data, qsize
     appendBigEndian32(out, quint32(crc));
 }
 
-int paeth(int left, int up, int upLeft) {
-    const int p = left + up - upLeft;
-    const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
-    if (pa <= pb && pa <= pc) return left;
-    return pb <= pc ? up : upLeft;
+// Paeth's predictor without branches, so that a row's loop runs on vectors.
+inline int paeth(int left, int up, int upLeft) {
+    const int pa = std::abs(up - upLeft);
+    const int pb = std::abs(left - upLeft);
+    const int pc = std::abs(left + up - 2 * upLeft);
+    const int notLeft = pb <= pc ? up : upLeft;
+    return pa <= pb && pa <= pc ? left : notLeft;
 }
 
-template <int Type>
-long filterAs(const uchar* row, const uchar* previous, int length, uchar* out) {
-    out[0] = uchar(Type);
-    long sum = 0;
-    for (int i = 0; i < length; ++i) {
-        const int left = i >= kBytesPerPixel ? row[i - kBytesPerPixel] : 0;
-        const int up = previous[i];
-        int predicted = 0;
-        if constexpr (Type == 1) predicted = left;
-        if constexpr (Type == 2) predicted = up;
-        if constexpr (Type == 3) predicted = (left + up) / 2;
-        if constexpr (Type == 4) predicted = paeth(left, up, i >= kBytesPerPixel ? previous[i - kBytesPerPixel] : 0);
-        const uchar value = uchar(row[i] - predicted);
-        out[i + 1] = value;
-        sum += value < 128 ? value : 256 - value;
-    }
-    return sum;
+// A filtered byte's cost: its distance from zero, read as signed.
+inline int cost(int value) {
+    return std::abs(int(static_cast<signed char>(uchar(value))));
 }
 
-// Filters one row five ways and keeps the one whose bytes, read as signed, sum smallest: the usual
-// choice of PNG encoders, and what keeps flat chart areas small once compressed.
-void filterRow(const uchar* row, const uchar* previous, int length, std::vector<uchar>& out, std::vector<uchar>& trial) {
-    using Filter = long (*)(const uchar*, const uchar*, int, uchar*);
-    static constexpr Filter kFilters[] = {filterAs<0>, filterAs<1>, filterAs<2>, filterAs<3>, filterAs<4>};
-    long best = -1;
-    for (const Filter filter : kFilters) {
-        const long sum = filter(row, previous, length, trial.data());
-        if (best < 0 || sum < best) {
-            best = sum;
-            out.swap(trial);
-        }
+// What each of the five ways predicts for a byte (0 none, 1 left, 2 up, 3 their average, 4 Paeth).
+inline int predicted(int type, int left, int up, int upLeft) {
+    switch (type) {
+    case 1: return left;
+    case 2: return up;
+    case 3: return (left + up) / 2;
+    case 4: return paeth(left, up, upLeft);
+    default: return 0;
     }
 }
 
-class PngStream {
+// The five ways' costs over bytes [from, to) of a row, `left` and `upLeft` being the bytes a pixel to the
+// left (nothing for the first pixel).
+void addCosts(const uchar* __restrict row, const uchar* __restrict previous, const uchar* __restrict left,
+              const uchar* __restrict upLeft, int from, int to, int (&sums)[5]) {
+    int none = 0, sub = 0, up = 0, average = 0, paethCost = 0;
+    for (int i = from; i < to; ++i) {
+        const int value = row[i];
+        const int above = previous[i];
+        const int l = left[i];
+        const int ul = upLeft[i];
+        none += cost(value);
+        sub += cost(value - l);
+        up += cost(value - above);
+        average += cost(value - ((l + above) >> 1));
+        paethCost += cost(value - paeth(l, above, ul));
+    }
+    sums[0] += none;
+    sums[1] += sub;
+    sums[2] += up;
+    sums[3] += average;
+    sums[4] += paethCost;
+}
+
+constexpr uchar kNothing[kBytesPerPixel] = {};
+
+// Filters one row the way whose bytes, read as signed, sum smallest: the usual choice of PNG encoders, and
+// what keeps flat chart areas small once compressed. The five sums come from one pass over the row; a row
+// like the one above (most rows of a chart) is all zeros as its difference from it, which no way beats.
+void filterRow(const uchar* __restrict row, const uchar* __restrict previous, int length, uchar* __restrict out) {
+    if (std::memcmp(row, previous, size_t(length)) == 0) {
+        out[0] = 2;
+        std::memset(out + 1, 0, size_t(length));
+        return;
+    }
+    int sums[5] = {};
+    const int first = std::min(length, kBytesPerPixel);
+    addCosts(row, previous, kNothing, kNothing, 0, first, sums);
+    addCosts(row, previous, row - kBytesPerPixel, previous - kBytesPerPixel, first, length, sums);
+    int type = 0;
+    for (int t = 1; t < 5; ++t)
+        if (sums[t] < sums[type]) type = t;
+    out[0] = uchar(type);
+    ++out;
+    for (int i = 0; i < first; ++i) out[i] = uchar(row[i] - predicted(type, 0, previous[i], 0));
+    const uchar* left = row - kBytesPerPixel;
+    const uchar* upLeft = previous - kBytesPerPixel;
+    switch (type) {
+    case 0: std::memcpy(out + first, row + first, size_t(length - first)); break;
+    case 1: for (int i = first; i < length; ++i) out[i] = uchar(row[i] - left[i]); break;
+    case 2: for (int i = first; i < length; ++i) out[i] = uchar(row[i] - previous[i]); break;
+    case 3: for (int i = first; i < length; ++i) out[i] = uchar(row[i] - ((left[i] + previous[i]) >> 1)); break;
+    default: for (int i = first; i < length; ++i) out[i] = uchar(row[i] - paeth(left[i], previous[i], upLeft[i])); break;
+    }
+}
+
+// A band's compression: fast, with matches (a row of antialiased text repeats the one above in part), which
+// the filtered rows of a chart, mostly zeros, need little more than.
+constexpr int kLevel = 1;
+constexpr int kStrategy = Z_RLE;
+
+// Rows of a band as PNG keeps them (colour apart from alpha, in this byte order), converted a few at a time as
+// the band is filtered, so that it never holds a converted copy of all its pixels.
+class RgbaRows {
 public:
-    explicit PngStream(QByteArray& out) : m_out(out) {
-        m_ok = deflateInit(&m_zip, Z_DEFAULT_COMPRESSION) == Z_OK;
-    }
-    ~PngStream() { deflateEnd(&m_zip); }
-    PngStream(const PngStream&) = delete;
-    PngStream& operator=(const PngStream&) = delete;
+    static constexpr int kBatch = 32;  // rows converted at once
 
-    bool ok() const { return m_ok; }
+    explicit RgbaRows(const QImage& image) : m_image(image) {}
 
-    bool add(const uchar* data, size_t length) { return run(data, length, Z_NO_FLUSH); }
-    bool finish() {
-        if (!run(nullptr, 0, Z_FINISH)) return false;
-        if (!m_pending.isEmpty()) appendChunk(m_out, "IDAT", m_pending.constData(), m_pending.size());
-        m_pending.clear();
-        return true;
+    const uchar* row(int y) {
+        if (m_image.format() == QImage::Format_RGBA8888) return m_image.constScanLine(y);
+        if (m_batch.isNull() || y < m_from || y >= m_from + m_batch.height()) {
+            m_from = y;
+            const int rows = std::min(kBatch, m_image.height() - y);
+            // The rows in place, as an image of their own, converted by the same code as a whole image.
+            const QImage part(m_image.constScanLine(y), m_image.width(), rows, m_image.bytesPerLine(), m_image.format());
+            m_batch = part.convertToFormat(QImage::Format_RGBA8888);
+        }
+        return m_batch.constScanLine(y - m_from);
     }
 
 private:
-    bool run(const uchar* data, size_t length, int flush) {
-        if (!m_ok) return false;
-        m_zip.next_in = const_cast<Bytef*>(data);
-        m_zip.avail_in = uInt(length);
-        uchar buffer[16 * 1024];
-        int result = Z_OK;
-        do {
-            m_zip.next_out = buffer;
-            m_zip.avail_out = sizeof buffer;
-            result = deflate(&m_zip, flush);
-            if (result == Z_STREAM_ERROR) return m_ok = false;
-            m_pending.append(reinterpret_cast<const char*>(buffer), qsizetype(sizeof buffer - m_zip.avail_out));
-            while (m_pending.size() >= kChunkBytes) {
-                appendChunk(m_out, "IDAT", m_pending.constData(), kChunkBytes);
-                m_pending.remove(0, kChunkBytes);
-            }
-        } while (m_zip.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-        return true;
-    }
-
-    QByteArray& m_out;
-    QByteArray m_pending;
-    z_stream m_zip{};
-    bool m_ok = false;
+    const QImage& m_image;
+    QImage m_batch;
+    int m_from = 0;
 };
 
 }  // namespace
 
+DeskPngBand deskPngBand(const QImage& rows, const QImage& above) {
+    DeskPngBand band;
+    if (rows.isNull() || rows.width() <= 0) return band;
+    band.width = rows.width();
+    band.rows = rows.height();
+    const int rowBytes = band.width * kBytesPerPixel;
+    // The row above and the row being filtered, in PNG's bytes.
+    std::vector<uchar> previous(size_t(rowBytes), 0);
+    if (!above.isNull()) {
+        if (above.width() != rows.width()) return band;
+        RgbaRows last(above);
+        std::memcpy(previous.data(), last.row(above.height() - 1), size_t(rowBytes));
+    }
+    RgbaRows converted(rows);
+    // Raw deflate ending on a byte boundary, not the stream's last block: the bands join as they come. Each
+    // row is filtered into one line's buffer and compressed from there.
+    z_stream zip{};
+    if (deflateInit2(&zip, kLevel, Z_DEFLATED, -15, 8, kStrategy) != Z_OK) return band;
+    std::vector<uchar> line(size_t(rowBytes) + 1);
+    uchar buffer[64 * 1024];
+    uLong adler = adler32(0L, Z_NULL, 0);
+    bool whole = true;
+    const auto run = [&](int flush) {
+        do {
+            zip.next_out = buffer;
+            zip.avail_out = sizeof buffer;
+            if (deflate(&zip, flush) == Z_STREAM_ERROR) return false;
+            band.deflated.append(reinterpret_cast<const char*>(buffer), qsizetype(sizeof buffer - zip.avail_out));
+        } while (zip.avail_out == 0);
+        return true;
+    };
+    for (int y = 0; y < band.rows && whole; ++y) {
+        const uchar* row = converted.row(y);
+        filterRow(row, previous.data(), rowBytes, line.data());
+        std::memcpy(previous.data(), row, size_t(rowBytes));
+        adler = adler32_z(adler, line.data(), line.size());
+        zip.next_in = line.data();
+        zip.avail_in = uInt(line.size());
+        whole = run(Z_NO_FLUSH);
+    }
+    zip.next_in = nullptr;
+    zip.avail_in = 0;
+    whole = whole && run(Z_SYNC_FLUSH);
+    deflateEnd(&zip);
+    band.length = qsizetype(line.size()) * band.rows;
+    band.adler = quint32(adler);
+    band.ok = whole;
+    if (!whole) band.deflated.clear();
+    return band;
+}
+
 struct DeskPngWriter::State {
-    explicit State(int width, int height) : stream(png), width(width), height(height) {
+    explicit State(int width, int height) : width(width), height(height) {
         png = QByteArray("\x89PNG\r\n\x1a\n", 8);
         QByteArray header;
         appendBigEndian32(header, quint32(width));
@@ -130,19 +206,28 @@ struct DeskPngWriter::State {
         header.append(char(6));  // colour with alpha
         header.append(3, char(0));  // deflate, adaptive filters, not interlaced
         appendChunk(png, "IHDR", header.constData(), header.size());
-        const size_t rowBytes = size_t(width) * kBytesPerPixel;
-        previous.assign(rowBytes, 0);
-        filtered.resize(rowBytes + 1);
-        trial.resize(rowBytes + 1);
+        pending = QByteArray("\x78\x01", 2);  // the zlib header: deflate, a 32 KiB window
+    }
+
+    // Writes whole chunks of the image data made so far; the rest waits for more.
+    void flush(bool all) {
+        qsizetype from = 0;
+        while (pending.size() - from >= kChunkBytes || (all && pending.size() > from)) {
+            const qsizetype length = std::min<qsizetype>(kChunkBytes, pending.size() - from);
+            appendChunk(png, "IDAT", pending.constData() + from, length);
+            from += length;
+        }
+        pending.remove(0, from);
     }
 
     QByteArray png;
-    PngStream stream;
+    QByteArray pending;  // image data not yet in a chunk
+    uLong adler = adler32(0L, Z_NULL, 0);
     int width;
     int height;
     int written = 0;
     bool failed = false;
-    std::vector<uchar> previous, filtered, trial;
+    QImage above;  // the last rows added, for the filters of the next
 };
 
 DeskPngWriter::DeskPngWriter(int width, int height) {
@@ -152,7 +237,7 @@ DeskPngWriter::DeskPngWriter(int width, int height) {
 DeskPngWriter::~DeskPngWriter() = default;
 
 bool DeskPngWriter::ok() const {
-    return m_state && m_state->stream.ok() && !m_state->failed;
+    return m_state && !m_state->failed;
 }
 
 int DeskPngWriter::rowsWritten() const {
@@ -161,27 +246,34 @@ int DeskPngWriter::rowsWritten() const {
 
 bool DeskPngWriter::add(const QImage& rows) {
     if (!ok()) return false;
+    if (rows.width() != m_state->width) return m_state->failed = true, false;
+    const bool added = add(deskPngBand(rows, m_state->above));
+    if (added) m_state->above = rows;
+    return added;
+}
+
+bool DeskPngWriter::add(const DeskPngBand& band) {
+    if (!ok()) return false;
     State& s = *m_state;
-    if (rows.width() != s.width || s.written + rows.height() > s.height) return s.failed = true, false;
-    // PNG keeps colour apart from alpha, in this byte order.
-    const QImage bytes = rows.format() == QImage::Format_RGBA8888 ? rows : rows.convertToFormat(QImage::Format_RGBA8888);
-    const int rowBytes = s.width * kBytesPerPixel;
-    for (int y = 0; y < bytes.height(); ++y) {
-        const uchar* row = bytes.constScanLine(y);
-        filterRow(row, s.previous.data(), rowBytes, s.filtered, s.trial);
-        if (!s.stream.add(s.filtered.data(), s.filtered.size())) return s.failed = true, false;
-        std::copy(row, row + rowBytes, s.previous.begin());
-    }
-    s.written += bytes.height();
+    if (!band.ok || band.width != s.width || s.written + band.rows > s.height) return s.failed = true, false;
+    s.pending.append(band.deflated);
+    s.adler = adler32_combine(s.adler, band.adler, z_off_t(band.length));
+    s.written += band.rows;
+    s.above = QImage();
+    s.flush(false);
     return true;
 }
 
 QByteArray DeskPngWriter::finish() {
-    if (!ok() || m_state->written != m_state->height || !m_state->stream.finish()) {
+    if (!ok() || m_state->written != m_state->height) {
         m_state.reset();
         return {};
     }
-    QByteArray png = std::move(m_state->png);
+    State& s = *m_state;
+    s.pending.append("\x03\x00", 2);  // the stream's last block, empty
+    appendBigEndian32(s.pending, quint32(s.adler));
+    s.flush(true);
+    QByteArray png = std::move(s.png);
     m_state.reset();
     appendChunk(png, "IEND", nullptr, 0);
     return png;

@@ -25,9 +25,23 @@ QList<QRect> deskPngStrips(QSize size, qreal ratio, int stripRows = kDeskPngStri
 // One of those parts drawn by `draw` into a transparent strip of its device rows (null when it cannot be made).
 QImage deskPngStrip(QSize size, qreal ratio, const QRect& source, const DeskPdfStrip& draw);
 
-// The PNG of a picture `width` by `height` device pixels written as its rows come, top to bottom, each
-// filtered and compressed as it is added: deskStripPng draws the strips and adds them at once, a capture that
-// lets the window paint meanwhile adds them on a worker thread. One thread at a time.
+// A band of a picture's rows filtered and compressed on its own, on any thread: bands made side by side join,
+// in order, into the picture's image data (DeskPngWriter::add).
+struct DeskPngBand {
+    QByteArray deflated;  // raw deflate data ending on a byte boundary, not the stream's last block
+    quint32 adler = 1;    // the checksum of the filtered rows
+    qsizetype length = 0; // the filtered rows' bytes
+    int width = 0;
+    int rows = 0;
+    bool ok = false;
+};
+// The band of `rows`; `above` is the band added before it (its last row is what the first row is filtered
+// against), null for the picture's first.
+DeskPngBand deskPngBand(const QImage& rows, const QImage& above);
+
+// The PNG of a picture `width` by `height` device pixels written as its rows come, top to bottom: deskStripPng
+// draws the strips and adds them at once; a capture that lets the window paint meanwhile has them compressed
+// into bands on worker threads, side by side, and adds the bands in order. One thread at a time.
 class DeskPngWriter {
 public:
     DeskPngWriter(int width, int height);
@@ -40,6 +54,8 @@ public:
     // The next rows of the picture (an image as wide as it); false, and the writer fails, for rows of another
     // width or past its height.
     bool add(const QImage& rows);
+    // The next band (made of the rows after those added), as add(rows) would have made it.
+    bool add(const DeskPngBand& band);
     // The PNG once every row has been added; empty when a row is missing or something failed.
     QByteArray finish();
 

@@ -39,6 +39,8 @@ protected:
 
 private:
     QString m_search;
+    QList<HierarchyMember> m_organized;  // the members m_groups were organised from
+    QList<HierarchyGroup> m_groups;
     QList<DeskKpiCard*> m_counts;
     DeskSearchField* m_field = nullptr;
     QWidget* m_cards = nullptr;

@@ -796,6 +796,25 @@ TEST_F(DataTableTest, CellCursorScrollsItsColumnBesideThePinnedPart) {
     EXPECT_EQ(table->cursorRect().left(), int(pinned) + 1);
 }
 
+// Rows that come to a shown table are seen arriving in the frame that first lays them out, not a frame later
+// with nothing to see: the entrance is one step in before anything is painted or any animation tick.
+TEST_F(DataTableTest, RowsComingToAShownTableArriveFromTheirFirstFrame) {
+    theme->setReduceMotion(false);
+    test::FakeAnimationDriver animations;
+    show();
+    settle();
+    table->setRows(tasks(30));
+    QCoreApplication::processEvents();
+    ASSERT_GT(table->rowWidgetCount(), 0);
+    EXPECT_GT(table->arrival(), 0.0);
+    EXPECT_LT(table->arrival(), 1.0);
+    const TlLayer* first = TlLayer::find(rowWidget(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->opacity(), 0.0);
+    animations.advanceBy(800);
+    EXPECT_DOUBLE_EQ(table->arrival(), 1.0);
+}
+
 TEST_F(DataTableTest, RowsArriveOnceWithMotion) {
     theme->setReduceMotion(false);
     test::FakeAnimationDriver animations;

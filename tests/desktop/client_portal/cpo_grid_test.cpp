@@ -165,13 +165,25 @@ TEST_F(CpoGridDrag, WhileCardsMoveTheyShowAsPicturesAndComeBackAfter) {
     EXPECT_TRUE(other->isVisible());
     EXPECT_TRUE(grid->handle(W::pendingApprovals, CpoHandle::move)->isVisible());
     if (QApplication::activeWindow() == grid.get()) EXPECT_TRUE(other->hasFocus());
-    // A resize keeps the resized card live.
+    // A resize keeps the resized card live; of the others, the ones it moves show as pictures and the ones
+    // it leaves where they are stay live (a picture is taken only for a card that moves).
+    const QList<OverviewSlot> before = grid->shownSlots();
     grid->beginDrag(W::pendingApprovals, CpoHandle::resize, at(0, 0));
     grid->dragTo(at(120, 60));
     EXPECT_TRUE(other->isVisible());
-    EXPECT_FALSE(grid->card(W::changeRequests)->isVisible());
+    ASSERT_TRUE(grid->preview());
+    int movedCards = 0, stillCards = 0;
+    for (const OverviewSlot& slot : *grid->preview()) {
+        if (slot.hidden || slot.key == W::pendingApprovals) continue;
+        const bool moves = !(slotIn(before, slot.key) == slot);
+        EXPECT_EQ(grid->card(slot.key)->isVisible(), !moves) << int(slot.key);
+        (moves ? movedCards : stillCards) += 1;
+    }
+    EXPECT_GT(movedCards, 0);
+    EXPECT_GT(stillCards, 0);
     grid->cancelDrag();
-    EXPECT_TRUE(grid->card(W::changeRequests)->isVisible());
+    for (const OverviewSlot& slot : before)
+        if (!slot.hidden) EXPECT_TRUE(grid->card(slot.key)->isVisible()) << int(slot.key);
 }
 
 TEST_F(CpoGridDrag, TheHandlesDriveTheDragWithThePointer) {

@@ -3,9 +3,14 @@
 // time-in-status bars, and the project health texts and table order.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
+#include <cstdlib>
 
 #include "core/state/container.h"
+#include "core/theme/tl_motion.h"
 #include "core/widgets/desk_grouped_bars.h"
 #include "desktop/pages/reporting/analytics/parts/save_template_dialog.h"
 #include "desktop/pages/reporting/analytics/parts/stacked_area.h"
@@ -88,6 +93,58 @@ TEST(StackedArea, GeometryOfAxisLabelsAndPositions) {
     EXPECT_EQ(AnalyticsStackedArea::ticks({.top = 20, .bottom = 0, .step = 5}), (QList<double>{0, 5, 10, 15, 20}));
     const AnalyticsStackedArea chart({"d1", "d2"}, {{Qt::red, "To do", {1, 2.6}}, {Qt::blue, "Done", {}}});
     EXPECT_EQ(chart.accessibleText(), "To do 3, Done 0");
+}
+
+// The areas' picture, filled pixel by pixel, against the same areas drawn as shapes by the painter (as a
+// printer gets them): the same colours in the same places, edges within antialiasing's difference. Steep
+// slopes, a layer of no thickness and one that ends early are among them.
+TEST(StackedArea, ThePictureOfTheAreasMatchesTheirShapes) {
+    QList<double> steep, flat, gaps;
+    for (int d = 0; d < 40; ++d) {
+        steep.append(d % 2 ? 30 : 2);
+        flat.append(0);
+        gaps.append(d < 30 ? 5 + d % 7 : 0);
+    }
+    QStringList dates;
+    for (int d = 0; d < 40; ++d) dates.append(QString::number(d));
+    AnalyticsStackedArea chart(dates, {{QColor(220, 38, 38), "a", steep}, {QColor(22, 163, 74), "b", flat},
+                                       {QColor(37, 99, 235), "c", gaps}});
+    chart.resize(500, AnalyticsStackedArea::kHeight);
+    TlMotion::settle(&chart);
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage pixels(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        pixels.setDevicePixelRatio(ratio);
+        pixels.fill(Qt::white);
+        chart.render(&pixels);
+        QPicture shapes;
+        chart.render(&shapes);
+        QImage drawn(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            p.setRenderHint(QPainter::Antialiasing);
+            shapes.play(&p);
+        }
+        long total = 0, far = 0, coloured = 0;
+        const QRect plot(int(AnalyticsStackedArea::kPlotLeft * ratio), int(AnalyticsStackedArea::kTopRoom * ratio),
+                         int((chart.width() - AnalyticsStackedArea::kPlotLeft) * ratio),
+                         int(AnalyticsStackedArea::kPlotHeight * ratio));
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            for (int x = plot.left(); x <= plot.right(); ++x) {
+                const QColor a = pixels.pixelColor(x, y), b = drawn.pixelColor(x, y);
+                const int diff = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                           std::abs(a.blue() - b.blue())});
+                total += diff;
+                if (diff > 60) ++far;
+                if (a.red() < 200 || a.green() < 200 || a.blue() < 200) ++coloured;
+            }
+        }
+        const long count = long(plot.width()) * plot.height();
+        EXPECT_GT(coloured, count / 20) << ratio;                 // the areas are there
+        EXPECT_LT(double(total) / double(count), 1.5) << ratio;   // and where the shapes are
+        EXPECT_LT(far, count / 500) << ratio;
+    }
 }
 
 TEST(AnalyticsTable, HeightHoldsOneToFourteenRows) {

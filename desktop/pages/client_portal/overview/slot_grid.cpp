@@ -274,19 +274,24 @@ void DeskCpoSlotGrid::dragTo(const QPointF& globalPos) {
     }
     QList<OverviewSlot> next = placeOverviewWidget(m_base, *m_dragged, place);
     if (m_preview && *m_preview == next) return;
-    if (!m_preview) showPictures();
+    showPicturesOfMoving(next);
     m_preview = std::move(next);
     this->place();
 }
 
-void DeskCpoSlotGrid::showPictures() {
+void DeskCpoSlotGrid::showPicturesOfMoving(const QList<OverviewSlot>& next) {
     // Where the keyboard was, to give it back once the cards show again.
-    m_focusBeforeDrag = QApplication::focusWidget();
+    if (!m_preview) m_focusBeforeDrag = QApplication::focusWidget();
+    // Only a card that this step moves is drawn from a picture from then on: taking the pictures of all
+    // thirteen cards at the first step made that step take a frame and more. A card that changes size is
+    // drawn live; a card that stays where it is stays live until it moves.
+    const QList<OverviewSlot> now = shownSlots();
     QWidget* live = handle(*m_dragged, m_handle);
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        // A card that changes size is drawn live; every other card only moves.
-        if (m_handle == CpoHandle::resize && it.key() == *m_dragged) continue;
-        it.value()->showPicture(live);
+    for (const OverviewSlot& slot : next) {
+        if (m_handle == CpoHandle::resize && slot.key == *m_dragged) continue;
+        const auto was = std::find_if(now.begin(), now.end(), [&](const OverviewSlot& s) { return s.key == slot.key; });
+        if (was != now.end() && *was == slot) continue;
+        if (Box* b = boxOf(slot.key)) b->showPicture(live);
     }
 }
 

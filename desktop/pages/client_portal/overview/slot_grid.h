@@ -74,8 +74,9 @@ private:
     class Box;
     void place();
     Box* boxOf(PortalWidget widget) const;
-    // During a drag the boxes show pictures of their cards, which only move; the cards come back after.
-    void showPictures();
+    // During a drag the boxes that move show pictures of their cards, which only move; the cards come back
+    // after. Has every card that `next` moves show its picture (taken now, the first time).
+    void showPicturesOfMoving(const QList<OverviewSlot>& next);
     void showCards();
 
     std::function<void(CpoLayoutChange)> m_edit;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/theme/tl_theme.h"
 #include "core/utils/number_texts.h"
@@ -108,7 +109,7 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
     const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     const int kind = target ? target->devType() : QInternal::Widget;
     if (kind == QInternal::Printer || kind == QInternal::Picture) {
-        fillAreas(p, plotWidth, false);  // kept as shapes where the picture is not pixels
+        fillAreas(p, plotWidth);  // kept as shapes where the picture is not pixels
     } else {
         const qreal ratio = target ? target->devicePixelRatioF() : devicePixelRatioF();
         p.drawImage(QPointF(-4, -4), layers(plotWidth, ratio));
@@ -118,13 +119,21 @@ void AnalyticsStackedArea::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// Columns of the plot each area is filled in: a shape of 25 layers' 730 points filled whole overflowed the
-// rasterizer's cells and was walked again band after band (8 ms a layer); cut at whole pixels, the columns
-// meet without a seam.
-constexpr int kAreaColumn = 64;
+// The share of a pixel's square (one row of one column) that lies below an edge crossing the column as a
+// straight line from `y0` at its left to `y1` at its right, `y0` and `y1` measured from the row's top.
+// The integral over the column of the clamped depth below the edge, in closed form.
+float shareBelow(float y0, float y1) {
+    const auto ramp = [](float u) { return u <= 0 ? 0.0f : u >= 1 ? u - 0.5f : u * u / 2; };
+    const float c = 1 - y0;
+    const float d = y1 - y0;
+    if (std::abs(d) < 1e-4f) return std::clamp(c - d / 2, 0.0f, 1.0f);
+    return (ramp(c) - ramp(c - d)) / d;
+}
 
-// The y of a layer's edge at `x`, on the line between the samples around it.
-qreal edgeAt(const QList<QPointF>& edge, qsizetype after, qreal x) {
+// The y of a layer's edge at `x`, on the line between the samples around it; `after` walks forward
+// with `x` (the sample at or before it).
+qreal edgeAt(const QList<QPointF>& edge, qsizetype& after, qreal x) {
+    while (after + 1 < edge.size() && edge[after + 1].x() <= x) ++after;
     const QPointF a = edge[after];
     const QPointF b = edge[std::min(after + 1, edge.size() - 1)];
     if (b.x() <= a.x()) return a.y();
@@ -159,47 +168,29 @@ const QList<AnalyticsStackedArea::AreaEdges>& AnalyticsStackedArea::paths(qreal 
     return m_paths;
 }
 
-void AnalyticsStackedArea::fillAreas(QPainter& p, qreal plotWidth, bool inColumns) {
+void AnalyticsStackedArea::fillAreas(QPainter& p, qreal plotWidth) {
     const QList<AreaEdges>& areas = paths(plotWidth);
     for (qsizetype i = 0; i < areas.size() && i < m_series.size(); ++i) {
-        QColor fill = m_series[i].color;
-        fill.setAlphaF(0.75);
         const AreaEdges& area = areas[i];
-        const qsizetype count = area.top.size();
-        if (count == 0) continue;
-        if (!inColumns || count < 2) {
-            QPolygonF shape = area.top;
-            for (qsizetype j = count - 1; j >= 0; --j) shape.append(area.base[j]);
-            QPainterPath path;
-            path.addPolygon(shape);
-            path.closeSubpath();
-            p.fillPath(path, fill);
-            continue;
-        }
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        const qreal first = area.top.first().x();
-        const qreal last = area.top.last().x();
-        qsizetype from = 0;  // the sample at or before the column's left edge
-        for (qreal left = std::floor(first); left < last; left += kAreaColumn) {
-            const qreal right = std::min(left + kAreaColumn, last);
-            const qreal a = std::max(left, first);
-            while (from + 1 < count && area.top[from + 1].x() <= a) ++from;
-            qsizetype to = from;  // the last sample before the column's right edge
-            while (to + 1 < count && area.top[to + 1].x() < right) ++to;
-            QPolygonF shape;
-            shape.reserve(int(2 * (to - from) + 4));
-            shape.append(QPointF(a, edgeAt(area.top, from, a)));
-            for (qsizetype j = from + 1; j <= to; ++j) shape.append(area.top[j]);
-            shape.append(QPointF(right, edgeAt(area.top, to, right)));
-            shape.append(QPointF(right, edgeAt(area.base, to, right)));
-            for (qsizetype j = to; j > from; --j) shape.append(area.base[j]);
-            shape.append(QPointF(a, edgeAt(area.base, from, a)));
-            p.drawPolygon(shape);
-        }
+        if (area.top.isEmpty()) continue;
+        QPolygonF shape = area.top;
+        for (qsizetype j = area.base.size() - 1; j >= 0; --j) shape.append(area.base[j]);
+        QPainterPath path;
+        path.addPolygon(shape);
+        path.closeSubpath();
+        p.fillPath(path, fillOf(m_series[i].color));
     }
 }
 
+QColor AnalyticsStackedArea::fillOf(QColor color) {
+    color.setAlphaF(0.75);
+    return color;
+}
+
+// The layers are filled column by column of device pixels, each layer's edges taken as straight within a
+// column and every pixel given the share of its square that each layer covers: the layers meet without a
+// seam, and the whole picture costs one pass over its pixels (a rasterizer's polygons of 25 layers took
+// 50 ms and more at a chart's width).
 const QImage& AnalyticsStackedArea::layers(qreal plotWidth, qreal ratio) {
     if (plotWidth == m_layersWidth && ratio == m_layers.devicePixelRatio() && !m_layers.isNull()) return m_layers;
     m_layersWidth = plotWidth;
@@ -207,10 +198,94 @@ const QImage& AnalyticsStackedArea::layers(qreal plotWidth, qreal ratio) {
     m_layers = QImage((logical * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     m_layers.setDevicePixelRatio(ratio);
     m_layers.fill(Qt::transparent);
-    QPainter p(&m_layers);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(4, 4);
-    fillAreas(p, plotWidth, true);
+    const QList<AreaEdges>& areas = paths(plotWidth);
+    const int width = m_layers.width();
+    const int height = m_layers.height();
+    if (areas.isEmpty() || areas.first().top.size() < 2 || width <= 0 || height <= 0) return m_layers;
+
+    struct Fill {
+        float r, g, b, a;
+    };
+    const auto channel = [](float v) { return uint(std::clamp(int(v + 0.5f), 0, 255)); };
+    const auto pixelOf = [&channel](const Fill& f) {
+        const uint a = channel(f.a);
+        const auto within = [a, &channel](float v) { return std::min(a, channel(v)); };
+        return QRgb((a << 24) | (within(f.r) << 16) | (within(f.g) << 8) | within(f.b));
+    };
+    std::vector<Fill> fills;
+    std::vector<QRgb> solids;  // a layer's pixel where it covers the whole pixel
+    for (qsizetype i = 0; i < areas.size() && i < m_series.size(); ++i) {
+        const QColor c = fillOf(m_series[i].color);
+        const float a = float(c.alphaF());
+        fills.push_back({float(c.redF()) * a * 255, float(c.greenF()) * a * 255, float(c.blueF()) * a * 255, a * 255});
+        solids.push_back(pixelOf(fills.back()));
+    }
+    // The colour sums of a column's pixels on an edge, premultiplied, and which rows hold one.
+    std::vector<Fill> column(size_t(height), Fill{0, 0, 0, 0});
+    std::vector<uchar> onEdge(size_t(height), 0);
+    std::vector<qsizetype> cursors(2 * fills.size(), 0);
+    uchar* const pixels = m_layers.bits();
+    const qsizetype stride = m_layers.bytesPerLine();
+    const qreal first = areas.first().top.first().x();
+    const qreal last = areas.first().top.last().x();
+    const auto device = [ratio](qreal y) { return float((y + 4) * ratio); };
+    const int fromColumn = std::max(0, int(std::floor((first + 4) * ratio)));
+    const int toColumn = std::min(width, int(std::ceil((last + 4) * ratio)));
+    for (int x = fromColumn; x < toColumn; ++x) {
+        // The column's span in the plot's pixels, cut to the dates.
+        const qreal left = std::max(first, x / ratio - 4);
+        const qreal right = std::min(last, (x + 1) / ratio - 4);
+        if (right <= left) continue;
+        const float across = float((right - left) * ratio);  // the share of the column's width filled
+        const bool whole = across >= 0.999f;
+        QRgb* const at = reinterpret_cast<QRgb*>(pixels) + x;
+        const auto pixel = [at, stride](int y) -> QRgb& { return *reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(at) + y * stride); };
+        int low = height, high = -1;
+        for (size_t i = 0; i < fills.size(); ++i) {
+            const AreaEdges& area = areas[qsizetype(i)];
+            qsizetype& topAt = cursors[2 * i];
+            qsizetype& baseAt = cursors[2 * i + 1];
+            float top0 = device(edgeAt(area.top, topAt, left)), top1 = device(edgeAt(area.top, topAt, right));
+            float base0 = device(edgeAt(area.base, baseAt, left)), base1 = device(edgeAt(area.base, baseAt, right));
+            if (top0 + top1 > base0 + base1) std::swap(top0, base0), std::swap(top1, base1);
+            const int from = std::clamp(int(std::floor(std::min(top0, top1))), 0, height);
+            const int topDone = std::clamp(int(std::ceil(std::max(top0, top1))), from, height);
+            const int baseFrom = std::clamp(int(std::floor(std::min(base0, base1))), from, height);
+            const int to = std::clamp(int(std::ceil(std::max(base0, base1))), baseFrom, height);
+            if (to <= from) continue;
+            const Fill& fill = fills[i];
+            const auto add = [&](int y, float share) {
+                if (share <= 0) return;
+                Fill& sum = column[size_t(y)];
+                sum.r += fill.r * share;
+                sum.g += fill.g * share;
+                sum.b += fill.b * share;
+                sum.a += fill.a * share;
+                onEdge[size_t(y)] = 1;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            };
+            // The rows the top edge crosses (and the base, in a layer thinner than a pixel or two), the rows
+            // wholly inside the layer, the rows the base crosses.
+            for (int y = from; y < topDone; ++y) {
+                const float past = y >= baseFrom ? shareBelow(base0 - y, base1 - y) : 0.0f;
+                add(y, (shareBelow(top0 - y, top1 - y) - past) * across);
+            }
+            const QRgb solid = solids[i];
+            for (int y = topDone; y < baseFrom; ++y) {
+                if (whole) pixel(y) = solid;
+                else add(y, across);
+            }
+            for (int y = std::max(topDone, baseFrom); y < to; ++y) add(y, (1.0f - shareBelow(base0 - y, base1 - y)) * across);
+        }
+        for (int y = low; y <= high; ++y) {
+            if (!onEdge[size_t(y)]) continue;
+            Fill& sum = column[size_t(y)];
+            pixel(y) = pixelOf(sum);
+            sum = Fill{0, 0, 0, 0};
+            onEdge[size_t(y)] = 0;
+        }
+    }
     return m_layers;
 }
 

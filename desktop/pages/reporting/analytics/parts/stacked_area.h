@@ -3,7 +3,8 @@
 // of nice steps and a row of date labels (about ten); revealed from left to right by the chart entrance.
 // Assistive technology reads it as one label: each series' name and last value. The areas' paths are made
 // once for a width and filled once for a width and pixel ratio into a picture that every paint (each step of
-// the reveal, a hover) only copies; the reveal is a clip of that picture.
+// the reveal, a hover) only copies; the reveal is a clip of that picture. The picture is filled column by
+// column of pixels, each pixel given the share of it each layer covers (a printer gets the areas as shapes).
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -64,8 +65,10 @@ private:
     // The areas filled into a picture at `ratio` device pixels a pixel, its origin 4 pixels above and to the
     // left of the plot's (made again for another width or ratio).
     const QImage& layers(qreal plotWidth, qreal ratio);
-    // Fills the areas whole, or in columns a few dozen pixels wide (for pixels: the rasterizer's quick case).
-    void fillAreas(QPainter& p, qreal plotWidth, bool inColumns);
+    // Fills the areas as shapes (for a printer or a recorded picture, which keep them as shapes).
+    void fillAreas(QPainter& p, qreal plotWidth);
+    // A layer's fill: its colour at three quarters.
+    static QColor fillOf(QColor color);
 
     QStringList m_dates;
     QList<AnalyticsAreaSeries> m_series;
