@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "bench/support/finance_reply.h"
+#include "bench/support/once_size.h"
 #include "bench/support/paint_check.h"
 #include "bench/support/themed_window_main.h"
 #include "core/json/json_reader.h"
@@ -93,7 +94,7 @@ void BM_FinanceTabFirstFrame(benchmark::State& state) {
     state.counters["rows"] = scope.rows();
     state.counters["row_widgets"] = rowWidgets;
 }
-BENCHMARK(BM_FinanceTabFirstFrame)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinanceTabFirstFrame)->Arg(bench::sized(5000, 200))->Unit(benchmark::kMillisecond);
 
 // A group folded, then its expansion timed: from the toggle to the painted frame with its rows back.
 void BM_FinanceGroupExpansion(benchmark::State& state) {
@@ -129,7 +130,7 @@ void BM_FinanceGroupExpansion(benchmark::State& state) {
     state.counters["rows"] = scope.rows();
     delete tab;
 }
-BENCHMARK(BM_FinanceGroupExpansion)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinanceGroupExpansion)->Arg(bench::sized(5000, 200))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

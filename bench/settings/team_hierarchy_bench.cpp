@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "bench/support/once_size.h"
 #include "bench/support/paint_check.h"
 #include "bench/support/themed_window_main.h"
 #include "desktop/pages/settings/desk_set_hierarchy_page.h"
@@ -121,7 +122,7 @@ void BM_PageKeystrokeFrame(benchmark::State& state) {
     state.counters["widgets"] = double(page->findChildren<QWidget*>().size());
     delete page;
 }
-BENCHMARK(BM_PageKeystrokeFrame)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageKeystrokeFrame)->Arg(bench::sized(5000, 300))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
