@@ -252,7 +252,7 @@ void DeskPrioritiesWidget::resizeEvent(QResizeEvent* event) {
 // The card is resized before its layout hands the table its new width: the columns are fitted again when the
 // table's own view takes that width, or they would keep the width the table had before.
 bool DeskPrioritiesWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) fitColumns();
+    if (event->type() == QEvent::Resize && watched == m_tableView) fitColumns();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -369,6 +369,7 @@ void DeskPrioritiesWidget::makeTable(const AppLocalizations& l10n, bool byMe) {
     m_table = new TlDataTable<HomeTask>;
     m_table->setRowHeight(kRowHeight);
     m_table->viewport()->installEventFilter(this);
+    m_tableView = m_table->viewport();
     m_table->setAccessibleName(l10n.deskTaskPriorities());
     m_table->setRowKey([](const HomeTask& t) { return t->id; });
     m_table->onOpen([this](const HomeTask& t) {

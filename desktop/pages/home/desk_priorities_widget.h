@@ -109,6 +109,8 @@ private:
     QWidget* m_body;
     QWidget* m_face = nullptr;
     TlDataTable<HomeTask>* m_table = nullptr;
+    // The table's view, watched for its width (a pointer only compared: the table may be going).
+    const QObject* m_tableView = nullptr;
     std::optional<bool> m_tableByMe;
     std::optional<HomeTab> m_emptyFor;
     QString m_textsIn;
