@@ -15,6 +15,7 @@
 #include "bench/support/once_size.h"
 #include "bench/support/paint_check.h"
 #include "bench/support/themed_window_main.h"
+#include "bench/support/wait_until.h"
 #include "core/json/json_reader.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
@@ -31,18 +32,7 @@ using namespace tallowen;
 QWidget* g_window = nullptr;
 const QString kProject = QStringLiteral("p-finance");
 
-// Runs the event loop until `done` holds (looked at every few milliseconds), at most `ms`.
-template <class Done>
-bool waitUntil(Done done, int ms) {
-    QElapsedTimer since;
-    since.start();
-    while (!done() && since.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
+using bench::waitUntil;
 
 // A scope whose finance reads answer at once with the records of `groups` groups of `tasks` tasks.
 class FinanceScope {

@@ -12,6 +12,7 @@
 #include "bench/support/once_size.h"
 #include "bench/support/paint_check.h"
 #include "bench/support/themed_window_main.h"
+#include "bench/support/wait_until.h"
 #include "desktop/pages/settings/desk_set_hierarchy_page.h"
 #include "features/settings/data/teams_settings_api.h"
 #include "tests/support/fake_transport.h"
@@ -66,18 +67,7 @@ BENCHMARK(BM_OrganizeAndOneKeystroke)->Unit(benchmark::kMillisecond);
 
 QWidget* g_window = nullptr;
 
-// Runs the event loop until `done` holds (checked as events come and every few milliseconds), at most `ms`.
-template <class Done>
-bool waitUntil(Done done, int ms) {
-    QElapsedTimer since;
-    since.start();
-    while (!done() && since.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
+using bench::waitUntil;
 
 // The page over the hierarchy of `range(0)` members, and a keystroke in its search: from the search's text
 // taken to the window's next frame painted (the events the change posted run first: layouts, deletions).
