@@ -29,6 +29,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/support/once_size.h"
 #include "bench/support/reply_pieces.h"
 #include "bench/support/task_list_reply.h"
 #include "core/json/json_reader.h"
@@ -49,7 +50,7 @@ using tallowen::bench::Lcg;
 using tallowen::bench::uuid;
 using tallowen::bench::words;
 
-constexpr int kTasks = 10000;
+const int kTasks = tallowen::bench::sized(10000, 1000);
 constexpr int kGroups = 4;
 
 const QByteArray& reply() {
@@ -288,7 +289,8 @@ void BM_OptimisticEditAndRollBack(benchmark::State& state) {
 // stray closing tags between unclosed inline elements, which once defeated the parser's nesting budget.
 // The line should stay well under 100 ms in a release build.
 void BM_HostileDescription(benchmark::State& state) {
-    const QString html = QStringLiteral("<span></x>").repeated(50000) + QStringLiteral("<i><b></x></y>").repeated(40000);
+    const QString html = QStringLiteral("<span></x>").repeated(tallowen::bench::sized(50000, 5000)) +
+                         QStringLiteral("<i><b></x></y>").repeated(tallowen::bench::sized(40000, 4000));
     for (auto _ : state) {
         const QList<DocLine> lines = DescriptionHtml::toLines(html);
         benchmark::DoNotOptimize(lines);
@@ -299,12 +301,12 @@ void BM_HostileDescription(benchmark::State& state) {
 // Registration order is run order: the baseline first.
 BENCHMARK(BM_SimdjsonParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTaskGroups)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadPerRow)->UseManualTime()->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPerRow)->UseManualTime()->Arg(tallowen::bench::sized(1000, 200))->Arg(tallowen::bench::sized(10000, 1000))->Arg(tallowen::bench::sized(50000, 2000))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QJsonDocumentParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupByStatus)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByDueDate)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByDueDateWithKeys)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDueDate)->Arg(tallowen::bench::sized(10000, 1000))->Arg(tallowen::bench::sized(50000, 2000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDueDateWithKeys)->Arg(tallowen::bench::sized(10000, 1000))->Arg(tallowen::bench::sized(50000, 2000))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterBySearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragAcrossGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptimisticEditAndRollBack)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include "bench/support/once_size.h"
 #include "core/json/json_reader.h"
 #include "core/network/api_envelope.h"
 #include "features/project_updates/data/project_update.h"
@@ -36,7 +37,7 @@ QByteArray threadReply(int count) {
 }
 
 const QByteArray& reply() {
-    static const QByteArray bytes = threadReply(5000);
+    static const QByteArray bytes = threadReply(bench::sized(5000, 500));
     return bytes;
 }
 
@@ -59,7 +60,7 @@ void BM_ReadThread(benchmark::State& state) {
 BENCHMARK(BM_ReadThread)->Unit(benchmark::kMillisecond);
 
 void BM_UploadBody50MB(benchmark::State& state) {
-    const PickedFile file{QStringLiteral("/x/big.bin"), std::nullopt, std::nullopt, QByteArray(50 * 1024 * 1024, 'x')};
+    const PickedFile file{QStringLiteral("/x/big.bin"), std::nullopt, std::nullopt, QByteArray(bench::sized(50, 5) * 1024 * 1024, 'x')};
     for (auto _ : state) benchmark::DoNotOptimize(ProjectUpdatesApi::uploadBody(QStringLiteral("p1"), file).size());
 }
 BENCHMARK(BM_UploadBody50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
