@@ -368,10 +368,14 @@ void ScreenSession::settle() {
         const TlImageCache* images = app_ ? app_->images() : nullptr;
         const bool requests = transport_->pending() > 0 || (images && images->loadingCount() > 0) ||
                               QThreadPool::globalInstance()->activeThreadCount() > 0;
-        if (requests && settleDriver) motionSince = settleDriver->virtualMs();
+        // The motion limit stops an animation that never comes to rest (one restarted as it ends), so it counts
+        // one stretch of motion without a pause: a stretch ends where nothing runs. Counted from the settle's
+        // start instead, a screen that moved now and then (a timer's figures rolling each second while a slow
+        // machine kept the settle going) used it up, and an entrance that came after was left at its start.
+        const bool running = settleDriver && anAnimationEnds();
+        if (settleDriver && (requests || !running)) motionSince = settleDriver->virtualMs();
         bool moving = false;
-        if (settleDriver && settleDriver->isRunning() && settleDriver->virtualMs() - motionSince < kMotionLimitMs &&
-            anAnimationEnds()) {
+        if (running && settleDriver->isRunning() && settleDriver->virtualMs() - motionSince < kMotionLimitMs) {
             settleDriver->step();
             moving = true;
         } else if (settleDriver && waitingTurns < kWaitingTurnsLimit && anAnimationWaits()) {
