@@ -57,24 +57,8 @@ public:
             document_ = dom::document();
         }
     }
-    void keepParser(dom::parser&& parser) {
-        if (!keeping()) return;
-        {
-            const std::lock_guard lock(mutex_);
-            if (parser.capacity() <= parser_.capacity()) return;
-            parser_ = std::move(parser);
-        }
-        used();
-    }
-    void keepDocument(dom::document&& document) {
-        if (!keeping()) return;
-        {
-            const std::lock_guard lock(mutex_);
-            if (document.capacity() <= document_.capacity()) return;
-            document_ = std::move(document);
-        }
-        used();
-    }
+    void keepParser(dom::parser&& parser) { keep(parser_, std::move(parser)); }
+    void keepDocument(dom::document&& document) { keep(document_, std::move(document)); }
     std::size_t capacity() {
         const std::lock_guard lock(mutex_);
         return parser_.capacity() + document_.capacity();
@@ -85,6 +69,18 @@ private:
     using Clock = std::chrono::steady_clock;
 
     static bool keeping() { return QCoreApplication::instance() != nullptr; }
+
+    // Keeps `storage` in `slot` when it is larger than what the slot holds (the smaller one goes).
+    template <class Storage>
+    void keep(Storage& slot, Storage&& storage) {
+        if (!keeping()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            if (storage.capacity() <= slot.capacity()) return;
+            slot = std::move(storage);
+        }
+        used();
+    }
 
     // Marks the storage used now and, unless a release is already due, asks the application's thread to give
     // it back once the grace has passed without a use.
