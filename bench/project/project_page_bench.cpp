@@ -8,8 +8,10 @@
 //    for events as the program's does (asleep until one comes), and every window, the probes' too, has
 //    drawn text once before, as the program has by the time it opens a project.
 //  - "x_read" is an open's median over the read's median of this run.
-//  - "rss_mib_over_window": the resident memory of a fresh process with the page open, minus that of a
-//    fresh process showing only a minimal window ("--probe=window"), medians of both; "heap_mib_over_window" the
+//  - "rss_mib_over_window": the resident memory of a fresh process with the page open, once the storage its
+//    reply's parse keeps for a next large reply has been given back, minus that of a fresh process showing only
+//    a minimal window ("--probe=window"), medians of both; "rss_mib_at_frame" the same at the first frame, with
+//    that storage still kept (the program keeps it for 3 s; the probe for 0.3 s); "heap_mib_over_window" the
 //    heap in use of the same two (the rest of the resident memory is code and data pages, the allocator's
 //    free pages and the threads' stacks).
 //  - Scrolling the list to its end must keep the number of row widgets as it was.
@@ -48,6 +50,7 @@
 #include "bench/support/busy_stretches.h"
 #include "bench/support/once_size.h"
 #include "bench/support/task_list_reply.h"
+#include "core/json/json_memory.h"
 #include "core/json/json_reader.h"
 #include "core/json/shared_texts.h"
 #include "core/network/network_providers.h"
@@ -99,8 +102,20 @@ double residentMib() {
     return double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The one frame every window of this process is painted into.
+QImage& windowFrame(const QWidget& window) {
+    static QImage frame;
+    if (frame.size() != window.size()) {
+        frame = QImage(window.size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+    }
+    return frame;
+}
+
 // The window every open happens in: the minimal window of the memory baseline, with the theme and a line of
 // text painted once, as the program has drawn text (its splash, its shell) before any project opens.
+// Opens paint the window into the one frame of `windowFrame`, as the program paints into its window's
+// backing store, made when the window was first shown.
 std::unique_ptr<QWidget> makeWindow() {
     auto window = std::make_unique<QWidget>();
     new TlTheme(window.get());
@@ -109,8 +124,7 @@ std::unique_ptr<QWidget> makeWindow() {
     line->move(16, 16);
     window->show();
     QApplication::processEvents();
-    QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
-    window->render(&frame);
+    window->render(&windowFrame(*window));
     delete line;
     return window;
 }
@@ -123,7 +137,7 @@ test::ScopeStores storingScope(const QTemporaryDir& dir) {
 // One open of the page: the scripted service, its scope and the list, torn down in that order's reverse.
 class OpenPage {
 public:
-    OpenPage(QWidget& window, const std::shared_ptr<Preferences>& preferences) {
+    OpenPage(QWidget& window, QImage& frame, const std::shared_ptr<Preferences>& preferences) {
         auto transport = std::make_shared<test::FakeTransport>();
         transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
         Container::Options options = test::scriptedScope(transport, storingScope(m_cacheDir));
@@ -144,7 +158,6 @@ public:
         busy.runUntil([table] { return table->rowCount() > 0; }, timer, 60000);
         m_laidOut = double(timer.nsecsElapsed()) / 1e9;
         busy.runUntil([table] { return table->arrival() > 0; }, timer, 60000);
-        QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
         busy.measure([&] { window.render(&frame); });
         m_seconds = double(timer.nsecsElapsed()) / 1e9;
         m_longest = busy.longest();
@@ -179,7 +192,7 @@ private:
 // One open of the board, as OpenPage does for the list; the user may edit, so cards can be dragged.
 class OpenBoard {
 public:
-    OpenBoard(QWidget& window, const std::shared_ptr<Preferences>& preferences) {
+    OpenBoard(QWidget& window, QImage& frame, const std::shared_ptr<Preferences>& preferences) {
         auto transport = std::make_shared<test::FakeTransport>();
         transport->on("GET", QStringLiteral("/api/v1/tasks/list/v3/") + kProject, test::FakeReply::json(200, reply()));
         Container::Options options = test::scriptedScope(transport, storingScope(m_cacheDir));
@@ -200,7 +213,6 @@ public:
         m_board->resize(window.size());
         m_board->show();
         busy.runUntil([this] { return m_board->cardWidgetCount() > 0; }, timer, 60000);
-        QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
         busy.measure([&] { window.render(&frame); });
         m_seconds = double(timer.nsecsElapsed()) / 1e9;
         m_shown = m_board->cardWidgetCount() > 0;
@@ -246,46 +258,67 @@ double heapInUseMib() {
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
+// The resident memory (MiB) at the first frame the last probe reported.
+double lastProbeAtFrameMib = 0;
+
 // This program started again as a probe; its one output line is "<resident MiB> <open seconds> <longest
-// frame ms> <heap MiB in use>".
+// frame ms> <heap MiB in use> <resident MiB at the first frame>".
 bool runProbe(const char* what, double& mib, double& seconds, double* longestMs = nullptr) {
     QProcess probe;
     probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe=") + QLatin1String(what)});
     if (!probe.waitForFinished(240000) || probe.exitCode() != 0) return false;
     const QList<QByteArray> parts = probe.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 4) return false;
+    if (parts.size() != 5) return false;
     lastProbeHeapMib = parts[3].toDouble();
+    lastProbeAtFrameMib = parts[4].toDouble();
     mib = parts[0].toDouble();
     seconds = parts[1].toDouble();
     if (longestMs) *longestMs = parts[2].toDouble();
     return true;
 }
 
+// The memory of the open page: the resident memory and the heap in use once the storage the reply's parse
+// keeps for a next large reply has been given back (the few seconds it is kept are shortened here).
+void pageMemory(double& mib, double& heapMib) {
+    QElapsedTimer waited;
+    waited.start();
+    while (jsonLargeKeptCapacity() > 0 && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    mib = residentMib();
+    heapMib = heapInUseMib();
+}
+
 // The probe's side: a minimal window, or the page opened in it once.
 int probeMain(const char* what) {
+    setJsonLargeKeepGrace(std::chrono::milliseconds(300));
     const auto window = makeWindow();
     double seconds = 0;
     double mib = 0;
     double longest = 0;
+    double heapMib = 0;
+    double atFrameMib = 0;
     if (std::strcmp(what, "page") == 0) {
         QTemporaryDir dir;
-        const OpenPage page(*window, benchPreferences(dir));
+        const OpenPage page(*window, windowFrame(*window), benchPreferences(dir));
         if (!page.shown()) return 2;
         seconds = page.seconds();
-        mib = residentMib();
+        atFrameMib = residentMib();
+        pageMemory(mib, heapMib);
     } else if (std::strcmp(what, "board") == 0) {
         QTemporaryDir dir;
-        const OpenBoard board(*window, benchPreferences(dir));
+        const OpenBoard board(*window, windowFrame(*window), benchPreferences(dir));
         if (!board.shown()) return 2;
         seconds = board.seconds();
         longest = board.longestFrameMs();
-        mib = residentMib();
+        atFrameMib = residentMib();
+        pageMemory(mib, heapMib);
     } else {
-        QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
-        window->render(&frame);
-        mib = residentMib();
+        window->render(&windowFrame(*window));
+        mib = atFrameMib = residentMib();
+        heapMib = heapInUseMib();
     }
-    std::printf("%.3f %.6f %.3f %.3f\n", mib, seconds, longest, heapInUseMib());
+    std::printf("%.3f %.6f %.3f %.3f %.3f\n", mib, seconds, longest, heapMib, atFrameMib);
     return 0;
 }
 
@@ -310,7 +343,7 @@ void BM_ReadReply(benchmark::State& state) {
 
 // The first open in fresh processes, and the memory the open page holds there over a minimal window.
 void BM_OpenTaskListCold(benchmark::State& state) {
-    std::vector<double> opens, pageMib, windowMib, pageHeap, windowHeap;
+    std::vector<double> opens, pageMib, windowMib, pageHeap, windowHeap, pageAtFrame;
     for (auto _ : state) {
         double mib = 0, seconds = 0;
         if (!runProbe("page", mib, seconds)) {
@@ -321,6 +354,7 @@ void BM_OpenTaskListCold(benchmark::State& state) {
         opens.push_back(seconds);
         pageMib.push_back(mib);
         pageHeap.push_back(lastProbeHeapMib);
+        pageAtFrame.push_back(lastProbeAtFrameMib);
         state.PauseTiming();
         if (!runProbe("window", mib, seconds)) {
             state.SkipWithError("the window probe failed");
@@ -337,11 +371,12 @@ void BM_OpenTaskListCold(benchmark::State& state) {
     state.counters["median_ms"] = median(opens) * 1e3;
     if (readMedian > 0) state.counters["x_read"] = median(opens) / readMedian;
     state.counters["rss_mib_over_window"] = median(pageMib) - median(windowMib);
+    state.counters["rss_mib_at_frame"] = median(pageAtFrame) - median(windowMib);
 }
 
 // The board's first open in fresh processes, beside the list's of this run, and its memory.
 void BM_OpenBoardCold(benchmark::State& state) {
-    std::vector<double> opens, boardMib, windowMib, frames, boardHeap, windowHeap;
+    std::vector<double> opens, boardMib, windowMib, frames, boardHeap, windowHeap, boardAtFrame;
     for (auto _ : state) {
         double mib = 0, seconds = 0, longest = 0;
         if (!runProbe("board", mib, seconds, &longest)) {
@@ -352,6 +387,7 @@ void BM_OpenBoardCold(benchmark::State& state) {
         opens.push_back(seconds);
         boardMib.push_back(mib);
         boardHeap.push_back(lastProbeHeapMib);
+        boardAtFrame.push_back(lastProbeAtFrameMib);
         frames.push_back(longest);
         state.PauseTiming();
         if (!runProbe("window", mib, seconds)) {
@@ -366,6 +402,7 @@ void BM_OpenBoardCold(benchmark::State& state) {
     state.counters["median_ms"] = median(opens) * 1e3;
     if (listColdMedian > 0) state.counters["x_list"] = median(opens) / listColdMedian;
     state.counters["rss_mib_over_window"] = median(boardMib) - median(windowMib);
+    state.counters["rss_mib_at_frame"] = median(boardAtFrame) - median(windowMib);
     state.counters["max_frame_ms"] = *std::max_element(frames.begin(), frames.end());
 }
 
@@ -385,12 +422,12 @@ void BM_OpenBoardWarm(benchmark::State& state) {
     const auto window = makeWindow();
     QTemporaryDir dir;
     const auto preferences = benchPreferences(dir);
-    { const OpenBoard first(*window, preferences); }
+    { const OpenBoard first(*window, windowFrame(*window), preferences); }
     std::vector<double> opens, steps;
     double longest = 0;
     int cardsAtTop = 0, cardsAtEnd = 0, columnCards = 0;
     for (auto _ : state) {
-        const OpenBoard open(*window, preferences);
+        const OpenBoard open(*window, windowFrame(*window), preferences);
         state.SetIterationTime(open.seconds());
         opens.push_back(open.seconds());
         longest = std::max(longest, open.longestFrameMs());
@@ -463,12 +500,12 @@ void BM_OpenTaskListWarm(benchmark::State& state) {
     const auto window = makeWindow();
     QTemporaryDir dir;
     const auto preferences = benchPreferences(dir);
-    { const OpenPage first(*window, preferences); }
+    { const OpenPage first(*window, windowFrame(*window), preferences); }
     std::vector<double> opens, laidOut;
     double longest = 0;
     int widgetsAtTop = 0, widgetsAtEnd = 0;
     for (auto _ : state) {
-        const OpenPage page(*window, preferences);
+        const OpenPage page(*window, windowFrame(*window), preferences);
         state.SetIterationTime(page.seconds());
         opens.push_back(page.seconds());
         laidOut.push_back(page.laidOut());

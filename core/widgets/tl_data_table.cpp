@@ -351,20 +351,23 @@ double TlDataTableBase::snugWidth(int column) {
     } else {
         // The cells are made once more, each into the one widget, only to be measured. A factory returns what
         // it makes (it keeps none of it), or a widget it passed before; one that is already placed elsewhere is
-        // only measured. The scratch leaves as a replaced cell does: measuring can run inside a cell's handler.
+        // only measured. A scratch cell is made here and never shown, so no handler of its own can be running
+        // (measuring may run inside a cell's handler, but of a cell in view): it goes at once. Left to the event
+        // loop, each kept its posted events (its layout's request, its deletion) waiting with all the others,
+        // and posting or deleting the next looked through them all: a column of 5,000 factory cells took a second.
         QWidget* scratch = nullptr;
         for (int row = 0; row < rowCount(); ++row) {
             QWidget* made = cellWidget(row, column, scratch);
             if (!made) continue;
             if (made != scratch && !made->parent()) {
-                tl_table::retire(scratch, nullptr, nullptr);
+                delete scratch;
                 scratch = made;
                 scratch->hide();
                 scratch->setParent(this);
             }
             widest = qMax(widest, double(made->sizeHint().width()));
         }
-        tl_table::retire(scratch, nullptr, nullptr);
+        delete scratch;
     }
     const double snug = tl_table::snugWidth(spec, widest, m_sortEnabled && spec.sortable);
     m_snugWidths.insert(column, snug);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/json/json_reader.h"
 #include "core/json/record_json.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/realtime_standin.h"
 
 namespace tallowen {
 namespace {
@@ -126,6 +128,40 @@ TEST(JsonDocument, ALargeTextLeavesNoLargeBuffersOnTheThread) {
                   0u);
         EXPECT_LE(jsonThreadKeptCapacity(), 4u << 20);
     }).join();
+}
+
+// The storage of a large parse is kept for the next large text for a short while, whichever thread reads or
+// lets go of it, and is given back once it has gone unused for the grace.
+TEST(JsonDocument, ALargeTextsStorageServesTheNextOneAndIsGivenBackWhenUnused) {
+    setJsonLargeKeepGrace(std::chrono::milliseconds(50));
+    ASSERT_TRUE(test::waitUntil([] { return jsonLargeKeptCapacity() == 0; }));
+    std::string big = "[";
+    while (big.size() < (6u << 20)) big += R"({"name":"a task with a name","done":false},)";
+    big += "0]";
+    const std::size_t size = big.size();
+    std::optional<JsonDocument> first;
+    std::thread([&] { first.emplace(JsonDocument::parse(std::string_view(big))); }).join();
+    // The parser went back when its parse ended; the document's storage stays with the document.
+    EXPECT_GE(jsonLargeKeptCapacity(), size);
+    EXPECT_LT(jsonLargeKeptCapacity(), 2 * size);
+    first.reset();
+    EXPECT_GE(jsonLargeKeptCapacity(), 2 * size);
+
+    // The next large text takes both; a second one read meanwhile gets storage of its own; each reads whole.
+    std::thread([&] {
+        const JsonDocument again = JsonDocument::parse(std::string_view(big));
+        EXPECT_LT(jsonLargeKeptCapacity(), 2 * size);
+        const JsonDocument meanwhile = JsonDocument::parse(std::string_view(big));
+        EXPECT_EQ(again.root().size(), meanwhile.root().size());
+        EXPECT_FALSE((*meanwhile.root().items().begin())["done"].toBool());
+        EXPECT_EQ((*again.root().items().begin())["name"].toString(), QStringLiteral("a task with a name"));
+    }).join();
+    // One set is kept, not both.
+    EXPECT_GE(jsonLargeKeptCapacity(), 2 * size);
+    EXPECT_LT(jsonLargeKeptCapacity(), 3 * size);
+
+    EXPECT_TRUE(test::waitUntil([] { return jsonLargeKeptCapacity() == 0; }));
+    setJsonLargeKeepGrace(std::chrono::milliseconds(3000));
 }
 
 TEST(JsonValue, TypeQueries) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "core/theme/tl_text_theme.h"
 #include "core/utils/date_texts.h"
@@ -1001,6 +1002,29 @@ TEST_F(DataTableTest, MeasuringASnugColumnLeavesPlacedWidgetsWhereTheyStand) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->parentWidget(), row);
     EXPECT_TRUE(shown->isVisible());
+    EXPECT_LT(table->shownWidths().value(1), 200);
+}
+
+// The cells a factory makes only for a snug column's measure go as the measure ends, not with the event loop:
+// left waiting, each kept its posted events among all the others and every next post or deletion looked through
+// them, so measuring thousands of rows took time that grew with their square.
+TEST_F(DataTableTest, MeasuringASnugColumnLeavesNoCellsOfItsOwnWaiting) {
+    QList<QPointer<QWidget>> made;
+    table->setColumns({{.key = "name", .label = "Name", .text = [](const Task& t) { return t.name; }, .width = 900},
+                       {.key = "paid", .label = "Paid", .cell = [&made](const Task& t, QWidget*) -> QWidget* {
+                            auto* cell = new QWidget;
+                            auto* line = new QHBoxLayout(cell);
+                            line->addWidget(new TlLabel(QStringLiteral("Paid ") + t.name));
+                            made.append(cell);
+                            return cell;
+                        }, .width = 200, .snug = true}});
+    window->resize(500, 480);
+    show();
+    settle();
+    table->setRows(tasks(400));  // measured over every row at once: narrower than the columns
+    const auto alive = std::count_if(made.begin(), made.end(), [](const QPointer<QWidget>& cell) { return !cell.isNull(); });
+    EXPECT_GE(made.size(), 400);
+    EXPECT_LE(alive, table->rowWidgetCount());
     EXPECT_LT(table->shownWidths().value(1), 200);
 }
 
