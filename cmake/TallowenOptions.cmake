@@ -36,6 +36,12 @@ if(TALLOWEN_SHARED_LIBS)
   # each start: without it a desktop test program spent about a second in the dynamic loader per test case.
   # Functions only; data (statics of inline functions, template members) still resolves to one copy.
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+  # Inline member functions (the instances of Qt's, the standard library's and the project's class templates
+  # that every unit compiles) are not exported: each library calls its own copy already (above), and
+  # exported they made most of a library's dynamic symbols (libapp_desktop.so: 117,000 of 127,000), which
+  # every link of a test program and every start of one read. Statics of those functions stay exported,
+  # one copy. A compile option, not the target property, so that the precompiled headers match.
+  add_compile_options(-fvisibility-inlines-hidden)
 else()
   set(TALLOWEN_LIBRARY_TYPE STATIC)
   # A program records only the shared objects it calls into, so none is loaded and relocated at start for
