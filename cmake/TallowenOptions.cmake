@@ -166,6 +166,16 @@ if(TALLOWEN_LINE_TABLES_ONLY)
   # test program. tests/ and bench/ add these options to every target of theirs.
   set(TALLOWEN_TEST_CODE_OPTIONS -g0)
 endif()
+# No debug information at all (-g0), the test command's choice: a sanitizer's report still names each frame's
+# function, from the symbols, but not its file and line. The line tables were about a tenth of every library
+# unit's compile time under the sanitizers, some 200 CPU-seconds of a cold build. To read the lines of a
+# report, build without it (the line tables above, or full debug information).
+option(TALLOWEN_NO_DEBUG_INFO "No debug information (-g0): reports name functions, not lines" OFF)
+if(TALLOWEN_NO_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g[0-9]?( |$)" "\\1-g0\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  string(REGEX REPLACE "(^| )-g[0-9]?( |$)" "\\1-g0\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  set(TALLOWEN_TEST_CODE_OPTIONS -g0)
+endif()
 
 if(TALLOWEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
