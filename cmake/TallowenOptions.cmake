@@ -153,13 +153,19 @@ if(TALLOWEN_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The Debug configuration's level of debug information (-g<level>).
+macro(tallowen_debug_level level)
+  foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-g[0-9]?( |$)" "\\1-g${level}\\2" CMAKE_${lang}_FLAGS_DEBUG "${CMAKE_${lang}_FLAGS_DEBUG}")
+  endforeach()
+endmacro()
+
 # Line tables only (-g1): sanitizer reports and backtraces keep their files and lines, without the variable
 # and type information a debugger needs. About a tenth less compile time and a quarter smaller objects;
 # the test command uses it, a build for debugging leaves it off.
 option(TALLOWEN_LINE_TABLES_ONLY "Debug information of lines only (-g1)" OFF)
 if(TALLOWEN_LINE_TABLES_ONLY)
-  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
-  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  tallowen_debug_level(1)
   # The tests' and benchmarks' own code goes without: GoogleTest names a failed check by the file and line its
   # macro wrote, and a sanitizer's report names a test's functions by their symbols; the lines that report is
   # read for are the application's, in the libraries, which keep them. About an eighth less compile time for a
@@ -172,8 +178,7 @@ endif()
 # report, build without it (the line tables above, or full debug information).
 option(TALLOWEN_NO_DEBUG_INFO "No debug information (-g0): reports name functions, not lines" OFF)
 if(TALLOWEN_NO_DEBUG_INFO)
-  string(REGEX REPLACE "(^| )-g[0-9]?( |$)" "\\1-g0\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
-  string(REGEX REPLACE "(^| )-g[0-9]?( |$)" "\\1-g0\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  tallowen_debug_level(0)
   set(TALLOWEN_TEST_CODE_OPTIONS -g0)
 endif()
 
