@@ -69,8 +69,9 @@ void TimesheetRead(benchmark::State& state) {
         const Timesheet sheet = timesheetFromJson(ApiEnvelope::bodyMap(doc.root()));
         benchmark::DoNotOptimize(sheet.projects.size());
         // Every person and every project with a log per person.
-        if (sheet.people.size() != 80 || sheet.projects.size() != 300 || sheet.projects.last().logs.size() != 80 ||
-            sheet.projects.last().name != u"Project 299") {
+        if (sheet.people.size() != kPeople || sheet.projects.size() != kProjects ||
+            sheet.projects.last().logs.size() != kPeople ||
+            sheet.projects.last().name != QStringLiteral("Project %1").arg(kProjects - 1)) {
             state.SkipWithError("the timesheet was not read whole");
             break;
         }
@@ -91,7 +92,7 @@ void TimesheetFirstPaint(benchmark::State& state) {
         showTimesheet(table, sheet, tlCatalogue(g_window));
         table->viewport()->repaint();
         state.counters["rowWidgets"] = table->rowWidgetCount();
-        if (table->rowCount() != 301 || table->rowWidgetCount() == 0) {  // the projects and the totals
+        if (table->rowCount() != kProjects + 1 || table->rowWidgetCount() == 0) {  // the projects and the totals
             state.SkipWithError("the timesheet's rows were not laid out");
             delete table;
             break;
