@@ -190,3 +190,55 @@ function(tallowen_unity_libraries)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endforeach()
 endfunction()
+
+# Moc without the compiler's own include folders. AUTOMOC hands moc the target's include folders and the
+# compiler's implicit ones, and moc preprocesses every header it can find: for each header of a meta-object it
+# read the standard library again behind Qt's headers, about 0.35 CPU-seconds a header and three quarters of
+# AUTOMOC's time (app_desktop's 207 headers took 77 CPU-seconds, 30 without). Moc only needs the macros and
+# the Q_MOC_INCLUDE lines of Qt's and the project's headers, which stay on its path: its output is the same.
+# Called once at the end of the top-level CMakeLists.txt; it reaches every target that runs AUTOMOC.
+function(tallowen_moc_without_system_headers)
+  if(NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(moc Qt6::moc LOCATION)
+  set(skip "")
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    list(APPEND skip "\"-I${dir}\"")
+  endforeach()
+  if(NOT skip)
+    return()
+  endif()
+  list(JOIN skip "|" skip)
+  set(launcher "${CMAKE_BINARY_DIR}/moc-launcher")
+  file(CONFIGURE OUTPUT "${launcher}" @ONLY CONTENT [=[#!/bin/sh
+# Qt's moc, without the compiler's implicit include folders (cmake/TallowenHelpers.cmake).
+for arg do
+  shift
+  case "$arg" in
+    @skip@) continue ;;
+  esac
+  set -- "$@" "$arg"
+done
+exec "@moc@" "$@"
+]=])
+  file(CHMOD "${launcher}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+  set(dirs "${PROJECT_SOURCE_DIR}")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_directory_property(children DIRECTORY "${dir}" SUBDIRECTORIES)
+    list(APPEND dirs ${children})
+    get_directory_property(targets DIRECTORY "${dir}" BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${launcher}")
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

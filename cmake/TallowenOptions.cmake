@@ -36,6 +36,12 @@ if(TALLOWEN_SHARED_LIBS)
   # each start: without it a desktop test program spent about a second in the dynamic loader per test case.
   # Functions only; data (statics of inline functions, template members) still resolves to one copy.
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+  # Inline member functions (the instances of Qt's, the standard library's and the project's class templates
+  # that every unit compiles) are not exported: each library calls its own copy already (above), and
+  # exported they made most of a library's dynamic symbols (libapp_desktop.so: 117,000 of 127,000), which
+  # every link of a test program and every start of one read. Statics of those functions stay exported,
+  # one copy. A compile option, not the target property, so that the precompiled headers match.
+  add_compile_options(-fvisibility-inlines-hidden)
 else()
   set(TALLOWEN_LIBRARY_TYPE STATIC)
   # A program records only the shared objects it calls into, so none is loaded and relocated at start for
@@ -147,17 +153,32 @@ if(TALLOWEN_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The Debug configuration's level of debug information (-g<level>).
+macro(tallowen_debug_level level)
+  foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-g[0-9]?( |$)" "\\1-g${level}\\2" CMAKE_${lang}_FLAGS_DEBUG "${CMAKE_${lang}_FLAGS_DEBUG}")
+  endforeach()
+endmacro()
+
 # Line tables only (-g1): sanitizer reports and backtraces keep their files and lines, without the variable
 # and type information a debugger needs. About a tenth less compile time and a quarter smaller objects;
 # the test command uses it, a build for debugging leaves it off.
 option(TALLOWEN_LINE_TABLES_ONLY "Debug information of lines only (-g1)" OFF)
 if(TALLOWEN_LINE_TABLES_ONLY)
-  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
-  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  tallowen_debug_level(1)
   # The tests' and benchmarks' own code goes without: GoogleTest names a failed check by the file and line its
   # macro wrote, and a sanitizer's report names a test's functions by their symbols; the lines that report is
   # read for are the application's, in the libraries, which keep them. About an eighth less compile time for a
   # test program. tests/ and bench/ add these options to every target of theirs.
+  set(TALLOWEN_TEST_CODE_OPTIONS -g0)
+endif()
+# No debug information at all (-g0), the test command's choice: a sanitizer's report still names each frame's
+# function, from the symbols, but not its file and line. The line tables were about a tenth of every library
+# unit's compile time under the sanitizers, some 200 CPU-seconds of a cold build. To read the lines of a
+# report, build without it (the line tables above, or full debug information).
+option(TALLOWEN_NO_DEBUG_INFO "No debug information (-g0): reports name functions, not lines" OFF)
+if(TALLOWEN_NO_DEBUG_INFO)
+  tallowen_debug_level(0)
   set(TALLOWEN_TEST_CODE_OPTIONS -g0)
 endif()
 

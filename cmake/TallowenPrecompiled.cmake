@@ -102,10 +102,8 @@ function(tallowen_use_pch target kind)
   if(NOT TARGET tallowen_pch_${kind})
     message(FATAL_ERROR "no precompiled header of kind '${kind}'")
   endif()
+  # The target's moc output (mocs_compilation.cpp) uses it too: that unit includes the target's headers of
+  # meta-objects again, which include Qt's, and parsing them took it several times the tenth of a second that
+  # loading the header costs an empty one.
   target_precompile_headers(${target} REUSE_FROM tallowen_pch_${kind})
-  # The moc output of a target is mostly empty; loading the precompiled header would cost it more than
-  # the few headers it includes.
-  get_target_property(binary_dir ${target} BINARY_DIR)
-  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
-                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "l10n/gen/app_localizations.h"
 #include "core/state/clock_provider.h"
@@ -182,8 +183,8 @@ DeskPrioritiesWidget::DeskPrioritiesWidget(Container& container, HomeColumn colu
         m_add->setText(texts.deskAddTask());
         if (texts.localeName() == m_textsIn) return;
         m_textsIn = texts.localeName();
-        delete m_table;
-        m_table = nullptr;
+        // Out of m_table before it goes: its view's last events, sent while it is destroyed, reach the filter.
+        delete std::exchange(m_table, nullptr);
         m_tableByMe.reset();
         m_emptyFor.reset();
         m_watcher->rebuild();
@@ -365,7 +366,7 @@ bool DeskPrioritiesWidget::showFace(const AsyncValue<HomeTaskPage>& value) {
 
 // The table, made anew when its columns change (the assignees show for tasks assigned by me).
 void DeskPrioritiesWidget::makeTable(const AppLocalizations& l10n, bool byMe) {
-    delete m_table;
+    delete std::exchange(m_table, nullptr);
     m_table = new TlDataTable<HomeTask>;
     m_table->setRowHeight(kRowHeight);
     m_table->viewport()->installEventFilter(this);
