@@ -10,8 +10,6 @@ find_package(ZLIB REQUIRED)
 find_package(Backward CONFIG QUIET PATHS /usr/lib/backward /usr/lib/x86_64-linux-gnu/cmake/backward)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBDW IMPORTED_TARGET libdw)
-# liblzma, for libdw taken from its archive (core/utils/CMakeLists.txt).
-find_package(LibLZMA QUIET)
 # Audio and video of the file preview: the headers at build time; the library is opened when first played.
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET GLOBAL mpv)
 # Markdown to HTML: cmark-gfm; its extensions library ships without a pkg-config file.
