@@ -51,11 +51,15 @@ void StandinScreenTest::closeTopOverlay(ScreenSession& session) {
     settleFor(session, [&] { return !top; }, 5000);
 }
 
-bool StandinScreenTest::settleFor(ScreenSession& session, const std::function<bool()>& done, int timeoutMs) {
+bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int timeoutMs) {
     return test::waitUntil([&] {
         session.settle();
         return done();
     }, timeoutMs);
+}
+
+bool StandinScreenTest::settleFor(ScreenSession& session, const std::function<bool()>& done, int timeoutMs) {
+    return settleUntil(session, done, timeoutMs);
 }
 
 void StandinScreenTest::settleThrough(ScreenSession& session, int spanMs) {

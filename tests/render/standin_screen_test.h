@@ -89,4 +89,21 @@ protected:
     std::optional<test::StandinClient> standin;
 };
 
+// For tests that drive a session without being StandinScreenTest fixtures: settles the session until `done`
+// holds or `timeoutMs` times the wait scale passed; whether it holds.
+bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int timeoutMs = 10000);
+
+// The last visible widget of type T in the window for which `ready` holds (any visible one without it), once
+// there (settling for up to 10 s, scaled), or null.
+template <class T>
+T* shown(ScreenSession& session, const std::function<bool(T*)>& ready = {}) {
+    T* found = nullptr;
+    settleUntil(session, [&] {
+        for (T* w : session.window()->findChildren<T*>())
+            if (w->isVisible() && (!ready || ready(w))) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
 }  // namespace tallowen::render

@@ -128,27 +128,13 @@ void PrintTo(const Place& place, std::ostream* os) {
     *os << place.name;
 }
 
-bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int timeoutMs = 10000) {
-    return test::waitUntil([&] {
-        session.settle();
-        return done();
-    }, timeoutMs);
-}
+using render::settleUntil;
+using render::shown;
 
 bool focused(const QWidget* w) {
     return w && (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
 }
 
-template <class T>
-T* shown(ScreenSession& session, const std::function<bool(T*)>& ready = {}) {
-    T* found = nullptr;
-    settleUntil(session, [&] {
-        for (T* w : session.window()->findChildren<T*>())
-            if (w->isVisible() && (!ready || ready(w))) found = w;
-        return found != nullptr;
-    });
-    return found;
-}
 
 // ---- the backlog ----
 

@@ -102,23 +102,8 @@ struct Editor {
     std::function<Check(ScreenSession&, test::StandinClient&)> watch;
 };
 
-bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int timeoutMs = 10000) {
-    return test::waitUntil([&] {
-        session.settle();
-        return done();
-    }, timeoutMs);
-}
-
-template <class T>
-T* shown(ScreenSession& session, const std::function<bool(T*)>& ready = {}) {
-    T* found = nullptr;
-    settleUntil(session, [&] {
-        for (T* w : session.window()->findChildren<T*>())
-            if (w->isVisible() && (!ready || ready(w))) found = w;
-        return found != nullptr;
-    });
-    return found;
-}
+using render::settleUntil;
+using render::shown;
 
 // The focused widget once it is shown and `is` holds for it; null after 10 s.
 QWidget* focusedWhen(ScreenSession& session, const std::function<bool(QWidget*)>& is) {
