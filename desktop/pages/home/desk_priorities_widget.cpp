@@ -185,6 +185,7 @@ DeskPrioritiesWidget::DeskPrioritiesWidget(Container& container, HomeColumn colu
         m_textsIn = texts.localeName();
         // Out of m_table before it goes: its view's last events, sent while it is destroyed, reach the filter.
         delete std::exchange(m_table, nullptr);
+        m_tableView = nullptr;
         m_tableByMe.reset();
         m_emptyFor.reset();
         m_watcher->rebuild();
@@ -245,13 +246,8 @@ QHash<QString, double> DeskPrioritiesWidget::columnWidths(double available, bool
     return widths;
 }
 
-void DeskPrioritiesWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitColumns();
-}
-
-// The card is resized before its layout hands the table its new width: the columns are fitted again when the
-// table's own view takes that width, or they would keep the width the table had before.
+// The columns are fitted when the table's own view takes its width: the card is resized before its layout hands
+// the table its new width, so fitted on the card's resize they kept the width the table had before.
 bool DeskPrioritiesWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == m_tableView) fitColumns();
     return QWidget::eventFilter(watched, event);

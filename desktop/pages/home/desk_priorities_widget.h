@@ -84,7 +84,6 @@ public:
     static QHash<QString, double> columnWidths(double available, bool assignees, const AppLocalizations& l10n);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
