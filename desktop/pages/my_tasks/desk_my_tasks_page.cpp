@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/utils/calendar.h"
 #include "core/state/clock_provider.h"
 #include "core/state/state.h"
 #include "core/state/state_watcher.h"
@@ -312,7 +313,7 @@ void DeskMyTasksPage::rebuild() {
     m_frame->showTable(query.page, query.size, data.counts->total);
     // The rows are placed again only when they, their grouping, today or the language changed: a rebuild
     // for a filter's options keeps the rows and their cells.
-    const ShownRows shown{data.tasks, query.sort.has_value(), now.toLocalTime().date(), l10n.localeName()};
+    const ShownRows shown{data.tasks, query.sort.has_value(), localDate(now), l10n.localeName()};
     if (m_shownRows != shown) {
         m_shownRows = shown;
         if (query.sort) {

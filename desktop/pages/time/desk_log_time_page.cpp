@@ -517,7 +517,7 @@ void DeskLogTimePage::refreshForm() {
 void DeskLogTimePage::submit() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QDateTime now = m_container.read(clockProvider)->now();
-    const QDate today = now.toLocalTime().date();
+    const QDate today = localDate(now);
     const int minutes = logTimeMinutes(m_mode, m_hours->text(), m_minutes->text(), m_start, m_end);
     const auto showProblem = [this](const QString& text) {
         m_problem->setText(text);

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/utils/calendar.h"
 #include "core/state/clock_provider.h"
 #include "core/state/state_watcher.h"
 #include "core/theme/tl_theme.h"
@@ -479,7 +480,7 @@ void DeskCpDocEditor::setDate(const std::optional<QDate>& date) {
 void DeskCpDocEditor::pickDate() {
     const AppLocalizations& l10n = tlCatalogue(this);
     const QDateTime now = m_container.read(clockProvider)->now();
-    const int year = now.toLocalTime().date().year();
+    const int year = localDate(now).year();
     const DateSheetBounds bounds{QDate(year - 1, 1, 1), QDate(year + 10, 1, 1)};
     const std::optional<QDateTime> current = m_date ? std::optional(QDateTime(*m_date, QTime(12, 0))) : std::nullopt;
     runFor(this, showDateSheet(this, current, now, m_args.invoice ? l10n.deskCpiDueOptional() : l10n.deskCptValidUntilOptional(), bounds),

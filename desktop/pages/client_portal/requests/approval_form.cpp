@@ -477,7 +477,7 @@ void DeskCpApprovalForm::setDue(const std::optional<QDate>& due) {
 void DeskCpApprovalForm::pickDue() {
     Clock* clock = m_container.read(clockProvider);
     const QDateTime now = clock->now();
-    const int year = now.toLocalTime().date().year();
+    const int year = localDate(now).year();
     const DateSheetBounds bounds{calendarDate(year - 1, 1, 1), calendarDate(year + 5, 1, 1)};
     const std::optional<QDateTime> current = m_due ? std::optional<QDateTime>(m_due->startOfDay()) : std::optional<QDateTime>(now);
     runFor(this, showDateSheet(this, current, now, tlCatalogue(this).cpaCreateDueDate(), bounds),

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "core/utils/calendar.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_text_theme.h"
@@ -224,7 +225,7 @@ TaskTimeText taskTimeText(const AppLocalizations& l10n, const TaskItem& row) {
 
 QString taskDateText(const QDateTime& date, const QDateTime& now, const QLocale& locale) {
     const QDateTime local = date.toLocalTime();
-    const bool sameYear = local.date().year() == now.toLocalTime().date().year();
+    const bool sameYear = local.date().year() == localDate(now).year();
     return formatSkeleton(local, sameYear ? "MMMd" : "yMMMd", locale);
 }
 
