@@ -29,11 +29,7 @@ namespace tallowen::dialog_table {
 // Whether `done` holds once the screen settled; a settle waits for every pending request, so what has not
 // come after a few seconds (scaled) is not coming.
 bool until(ScreenSession& session, const std::function<bool()>& done) {
-    if (done()) return true;
-    return test::waitUntil([&] {
-        session.settle();
-        return done();
-    }, 4000);
+    return done() || render::settleUntil(session, done, 4000);
 }
 
 TlButton* buttonIn(QWidget* root, const QString& text) {

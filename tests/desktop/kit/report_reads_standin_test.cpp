@@ -43,11 +43,7 @@ using render::ScreenSession;
 // Whether `done` holds once the screen settled; a settle waits for every pending read, so what has not come
 // after a few seconds (scaled) is not coming.
 bool readsUntil(ScreenSession& session, const std::function<bool()>& done) {
-    if (done()) return true;
-    return test::waitUntil([&] {
-        session.settle();
-        return done();
-    }, 4000);
+    return done() || render::settleUntil(session, done, 4000);
 }
 
 // The error view shown inside `scope`, or null.
