@@ -137,59 +137,50 @@ private:
     qint64 start_;
 };
 
-// Whether a running animation of the application's windows comes to an end. One that loops for ever (a spinner,
-// the live dot of a running timer) never settles: stepped on, it only shows another moment of its loop, and the
-// live dot of a timer the seed leaves running kept every settle of a signed-in owner stepping to its limit.
-bool anAnimationEnds() {
-    const auto ends = [](const QObject* root) {
-        for (const QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
-            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) return true;
-        }
-        return false;
-    };
-    if (ends(QCoreApplication::instance())) return true;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), ends);
+// Every animation of the application and of its windows, found in one walk of their object trees. A walk
+// visits every object of the screen (some thousands), so a turn of the settle makes at most one.
+QList<QAbstractAnimation*> allAnimations() {
+    QList<QAbstractAnimation*> all = QCoreApplication::instance()->findChildren<QAbstractAnimation*>();
+    for (const QWidget* window : QApplication::topLevelWidgets()) all += window->findChildren<QAbstractAnimation*>();
+    return all;
+}
+
+// Whether a running animation comes to an end. One that loops for ever (a spinner, the live dot of a running
+// timer) never settles: stepped on, it only shows another moment of its loop, and the live dot of a timer the
+// seed leaves running kept every settle of a signed-in owner stepping to its limit.
+bool anAnimationEnds(const QList<QAbstractAnimation*>& animations) {
+    return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation* animation) {
+        return animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0;
+    });
 }
 
 // Whether an animation waits for its start: released by a frame (an entrance that starts after the first paint
 // of its widget, core/theme/tl_motion.cpp) and started on the next turn, or started and not yet driven. The
 // frame settle() draws when all is quiet releases such entrances (a table's rows fading in): a screen counted
 // as settled then showed the rows before their entrance, not there at all.
-bool anAnimationWaits() {
-    const auto waits = [](const QObject* root) {
-        for (const QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
-            if (animation->loopCount() < 0) continue;
-            if (animation->state() == QAbstractAnimation::Running && !(settleDriver && settleDriver->isRunning()))
-                return true;
-            const QObject* starter =
-                animation->findChild<QObject*>(QStringLiteral("tlFirstFrameStarter"), Qt::FindDirectChildrenOnly);
-            if (starter && starter->property("tlFired").toBool()) return true;
-        }
-        return false;
-    };
-    if (waits(QCoreApplication::instance())) return true;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), waits);
+bool anAnimationWaits(const QList<QAbstractAnimation*>& animations) {
+    const bool driven = settleDriver && settleDriver->isRunning();
+    return std::any_of(animations.cbegin(), animations.cend(), [driven](const QAbstractAnimation* animation) {
+        if (animation->loopCount() < 0) return false;
+        if (animation->state() == QAbstractAnimation::Running && !driven) return true;
+        const QObject* starter =
+            animation->findChild<QObject*>(QStringLiteral("tlFirstFrameStarter"), Qt::FindDirectChildrenOnly);
+        return starter && starter->property("tlFired").toBool();
+    });
 }
 
 // Whether an entrance of a widget in view still waits for its first frame. Drawing a frame can itself place a
 // table's rows (the picture sends the resizes a window never shown has pending) and so hand their entrance to a
 // starter that only the next frame releases: a screen counted as settled then showed those rows before their
 // entrance. Entrances of hidden widgets (another tab) wait for a frame no picture draws, and are left.
-bool anEntranceInViewWantsAFrame() {
-    const auto wants = [](const QObject* root) {
-        for (const QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
-            const QObject* starter =
-                animation->findChild<QObject*>(QStringLiteral("tlFirstFrameStarter"), Qt::FindDirectChildrenOnly);
-            if (!starter || starter->property("tlFired").toBool()) continue;
-            const auto* owner = qobject_cast<const QWidget*>(animation->parent());
-            if (owner && owner->isVisibleTo(owner->window())) return true;
-        }
-        return false;
-    };
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), wants);
+bool anEntranceInViewWantsAFrame(const QList<QAbstractAnimation*>& animations) {
+    return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation* animation) {
+        const QObject* starter =
+            animation->findChild<QObject*>(QStringLiteral("tlFirstFrameStarter"), Qt::FindDirectChildrenOnly);
+        if (!starter || starter->property("tlFired").toBool()) return false;
+        const auto* owner = qobject_cast<const QWidget*>(animation->parent());
+        return owner && owner->isVisibleTo(owner->window());
+    });
 }
 
 }  // namespace
@@ -356,6 +347,7 @@ void ScreenSession::settle() {
     const int quietTurnsNeeded = options_.settleMs / 10;
     int quietTurns = 0;
     qint64 motionSince = settleDriver ? settleDriver->virtualMs() : 0;
+    bool lookForWaiting = true;  // a frame drawn before this settle may have released entrances
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // Outside a running event loop, processEvents leaves deferred deletions queued: run them, so a
@@ -372,16 +364,27 @@ void ScreenSession::settle() {
         // one stretch of motion without a pause: a stretch ends where nothing runs. Counted from the settle's
         // start instead, a screen that moved now and then (a timer's figures rolling each second while a slow
         // machine kept the settle going) used it up, and an entrance that came after was left at its start.
-        const bool running = settleDriver && anAnimationEnds();
+        // Finding the animations walks every object of the screen, so a turn walks them only where one may be
+        // running or waiting: while the driver runs (a running animation has started it), after a frame (which
+        // releases entrances) and once one was seen waiting, and before the screen counts as settled.
+        const bool driven = settleDriver && settleDriver->isRunning();
+        std::optional<QList<QAbstractAnimation*>> walked;
+        const auto animations = [&walked]() -> const QList<QAbstractAnimation*>& {
+            if (!walked) walked = allAnimations();
+            return *walked;
+        };
+        const bool running = driven && anAnimationEnds(animations());
         if (settleDriver && (requests || !running)) motionSince = settleDriver->virtualMs();
         bool moving = false;
-        if (running && settleDriver->isRunning() && settleDriver->virtualMs() - motionSince < kMotionLimitMs) {
+        if (running && settleDriver->virtualMs() - motionSince < kMotionLimitMs) {
             settleDriver->step();
             moving = true;
-        } else if (settleDriver && waitingTurns < kWaitingTurnsLimit && anAnimationWaits()) {
+        } else if (settleDriver && waitingTurns < kWaitingTurnsLimit && (driven || lookForWaiting) &&
+                   anAnimationWaits(animations())) {
             ++waitingTurns;
             moving = true;  // it starts on one of the next turns, and is driven from there
         }
+        lookForWaiting = moving;
         if (moving && settleDriver && settleDriver->isRunning()) waitingTurns = 0;
         if (requests || moving) {
             quiet.invalidate();
@@ -395,13 +398,16 @@ void ScreenSession::settle() {
             renderInto(frame_);
             // An entrance that frame handed on (rows it placed) is released by the next, drawn at once; it
             // then starts and is driven like any other.
-            if (extraFrames < kExtraFramesLimit && anEntranceInViewWantsAFrame()) {
+            if (extraFrames < kExtraFramesLimit && anEntranceInViewWantsAFrame(animations())) {
                 ++extraFrames;
                 renderInto(frame_);
             }
+            lookForWaiting = true;
             quiet.start();
         } else if (++quietTurns >= quietTurnsNeeded && quiet.elapsed() >= options_.settleMs) {
-            return;
+            if (!settleDriver || waitingTurns >= kWaitingTurnsLimit || !anAnimationWaits(animations())) return;
+            lookForWaiting = true;
+            quiet.invalidate();
         }
         if (real.elapsed() > test::scaledMs(options_.timeoutMs)) {
             qWarning("the screen did not settle within %d ms (%d requests pending)", test::scaledMs(options_.timeoutMs),
