@@ -129,25 +129,30 @@ function loggedSeconds(ctx, task) {
     return sumSeconds(logsOf(ctx, task.id));
 }
 
-// The ids of a task's sub-tasks at every level below it (the task itself left out); a loop in the parents
+// The ids of the sub-tasks at every level below a task, or below each of a list of tasks (the tasks given left
+// out); with `archived: false` an archived sub-task and what lies below it are left out. A loop in the parents
 // ends the walk.
-function subTaskIds(ctx, task) {
+function subTaskIds(ctx, tasks, { archived = true } = {}) {
+    const roots = new Set((Array.isArray(tasks) ? tasks : [tasks]).map((t) => t.id));
     const children = new Map();
     for (const t of ctx.store.collection('tasks')) {
-        if (!t.parent_task_id) continue;
+        if (!t.parent_task_id || (!archived && t.archived)) continue;
         if (!children.has(t.parent_task_id)) children.set(t.parent_task_id, []);
         children.get(t.parent_task_id).push(t.id);
     }
     const found = new Set();
-    const pending = [...(children.get(task.id) || [])];
+    const pending = [...roots].flatMap((id) => children.get(id) || []);
     while (pending.length) {
         const id = pending.pop();
-        if (found.has(id) || id === task.id) continue;
+        if (found.has(id) || roots.has(id)) continue;
         found.add(id);
         pending.push(...(children.get(id) || []));
     }
     return found;
 }
+
+// A task and its sub-tasks at every level (`subTaskIds`), as one set of ids.
+const withSubTaskIds = (ctx, task, options) => new Set([task.id, ...subTaskIds(ctx, task, options)]);
 
 // Seconds logged on a task's sub-tasks at every level.
 const subTasksLoggedSeconds = (ctx, task) => (task ? sumSeconds(logsOf(ctx, subTaskIds(ctx, task))) : 0);
@@ -463,7 +468,7 @@ module.exports = {
     DAY, HOURLY_RATE, WEEKDAY_NAMES, round1, round2, dayStart, dayOf, today, isoDay,
     teamMembers, userTeamIds, userTeams, person,
     taskState, isDone, daysPast, isPastDay, daysOverdue, isOverdue, projectTasks, logsOf, logSeconds, sumSeconds,
-    loggedSeconds, subTaskIds, subTasksLoggedSeconds, loggedHours, estimatedHours, estimatedSeconds, taskCounts,
+    loggedSeconds, subTaskIds, withSubTaskIds, subTasksLoggedSeconds, loggedHours, estimatedHours, estimatedSeconds, taskCounts,
     teamProjects, projectStatusName, isClosedProject, projectDaysLeft, isProjectOverdue, projectTime, projectProgress,
     clientOf,
     financeRecord, storedFinanceRecord, hourlyRate, fixedCostOf, alertOf, projectMoney,

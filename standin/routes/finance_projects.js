@@ -270,13 +270,7 @@ module.exports = function register(app, ctx) {
         const logged = f.total_time_logged_seconds / 3600;
         // Who logged the time (the task's and its sub-tasks' logs), grouped by the job title the project's rate
         // card gives them; everyone at the project's hourly rate, as the task's cost counts them.
-        const ids = new Set([task.id]);
-        for (let added = true; added;) {
-            added = false;
-            for (const t of store.collection('tasks')) {
-                if (t.parent_task_id && ids.has(t.parent_task_id) && !ids.has(t.id) && !t.archived) { ids.add(t.id); added = true; }
-            }
-        }
+        const ids = ledger.withSubTaskIds(ctx, task, { archived: false });
         const rate = ledger.hourlyRate(ctx, task.project_id);
         const perMember = new Map();
         for (const log of ledger.logsOf(ctx, ids)) {
