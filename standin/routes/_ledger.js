@@ -278,10 +278,7 @@ function projectMoney(ctx, project) {
     const invoices = projectInvoices(ctx, project);
     const currency = String(record.currency || 'USD').toUpperCase();
     // Invoice amounts in the project's currency.
-    const inOwn = (amount, invoice) => {
-        const rate = rateAgainst(currency, invoice.currency);
-        return rate ? amount * rate : amount;
-    };
+    const inOwn = (amount, invoice) => convert(amount, invoice.currency, currency);
     const revenue = round2(invoices.reduce((sum, i) => sum + inOwn(invoicePaid(i), i), 0));
     const invoiced = round2(invoices.filter((i) => countsAsInvoiced(i)).reduce((sum, i) => sum + inOwn(Number(i.total) || 0, i), 0));
     return {
@@ -315,11 +312,15 @@ function rateAgainst(currency, base) {
     return RATES_PER_EUR[String(currency).toUpperCase()] / RATES_PER_EUR[String(base).toUpperCase()];
 }
 
-// An amount in `currency` in the team's base currency (unchanged for a currency without a rate).
-function toBase(ctx, teamId, amount, currency) {
-    const rate = rateAgainst(currency, baseCurrency(ctx, teamId));
+// An amount in `from` in the currency `to` (unchanged when either has no rate): every figure that adds amounts
+// of several currencies converts them by this.
+function convert(amount, from, to) {
+    const rate = rateAgainst(from, to);
     return rate ? (Number(amount) || 0) / rate : Number(amount) || 0;
 }
+
+// An amount in `currency` in the team's base currency (unchanged for a currency without a rate).
+const toBase = (ctx, teamId, amount, currency) => convert(amount, currency, baseCurrency(ctx, teamId));
 
 // ---- Invoices ----------------------------------------------------------------------------------------
 
@@ -472,7 +473,7 @@ module.exports = {
     teamProjects, projectStatusName, isClosedProject, projectDaysLeft, isProjectOverdue, projectTime, projectProgress,
     clientOf,
     financeRecord, storedFinanceRecord, hourlyRate, fixedCostOf, alertOf, projectMoney,
-    RATES_PER_EUR, hasRate, baseCurrency, rateAgainst, toBase,
+    RATES_PER_EUR, hasRate, baseCurrency, rateAgainst, convert, toBase,
     teamInvoices, projectInvoices, invoicePaid, countsAsInvoiced, invoiceOwed, isInvoiceOverdue, isApprovalOverdue,
     isMilestoneLate,
     plannerSettings, savePlannerSettings, storedDayName, workingWeek, capacityHours, isMembersLog, memberLogs, utilisationState,

@@ -572,10 +572,7 @@ module.exports = function register(app, ctx) {
         });
         const budgeted = rows.filter((r) => r.has_budget);
         const shown = (budgeted[0] || rows[0] || { currency: 'USD' }).currency;
-        const base = (r, key) => {
-            const rate = ledger.rateAgainst(r.currency, shown);
-            return rate ? (Number(r[key]) || 0) / rate : Number(r[key]) || 0;
-        };
+        const base = (r, key) => ledger.convert(r[key], r.currency, shown);
         const total = round2(budgeted.reduce((n, r) => n + base(r, 'budget'), 0));
         const spent = round2(budgeted.reduce((n, r) => n + base(r, 'spent'), 0));
         return {

@@ -338,10 +338,7 @@ module.exports = function register(app, ctx) {
     // the ledger says was paid, and what is outstanding is the rest of what was billed. The page shows them in
     // the currency of its first row, so amounts in other currencies are converted into it.
     const invoiceTotals = (invoices, currency) => {
-        const inShown = (amount, invoice) => {
-            const rate = ledger.rateAgainst(currency, invoice.currency);
-            return rate ? amount * rate : amount;
-        };
+        const inShown = (amount, invoice) => ledger.convert(amount, invoice.currency, currency);
         const billed = invoices.filter(ledger.countsAsInvoiced);
         const invoiced = cents(billed.reduce((s, i) => s + inShown(Number(i.total) || 0, i), 0));
         const paid = cents(billed.reduce((s, i) => s + inShown(ledger.invoicePaid(i), i), 0));
