@@ -22,7 +22,7 @@
 //   - utilisation is logged hours over capacity (the team's working days and hours in the period): over above
 //     100 %, optimal above 80 %, under at or below (`utilisationState`);
 //   - a period a query asks for spans at most the hundred years a client can pick (`checkPeriod`).
-const { DAY, DAY_TEXT, utcMidnight, dayText, periodDays } = require('./_days');
+const { DAY, utcMidnight, dayText, dayOf, periodDays } = require('./_days');
 
 const HOURLY_RATE = 50;
 const WEEKDAY_NAMES = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
@@ -31,19 +31,8 @@ const CLOSED_PROJECT_STATUSES = ['completed', 'cancelled'];
 const round2 = (n) => Math.round((Number(n) || 0) * 100) / 100;
 const round1 = (n) => Math.round((Number(n) || 0) * 10) / 10;
 
-// Midnight UTC of the day `ms` falls in, and its "yyyy-MM-dd" (_days.js).
-const dayStart = utcMidnight;
-const isoDay = dayText;
-
-// The UTC day of a date ("yyyy-MM-dd") or an instant, as the milliseconds of its midnight; null without one.
-function dayOf(value) {
-    if (value === null || value === undefined || value === '') return null;
-    const text = String(value);
-    const ms = Date.parse(DAY_TEXT.test(text) ? `${text}T00:00:00Z` : text);
-    return Number.isNaN(ms) ? null : dayStart(ms);
-}
-
-const today = (ctx) => dayStart(ctx.clock.nowMs());
+// Today: the UTC day of the stand-in's clock, as the milliseconds of its midnight (_days.js).
+const today = (ctx) => utcMidnight(ctx.clock.nowMs());
 
 // ---- People ------------------------------------------------------------------------------------------
 
@@ -409,7 +398,7 @@ function capacityHours(ctx, member, from, to) {
     for (const at of periodDays(from, to)) {
         const name = WEEKDAY_NAMES[(new Date(at).getUTCDay() + 6) % 7].toLowerCase();
         if (!week.days.includes(name)) continue;
-        const day = isoDay(at);
+        const day = dayText(at);
         const off = offs.some((o) => String(o.start_date || '').slice(0, 10) <= day && String(o.end_date || '').slice(0, 10) >= day);
         if (!off) hours += week.hours;
     }
@@ -466,7 +455,7 @@ function utilisation(ctx, member, from, to) {
 }
 
 module.exports = {
-    DAY, HOURLY_RATE, WEEKDAY_NAMES, round1, round2, dayStart, dayOf, today, isoDay,
+    HOURLY_RATE, WEEKDAY_NAMES, round1, round2, today,
     teamMembers, userTeamIds, userTeams, person,
     taskState, isDone, daysPast, isPastDay, daysOverdue, isOverdue, projectTasks, logsOf, logSeconds, sumSeconds,
     loggedSeconds, subTaskIds, withSubTaskIds, subTasksLoggedSeconds, loggedHours, estimatedHours, estimatedSeconds, taskCounts,

@@ -1,30 +1,23 @@
 'use strict';
 // The time logs shared by time_entries.js and time_logs.js (not a route module): their seed, the rows the
-// reports show, and UTC day arithmetic (the stand-in keeps its days in UTC).
+// reports show, and the span of "today" or "this week" they are summed over (days by _days.js).
 const { userOfMember } = require('./_people');
 const { logSeconds } = require('./_ledger');
-const { DAY, utcMidnight: dayStart, dayText: isoDay } = require('./_days');
+const { DAY, utcMidnight, weekStart } = require('./_days');
 
 const NOTES = ['Planning', 'Review with the team', 'Implementation', null, 'Testing on staging', 'Fixes'];
-
-// Monday 00:00 UTC of the week `ms` falls in.
-function weekStart(ms) {
-    const start = dayStart(ms);
-    const weekday = (new Date(start).getUTCDay() + 6) % 7; // Monday 0
-    return start - weekday * DAY;
-}
 
 // The span of "today" or "this week" (Monday to Sunday) that `ms` falls in, as [from, to): the one rule of
 // every figure of logged time, so the Home's focus time and the log time page count the same logs.
 function periodSpan(period, ms) {
-    const from = period === 'today' ? dayStart(ms) : weekStart(ms);
+    const from = period === 'today' ? utcMidnight(ms) : weekStart(ms);
     return [from, from + (period === 'today' ? 1 : 7) * DAY];
 }
 
 // Ten days of logs of the four working members, and a timer that Ada (member 1) left running.
 function seedTime({ data, ids, clock }) {
     const now = clock.nowMs();
-    const today = dayStart(now);
+    const today = utcMidnight(now);
     data.time_logs = [];
     let n = 0;
     for (let d = 9; d >= 0; d -= 1) {
@@ -89,4 +82,4 @@ function logRow(ctx, log) {
     };
 }
 
-module.exports = { DAY, dayStart, weekStart, periodSpan, isoDay, seedTime, logRow };
+module.exports = { periodSpan, seedTime, logRow };

@@ -36,6 +36,7 @@
 
 const { rgbPng } = require('../lib/sample_files');
 const ledger = require('./_ledger');
+const { DAY } = require('./_days');
 
 // The demo owner's organisation; the audit log's actors cycle through the demo team's people (user numbers).
 const ORGANIZATION_NAME = 'Tallowen Demo Studio';
@@ -56,7 +57,6 @@ const COUNTRIES = [
     { code: 'FR', name: 'France', states: [] },
     { code: 'PT', name: 'Portugal', states: [] },
 ];
-const DAY_MS = 86400000;
 
 // A 320 x 96 wordmark: a violet block and three bars on white.
 function logoPng() {
@@ -109,7 +109,7 @@ module.exports = function register(app, ctx) {
         for (let n = 1; n <= 120; n += 1) {
             const category = CATEGORIES[n % 5];
             const types = EVENT_TYPES[category];
-            const day = new Date(now - n * 3 * DAY_MS);
+            const day = new Date(now - n * 3 * DAY);
             day.setUTCHours(14, 30, 0, 0);
             const changes = category === 'user' || category === 'permission';
             events.push({

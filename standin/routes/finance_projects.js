@@ -22,7 +22,6 @@
 //        with the given body (null: the computed one again)
 //   POST /__standin/finance/rate-card {"project": id, "roles": [...]}       replaces a project's rate card
 
-const DAY = 24 * 60 * 60 * 1000;
 // [project n, currency, budget] of the demo projects (ids.stable('project', n), projects.js); Support
 // Playbook has no budget.
 const BUDGETS = [[1, 'USD', 5000], [2, 'EUR', 12000], [3, 'GBP', 8000], [4, 'EUR', 3000], [5, 'EUR', 20000],
@@ -34,6 +33,7 @@ const FIXED_COSTS = [[2, 1, 2400, 40], [2, 4, 1800, 25], [2, 9, 4200, 12], [3, 2
 
 const ledger = require('./_ledger');
 const sheets = require('./_sheets');
+const { DAY } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, ids, HttpError } = ctx;

@@ -26,10 +26,9 @@
 // Later portal areas add their seed to the "portal" seed below and their routes as groups of their own.
 
 const TEAM = 1;
-const DAY = 24 * 60 * 60 * 1000;
 
 const { DEMO_CLIENTS, clientId } = require('./_clients');
-const { dayAfter } = require('./_days');
+const { DAY, dayAfter } = require('./_days');
 const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {

@@ -12,12 +12,11 @@
 // proof (a data URL) is kept and served at the invoice's "/proof" path.
 
 const { cents, documentTotals, issuedAt, pageOf, matches, sortBy } = require('./_portal_lists');
-const { dayAfter, dayOn } = require('./_days');
+const { DAY, dayAfter, dayOn } = require('./_days');
 const { documentPdf } = require('./_pdf');
 const ledger = require('./_ledger');
 
 const TEAM = 1;
-const DAY = 24 * 60 * 60 * 1000;
 const QUOTE_STATUSES = ['draft', 'sent', 'accepted', 'declined', 'expired'];
 const INVOICE_STATUSES = ['draft', 'sent', 'pending', 'overdue', 'cancelled'];
 const PAYMENT_STATUSES = ['unpaid', 'partially_paid', 'paid'];

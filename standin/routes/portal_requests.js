@@ -18,12 +18,12 @@
 const { pageOf, listOf, matches, sortBy } = require('./_portal_lists');
 
 const TEAM = 1;
-const DAY = 24 * 60 * 60 * 1000;
 const HOUR = 60 * 60 * 1000;
 const SHARED_TASKS = 3;
 
 const { seedProjectIdsOf } = require('./_clients');
 const ledger = require('./_ledger');
+const { DAY } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;

@@ -27,13 +27,13 @@
 const { pageOf, listOf, matches, sortBy } = require('./_portal_lists');
 
 const TEAM = 1;
-const DAY = 24 * 60 * 60 * 1000;
 const PHASES = ['Discovery', 'Design', 'Development', 'UAT', 'Deployment'];
 const STATUSES = ['on_track', 'at_risk', 'on_hold', 'completed'];
 
 const { seedProjectIdsOf, clientProjectIds } = require('./_clients');
 
 const ledger = require('./_ledger');
+const { DAY } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock, ids } = ctx;

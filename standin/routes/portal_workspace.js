@@ -20,7 +20,6 @@
 //   POST /__standin/portal/workspace/more-tasks {"project_id", "count"?}  adds `count` (120) internal top-level
 //        tasks ("<KEY>-X1", ...) to the project, the first attached to a file id no project has
 
-const DAY = 24 * 60 * 60 * 1000;
 const MILESTONE_STATUSES = ['upcoming', 'in_progress', 'completed', 'delayed'];
 const VISIBILITIES = ['client', 'internal'];
 // A file id that no project's files hold (an attachment whose file is gone).
@@ -29,6 +28,7 @@ const UNKNOWN_FILE = 'f0f0f0f0-0000-4000-8000-00000000dead';
 const STATUS_WIRE = { Done: 'done', Doing: 'in_progress' };
 
 const { clientProjectIds } = require('./_clients');
+const { DAY } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store, clock, ids } = ctx;

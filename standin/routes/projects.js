@@ -15,7 +15,6 @@
 // names for it (the Initiatives have none). Other modules reach the helpers through ctx.projects. Tests choose
 // the default project status (or none) with PUT /__standin/project-statuses/default {"id": ...}.
 
-const DAY = 24 * 60 * 60 * 1000;
 
 const STATUSES = [
     ['Proposed', '#94a3b8'], ['Planned', '#0ea5e9'], ['In progress', '#3b82f6', true], ['On hold', '#f59e0b'],
@@ -47,6 +46,7 @@ const SETTINGS_KEYS = ['hours_per_day', 'man_days', 'working_days', 'notes', 'us
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
 const { demoClientOf } = require('./_clients');
+const { DAY, dayAfter } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, page, HttpError, store, clock } = ctx;
@@ -55,7 +55,7 @@ module.exports = function register(app, ctx) {
     store.addSeed('projects', ({ data, ids: seedIds, clock: seedClock }) => {
         const teamId = seedIds.stable('team', 1);
         const now = seedClock.nowMs();
-        const day = (n) => (n === null ? null : new Date(now + n * DAY).toISOString().slice(0, 10));
+        const day = (n) => dayAfter(now, n);
         const member = (n) => seedIds.stable('team_member', n);
         const named = (kind, rows, extra) => rows.map((row, i) => ({
             id: seedIds.stable(kind, i + 1), team_id: teamId, name: row[0], color_code: row[1], ...extra(row, i),

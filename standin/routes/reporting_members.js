@@ -10,7 +10,7 @@
 // without logs. Exports are real spreadsheets of the report's rows (_sheets.js); refusals and empty replies
 // come from the fault switches.
 
-const { DAY, isoDay } = require('./_time');
+const { DAY, dayText } = require('./_days');
 const { userOfMember } = require('./_people');
 const ledger = require('./_ledger');
 const sheets = require('./_sheets');
@@ -32,7 +32,7 @@ module.exports = function register(app, ctx) {
         if (range.length === 2 && range[0] && range[1]) return { from: range[0], to: range[1] };
         const today = clock.nowMs();
         const back = { YESTERDAY: 1, LAST_WEEK: 7, LAST_MONTH: 30, LAST_QUARTER: 90, ALL_TIME: 365 }[query.duration] || 7;
-        return { from: isoDay(today - back * DAY), to: isoDay(query.duration === 'YESTERDAY' ? today - DAY : today) };
+        return { from: dayText(today - back * DAY), to: dayText(query.duration === 'YESTERDAY' ? today - DAY : today) };
     };
     const periodOfBody = (body) => {
         const range = Array.isArray(body.date_range) ? body.date_range : [];
@@ -229,7 +229,7 @@ module.exports = function register(app, ctx) {
         ATTRIBUTES.forEach((attribute, i) => {
             const task = tasks[i % Math.max(1, tasks.length)];
             if (!task) return;
-            const day = isoDay(clock.nowMs() - (i % 4) * DAY);
+            const day = dayText(clock.nowMs() - (i % 4) * DAY);
             if (!within(day, period)) return;
             const statuses = store.collection('task_statuses').filter((x) => x.project_id === task.project_id);
             const phases = store.collection('task_phases').filter((x) => x.project_id === task.project_id);
@@ -240,7 +240,7 @@ module.exports = function register(app, ctx) {
             else if (attribute === 'name') [log.previous, log.current] = [`${task.name} (draft)`, task.name];
             else if (attribute === 'story_points') [log.previous, log.current] = ['3', '5'];
             else if (attribute === 'description') [log.previous, log.current] = [null, 'Updated'];
-            else [log.previous, log.current] = [isoDay(clock.nowMs() - 3 * DAY), isoDay(clock.nowMs() + 4 * DAY)];
+            else [log.previous, log.current] = [dayText(clock.nowMs() - 3 * DAY), dayText(clock.nowMs() + 4 * DAY)];
             entries.push({ day, log });
         });
         return entries;

@@ -8,7 +8,7 @@
 // completion, open blocked tasks and the delivery confidence of tasks_planning.js; archived projects are left
 // out and counted.
 
-const { DAY } = require('./_time');
+const { DAY } = require('./_days');
 const { userOfMember } = require('./_people');
 
 

@@ -12,7 +12,8 @@
 // default), on the task given or the first task of the member's first project; ids ids.stable('more_log', n)
 // go on counting from one call to the next.
 const { memberOfUser, requireTask } = require('./_people');
-const { DAY, weekStart, isoDay, logRow } = require('./_time');
+const { logRow } = require('./_time');
+const { DAY, dayText, weekStart } = require('./_days');
 const ledger = require('./_ledger');
 
 const BASE = '/api/v1/task-time-log';
@@ -164,7 +165,7 @@ module.exports = function register(app, ctx) {
             const from = monday + d * DAY;
             const logs = member ? ledger.memberLogs(ctx, member, from, from + DAY) : [];
             const sum = (billable) => ledger.sumSeconds(logs.filter((l) => Boolean(l.billable) === billable));
-            days.push({ day: isoDay(from), billable: sum(true), non_billable: sum(false) });
+            days.push({ day: dayText(from), billable: sum(true), non_billable: sum(false) });
         }
         ok(res, days);
     }));
