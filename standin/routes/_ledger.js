@@ -55,6 +55,11 @@ function userTeams(ctx, userId) {
     return ctx.store.collection('teams').filter((t) => ids.has(t.id));
 }
 
+// Whether a user manages a team (renames or deletes it, its members, its settings): one of the team's people
+// who is its owner or an administrator; a pending invitation or a deactivated membership manages nothing.
+const managesTeam = (ctx, userId, teamId) => teamMembers(ctx, teamId)
+    .some((m) => m.user_id === userId && (m.owner || m.is_admin));
+
 // What screens show of a team member: name, e-mail and picture come from the member's user; a member without an
 // account of their own shows the name and address the membership holds.
 function person(ctx, memberId) {
@@ -456,7 +461,7 @@ function utilisation(ctx, member, from, to) {
 
 module.exports = {
     HOURLY_RATE, WEEKDAY_NAMES, round1, round2, today,
-    teamMembers, userTeamIds, userTeams, person,
+    teamMembers, userTeamIds, userTeams, managesTeam, person,
     taskState, isDone, daysPast, isPastDay, daysOverdue, isOverdue, projectTasks, logsOf, logSeconds, sumSeconds,
     loggedSeconds, subTaskIds, withSubTaskIds, subTasksLoggedSeconds, loggedHours, estimatedHours, estimatedSeconds, taskCounts,
     teamProjects, projectStatusName, isClosedProject, projectDaysLeft, isProjectOverdue, projectTime, projectProgress,

@@ -47,6 +47,8 @@ const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
 const { demoClientOf } = require('./_clients');
 const { DAY, dayAfter } = require('./_days');
+const { memberOfUser } = require('./_people');
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, page, HttpError, store, clock } = ctx;
@@ -145,12 +147,8 @@ module.exports = function register(app, ctx) {
     });
 
     // People and rights.
-    const membershipOf = (user) => store.collection('team_members').find(
-        (m) => m.user_id === user.id && m.team_id === user.active_team_id) || null;
-    const isTeamAdmin = (user) => {
-        const me = membershipOf(user);
-        return Boolean(me && (me.owner || me.is_admin));
-    };
+    const membershipOf = (user) => memberOfUser(ctx, user);
+    const isTeamAdmin = (user) => ledger.managesTeam(ctx, user.id, user.active_team_id);
     const isGuest = (user) => Boolean((membershipOf(user) || {}).is_guest);
     const projectMembers = (project) => store.collection('project_members').filter((m) => m.project_id === project.id);
     const isMemberOf = (user, project) => {

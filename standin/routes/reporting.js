@@ -26,6 +26,7 @@ const GUILD_PROJECTS = [[21, 2, 'Field Study', null, false]];
 const HOUR = 3600;
 
 const ledger = require('./_ledger');
+const { memberOfUser } = require('./_people');
 const { DAY, weekStart } = require('./_days');
 
 const sheets = require('./_sheets');
@@ -271,10 +272,8 @@ module.exports = function register(app, ctx) {
 
     // ---- Team-lead reports --------------------------------------------------------------------------
 
-    const leadOf = (user) => store.collection('team_members')
-        .find((m) => m.user_id === user.id && m.team_id === user.active_team_id) || null;
     const managedOf = (user) => {
-        const lead = leadOf(user);
+        const lead = memberOfUser(ctx, user);
         if (!lead) return [];
         return ledger.teamMembers(ctx, lead.team_id).filter((m) => m.reports_to_member_id === lead.id);
     };

@@ -6,8 +6,9 @@
 // approvals overdue (drafts, partly paid invoices and one due today among them); and the figures keep to their
 // rules (no time after the stand-in's today, no negative hours, no closed project overdue, a task's time counting
 // its sub-tasks at every level, a person's week counting the active team's time only, one utilisation state, a
-// rate for every currency and totals converted by it, a period no longer than a client can ask for); the
-// members' job titles are the team's; and the exports are files of their kind.
+// rate for every currency and totals converted by it, a period no longer than a client can ask for); the team is
+// managed by its owner and administrators among its people alone; the members' job titles are the team's; and
+// the exports are files of their kind.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -761,6 +762,45 @@ TEST_F(StandinConsistencyTest, InvitationsDeactivatedMembersAndMembersWithoutAnA
         settings.insert(m.toObject().value("email").toString(), m.toObject().value("pending_invitation").toBool());
     EXPECT_TRUE(settings.value(QStringLiteral("gus@demo.tallowen.test")));
     EXPECT_FALSE(settings.value(QStringLiteral("fiona@demo.tallowen.test"), true));
+}
+
+// The team's managers are its owner and administrators among its people: an administrator deactivated while
+// signed in renames the team, changes its members and edits it in the admin centre on no route.
+TEST_F(StandinConsistencyTest, ADeactivatedAdministratorManagesTheTeamOnNoRoute) {
+    const StandinReply login = standin->send("POST", "/secure/login",
+                                             R"({"email": "ben@demo.tallowen.test", "password": "tallowen-demo"})",
+                                             {{"content-type", "application/json"}});
+    ASSERT_EQ(login.status, 200);
+    QByteArray benSession;
+    for (const auto& [name, value] : login.headers)
+        if (name.toLower() == "x-session-id") benSession = value;
+    ASSERT_FALSE(benSession.isEmpty());
+    const QByteArray benCsrf = QJsonDocument::fromJson(standin->send("GET", "/csrf-token", {}, {{"x-session-id", benSession}}).body)
+                                   .object().value("token").toString().toUtf8();
+    const auto asBen = [&](const QByteArray& method, const QString& path, const QByteArray& body = {}) {
+        return standin->send(method, path, body,
+                             {{"x-session-id", benSession}, {"x-csrf-token", benCsrf}, {"content-type", "application/json"}});
+    };
+    QMap<QString, QString> memberByEmail;
+    for (const QJsonValue& m : list(get("/api/v1/team-members?index=1&size=100"), "data"))
+        memberByEmail.insert(m.toObject().value("email").toString(), m.toObject().value("id").toString());
+    const QString ben = memberByEmail.value(QStringLiteral("ben@demo.tallowen.test"));
+    const QString dritan = memberByEmail.value(QStringLiteral("dritan@demo.tallowen.test"));
+    ASSERT_FALSE(ben.isEmpty());
+    ASSERT_FALSE(dritan.isEmpty());
+    // While active, Ben manages the team.
+    EXPECT_EQ(asBen("PUT", "/api/v1/settings/team-name/" + team, R"({"name": "Demo Team"})").status, 200);
+
+    get("/api/v1/team-members/deactivate/" + ben + "?active=true");
+    const StandinReply rename = asBen("PUT", "/api/v1/settings/team-name/" + team, R"({"name": "Ben's Team"})");
+    EXPECT_EQ(rename.status, 403) << rename.body.toStdString();
+    EXPECT_NE(asBen("GET", "/api/v1/team-members/deactivate/" + dritan + "?active=true").status, 200);
+    EXPECT_NE(asBen("PUT", "/api/v1/admin-center/organization/team/" + team, R"({"name": "Ben's Team", "teamMembers": []})").status,
+              200);
+    for (const QJsonValue& t : get("/api/v1/reporting/overview/teams").toArray())
+        if (t.toObject().value("id").toString() == team) EXPECT_NE(t.toObject().value("name").toString(), u"Ben's Team");
+    for (const QJsonValue& m : list(get("/api/v1/team-members?index=1&size=100"), "data"))
+        if (m.toObject().value("id").toString() == dritan) EXPECT_TRUE(m.toObject().value("active").toBool());
 }
 
 // Drafts, cancelled, partly paid, marked overdue and due-today invoices, and approvals in every state: every
