@@ -34,6 +34,7 @@ const FIXED_COSTS = [[2, 1, 2400, 40], [2, 4, 1800, 25], [2, 9, 4200, 12], [3, 2
 const ledger = require('./_ledger');
 const sheets = require('./_sheets');
 const { DAY } = require('./_days');
+const { teamProject } = require('./_people');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, ids, HttpError } = ctx;
@@ -107,11 +108,7 @@ module.exports = function register(app, ctx) {
     const storedFinanceOf = (projectId) => ledger.storedFinanceRecord(ctx, projectId);
     ctx.financeBudgetOf = (projectId) => ledger.financeRecord(ctx, projectId).budget;
 
-    const projectOf = (user, id) => {
-        const project = store.find('projects', id);
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectOf = (user, id) => teamProject(ctx, user, id);
     const tasksOf = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId && !t.archived);
     const childrenOf = (task) => store.collection('tasks').filter((t) => t.parent_task_id === task.id && !t.archived);
     const fixedOf = (taskId) => {

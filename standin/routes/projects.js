@@ -47,7 +47,7 @@ const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
 const { demoClientOf } = require('./_clients');
 const { DAY, dayAfter } = require('./_days');
-const { memberOfUser } = require('./_people');
+const { memberOfUser, teamProject } = require('./_people');
 const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
@@ -163,8 +163,7 @@ module.exports = function register(app, ctx) {
     // The project of the path; 404 when there is none in the user's team, 403 for a project of the team that
     // the user is not a member of.
     const projectFor = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
+        const project = teamProject(ctx, user, id);
         if (!canSee(user, project)) throw new HttpError(403, 'You are not a member of this project');
         return project;
     };

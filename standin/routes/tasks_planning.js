@@ -8,7 +8,7 @@
 // "Tallowen Launch" (ids.stable('project', 1)) is the software project with epics, sprints and releases.
 // Uploads of project files go to the blob sink of attachments.js (ctx.blobUploads).
 
-const { memberOfUser } = require('./_people');
+const { memberOfUser, teamProject } = require('./_people');
 const ledger = require('./_ledger');
 const { DAY, dayText } = require('./_days');
 
@@ -114,11 +114,7 @@ module.exports = function register(app, ctx) {
     // Helpers -------------------------------------------------------------------------------------------
 
     const teamProjects = (user) => store.collection('projects').filter((p) => p.team_id === user.active_team_id && !p.archived);
-    const projectOf = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectOf = (user, id) => teamProject(ctx, user, id);
     const tasksOf = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId);
     const statusOf = (task) => store.find('task_statuses', task.status_id) || {};
     const isDone = (task) => statusOf(task).category_name === 'Done';
