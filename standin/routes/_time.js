@@ -1,6 +1,7 @@
 'use strict';
 // The time logs shared by time_entries.js and time_logs.js (not a route module): their seed, the rows the
-// reports show, and the span of "today" or "this week" they are summed over (days by _days.js).
+// reports show, the span of "today" or "this week" they are summed over (days by _days.js) and the text the
+// reports write a duration in.
 const { userOfMember } = require('./_people');
 const { logSeconds } = require('./_ledger');
 const { DAY, utcMidnight, weekStart } = require('./_days');
@@ -12,6 +13,16 @@ const NOTES = ['Planning', 'Review with the team', 'Implementation', null, 'Test
 function periodSpan(period, ms) {
     const from = period === 'today' ? utcMidnight(ms) : weekStart(ms);
     return [from, from + (period === 'today' ? 1 : 7) * DAY];
+}
+
+// Whole hours and minutes of a number of seconds, to the nearest minute ("12h 30m", "45m", "2h"): every report
+// that writes time as text writes it so.
+function durationText(seconds) {
+    const total = Math.round(seconds / 60);
+    const h = Math.floor(total / 60);
+    const m = total % 60;
+    if (!h) return `${m}m`;
+    return m ? `${h}h ${m}m` : `${h}h`;
 }
 
 // Ten days of logs of the four working members, and a timer that Ada (member 1) left running.
@@ -82,4 +93,4 @@ function logRow(ctx, log) {
     };
 }
 
-module.exports = { periodSpan, seedTime, logRow };
+module.exports = { periodSpan, durationText, seedTime, logRow };

@@ -5,10 +5,10 @@
 // amount and a payment state that agrees with the invoice's, and every route counts the same invoices and
 // approvals overdue (drafts, partly paid invoices and one due today among them); and the figures keep to their
 // rules (no time after the stand-in's today, no negative hours, no closed project overdue, a task's time counting
-// its sub-tasks at every level, a person's week counting the active team's time only, one utilisation state, a
-// rate for every currency and totals converted by it, a period no longer than a client can ask for); the team is
-// managed by its owner and administrators among its people alone; the members' job titles are the team's; and
-// the exports are files of their kind.
+// its sub-tasks at every level, one text for a project's time, a person's week counting the active team's time
+// only, one utilisation state, a rate for every currency and totals converted by it, a period no longer than a
+// client can ask for); the team is managed by its owner and administrators among its people alone; the members'
+// job titles are the team's; and the exports are files of their kind.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -909,6 +909,41 @@ TEST_F(StandinConsistencyTest, ATasksTimeCountsItsSubTasksAtEveryLevel) {
             if (task.toObject().value("id").toString() == top) finance = task.toObject().value("total_time_logged_seconds").toDouble();
     EXPECT_GE(seconds, 2700);
     EXPECT_DOUBLE_EQ(seconds, finance);
+}
+
+// A project's time is one text on the members report and the projects report, to the nearest minute: 1 h 59 min
+// 30 s reads "2h" on both (the members report once wrote "1h 60m").
+TEST_F(StandinConsistencyTest, AProjectsTimeReadsTheSameOnTheMembersAndTheProjectsReport) {
+    QString member;
+    for (const QJsonValue& m : list(get("/api/v1/reporting/members?size=100&index=1"), "members"))
+        if (m.toObject().value("email").toString() == u"dritan@demo.tallowen.test") member = m.toObject().value("id").toString();
+    ASSERT_FALSE(member.isEmpty());
+    const auto report = [&] { return byKey(list(get("/api/v1/reporting/projects?size=100&index=1"), "projects"), "id"); };
+    const auto membersReport = [&] {
+        return byKey(list(get("/api/v1/reporting/members/single-member-projects?team_member_id=" + member), "projects"), "id");
+    };
+    // A project of his with no time yet, and one of his tasks there.
+    QString project;
+    for (const QJsonObject& p : membersReport())
+        if (project.isEmpty() && p.value("actual_time_string").isNull()) project = p.value("id").toString();
+    ASSERT_FALSE(project.isEmpty());
+    QString task;
+    for (const QJsonValue& t : get("/api/v1/reporting/overview/member/tasks/" + member).toArray())
+        if (t.toObject().value("project_id").toString() == project) task = t.toObject().value("id").toString();
+    ASSERT_FALSE(task.isEmpty());
+    ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
+                            QStringLiteral(R"({"member_id": "%1", "count": 1, "task_id": "%2", "seconds": 7170})")
+                                .arg(member, task).toUtf8(),
+                            {{"content-type", "application/json"}})
+                  .status,
+              200);
+    EXPECT_EQ(membersReport()[project].value("actual_time_string").toString(), u"2h");
+    const auto projects = report();
+    for (const QJsonObject& p : membersReport()) {
+        SCOPED_TRACE(p.value("name").toString().toStdString());
+        EXPECT_EQ(p.value("actual_time_string"), projects[p.value("id").toString()].value("actual_time_string"));
+        EXPECT_EQ(p.value("estimated_time_string"), projects[p.value("id").toString()].value("estimated_time_string"));
+    }
 }
 
 // A person's own week counts the time logged in the active team only: Ada's hour in her other team, the Research
