@@ -77,6 +77,16 @@ protected:
         return out;
     }
 
+    // Logs `seconds` of a team member's time on a task now (the stand-in's control route).
+    void logTime(const QString& member, const QString& task, double seconds) {
+        ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
+                                QStringLiteral(R"({"member_id": "%1", "count": 1, "task_id": "%2", "seconds": %3})")
+                                    .arg(member, task, QString::number(seconds)).toUtf8(),
+                                {{"content-type", "application/json"}})
+                      .status,
+                  200);
+    }
+
     // The names of the team's people on every route that lists them (the organisation's users, who are accounts,
     // aside), by route.
     QMap<QString, QSet<QString>> peopleByRoute() {
@@ -892,12 +902,7 @@ TEST_F(StandinConsistencyTest, ATasksTimeCountsItsSubTasksAtEveryLevel) {
     }
     ASSERT_FALSE(grandchild.isEmpty());
     const QString member = list(get("/api/v1/reporting/members?size=10&index=1"), "members").first().toObject().value("id").toString();
-    ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
-                            QStringLiteral(R"({"member_id": "%1", "count": 1, "task_id": "%2", "seconds": 2700})")
-                                .arg(member, grandchild).toUtf8(),
-                            {{"content-type", "application/json"}})
-                  .status,
-              200);
+    logTime(member, grandchild, 2700);
 
     const QJsonObject tab = object(get("/api/v1/task-time-log/task/" + top));
     double seconds = tab.value("subtasks_total_time_spent").toDouble();
@@ -912,7 +917,8 @@ TEST_F(StandinConsistencyTest, ATasksTimeCountsItsSubTasksAtEveryLevel) {
 }
 
 // A project's time is one text on the members report and the projects report, to the nearest minute: 1 h 59 min
-// 30 s reads "2h" on both (the members report once wrote "1h 60m").
+// 30 s reads "2h" on both (the members report once wrote "1h 60m"); the tasks report, which writes its minutes in
+// two digits, rounds it to "2h 00m" as well.
 TEST_F(StandinConsistencyTest, AProjectsTimeReadsTheSameOnTheMembersAndTheProjectsReport) {
     QString member;
     for (const QJsonValue& m : list(get("/api/v1/reporting/members?size=100&index=1"), "members"))
@@ -931,13 +937,14 @@ TEST_F(StandinConsistencyTest, AProjectsTimeReadsTheSameOnTheMembersAndTheProjec
     for (const QJsonValue& t : get("/api/v1/reporting/overview/member/tasks/" + member).toArray())
         if (t.toObject().value("project_id").toString() == project) task = t.toObject().value("id").toString();
     ASSERT_FALSE(task.isEmpty());
-    ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
-                            QStringLiteral(R"({"member_id": "%1", "count": 1, "task_id": "%2", "seconds": 7170})")
-                                .arg(member, task).toUtf8(),
-                            {{"content-type", "application/json"}})
-                  .status,
-              200);
+    logTime(member, task, 7170);
     EXPECT_EQ(membersReport()[project].value("actual_time_string").toString(), u"2h");
+    const QByteArray onlyThatProject =
+        QStringLiteral(R"({"projects": ["%1"], "includeSubtasks": true, "size": 100})").arg(project).toUtf8();
+    QString tasksReport;
+    for (const QJsonValue& t : list(post("/api/v1/reporting/all-tasks", onlyThatProject), "data"))
+        if (t.toObject().value("id").toString() == task) tasksReport = t.toObject().value("time_spent_string").toString();
+    EXPECT_EQ(tasksReport, u"2h 00m");
     const auto projects = report();
     for (const QJsonObject& p : membersReport()) {
         SCOPED_TRACE(p.value("name").toString().toStdString());
