@@ -17,6 +17,7 @@
 // switch (see README.md), for example {"path": "/api/v1/**", "method": "POST", "status": 403,
 // "message": "Invalid CSRF token"}.
 const crypto = require('crypto');
+const { memberOfUser } = require('./_people');
 
 const SESSION_COOKIE = 'tallowen.sid';
 const DEMO_PASSWORD = 'tallowen-demo';
@@ -66,9 +67,7 @@ module.exports = function register(app, ctx) {
 
     // The user object of the session check.
     const userRecord = (user) => {
-        const member = store.collection('team_members').find(
-            (m) => m.user_id === user.id && m.team_id === user.active_team_id,
-        );
+        const member = memberOfUser(ctx, user);
         const team = store.find('teams', user.active_team_id);
         return {
             id: user.id,

@@ -21,6 +21,20 @@ const utcMidnight = (ms) => Math.floor(ms / DAY) * DAY;
 // "yyyy-MM-dd" of the UTC day `ms` falls in.
 const dayText = (ms) => new Date(ms).toISOString().slice(0, 10);
 
+// Monday 00:00 UTC of the week `ms` falls in.
+function weekStart(ms) {
+    const start = utcMidnight(ms);
+    return start - ((new Date(start).getUTCDay() + 6) % 7) * DAY;
+}
+
+// The UTC day of a stored day ("yyyy-MM-dd") or instant, as the milliseconds of its midnight; null without one.
+function dayOf(value) {
+    if (value === null || value === undefined || value === '') return null;
+    const text = String(value);
+    const ms = Date.parse(DAY_TEXT.test(text) ? `${text}T00:00:00Z` : text);
+    return Number.isNaN(ms) ? null : utcMidnight(ms);
+}
+
 // The day n days after the UTC day of `ms` (seeds: "due in three days"); null for a null n.
 const dayAfter = (ms, n) => (n === null || n === undefined ? null : dayText(utcMidnight(ms) + n * DAY));
 
@@ -68,4 +82,4 @@ function periodDays(from, to) {
     return Array.from({ length: count }, (_, i) => first + i * DAY);
 }
 
-module.exports = { DAY, DAY_TEXT, utcMidnight, dayText, dayAfter, sentDay, dayOn, periodDays };
+module.exports = { DAY, DAY_TEXT, utcMidnight, dayText, weekStart, dayOf, dayAfter, sentDay, dayOn, periodDays };

@@ -22,7 +22,7 @@
 //   - utilisation is logged hours over capacity (the team's working days and hours in the period): over above
 //     100 %, optimal above 80 %, under at or below (`utilisationState`);
 //   - a period a query asks for spans at most the hundred years a client can pick (`checkPeriod`).
-const { DAY, DAY_TEXT, utcMidnight, dayText, periodDays } = require('./_days');
+const { DAY, utcMidnight, dayText, dayOf, periodDays } = require('./_days');
 
 const HOURLY_RATE = 50;
 const WEEKDAY_NAMES = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
@@ -31,19 +31,8 @@ const CLOSED_PROJECT_STATUSES = ['completed', 'cancelled'];
 const round2 = (n) => Math.round((Number(n) || 0) * 100) / 100;
 const round1 = (n) => Math.round((Number(n) || 0) * 10) / 10;
 
-// Midnight UTC of the day `ms` falls in, and its "yyyy-MM-dd" (_days.js).
-const dayStart = utcMidnight;
-const isoDay = dayText;
-
-// The UTC day of a date ("yyyy-MM-dd") or an instant, as the milliseconds of its midnight; null without one.
-function dayOf(value) {
-    if (value === null || value === undefined || value === '') return null;
-    const text = String(value);
-    const ms = Date.parse(DAY_TEXT.test(text) ? `${text}T00:00:00Z` : text);
-    return Number.isNaN(ms) ? null : dayStart(ms);
-}
-
-const today = (ctx) => dayStart(ctx.clock.nowMs());
+// Today: the UTC day of the stand-in's clock, as the milliseconds of its midnight (_days.js).
+const today = (ctx) => utcMidnight(ctx.clock.nowMs());
 
 // ---- People ------------------------------------------------------------------------------------------
 
@@ -65,6 +54,11 @@ function userTeams(ctx, userId) {
     const ids = userTeamIds(ctx, userId);
     return ctx.store.collection('teams').filter((t) => ids.has(t.id));
 }
+
+// Whether a user manages a team (renames or deletes it, its members, its settings): one of the team's people
+// who is its owner or an administrator; a pending invitation or a deactivated membership manages nothing.
+const managesTeam = (ctx, userId, teamId) => teamMembers(ctx, teamId)
+    .some((m) => m.user_id === userId && (m.owner || m.is_admin));
 
 // What screens show of a team member: name, e-mail and picture come from the member's user; a member without an
 // account of their own shows the name and address the membership holds.
@@ -129,25 +123,30 @@ function loggedSeconds(ctx, task) {
     return sumSeconds(logsOf(ctx, task.id));
 }
 
-// The ids of a task's sub-tasks at every level below it (the task itself left out); a loop in the parents
+// The ids of the sub-tasks at every level below a task, or below each of a list of tasks (the tasks given left
+// out); with `archived: false` an archived sub-task and what lies below it are left out. A loop in the parents
 // ends the walk.
-function subTaskIds(ctx, task) {
+function subTaskIds(ctx, tasks, { archived = true } = {}) {
+    const roots = new Set((Array.isArray(tasks) ? tasks : [tasks]).map((t) => t.id));
     const children = new Map();
     for (const t of ctx.store.collection('tasks')) {
-        if (!t.parent_task_id) continue;
+        if (!t.parent_task_id || (!archived && t.archived)) continue;
         if (!children.has(t.parent_task_id)) children.set(t.parent_task_id, []);
         children.get(t.parent_task_id).push(t.id);
     }
     const found = new Set();
-    const pending = [...(children.get(task.id) || [])];
+    const pending = [...roots].flatMap((id) => children.get(id) || []);
     while (pending.length) {
         const id = pending.pop();
-        if (found.has(id) || id === task.id) continue;
+        if (found.has(id) || roots.has(id)) continue;
         found.add(id);
         pending.push(...(children.get(id) || []));
     }
     return found;
 }
+
+// A task and its sub-tasks at every level (`subTaskIds`), as one set of ids.
+const withSubTaskIds = (ctx, task, options) => new Set([task.id, ...subTaskIds(ctx, task, options)]);
 
 // Seconds logged on a task's sub-tasks at every level.
 const subTasksLoggedSeconds = (ctx, task) => (task ? sumSeconds(logsOf(ctx, subTaskIds(ctx, task))) : 0);
@@ -273,10 +272,7 @@ function projectMoney(ctx, project) {
     const invoices = projectInvoices(ctx, project);
     const currency = String(record.currency || 'USD').toUpperCase();
     // Invoice amounts in the project's currency.
-    const inOwn = (amount, invoice) => {
-        const rate = rateAgainst(currency, invoice.currency);
-        return rate ? amount * rate : amount;
-    };
+    const inOwn = (amount, invoice) => convert(amount, invoice.currency, currency);
     const revenue = round2(invoices.reduce((sum, i) => sum + inOwn(invoicePaid(i), i), 0));
     const invoiced = round2(invoices.filter((i) => countsAsInvoiced(i)).reduce((sum, i) => sum + inOwn(Number(i.total) || 0, i), 0));
     return {
@@ -310,11 +306,15 @@ function rateAgainst(currency, base) {
     return RATES_PER_EUR[String(currency).toUpperCase()] / RATES_PER_EUR[String(base).toUpperCase()];
 }
 
-// An amount in `currency` in the team's base currency (unchanged for a currency without a rate).
-function toBase(ctx, teamId, amount, currency) {
-    const rate = rateAgainst(currency, baseCurrency(ctx, teamId));
+// An amount in `from` in the currency `to` (unchanged when either has no rate): every figure that adds amounts
+// of several currencies converts them by this.
+function convert(amount, from, to) {
+    const rate = rateAgainst(from, to);
     return rate ? (Number(amount) || 0) / rate : Number(amount) || 0;
 }
+
+// An amount in `currency` in the team's base currency (unchanged for a currency without a rate).
+const toBase = (ctx, teamId, amount, currency) => convert(amount, currency, baseCurrency(ctx, teamId));
 
 // ---- Invoices ----------------------------------------------------------------------------------------
 
@@ -403,7 +403,7 @@ function capacityHours(ctx, member, from, to) {
     for (const at of periodDays(from, to)) {
         const name = WEEKDAY_NAMES[(new Date(at).getUTCDay() + 6) % 7].toLowerCase();
         if (!week.days.includes(name)) continue;
-        const day = isoDay(at);
+        const day = dayText(at);
         const off = offs.some((o) => String(o.start_date || '').slice(0, 10) <= day && String(o.end_date || '').slice(0, 10) >= day);
         if (!off) hours += week.hours;
     }
@@ -460,14 +460,14 @@ function utilisation(ctx, member, from, to) {
 }
 
 module.exports = {
-    DAY, HOURLY_RATE, WEEKDAY_NAMES, round1, round2, dayStart, dayOf, today, isoDay,
-    teamMembers, userTeamIds, userTeams, person,
+    HOURLY_RATE, WEEKDAY_NAMES, round1, round2, today,
+    teamMembers, userTeamIds, userTeams, managesTeam, person,
     taskState, isDone, daysPast, isPastDay, daysOverdue, isOverdue, projectTasks, logsOf, logSeconds, sumSeconds,
-    loggedSeconds, subTaskIds, subTasksLoggedSeconds, loggedHours, estimatedHours, estimatedSeconds, taskCounts,
+    loggedSeconds, subTaskIds, withSubTaskIds, subTasksLoggedSeconds, loggedHours, estimatedHours, estimatedSeconds, taskCounts,
     teamProjects, projectStatusName, isClosedProject, projectDaysLeft, isProjectOverdue, projectTime, projectProgress,
     clientOf,
     financeRecord, storedFinanceRecord, hourlyRate, fixedCostOf, alertOf, projectMoney,
-    RATES_PER_EUR, hasRate, baseCurrency, rateAgainst, toBase,
+    RATES_PER_EUR, hasRate, baseCurrency, rateAgainst, convert, toBase,
     teamInvoices, projectInvoices, invoicePaid, countsAsInvoiced, invoiceOwed, isInvoiceOverdue, isApprovalOverdue,
     isMilestoneLate,
     plannerSettings, savePlannerSettings, storedDayName, workingWeek, capacityHours, isMembersLog, memberLogs, utilisationState,

@@ -19,6 +19,14 @@ function hasExpandedScope(member) {
     return Boolean(member && (member.owner || member.is_admin || member.role_name === 'Team Lead'));
 }
 
+// The project with that id in the user's active team; HttpError 404 otherwise (whether the user may open it is
+// ctx.projects.projectFor's).
+function teamProject(ctx, user, projectId) {
+    const project = ctx.store.find('projects', String(projectId || ''));
+    if (!project || project.team_id !== user.active_team_id) throw new ctx.HttpError(404, 'Project not found');
+    return project;
+}
+
 // The task with that id in a project of the user's active team; HttpError 404 otherwise.
 function requireTask(ctx, user, taskId) {
     const task = ctx.store.find('tasks', String(taskId || ''));
@@ -42,4 +50,4 @@ function escapeHtml(text) {
     })[c]);
 }
 
-module.exports = { memberOfUser, userOfMember, hasExpandedScope, requireTask, announce, escapeHtml };
+module.exports = { memberOfUser, userOfMember, hasExpandedScope, teamProject, requireTask, announce, escapeHtml };

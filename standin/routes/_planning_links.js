@@ -3,6 +3,7 @@
 // with links, and import jobs.
 
 const crypto = require('crypto');
+const ledger = require('./_ledger');
 
 module.exports = function registerLinks(app, ctx, h) {
     const { ok, refuse, HttpError, store, ids, clock } = ctx;
@@ -28,9 +29,8 @@ module.exports = function registerLinks(app, ctx, h) {
     app.get('/api/v1/github/projects/:projectId/repositories', signedIn((req, res, user) => {
         const project = projectOf(user, req.params.projectId);
         const linked = store.collection('github_links').filter((l) => l.project_id === project.id);
-        const member = memberOfUser(ctx, user);
         return ok(res, {
-            configured: true, connected: true, can_connect: Boolean(member && (member.owner || member.is_admin)),
+            configured: true, connected: true, can_connect: ledger.managesTeam(ctx, user.id, user.active_team_id),
             owner_name: 'tallowen', linked: linked.map((l) => ({ ...l, is_available: true })),
             available: AVAILABLE.filter((a) => !linked.some((l) => l.repository_id === a.id)),
             statuses: store.collection('task_statuses').filter((s) => s.project_id === project.id).map((s) => ({ id: s.id, name: s.name })),

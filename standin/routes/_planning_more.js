@@ -4,11 +4,12 @@
 // and links, and import jobs.
 
 const ledger = require('./_ledger');
+const { DAY, dayText } = require('./_days');
 
 module.exports = function registerMore(app, ctx, h) {
     const { ok, refuse, HttpError, store, clock } = ctx;
     const { signedIn } = ctx.sessions;
-    const { text, dayOf, projectOf, teamProjects, tasksOf, statusOf, isDone, memberView, phasesOf, WEEKDAYS, DAY } = h;
+    const { text, projectOf, teamProjects, tasksOf, statusOf, isDone, memberView, phasesOf, WEEKDAYS } = h;
 
     // Releases -------------------------------------------------------------------------------------------
 
@@ -270,7 +271,7 @@ module.exports = function registerMore(app, ctx, h) {
         return ok(res, teamMembers(user).map((m) => {
             const days = [];
             for (let at = from; at <= to && days.length < 400; at += DAY) {
-                const date = dayOf(at);
+                const date = dayText(at);
                 const weekday = WEEKDAYS[(new Date(at).getUTCDay() + 6) % 7];
                 const off = offs.some((o) => o.team_member_id === m.id && String(o.start_date || '').slice(0, 10) <= date
                     && String(o.end_date || '').slice(0, 10) >= date);
@@ -307,7 +308,7 @@ module.exports = function registerMore(app, ctx, h) {
     store.addSeed('workload_extras', ({ data, ids: seedIds, clock: seedClock }) => {
         const today = seedClock.iso().slice(0, 10);
         const year = Number(today.slice(0, 4));
-        const shifted = (days) => new Date(seedClock.nowMs() + days * DAY).toISOString().slice(0, 10);
+        const shifted = (days) => dayText(seedClock.nowMs() + days * DAY);
         data.workload_extras = [{
             project_id: seedIds.stable('project', 1),
             member: {

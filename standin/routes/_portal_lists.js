@@ -52,4 +52,13 @@ function sortBy(items, key, descending) {
     });
 }
 
-module.exports = { cents, documentTotals, issuedAt, pageOf, listOf, matches, sortBy };
+// The records of a collection that belong to the signed-in user's active team.
+const ofTeam = (ctx, kind, user) => ctx.store.collection(kind).filter((r) => r.team_id === user.active_team_id);
+
+// The record of a collection with that id when it belongs to the user's active team; null otherwise.
+function ownRecord(ctx, kind, user, id) {
+    const record = ctx.store.find(kind, id);
+    return record && record.team_id === user.active_team_id ? record : null;
+}
+
+module.exports = { cents, documentTotals, issuedAt, pageOf, listOf, matches, sortBy, ofTeam, ownRecord };

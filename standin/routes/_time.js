@@ -1,30 +1,34 @@
 'use strict';
 // The time logs shared by time_entries.js and time_logs.js (not a route module): their seed, the rows the
-// reports show, and UTC day arithmetic (the stand-in keeps its days in UTC).
+// reports show, the span of "today" or "this week" they are summed over (days by _days.js) and the text the
+// reports write a duration in.
 const { userOfMember } = require('./_people');
 const { logSeconds } = require('./_ledger');
-const { DAY, utcMidnight: dayStart, dayText: isoDay } = require('./_days');
+const { DAY, utcMidnight, weekStart } = require('./_days');
 
 const NOTES = ['Planning', 'Review with the team', 'Implementation', null, 'Testing on staging', 'Fixes'];
-
-// Monday 00:00 UTC of the week `ms` falls in.
-function weekStart(ms) {
-    const start = dayStart(ms);
-    const weekday = (new Date(start).getUTCDay() + 6) % 7; // Monday 0
-    return start - weekday * DAY;
-}
 
 // The span of "today" or "this week" (Monday to Sunday) that `ms` falls in, as [from, to): the one rule of
 // every figure of logged time, so the Home's focus time and the log time page count the same logs.
 function periodSpan(period, ms) {
-    const from = period === 'today' ? dayStart(ms) : weekStart(ms);
+    const from = period === 'today' ? utcMidnight(ms) : weekStart(ms);
     return [from, from + (period === 'today' ? 1 : 7) * DAY];
+}
+
+// Whole hours and minutes of a number of seconds, to the nearest minute ("12h 30m", "45m", "2h"): every report
+// that writes time as text writes it so.
+function durationText(seconds) {
+    const total = Math.round(seconds / 60);
+    const h = Math.floor(total / 60);
+    const m = total % 60;
+    if (!h) return `${m}m`;
+    return m ? `${h}h ${m}m` : `${h}h`;
 }
 
 // Ten days of logs of the four working members, and a timer that Ada (member 1) left running.
 function seedTime({ data, ids, clock }) {
     const now = clock.nowMs();
-    const today = dayStart(now);
+    const today = utcMidnight(now);
     data.time_logs = [];
     let n = 0;
     for (let d = 9; d >= 0; d -= 1) {
@@ -89,4 +93,4 @@ function logRow(ctx, log) {
     };
 }
 
-module.exports = { DAY, dayStart, weekStart, periodSpan, isoDay, seedTime, logRow };
+module.exports = { periodSpan, durationText, seedTime, logRow };

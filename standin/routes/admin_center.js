@@ -36,6 +36,7 @@
 
 const { rgbPng } = require('../lib/sample_files');
 const ledger = require('./_ledger');
+const { DAY } = require('./_days');
 
 // The demo owner's organisation; the audit log's actors cycle through the demo team's people (user numbers).
 const ORGANIZATION_NAME = 'Tallowen Demo Studio';
@@ -56,7 +57,6 @@ const COUNTRIES = [
     { code: 'FR', name: 'France', states: [] },
     { code: 'PT', name: 'Portugal', states: [] },
 ];
-const DAY_MS = 86400000;
 
 // A 320 x 96 wordmark: a violet block and three bars on white.
 function logoPng() {
@@ -109,7 +109,7 @@ module.exports = function register(app, ctx) {
         for (let n = 1; n <= 120; n += 1) {
             const category = CATEGORIES[n % 5];
             const types = EVENT_TYPES[category];
-            const day = new Date(now - n * 3 * DAY_MS);
+            const day = new Date(now - n * 3 * DAY);
             day.setUTCHours(14, 30, 0, 0);
             const changes = category === 'user' || category === 'permission';
             events.push({
@@ -156,9 +156,6 @@ module.exports = function register(app, ctx) {
     // membership, not a pending invitation), the same teams the reports overview and Settings › Teams list.
     // Changing or deleting one of them is for its owner and administrators.
     const orgTeams = (user) => ledger.userTeams(ctx, user.id);
-    const managesTeam = (user, team) => store.collection('team_members')
-        .some((m) => m.team_id === team.id && m.user_id === user.id && m.active !== false && !m.pending_invitation
-            && (m.owner || m.is_admin));
     // The team settings list the team's people and its open invitations (marked pending); a team's members are
     // its people alone (ledger.teamMembers).
     const settingsMembersOf = (teamId) => store.collection('team_members')
@@ -301,7 +298,7 @@ module.exports = function register(app, ctx) {
     app.put(`${ORG}/team/:id`, signedIn((req, res, user) => {
         const team = teamOf(user, req.params.id);
         if (!team) return refuse(res, 'Team not found.', { status: 404 });
-        if (!managesTeam(user, team)) return refuse(res, "Only the team's owner and administrators can change it.", { status: 403 });
+        if (!ledger.managesTeam(ctx, user.id, team.id)) return refuse(res, "Only the team's owner and administrators can change it.", { status: 403 });
         const name = String((req.body && req.body.name) || '').trim();
         const members = req.body && req.body.teamMembers;
         if (!name) return refuse(res, 'Please enter a team name');
@@ -329,7 +326,7 @@ module.exports = function register(app, ctx) {
     app.delete(`${ORG}/team/:id`, signedIn((req, res, user) => {
         const team = teamOf(user, req.params.id);
         if (!team) return refuse(res, 'Team not found.', { status: 404 });
-        if (!managesTeam(user, team)) return refuse(res, "Only the team's owner and administrators can delete it.", { status: 403 });
+        if (!ledger.managesTeam(ctx, user.id, team.id)) return refuse(res, "Only the team's owner and administrators can delete it.", { status: 403 });
         if (team.id === user.active_team_id) return refuse(res, 'You cannot delete the team you are working in.');
         store.remove('teams', team.id);
         const memberships = store.collection('team_members');

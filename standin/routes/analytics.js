@@ -19,10 +19,10 @@
 // carriage return, and one without a commitment; time in status thirty issues, one without a key.
 
 const ledger = require('./_ledger');
+const { DAY, utcMidnight, dayText, dayOf } = require('./_days');
 const sheets = require('./_sheets');
 
 const PNG_PREFIX = 'data:image/png;base64,';
-const DAY = 24 * 3600 * 1000;
 const TONES = { 'on track': 'on_track', 'at risk': 'at_risk', 'off track': 'off_track' };
 
 module.exports = function register(app, ctx) {
@@ -111,7 +111,7 @@ module.exports = function register(app, ctx) {
     };
     const lastUpdated = () => clock.iso();
     const tallied = (rows, key) => round2(rows.reduce((n, r) => n + (Number(r[key]) || 0), 0));
-    const dayText = (ms) => (ms === null ? null : ledger.isoDay(ms));
+    const dayOrNull = (ms) => (ms === null ? null : dayText(ms));
     const daysBetween = (a, b) => round2((b - a) / DAY);
 
     // ---- Velocity ----------------------------------------------------------------------------------
@@ -131,7 +131,7 @@ module.exports = function register(app, ctx) {
         for (const project of scope.projects) {
             for (const phase of store.collection('task_phases').filter((p) => p.project_id === project.id)) {
                 if (phase.sprint_status !== 'completed') continue;
-                const end = ledger.dayOf(phase.end_date);
+                const end = dayOf(phase.end_date);
                 if (end === null || end + DAY <= scope.from || end > scope.to) continue;
                 const tasks = ledger.projectTasks(ctx, project.id).filter((t) => t.phase_id === phase.id);
                 const points = (list) => list.reduce((n, t) => n + (Number(t.story_points) || 0), 0);
@@ -233,7 +233,7 @@ module.exports = function register(app, ctx) {
         const tasks = scope.projects.flatMap((p) => ledger.projectTasks(ctx, p.id));
         const timelines = tasks.map((t) => phasesOfTask(t, statuses));
         const dates = [];
-        for (let at = ledger.dayStart(scope.from); at <= scope.to && dates.length < 400; at += DAY) dates.push(at);
+        for (let at = utcMidnight(scope.from); at <= scope.to && dates.length < 400; at += DAY) dates.push(at);
         const shown = statuses.filter((s) => timelines.some((segments) => segments.some((seg) => seg.status === s)));
         const series = shown.map((s) => ({
             status_id: s.id,
@@ -244,7 +244,7 @@ module.exports = function register(app, ctx) {
         for (const [status, limit] of Object.entries(thresholds)) {
             const values = (series.find((x) => x.status_id === status) || {}).values || [];
             values.forEach((v, i) => {
-                if (typeof limit === 'number' && v > limit) breaches.push({ status_id: status, date: ledger.isoDay(dates[i]), count: v });
+                if (typeof limit === 'number' && v > limit) breaches.push({ status_id: status, date: dayText(dates[i]), count: v });
             });
         }
         const doingIds = new Set(shown.filter((s) => categoryOf(s) === 'doing').map((s) => s.id));
@@ -263,7 +263,7 @@ module.exports = function register(app, ctx) {
                 current_wip: last, avg_throughput_per_day: round2(finished.length / Math.max(1, dates.length)),
                 avg_cycle_days: average(cycle), avg_lead_days: average(lead),
             },
-            dates: dates.map(ledger.isoDay),
+            dates: dates.map(dayText),
             series,
             statuses: shown.map((s, i) => ({
                 id: s.id, name: s.name, category: { 'to do': 'todo', doing: 'doing', done: 'done' }[categoryOf(s)] || 'other',
@@ -332,9 +332,9 @@ module.exports = function register(app, ctx) {
             if (b <= a) return 0;
             if (!noWeekends) return (b - a) / DAY;
             let days = 0;
-            for (let at = a; at < b; at = Math.min(b, ledger.dayStart(at) + DAY)) {
+            for (let at = a; at < b; at = Math.min(b, utcMidnight(at) + DAY)) {
                 const weekday = new Date(at).getUTCDay();
-                if (weekday !== 0 && weekday !== 6) days += (Math.min(b, ledger.dayStart(at) + DAY) - at) / DAY;
+                if (weekday !== 0 && weekday !== 6) days += (Math.min(b, utcMidnight(at) + DAY) - at) / DAY;
             }
             return days;
         };
@@ -433,12 +433,12 @@ module.exports = function register(app, ctx) {
         let varianceCount = 0;
         const rows = scope.projects.map((p) => {
             const due = ledger.projectTasks(ctx, p.id).filter((t) => {
-                const day = ledger.dayOf(t.end_date);
+                const day = dayOf(t.end_date);
                 return day !== null && day + DAY > scope.from && day <= scope.to
                     && (!scope.members.size || (t.assignees || []).some((m) => scope.members.has(m)));
             });
             const done = due.filter((t) => ledger.isDone(ctx, t) && t.completed_at);
-            const variances = done.map((t) => daysBetween(ledger.dayOf(t.end_date), ledger.dayOf(t.completed_at)));
+            const variances = done.map((t) => daysBetween(dayOf(t.end_date), dayOf(t.completed_at)));
             varianceSum += variances.reduce((a, b) => a + b, 0);
             varianceCount += variances.length;
             return {
@@ -464,15 +464,15 @@ module.exports = function register(app, ctx) {
         const projects = new Map(scope.projects.map((p) => [p.id, p]));
         const today = ledger.today(ctx);
         const rows = store.collection('portal_milestones').filter((m) => projects.has(m.project_id)).map((m) => {
-            const planned = ledger.dayOf(m.target_date);
-            const actual = m.completed ? ledger.dayOf(m.completed_at || m.target_date) : null;
+            const planned = dayOf(m.target_date);
+            const actual = m.completed ? dayOf(m.completed_at || m.target_date) : null;
             let variance = 0;
             if (planned !== null && actual !== null) variance = daysBetween(planned, actual);
             else if (planned !== null && actual === null && planned < today) variance = daysBetween(planned, today);
             const status = actual !== null ? (variance > 0 ? 'late' : 'on_time') : planned !== null && planned < today ? 'late' : 'upcoming';
             return {
                 milestone_id: m.id, milestone_name: m.name, project_id: m.project_id, project_name: projects.get(m.project_id).name,
-                planned_date: dayText(planned), actual_date: dayText(actual), variance_days: variance, status,
+                planned_date: dayOrNull(planned), actual_date: dayOrNull(actual), variance_days: variance, status,
             };
         });
         const slips = rows.filter((r) => r.variance_days > 0).map((r) => r.variance_days);
@@ -572,10 +572,7 @@ module.exports = function register(app, ctx) {
         });
         const budgeted = rows.filter((r) => r.has_budget);
         const shown = (budgeted[0] || rows[0] || { currency: 'USD' }).currency;
-        const base = (r, key) => {
-            const rate = ledger.rateAgainst(r.currency, shown);
-            return rate ? (Number(r[key]) || 0) / rate : Number(r[key]) || 0;
-        };
+        const base = (r, key) => ledger.convert(r[key], r.currency, shown);
         const total = round2(budgeted.reduce((n, r) => n + base(r, 'budget'), 0));
         const spent = round2(budgeted.reduce((n, r) => n + base(r, 'spent'), 0));
         return {

@@ -11,7 +11,7 @@
 // {file_id, size, sha256, content_type, content_length, blob_type, cookie}.
 const crypto = require('crypto');
 const { drainBody } = require('../lib/body');
-const { memberOfUser, userOfMember, requireTask, announce } = require('./_people');
+const { memberOfUser, userOfMember, requireTask, announce, teamProject } = require('./_people');
 
 // 250 MiB, as the client checks before it sends.
 const MAX_FILE_BYTES = 262144000;
@@ -63,11 +63,7 @@ module.exports = function register(app, ctx) {
         };
     };
 
-    const requireProjectOfTeam = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const requireProjectOfTeam = (user, id) => teamProject(ctx, user, id);
 
     app.get('/api/v1/attachments/tasks/:taskId', handler((req, res) => {
         const user = requireUser(req);

@@ -4,6 +4,7 @@
 // to the task's project room on event "5" with the task id. Seeded comments sit on the demo project's
 // first tasks; their ids are ids.stable('task_comment', n).
 const { memberOfUser, userOfMember, requireTask, announce, escapeHtml } = require('./_people');
+const ledger = require('./_ledger');
 
 const REACTIONS = ['like', 'love', 'celebrate', 'support', 'insightful', 'curious'];
 // 25 MiB, as the client checks before it sends.
@@ -160,7 +161,7 @@ module.exports = function register(app, ctx) {
         const task = requireTask(ctx, user, req.params.taskId);
         const comment = requireComment(req.params.commentId, task.id);
         const member = memberOfUser(ctx, user);
-        if (!member || (member.id !== comment.team_member_id && !member.is_admin && !member.owner)) {
+        if (!(member && member.id === comment.team_member_id) && !ledger.managesTeam(ctx, user.id, user.active_team_id)) {
             throw new HttpError(403, 'Only the author can delete this comment');
         }
         comment.is_deleted = true;

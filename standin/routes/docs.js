@@ -21,6 +21,8 @@ const text = (t) => ({ type: 'text', text: t });
 const para = (id, ...content) => ({ id, type: 'paragraph', content });
 const heading = (id, level, t) => ({ id, type: 'heading', level, content: [text(t)] });
 
+const { teamProject } = require('./_people');
+
 module.exports = function register(app, ctx) {
     const { ok, handler, HttpError, store, ids, clock, control } = ctx;
     const { requireUser } = ctx.sessions;
@@ -81,11 +83,7 @@ module.exports = function register(app, ctx) {
         const user = store.find('users', id);
         return user ? user.name : null;
     };
-    const projectOf = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectOf = (user, id) => teamProject(ctx, user, id);
     const docOf = (user, id) => {
         const doc = store.find('project_documents', String(id || ''));
         if (!doc) throw new HttpError(404, 'Document not found');

@@ -21,6 +21,7 @@ const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', '
 const SYMBOLS = { EUR: '€', USD: '$', GBP: '£', CHF: 'CHF' };
 
 const ledger = require('./_ledger');
+const { DAY, weekStart } = require('./_days');
 const sheets = require('./_sheets');
 const { issuedAt } = require('./_portal_lists');
 
@@ -97,7 +98,7 @@ module.exports = function register(app, ctx) {
             const rate = ledger.rateAgainst(code, asked);
             if (rate && code !== asked) rates[code] = Number(rate.toPrecision(6));
         }
-        return ok(res, { base: asked, rates, fetched_at: new Date(ledger.dayStart(clock.nowMs()) + 6 * 3600000).toISOString() });
+        return ok(res, { base: asked, rates, fetched_at: new Date(ledger.today(ctx) + 6 * 3600000).toISOString() });
     }));
 
     // One project's money as the portfolio, budgets and profitability rows show it (_ledger.js's rules).
@@ -280,9 +281,8 @@ module.exports = function register(app, ctx) {
         const start = Date.parse(query.start);
         const end = Date.parse(query.end);
         if (Number.isNaN(start) || Number.isNaN(end) || end < start) {
-            const now = clock.nowMs();
-            const monday = ledger.dayStart(now) - ((new Date(now).getUTCDay() + 6) % 7) * 86400000;
-            return [monday, monday + 7 * 86400000];
+            const monday = weekStart(clock.nowMs());
+            return [monday, monday + 7 * DAY];
         }
         ledger.checkPeriod(ctx, start, end);
         return [start, end];

@@ -22,7 +22,6 @@
 //        with the given body (null: the computed one again)
 //   POST /__standin/finance/rate-card {"project": id, "roles": [...]}       replaces a project's rate card
 
-const DAY = 24 * 60 * 60 * 1000;
 // [project n, currency, budget] of the demo projects (ids.stable('project', n), projects.js); Support
 // Playbook has no budget.
 const BUDGETS = [[1, 'USD', 5000], [2, 'EUR', 12000], [3, 'GBP', 8000], [4, 'EUR', 3000], [5, 'EUR', 20000],
@@ -34,6 +33,8 @@ const FIXED_COSTS = [[2, 1, 2400, 40], [2, 4, 1800, 25], [2, 9, 4200, 12], [3, 2
 
 const ledger = require('./_ledger');
 const sheets = require('./_sheets');
+const { DAY } = require('./_days');
+const { teamProject } = require('./_people');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, ids, HttpError } = ctx;
@@ -107,11 +108,7 @@ module.exports = function register(app, ctx) {
     const storedFinanceOf = (projectId) => ledger.storedFinanceRecord(ctx, projectId);
     ctx.financeBudgetOf = (projectId) => ledger.financeRecord(ctx, projectId).budget;
 
-    const projectOf = (user, id) => {
-        const project = store.find('projects', id);
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectOf = (user, id) => teamProject(ctx, user, id);
     const tasksOf = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId && !t.archived);
     const childrenOf = (task) => store.collection('tasks').filter((t) => t.parent_task_id === task.id && !t.archived);
     const fixedOf = (taskId) => {
@@ -270,13 +267,7 @@ module.exports = function register(app, ctx) {
         const logged = f.total_time_logged_seconds / 3600;
         // Who logged the time (the task's and its sub-tasks' logs), grouped by the job title the project's rate
         // card gives them; everyone at the project's hourly rate, as the task's cost counts them.
-        const ids = new Set([task.id]);
-        for (let added = true; added;) {
-            added = false;
-            for (const t of store.collection('tasks')) {
-                if (t.parent_task_id && ids.has(t.parent_task_id) && !ids.has(t.id) && !t.archived) { ids.add(t.id); added = true; }
-            }
-        }
+        const ids = ledger.withSubTaskIds(ctx, task, { archived: false });
         const rate = ledger.hourlyRate(ctx, task.project_id);
         const perMember = new Map();
         for (const log of ledger.logsOf(ctx, ids)) {

@@ -5,7 +5,7 @@
 // no due date; she logged time on some of them lately; three open tasks she gave to teammates; two comments
 // mention her. Seeded last, after the status categories, tasks and time logs of the other files.
 
-const DAY = 24 * 60 * 60 * 1000;
+const { DAY, utcMidnight } = require('./_days');
 const TEAM_SIZE = 60;
 const FIRST = ['Aiko', 'Bruno', 'Chiara', 'Dawit', 'Elif', 'Farid', 'Greta', 'Hugo', 'Ines', 'Jonas', 'Kalani', 'Lena'];
 const LAST = ['Abbott', 'Berisha', 'Castro', 'Dahl', 'Eze'];
@@ -17,10 +17,9 @@ module.exports = function register(app, ctx) {
     store.addSeed('home_cards', ({ data, ids, clock }) => {
         const created = clock.iso();
         const now = clock.nowMs();
-        const today = new Date(now);
-        today.setUTCHours(0, 0, 0, 0);
+        const today = utcMidnight(now);
         // `days` after today's UTC midnight, at hh:00 UTC.
-        const at = (days, hh) => new Date(today.getTime() + days * DAY + hh * 3600 * 1000).toISOString();
+        const at = (days, hh) => new Date(today + days * DAY + hh * 3600 * 1000).toISOString();
         const teamId = ids.stable('team', 420);
         const userId = ids.stable('user', 420);
         const memberId = ids.stable('team_member', 420);

@@ -7,9 +7,9 @@
 // set with the generic fault switches (POST /__standin/faults with path "/api/v1/home/preferences").
 
 const { periodSpan } = require('./_time');
+const { memberOfUser } = require('./_people');
+const { DAY, dayOf } = require('./_days');
 const ledger = require('./_ledger');
-
-const DAY = 24 * 3600 * 1000;
 
 module.exports = function register(app, ctx) {
     const { ok, handler, HttpError, store, clock } = ctx;
@@ -40,9 +40,6 @@ module.exports = function register(app, ctx) {
         };
     });
 
-    const memberOf = (user) => store.collection('team_members')
-        .find((m) => m.user_id === user.id && m.team_id === user.active_team_id);
-    const dayStart = (ms) => { const d = new Date(ms); d.setUTCHours(0, 0, 0, 0); return d.getTime(); };
     const categoryOf = (status) => {
         const name = String((status && status.category_name) || '').toLowerCase();
         return { is_todo: name === 'to do', is_doing: name === 'doing', is_done: name === 'done' };
@@ -62,7 +59,7 @@ module.exports = function register(app, ctx) {
     };
     // Overdue by the ledger's day rule; else due today or later.
     const dueKind = (task, today) => {
-        const due = ledger.dayOf(task.end_date);
+        const due = dayOf(task.end_date);
         if (due === null) return 'no_due_date';
         if (ledger.isPastDay(ctx, task.end_date)) return 'overdue';
         return due === today ? 'today' : 'upcoming';
@@ -93,7 +90,7 @@ module.exports = function register(app, ctx) {
     // The tasks of a view: to the member ("0"), by the member ("1", reported by the user, given to others), or
     // both ("2").
     const viewTasks = (user, groupBy) => {
-        const member = memberOf(user);
+        const member = memberOfUser(ctx, user);
         const mine = (t) => member && (t.assignees || []).includes(member.id);
         const byMe = (t) => t.reporter_id === user.id && (t.assignees || []).some((a) => !member || a !== member.id);
         return teamTasks(user).filter((t) => (groupBy === '1' ? byMe(t) : groupBy === '2' ? mine(t) || byMe(t) : mine(t)));
@@ -120,7 +117,7 @@ module.exports = function register(app, ctx) {
         const user = requireUser(req);
         const [from, to] = periodSpan(req.query.period === 'today' ? 'today' : 'week', clock.nowMs());
         // The time logs of the user's member in the active team.
-        const member = memberOf(user);
+        const member = memberOfUser(ctx, user);
         const logs = member ? ledger.memberLogs(ctx, member, from, to) : [];
         const sum = (billable) => ledger.sumSeconds(logs.filter((l) => Boolean(l.billable) === billable));
         ok(res, { billable_seconds: sum(true), non_billable_seconds: sum(false) });
@@ -128,7 +125,7 @@ module.exports = function register(app, ctx) {
 
     app.get('/api/v1/home/task-stats', handler((req, res) => {
         const user = requireUser(req);
-        const today = dayStart(clock.nowMs());
+        const today = ledger.today(ctx);
         const tasks = viewTasks(user, req.query.group_by === '1' ? '1' : '0');
         const done = (t) => categoryOf(statusOf(t)).is_done;
         const completedSince = (from) => tasks.filter((t) => done(t) && t.completed_at && Date.parse(t.completed_at) >= from);
@@ -154,7 +151,7 @@ module.exports = function register(app, ctx) {
     const limitOf = (req) => Math.max(0, Math.min(50, parseInt(req.query.limit, 10) || 5));
     const loggedTasks = (user) => {
         const byTask = new Map();
-        const member = memberOf(user);
+        const member = memberOfUser(ctx, user);
         for (const log of store.collection('time_logs').filter((l) => member && ledger.isMembersLog(member, l))) {
             const entry = byTask.get(log.task_id) || { seconds: 0, last: log.created_at };
             entry.seconds += ledger.logSeconds(log);
@@ -187,7 +184,7 @@ module.exports = function register(app, ctx) {
 
     const myTasks = (req, res, unassigned) => {
         const user = requireUser(req);
-        const today = dayStart(clock.nowMs());
+        const today = ledger.today(ctx);
         let tasks = unassigned ? teamTasks(user).filter((t) => !(t.assignees || []).length)
             : viewTasks(user, String(req.query.group_by || '0'));
         tasks = tasks.filter((t) => !categoryOf(statusOf(t)).is_done);  // the table lists open tasks only

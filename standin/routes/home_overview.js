@@ -3,19 +3,19 @@
 // sixth pin is refused with 409 and the limit under "body". The pinned tasks come first in the Home task
 // reads that ask for "pin_first" and make the "Pinned" tab (home_data.js).
 
+const { memberOfUser } = require('./_people');
+const { DAY, dayOf } = require('./_days');
+const ledger = require('./_ledger');
+
 const PIN_LIMIT = 5;
 
 module.exports = function register(app, ctx) {
     const { ok, handler, HttpError, store } = ctx;
     const { requireUser } = ctx.sessions;
 
-    const DAY = 24 * 3600 * 1000;
-    const dayStart = (ms) => { const d = new Date(ms); d.setUTCHours(0, 0, 0, 0); return d.getTime(); };
-    const memberOf = (user) => store.collection('team_members')
-        .find((m) => m.user_id === user.id && m.team_id === user.active_team_id);
     // The member's tasks (to the member, or by the member with "group_by" "1") due from `from` on for `days`.
     const dueTasks = (user, groupBy, from, days) => {
-        const member = memberOf(user);
+        const member = memberOfUser(ctx, user);
         const projects = new Set(store.collection('projects').filter((p) => p.team_id === user.active_team_id)
             .map((p) => p.id));
         return store.collection('tasks').filter((t) => {
@@ -23,7 +23,7 @@ module.exports = function register(app, ctx) {
             const mine = member && (t.assignees || []).includes(member.id);
             const byMe = t.reporter_id === user.id && (t.assignees || []).some((a) => !member || a !== member.id);
             if (groupBy === '1' ? !byMe : !mine) return false;
-            const due = dayStart(Date.parse(t.end_date));
+            const due = dayOf(t.end_date);
             return due >= from && due < from + days * DAY;
         });
     };
@@ -41,7 +41,7 @@ module.exports = function register(app, ctx) {
 
     app.get('/api/v1/home/my-progress', handler((req, res) => {
         const user = requireUser(req);
-        const today = dayStart(ctx.clock.nowMs());
+        const today = ledger.today(ctx);
         const weekStart = today - new Date(today).getUTCDay() * DAY;
         const groupBy = String(req.query.group_by || '0');
         ok(res, {
@@ -52,7 +52,7 @@ module.exports = function register(app, ctx) {
 
     app.get('/api/v1/personal-overview/completed-tasks-today-percentage', handler((req, res) => {
         const user = requireUser(req);
-        const counts = countsOf(dueTasks(user, '0', dayStart(ctx.clock.nowMs()), 1));
+        const counts = countsOf(dueTasks(user, '0', ledger.today(ctx), 1));
         ok(res, { completed_tasks: counts.done, total_tasks: counts.total });
     }));
 

@@ -40,11 +40,8 @@ module.exports = function register(app, ctx) {
             timelog_backdate_limit_days: 0 }];
     });
 
-    const membership = (user) => store.collection('team_members')
-        .find((m) => m.user_id === user.id && m.team_id === user.active_team_id) || null;
     const requireManager = (user) => {
-        const me = membership(user);
-        if (!me || !(me.owner || me.is_admin)) throw new HttpError(403, 'Only owners and administrators can do this');
+        if (!ledger.managesTeam(ctx, user.id, user.active_team_id)) throw new HttpError(403, 'Only owners and administrators can do this');
     };
     const configOf = (user) => {
         let config = store.find('org_config', user.active_team_id);
@@ -132,7 +129,7 @@ module.exports = function register(app, ctx) {
         const team = store.find('teams', req.params.id);
         const me = team && store.collection('team_members').find((m) => m.user_id === user.id && m.team_id === team.id);
         if (!team || !me) throw new HttpError(404, 'Team not found');
-        if (!(me.owner || me.is_admin)) throw new HttpError(403, 'Only owners and administrators can rename a team');
+        if (!ledger.managesTeam(ctx, user.id, team.id)) throw new HttpError(403, 'Only owners and administrators can rename a team');
         const name = typeof (req.body && req.body.name) === 'string' ? req.body.name.trim() : '';
         if (!name) return refuse(res, 'Please enter a team name');
         team.name = name;
@@ -308,8 +305,7 @@ module.exports = function register(app, ctx) {
         return res.json({ state });
     });
     app.get('/api/v1/github/status', signedIn((req, res, user) => {
-        const me = membership(user);
-        const canManage = Boolean(me && (me.owner || me.is_admin));
+        const canManage = ledger.managesTeam(ctx, user.id, user.active_team_id);
         const github = { state: ctx.integrationsOf(user.active_team_id).github };
         if (github.state === 'unconfigured') return ok(res, { configured: false, connected: false, can_manage: canManage });
         if (github.state === 'disconnected') return ok(res, { configured: true, connected: false, can_manage: canManage });

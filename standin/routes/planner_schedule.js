@@ -8,7 +8,7 @@
 // Holidays, time off and Saturday work reach the client through the daily capacity: the reply of
 // routes/tasks_planning.js is amended for the days listed in the collection "planner_schedule_days".
 
-const DAY = 24 * 60 * 60 * 1000;
+const { DAY, dayText, weekStart } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { store } = ctx;
@@ -23,11 +23,9 @@ module.exports = function register(app, ctx) {
     };
     store.addSeed('planner_schedule', ({ data, ids, clock }) => {
         const created = clock.iso();
-        const today = new Date(clock.nowMs());
-        today.setUTCHours(0, 0, 0, 0);
         // The Monday of today's week, and the day n days after it as "yyyy-MM-dd".
-        const monday = today.getTime() - ((today.getUTCDay() + 6) % 7) * DAY;
-        const day = (n) => new Date(monday + n * DAY).toISOString().slice(0, 10);
+        const monday = weekStart(clock.nowMs());
+        const day = (n) => dayText(monday + n * DAY);
         const teamId = ids.stable('team', 70);
         const people = [
             { n: 70, name: 'Sam Reyes', email: 'sam@planner.tallowen.test', role: 'Owner', title: 'Planner' },

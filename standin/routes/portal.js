@@ -26,11 +26,11 @@
 // Later portal areas add their seed to the "portal" seed below and their routes as groups of their own.
 
 const TEAM = 1;
-const DAY = 24 * 60 * 60 * 1000;
 
 const { DEMO_CLIENTS, clientId } = require('./_clients');
-const { dayAfter } = require('./_days');
+const { DAY, dayAfter } = require('./_days');
 const ledger = require('./_ledger');
+const { ofTeam } = require('./_portal_lists');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store } = ctx;
@@ -186,13 +186,12 @@ module.exports = function register(app, ctx) {
 
     // ---- Helpers -------------------------------------------------------------------------------------
 
-    const ofTeam = (kind, user) => store.collection(kind).filter((r) => r.team_id === user.active_team_id);
     const organizationName = (id) => (store.find('portal_organizations', id) || {}).name;
     const projectName = (id) => (store.find('projects', id) || {}).name || '';
     // The organization a project is shared with, or none.
     const organizationOfProject = (user, projectId) => {
         const project = store.find('projects', projectId);
-        return project && project.client_id ? ofTeam('portal_organizations', user).find((o) => o.id === project.client_id) : undefined;
+        return project && project.client_id ? ofTeam(ctx, 'portal_organizations', user).find((o) => o.id === project.client_id) : undefined;
     };
     // Oldest first (direction 1) or newest first (-1); records without the time last either way.
     const byTime = (key, direction = 1) => (a, b) => {
@@ -200,11 +199,11 @@ module.exports = function register(app, ctx) {
         if (!has(a) || !has(b)) return Number(has(b)) - Number(has(a));
         return direction * (Date.parse(a[key]) - Date.parse(b[key]));
     };
-    const openMilestones = (user) => ofTeam('portal_milestones', user).filter((m) => !m.completed);
-    const toReview = (user) => ofTeam('portal_change_requests', user)
+    const openMilestones = (user) => ofTeam(ctx, 'portal_milestones', user).filter((m) => !m.completed);
+    const toReview = (user) => ofTeam(ctx, 'portal_change_requests', user)
         .filter((r) => r.status === 'submitted' || r.status === 'under_review');
-    const awaiting = (user) => ofTeam('portal_approvals', user).filter((a) => a.status === 'awaiting');
-    const overdueInvoices = (user) => ofTeam('portal_invoices', user).filter((i) => ledger.isInvoiceOverdue(ctx, i));
+    const awaiting = (user) => ofTeam(ctx, 'portal_approvals', user).filter((a) => a.status === 'awaiting');
+    const overdueInvoices = (user) => ofTeam(ctx, 'portal_invoices', user).filter((i) => ledger.isInvoiceOverdue(ctx, i));
     const overdueApprovals = (user) => awaiting(user).filter((a) => ledger.isApprovalOverdue(ctx, a));
     const isLate = (m) => ledger.isMilestoneLate(ctx, m);
 
@@ -218,11 +217,11 @@ module.exports = function register(app, ctx) {
         }),
         kpi_open_change_requests: (user) => ({
             needs_review: toReview(user).length,
-            waiting_on_client: ofTeam('portal_change_requests', user).filter((r) => r.status === 'more_info').length,
+            waiting_on_client: ofTeam(ctx, 'portal_change_requests', user).filter((r) => r.status === 'more_info').length,
         }),
         kpi_delayed_milestones: (user) => ({ delayed: openMilestones(user).filter(isLate).length }),
         kpi_unread_discussions: (user) => ({
-            unread: ofTeam('portal_threads', user).filter((t) => t.unread_by.includes(user.id)).length,
+            unread: ofTeam(ctx, 'portal_threads', user).filter((t) => t.unread_by.includes(user.id)).length,
         }),
         // What the clients still owe on their overdue invoices, by currency.
         kpi_overdue_invoices: (user) => {
@@ -258,7 +257,7 @@ module.exports = function register(app, ctx) {
             }),
         }),
         latest_discussions: (user) => ({
-            items: ofTeam('portal_threads', user).sort(byTime('last_at', -1)).map((t) => ({
+            items: ofTeam(ctx, 'portal_threads', user).sort(byTime('last_at', -1)).map((t) => ({
                 id: t.id, organization_name: organizationName(t.organization_id), context_label: t.context_label,
                 last_text: t.last_text, last_at: t.last_at, unread: t.unread_by.includes(user.id),
             })),
@@ -269,12 +268,12 @@ module.exports = function register(app, ctx) {
                     project_name: projectName(m.project_id), excerpt: m.excerpt, at: m.at, unread: m.unread })),
         }),
         approvals_by_status: (user) => {
-            const count = (status) => ofTeam('portal_approvals', user).filter((a) => a.status === status).length;
+            const count = (status) => ofTeam(ctx, 'portal_approvals', user).filter((a) => a.status === status).length;
             return { awaiting: count('awaiting'), approved: count('approved'), changes_requested: count('changes_requested') };
         },
         cr_by_status: (user) => {
             const counts = new Map();
-            for (const r of ofTeam('portal_change_requests', user)) counts.set(r.status, (counts.get(r.status) || 0) + 1);
+            for (const r of ofTeam(ctx, 'portal_change_requests', user)) counts.set(r.status, (counts.get(r.status) || 0) + 1);
             return { items: [...counts].map(([status, count]) => ({ status, count })) };
         },
         needs_attention: (user) => {

@@ -11,13 +11,12 @@
 // the client sends. A quote or invoice downloads as a PDF of its content, named after its number. A recorded payment's
 // proof (a data URL) is kept and served at the invoice's "/proof" path.
 
-const { cents, documentTotals, issuedAt, pageOf, matches, sortBy } = require('./_portal_lists');
-const { dayAfter, dayOn } = require('./_days');
+const { cents, documentTotals, issuedAt, pageOf, matches, sortBy, ofTeam, ownRecord } = require('./_portal_lists');
+const { DAY, dayAfter, dayOn } = require('./_days');
 const { documentPdf } = require('./_pdf');
 const ledger = require('./_ledger');
 
 const TEAM = 1;
-const DAY = 24 * 60 * 60 * 1000;
 const QUOTE_STATUSES = ['draft', 'sent', 'accepted', 'declined', 'expired'];
 const INVOICE_STATUSES = ['draft', 'sent', 'pending', 'overdue', 'cancelled'];
 const PAYMENT_STATUSES = ['unpaid', 'partially_paid', 'paid'];
@@ -161,13 +160,8 @@ module.exports = function register(app, ctx) {
         return { ...q, line_items: lines, subtotal: t.subtotal, discount_amount: t.discountAmount, tax_amount: t.taxAmount,
             total: t.total };
     }
-    const ofTeam = (kind, user) => store.collection(kind).filter((r) => r.team_id === user.active_team_id);
     const organization = (id) => store.find('portal_organizations', id) || {};
     const userName = (id) => (store.find('users', id) || {}).name || null;
-    const ownOf = (kind, req, user) => {
-        const record = store.find(kind, req.params.id);
-        return record && record.team_id === user.active_team_id ? record : null;
-    };
     const changeRequest = (id) => (id ? store.find('portal_change_requests', id) : null);
     const number = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
     const text = (v) => (typeof v === 'string' ? v : '');
@@ -219,10 +213,10 @@ module.exports = function register(app, ctx) {
     // The client organization of a new document: that of its change request, else the given one.
     function clientOf(user, body) {
         if (typeof body.changeRequestId === 'string') {
-            const cr = ofTeam('portal_change_requests', user).find((r) => r.id === body.changeRequestId);
+            const cr = ofTeam(ctx, 'portal_change_requests', user).find((r) => r.id === body.changeRequestId);
             return cr ? { organizationId: cr.organization_id, changeRequestId: cr.id } : { error: 'Unknown change request' };
         }
-        const o = ofTeam('portal_organizations', user).find((x) => x.id === body.clientId);
+        const o = ofTeam(ctx, 'portal_organizations', user).find((x) => x.id === body.clientId);
         return o ? { organizationId: o.id, changeRequestId: null } : { error: 'Choose a client or a change request' };
     }
     const nextNumber = (kind, key, prefix, start) =>
@@ -261,7 +255,7 @@ module.exports = function register(app, ctx) {
     app.get(`${BASE}/quotes`, handler((req, res) => {
         const user = requireUser(req);
         const { slice } = pageOf(req);
-        let quotes = ofTeam('portal_quotes', user)
+        let quotes = ofTeam(ctx, 'portal_quotes', user)
             .filter((q) => !req.query.status || q.status === req.query.status)
             .filter((q) => matches(req.query.search, [q.quote_number, organization(q.organization_id).name, q.project_name]));
         quotes = sortBy(quotes, QUOTE_SORTS[req.query.sortBy] || QUOTE_SORTS.created_at, req.query.sortOrder === 'desc');
@@ -274,7 +268,7 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get(`${BASE}/quotes/:id`, handler((req, res) => {
-        const q = ownOf('portal_quotes', req, requireUser(req));
+        const q = ownRecord(ctx, 'portal_quotes', requireUser(req), req.params.id);
         if (!q) return ctx.fail(res, 404, 'Quote not found');
         return ok(res, detailOf(q, quoteItem(q)));
     }));
@@ -301,7 +295,7 @@ module.exports = function register(app, ctx) {
     }));
 
     app.put(`${BASE}/quotes/:id/status`, handler((req, res) => {
-        const q = ownOf('portal_quotes', req, requireUser(req));
+        const q = ownRecord(ctx, 'portal_quotes', requireUser(req), req.params.id);
         if (!q) return ctx.fail(res, 404, 'Quote not found');
         const status = (req.body || {}).status;
         if (!QUOTE_STATUSES.includes(status)) return ctx.refuse(res, 'Unknown status');
@@ -310,14 +304,14 @@ module.exports = function register(app, ctx) {
     }));
 
     app.delete(`${BASE}/quotes/:id`, handler((req, res) => {
-        const q = ownOf('portal_quotes', req, requireUser(req));
+        const q = ownRecord(ctx, 'portal_quotes', requireUser(req), req.params.id);
         if (!q) return ctx.fail(res, 404, 'Quote not found');
         store.remove('portal_quotes', q.id);
         return ok(res, null);
     }));
 
     app.post(`${BASE}/quotes/:id/duplicate`, handler((req, res) => {
-        const q = ownOf('portal_quotes', req, requireUser(req));
+        const q = ownRecord(ctx, 'portal_quotes', requireUser(req), req.params.id);
         if (!q) return ctx.fail(res, 404, 'Quote not found');
         const copy = { ...q, id: ctx.ids.next('portal_quote'), quote_number: nextNumber('portal_quotes', 'quote_number', 'Q', 2000),
             status: 'draft', created_at: clock.iso() };
@@ -326,7 +320,7 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get(`${BASE}/quotes/:id/download`, handler((req, res) => {
-        const q = ownOf('portal_quotes', req, requireUser(req));
+        const q = ownRecord(ctx, 'portal_quotes', requireUser(req), req.params.id);
         if (!q) return ctx.fail(res, 404, 'Quote not found');
         return sendPdf(res, requireUser(req), 'quote', q);
     }));
@@ -338,10 +332,7 @@ module.exports = function register(app, ctx) {
     // the ledger says was paid, and what is outstanding is the rest of what was billed. The page shows them in
     // the currency of its first row, so amounts in other currencies are converted into it.
     const invoiceTotals = (invoices, currency) => {
-        const inShown = (amount, invoice) => {
-            const rate = ledger.rateAgainst(currency, invoice.currency);
-            return rate ? amount * rate : amount;
-        };
+        const inShown = (amount, invoice) => ledger.convert(amount, invoice.currency, currency);
         const billed = invoices.filter(ledger.countsAsInvoiced);
         const invoiced = cents(billed.reduce((s, i) => s + inShown(Number(i.total) || 0, i), 0));
         const paid = cents(billed.reduce((s, i) => s + inShown(ledger.invoicePaid(i), i), 0));
@@ -354,7 +345,7 @@ module.exports = function register(app, ctx) {
     app.get(`${BASE}/invoices`, handler((req, res) => {
         const user = requireUser(req);
         const { slice } = pageOf(req);
-        let invoices = ofTeam('portal_invoices', user)
+        let invoices = ofTeam(ctx, 'portal_invoices', user)
             .filter((i) => !req.query.status || i.status === req.query.status)
             .filter((i) => !req.query.paymentStatus || i.payment_status === req.query.paymentStatus)
             .filter((i) => !req.query.clientId || i.organization_id === req.query.clientId)
@@ -366,7 +357,7 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get(`${BASE}/invoices/:id`, handler((req, res) => {
-        const i = ownOf('portal_invoices', req, requireUser(req));
+        const i = ownRecord(ctx, 'portal_invoices', requireUser(req), req.params.id);
         if (!i) return ctx.fail(res, 404, 'Invoice not found');
         return ok(res, invoiceDetail(req, i));
     }));
@@ -415,7 +406,7 @@ module.exports = function register(app, ctx) {
 
     // A body of "status" alone changes the status; any other is an edit, which keeps client and status.
     app.put(`${BASE}/invoices/:id`, handler((req, res) => {
-        const i = ownOf('portal_invoices', req, requireUser(req));
+        const i = ownRecord(ctx, 'portal_invoices', requireUser(req), req.params.id);
         if (!i) return ctx.fail(res, 404, 'Invoice not found');
         const body = req.body || {};
         if (Object.keys(body).length === 1 && 'status' in body) {
@@ -431,7 +422,7 @@ module.exports = function register(app, ctx) {
     }));
 
     app.post(`${BASE}/invoices/:id/send`, handler((req, res) => {
-        const i = ownOf('portal_invoices', req, requireUser(req));
+        const i = ownRecord(ctx, 'portal_invoices', requireUser(req), req.params.id);
         if (!i) return ctx.fail(res, 404, 'Invoice not found');
         if (i.status === 'cancelled') return ctx.refuse(res, 'A cancelled invoice cannot be sent.');
         store.update('portal_invoices', i.id, { status: 'sent', sent_at: clock.iso(), updated_at: clock.iso() });
@@ -439,7 +430,7 @@ module.exports = function register(app, ctx) {
     }));
 
     app.put(`${BASE}/invoices/:id/payment`, handler((req, res) => {
-        const i = ownOf('portal_invoices', req, requireUser(req));
+        const i = ownRecord(ctx, 'portal_invoices', requireUser(req), req.params.id);
         if (!i) return ctx.fail(res, 404, 'Invoice not found');
         const body = req.body || {};
         if (!PAYMENT_STATUSES.includes(body.paymentStatus)) return ctx.refuse(res, 'Unknown payment status');
@@ -459,21 +450,21 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get(`${BASE}/invoices/:id/proof`, handler((req, res) => {
-        const i = ownOf('portal_invoices', req, requireUser(req));
+        const i = ownRecord(ctx, 'portal_invoices', requireUser(req), req.params.id);
         if (!i || !i.proof) return ctx.fail(res, 404, 'No proof of payment');
         res.set('content-type', i.proof.type);
         return res.send(Buffer.from(i.proof.base64, 'base64'));
     }));
 
     app.delete(`${BASE}/invoices/:id`, handler((req, res) => {
-        const i = ownOf('portal_invoices', req, requireUser(req));
+        const i = ownRecord(ctx, 'portal_invoices', requireUser(req), req.params.id);
         if (!i) return ctx.fail(res, 404, 'Invoice not found');
         store.remove('portal_invoices', i.id);
         return ok(res, null);
     }));
 
     app.post(`${BASE}/invoices/:id/duplicate`, handler((req, res) => {
-        const i = ownOf('portal_invoices', req, requireUser(req));
+        const i = ownRecord(ctx, 'portal_invoices', requireUser(req), req.params.id);
         if (!i) return ctx.fail(res, 404, 'Invoice not found');
         const copy = { ...i, id: ctx.ids.next('portal_invoice'), invoice_number: nextNumber('portal_invoices', 'invoice_number', 'INV', 1000),
             status: 'draft', payment_status: 'unpaid', paid_amount: 0, paid_at: null, sent_at: null, proof: null,
@@ -483,7 +474,7 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get(`${BASE}/invoices/:id/download`, handler((req, res) => {
-        const i = ownOf('portal_invoices', req, requireUser(req));
+        const i = ownRecord(ctx, 'portal_invoices', requireUser(req), req.params.id);
         if (!i) return ctx.fail(res, 404, 'Invoice not found');
         return sendPdf(res, requireUser(req), 'invoice', i);
     }));

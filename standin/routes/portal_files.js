@@ -21,6 +21,7 @@
 
 const crypto = require('crypto');
 const samples = require('../lib/sample_files');
+const { teamProject } = require('./_people');
 
 // 250 MiB, as the client checks before it sends.
 const MAX_FILE_BYTES = 262144000;
@@ -104,11 +105,7 @@ module.exports = function register(app, ctx) {
     });
 
     // A project of the user's team; 404 otherwise.
-    const projectOf = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectOf = (user, id) => teamProject(ctx, user, id);
     const fileOf = (user, id) => {
         const file = store.find('portal_project_files', String(id || ''));
         if (!file || file.team_id !== user.active_team_id) throw new HttpError(404, 'File not found');

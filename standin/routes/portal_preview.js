@@ -16,6 +16,7 @@
 // the light theme back.
 
 const ledger = require('./_ledger');
+const { ofTeam, ownRecord } = require('./_portal_lists');
 
 const TEAM = 1;
 const ROLES = {
@@ -44,32 +45,27 @@ module.exports = function register(app, ctx) {
         ] }] : [];
     }, { last: true });
 
-    const ofTeam = (kind, user) => store.collection(kind).filter((r) => r.team_id === user.active_team_id);
-    const own = (kind, user, id) => {
-        const record = store.find(kind, id);
-        return record && record.team_id === user.active_team_id ? record : null;
-    };
     const isLate = (m) => ledger.isMilestoneLate(ctx, m);
     const projectName = (id) => (store.find('projects', id) || {}).name || '';
     const organizationName = (id) => (store.find('portal_organizations', id) || {}).name || '';
     const clientUser = (req, user) => {
-        const found = own('portal_client_users', user, req.params.userId);
+        const found = ownRecord(ctx, 'portal_client_users', user, req.params.userId);
         if (!found || found.status === 'deactivated') throw new ctx.HttpError(404, 'This client user cannot be previewed.');
         return found;
     };
     const projectsOf = (user, u) => (u.project_ids || []).filter((id) => {
-        const state = own('portal_project_states', user, id);
+        const state = ownRecord(ctx, 'portal_project_states', user, id);
         return state && state.portal_enabled;
     });
     const files = (projectId) => store.collection('portal_project_files').filter((f) => f.project_id === projectId);
-    const milestones = (user, projectId) => ofTeam('portal_milestones', user).filter((m) => m.project_id === projectId);
+    const milestones = (user, projectId) => ofTeam(ctx, 'portal_milestones', user).filter((m) => m.project_id === projectId);
     const tasksOf = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId && !t.archived);
 
     const projectOut = (user, id) => {
         const project = store.find('projects', id) || {};
-        const state = own('portal_project_states', user, id) || {};
-        const approvals = ofTeam('portal_approvals', user).filter((a) => a.project_id === id && a.status === 'awaiting');
-        const requests = ofTeam('portal_change_requests', user).filter((r) => r.project_id === id &&
+        const state = ownRecord(ctx, 'portal_project_states', user, id) || {};
+        const approvals = ofTeam(ctx, 'portal_approvals', user).filter((a) => a.project_id === id && a.status === 'awaiting');
+        const requests = ofTeam(ctx, 'portal_change_requests', user).filter((r) => r.project_id === id &&
             !['completed', 'rejected', 'cancelled'].includes(r.status));
         const tasks = tasksOf(id);
         const done = tasks.filter((t) => (store.find('task_statuses', t.status_id) || {}).category_name === 'Done').length;
@@ -97,7 +93,7 @@ module.exports = function register(app, ctx) {
 
     app.get(`${V2}/preview/users`, handler((req, res) => {
         const user = requireUser(req);
-        ok(res, ofTeam('portal_client_users', user).filter((u) => u.status !== 'deactivated').map((u) => ({
+        ok(res, ofTeam(ctx, 'portal_client_users', user).filter((u) => u.status !== 'deactivated').map((u) => ({
             id: u.id, name: u.name, email: u.email, role: u.client_role || 'viewer', organization_id: u.organization_id,
             organization_name: organizationName(u.organization_id),
         })));
@@ -108,14 +104,14 @@ module.exports = function register(app, ctx) {
         const u = clientUser(req, user);
         const projectIds = projectsOf(user, u);
         const mine = (r) => projectIds.includes(r.project_id);
-        const approvals = ofTeam('portal_approvals', user).filter(mine);
+        const approvals = ofTeam(ctx, 'portal_approvals', user).filter(mine);
         const shown = approvals.filter((a) => a.status !== 'draft');
-        const requests = ofTeam('portal_change_requests', user).filter((r) => r.organization_id === u.organization_id);
+        const requests = ofTeam(ctx, 'portal_change_requests', user).filter((r) => r.organization_id === u.organization_id);
         const awaiting = shown.filter((a) => a.status === 'awaiting');
         // What the client still owes, in the team's base currency (the tile shows no currency).
-        const unpaid = ofTeam('portal_invoices', user).filter((i) => i.organization_id === u.organization_id)
+        const unpaid = ofTeam(ctx, 'portal_invoices', user).filter((i) => i.organization_id === u.organization_id)
             .reduce((sum, i) => sum + ledger.toBase(ctx, user.active_team_id, ledger.invoiceOwed(i), i.currency), 0);
-        const layout = own('portal_client_layouts', user, u.id);
+        const layout = ownRecord(ctx, 'portal_client_layouts', user, u.id);
         const hiddenFiles = projectIds.reduce((n, id) => n + files(id).filter((f) => !f.client_visible).length, 0);
         ok(res, {
             user: { id: u.id, name: u.name, role: u.client_role || 'viewer' },
@@ -132,7 +128,7 @@ module.exports = function register(app, ctx) {
                 upcoming_milestones: projectIds.flatMap((id) => milestones(user, id).filter((m) => !m.completed))
                     .map((m) => ({ name: m.name, project_id: m.project_id, project_name: projectName(m.project_id),
                         target_date: m.target_date, status: isLate(m) ? 'late' : 'upcoming' })),
-                recent_activity: ofTeam('portal_audit', user).filter((e) => e.organization_id === u.organization_id)
+                recent_activity: ofTeam(ctx, 'portal_audit', user).filter((e) => e.organization_id === u.organization_id)
                     .slice(0, 5).map((e) => ({ at: e.at, text: `${e.actor}: ${e.event}` })),
             },
             hidden: { draft_approvals: approvals.length - shown.length, files: hiddenFiles, milestones: 0, tasks: 0 },
@@ -152,7 +148,7 @@ module.exports = function register(app, ctx) {
                 project_name: projectName(r.project_id), requester_name: r.requester_name, response: r.response,
                 submitted_at: r.submitted_at, estimate: r.estimate, needs_your_reply: r.status === 'more_info',
             })),
-            threads: ofTeam('portal_threads', user).filter(mine).map((t) => ({
+            threads: ofTeam(ctx, 'portal_threads', user).filter(mine).map((t) => ({
                 id: t.id, ref_no: t.ref_no, project_name: projectName(t.project_id), unread: false,
                 context: { type: (t.context || {}).type || 'project', label: t.context_label },
                 messages: (t.messages || []).filter((m) => m.visibility !== 'internal').map((m) => ({

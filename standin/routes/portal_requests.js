@@ -15,15 +15,15 @@
 // links one of the project's tasks. The shared portal tasks of a project are its first three; the rest
 // count as internal in the approval options.
 
-const { pageOf, listOf, matches, sortBy } = require('./_portal_lists');
+const { pageOf, listOf, matches, sortBy, ofTeam, ownRecord } = require('./_portal_lists');
 
 const TEAM = 1;
-const DAY = 24 * 60 * 60 * 1000;
 const HOUR = 60 * 60 * 1000;
 const SHARED_TASKS = 3;
 
 const { seedProjectIdsOf } = require('./_clients');
 const ledger = require('./_ledger');
+const { DAY } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;
@@ -138,11 +138,6 @@ module.exports = function register(app, ctx) {
 
     // ---- Helpers -------------------------------------------------------------------------------------
 
-    const ofTeam = (kind, user) => store.collection(kind).filter((r) => r.team_id === user.active_team_id);
-    const own = (kind, user, id) => {
-        const record = store.find(kind, id);
-        return record && record.team_id === user.active_team_id ? record : null;
-    };
     const organizationName = (id) => (store.find('portal_organizations', id) || {}).name || '';
     const project = (id) => (id ? store.find('projects', id) : null);
     const projectName = (id) => (project(id) || {}).name || '';
@@ -153,7 +148,7 @@ module.exports = function register(app, ctx) {
     // The organization a project is shared with, or none.
     const sharedWith = (user, projectId) => {
         const project = store.find('projects', projectId);
-        return project && project.client_id ? ofTeam('portal_organizations', user).find((o) => o.id === project.client_id) : undefined;
+        return project && project.client_id ? ofTeam(ctx, 'portal_organizations', user).find((o) => o.id === project.client_id) : undefined;
     };
     const entry = (user, textOf) => ({ actor: user.name, side: 'staff', text: textOf, at: clock.iso() });
 
@@ -177,7 +172,7 @@ module.exports = function register(app, ctx) {
 
     app.get(`${V2}/change-requests`, handler((req, res) => {
         const user = requireUser(req);
-        const all = ofTeam('portal_change_requests', user);
+        const all = ofTeam(ctx, 'portal_change_requests', user);
         const statuses = listOf(req.query.status);
         const clients = listOf(req.query.organization_id);
         const priorities = listOf(req.query.priority);
@@ -196,7 +191,7 @@ module.exports = function register(app, ctx) {
     app.get(`${V2}/change-requests/billable`, handler((req, res) => {
         const user = requireUser(req);
         const org = req.query.organization_id;
-        ok(res, ofTeam('portal_change_requests', user)
+        ok(res, ofTeam(ctx, 'portal_change_requests', user)
             .filter((r) => ['approved', 'in_progress', 'completed'].includes(r.status))
             .filter((r) => !org || r.organization_id === org)
             .map((r) => ({ id: r.id, organization_id: r.organization_id, cr_no: r.cr_no, title: r.title, status: r.status,
@@ -204,19 +199,19 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get(`${V2}/change-requests/:id`, handler((req, res) => {
-        const r = own('portal_change_requests', requireUser(req), req.params.id);
+        const r = ownRecord(ctx, 'portal_change_requests', requireUser(req), req.params.id);
         if (!r) return ctx.fail(res, 404, 'Change request not found');
         return ok(res, crOut(r));
     }));
 
     app.put(`${V2}/change-requests/:id`, handler((req, res) => {
         const user = requireUser(req);
-        const r = own('portal_change_requests', user, req.params.id);
+        const r = ownRecord(ctx, 'portal_change_requests', user, req.params.id);
         if (!r) return ctx.fail(res, 404, 'Change request not found');
         const body = req.body || {};
         const changes = { updated_at: clock.iso() };
         if ('assignee_id' in body) {
-            if (body.assignee_id !== null && !ofTeam('team_members', user).some((m) => m.user_id === body.assignee_id)) {
+            if (body.assignee_id !== null && !ofTeam(ctx, 'team_members', user).some((m) => m.user_id === body.assignee_id)) {
                 return ctx.refuse(res, 'The assignee must be a member of the team.');
             }
             changes.assignee_id = body.assignee_id;
@@ -244,7 +239,7 @@ module.exports = function register(app, ctx) {
 
     app.post(`${V2}/change-requests/:id/actions`, handler((req, res) => {
         const user = requireUser(req);
-        const r = own('portal_change_requests', user, req.params.id);
+        const r = ownRecord(ctx, 'portal_change_requests', user, req.params.id);
         if (!r) return ctx.fail(res, 404, 'Change request not found');
         const body = req.body || {};
         const action = ACTIONS[body.action];
@@ -268,7 +263,7 @@ module.exports = function register(app, ctx) {
 
     app.post(`${V2}/change-requests/:id/convert`, handler((req, res) => {
         const user = requireUser(req);
-        const r = own('portal_change_requests', user, req.params.id);
+        const r = ownRecord(ctx, 'portal_change_requests', user, req.params.id);
         if (!r) return ctx.fail(res, 404, 'Change request not found');
         if (r.status !== 'approved') return ctx.refuse(res, 'Only an approved request can become a task.');
         if (r.linked_work) return ctx.refuse(res, 'This request already has a task.');
@@ -299,7 +294,7 @@ module.exports = function register(app, ctx) {
 
     app.get(`${V2}/staff`, handler((req, res) => {
         const user = requireUser(req);
-        ok(res, ofTeam('team_members', user).filter((m) => m.active && !m.is_guest)
+        ok(res, ofTeam(ctx, 'team_members', user).filter((m) => m.active && !m.is_guest)
             .map((m) => ({ id: m.user_id, name: userName(m.user_id) })));
     }));
 
@@ -307,7 +302,7 @@ module.exports = function register(app, ctx) {
         const user = requireUser(req);
         const p = project(req.params.id);
         if (!p || p.team_id !== user.active_team_id) return ctx.fail(res, 404, 'Project not found');
-        const linked = new Set(ofTeam('portal_change_requests', user).map((r) => (r.linked_work || {}).task_id));
+        const linked = new Set(ofTeam(ctx, 'portal_change_requests', user).map((r) => (r.linked_work || {}).task_id));
         ok(res, tasksOf(p.id).filter((t) => !linked.has(t.id)).map((t) => ({ id: t.id, key: t.task_key, title: t.name })));
     }));
 
@@ -331,7 +326,7 @@ module.exports = function register(app, ctx) {
 
     app.get(`${V2}/approvals`, handler((req, res) => {
         const user = requireUser(req);
-        const all = ofTeam('portal_approvals', user);
+        const all = ofTeam(ctx, 'portal_approvals', user);
         const statuses = listOf(req.query.status);
         const clients = listOf(req.query.organization_id);
         let items = all
@@ -349,11 +344,11 @@ module.exports = function register(app, ctx) {
     // first tasks.
     const optionsOf = (user, projectId) => {
         const org = sharedWith(user, projectId);
-        const files = ofTeam('portal_project_files', user).filter((f) => f.project_id === projectId);
+        const files = ofTeam(ctx, 'portal_project_files', user).filter((f) => f.project_id === projectId);
         const tasks = tasksOf(projectId);
         return {
             org,
-            approvers: org ? ofTeam('portal_client_users', user).filter((u) => u.organization_id === org.id) : [],
+            approvers: org ? ofTeam(ctx, 'portal_client_users', user).filter((u) => u.organization_id === org.id) : [],
             files: files.filter((f) => f.client_visible), hiddenFiles: files.filter((f) => !f.client_visible).length,
             milestones: store.collection('portal_milestones').filter((m) => m.project_id === projectId && !m.completed),
             tasks: tasks.slice(0, SHARED_TASKS), hiddenTasks: Math.max(0, tasks.length - SHARED_TASKS),
@@ -422,14 +417,14 @@ module.exports = function register(app, ctx) {
     }));
 
     app.get(`${V2}/approvals/:id`, handler((req, res) => {
-        const a = own('portal_approvals', requireUser(req), req.params.id);
+        const a = ownRecord(ctx, 'portal_approvals', requireUser(req), req.params.id);
         if (!a) return ctx.fail(res, 404, 'Approval request not found');
         return ok(res, approvalOut(a));
     }));
 
     app.patch(`${V2}/approvals/:id`, handler((req, res) => {
         const user = requireUser(req);
-        const a = own('portal_approvals', user, req.params.id);
+        const a = ownRecord(ctx, 'portal_approvals', user, req.params.id);
         if (!a) return ctx.fail(res, 404, 'Approval request not found');
         if (a.status !== 'draft' && a.status !== 'awaiting') return ctx.refuse(res, 'Only drafts and awaiting requests can be edited.');
         const body = req.body || {};
@@ -458,7 +453,7 @@ module.exports = function register(app, ctx) {
     for (const [step, [from, to, historyText]] of Object.entries(STEPS)) {
         app.post(`${V2}/approvals/:id/${step}`, handler((req, res) => {
             const user = requireUser(req);
-            const a = own('portal_approvals', user, req.params.id);
+            const a = ownRecord(ctx, 'portal_approvals', user, req.params.id);
             if (!a) return ctx.fail(res, 404, 'Approval request not found');
             if (!from.includes(a.status)) return ctx.refuse(res, `This is not possible while the request is ${a.status}.`);
             const changes = { status: to, history: [...a.history, entry(user, historyText)] };
@@ -477,7 +472,7 @@ module.exports = function register(app, ctx) {
     }
 
     app.delete(`${V2}/approvals/:id`, handler((req, res) => {
-        const a = own('portal_approvals', requireUser(req), req.params.id);
+        const a = ownRecord(ctx, 'portal_approvals', requireUser(req), req.params.id);
         if (!a) return ctx.fail(res, 404, 'Approval request not found');
         store.remove('portal_approvals', a.id);
         return ok(res, null);

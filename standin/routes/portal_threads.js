@@ -16,7 +16,7 @@
 // Control route (tests): POST /__standin/portal/threads/:id/client-message {"text": T} adds a client user's
 // message to the thread, unread for the team's staff, and sends realtime event "73" with its thread id.
 
-const { pageOf, matches } = require('./_portal_lists');
+const { pageOf, matches, ofTeam, ownRecord } = require('./_portal_lists');
 
 const TEAM = 1;
 const MINUTE = 60 * 1000;
@@ -82,11 +82,6 @@ module.exports = function register(app, ctx) {
 
     // ---- Helpers -------------------------------------------------------------------------------------
 
-    const ofTeam = (kind, user) => store.collection(kind).filter((r) => r.team_id === user.active_team_id);
-    const own = (kind, user, id) => {
-        const record = store.find(kind, id);
-        return record && record.team_id === user.active_team_id ? record : null;
-    };
     const projectName = (id) => (store.find('projects', id) || {}).name || '';
     const organizationName = (id) => (store.find('portal_organizations', id) || {}).name || '';
     const userName = (id) => (store.find('users', id) || {}).name || '';
@@ -125,7 +120,7 @@ module.exports = function register(app, ctx) {
         };
     };
     const thread = (req, user) => {
-        const t = own('portal_threads', user, req.params.id);
+        const t = ownRecord(ctx, 'portal_threads', user, req.params.id);
         if (!t) throw new ctx.HttpError(404, 'This discussion does not exist.');
         return t;
     };
@@ -139,7 +134,7 @@ module.exports = function register(app, ctx) {
     app.get(`${V2}/threads`, handler((req, res) => {
         const user = requireUser(req);
         const type = req.query.context_type;
-        const items = ofTeam('portal_threads', user)
+        const items = ofTeam(ctx, 'portal_threads', user)
             .filter((t) => req.query.unread !== 'true' || (t.unread_by || []).includes(user.id))
             .filter((t) => !type || (t.context || {}).type === type)
             .filter((t) => !req.query.project_id || t.project_id === req.query.project_id)
@@ -162,7 +157,7 @@ module.exports = function register(app, ctx) {
         const user = requireUser(req);
         const body = req.body || {};
         const projectId = String(body.project_id || '');
-        if (!own('projects', user, projectId)) return ctx.refuse(res, 'Choose a project for the discussion.');
+        if (!ownRecord(ctx, 'projects', user, projectId)) return ctx.refuse(res, 'Choose a project for the discussion.');
         const context = body.context || {};
         if (!TYPES.includes(context.type)) return ctx.refuse(res, 'Unknown context type.');
         if (context.type !== 'project' && (context.ref_id === null || context.ref_id === undefined)) {
@@ -171,8 +166,8 @@ module.exports = function register(app, ctx) {
         const text = typeof body.message === 'string' ? body.message : '';
         if (!text.trim()) return ctx.refuse(res, 'Write the first message.');
         const shared = store.find('projects', projectId);
-        const org = shared && shared.client_id ? ofTeam('portal_organizations', user).find((o) => o.id === shared.client_id) : null;
-        const count = ofTeam('portal_threads', user).length;
+        const org = shared && shared.client_id ? ofTeam(ctx, 'portal_organizations', user).find((o) => o.id === shared.client_id) : null;
+        const count = ofTeam(ctx, 'portal_threads', user).length;
         const created = { id: ids.next(), team_id: user.active_team_id, organization_id: org ? org.id : null,
             project_id: projectId, ref_no: `T-${count + 1}`, context: { type: context.type, ref_id: context.ref_id || null },
             context_label: projectName(projectId), hidden_from_client: false, unread_by: [],
@@ -200,7 +195,7 @@ module.exports = function register(app, ctx) {
             visibility: internal ? 'internal' : 'client', text, at: clock.iso(), deleted: false, mentions, reactions: [],
             attachments: attachmentsOf(user, files) });
         if (!internal) Object.assign(t, { last_text: text, last_at: clock.iso() });
-        const notified = internal ? [] : ofTeam('portal_client_users', user)
+        const notified = internal ? [] : ofTeam(ctx, 'portal_client_users', user)
             .filter((u) => u.organization_id === t.organization_id && u.status === 'active').map((u) => u.name);
         return ok(res, { notified });
     }));
@@ -209,7 +204,7 @@ module.exports = function register(app, ctx) {
         const user = requireUser(req);
         const emoji = (req.body || {}).emoji;
         if (typeof emoji !== 'string' || !emoji) return ctx.refuse(res, 'Choose an emoji.');
-        const t = ofTeam('portal_threads', user).find((x) => x.messages.some((m) => m.id === req.params.id));
+        const t = ofTeam(ctx, 'portal_threads', user).find((x) => x.messages.some((m) => m.id === req.params.id));
         if (!t) return ctx.fail(res, 404, 'This message does not exist.');
         const m = t.messages.find((x) => x.id === req.params.id);
         let reaction = m.reactions.find((r) => r.emoji === emoji);
@@ -226,21 +221,21 @@ module.exports = function register(app, ctx) {
 
     app.get(`${V2}/projects/:id/thread-options`, handler((req, res) => {
         const user = requireUser(req);
-        const project = own('projects', user, req.params.id);
+        const project = ownRecord(ctx, 'projects', user, req.params.id);
         if (!project) return ctx.fail(res, 404, 'Project not found');
-        const org = project.client_id ? ofTeam('portal_organizations', user).find((o) => o.id === project.client_id) : null;
-        const contacts = org ? ofTeam('portal_client_users', user)
+        const org = project.client_id ? ofTeam(ctx, 'portal_organizations', user).find((o) => o.id === project.client_id) : null;
+        const contacts = org ? ofTeam(ctx, 'portal_client_users', user)
             .filter((u) => u.organization_id === org.id && u.status !== 'deactivated') : [];
         ok(res, {
             mentions: contacts.map((u) => ({ id: u.id, name: u.name })),
-            members: ofTeam('team_members', user).filter((m) => m.active && !m.is_guest)
+            members: ofTeam(ctx, 'team_members', user).filter((m) => m.active && !m.is_guest)
                 .map((m) => ({ id: m.user_id, name: userName(m.user_id) })),
             context: {
                 tasks: store.collection('tasks').filter((t) => t.project_id === project.id && !t.archived).slice(0, 3)
                     .map((t) => ({ id: t.id, label: `${t.task_key} ${t.name}` })),
                 files: store.collection('portal_project_files').filter((f) => f.project_id === project.id && f.client_visible)
                     .map((f) => ({ id: f.id, label: f.name })),
-                approvals: ofTeam('portal_approvals', user).filter((a) => a.project_id === project.id)
+                approvals: ofTeam(ctx, 'portal_approvals', user).filter((a) => a.project_id === project.id)
                     .map((a) => ({ id: a.id, label: `${a.ref_no} · ${a.title}` })),
             },
         });

@@ -24,16 +24,16 @@
 // e-mail of a user whose address ends in ".invalid" is never sent (the resend and add-client answer with a
 // link instead); a deactivated user's resend sends nothing and gives no link.
 
-const { pageOf, listOf, matches, sortBy } = require('./_portal_lists');
+const { pageOf, listOf, matches, sortBy, ofTeam, ownRecord } = require('./_portal_lists');
 
 const TEAM = 1;
-const DAY = 24 * 60 * 60 * 1000;
 const PHASES = ['Discovery', 'Design', 'Development', 'UAT', 'Deployment'];
 const STATUSES = ['on_track', 'at_risk', 'on_hold', 'completed'];
 
 const { seedProjectIdsOf, clientProjectIds } = require('./_clients');
 
 const ledger = require('./_ledger');
+const { DAY } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock, ids } = ctx;
@@ -95,22 +95,17 @@ module.exports = function register(app, ctx) {
 
     // ---- Helpers -------------------------------------------------------------------------------------
 
-    const ofTeam = (kind, user) => store.collection(kind).filter((r) => r.team_id === user.active_team_id);
-    const own = (kind, user, id) => {
-        const record = store.find(kind, id);
-        return record && record.team_id === user.active_team_id ? record : null;
-    };
     const text = (v) => (typeof v === 'string' ? v.trim() : '');
-    const usersOf = (user, orgId) => ofTeam('portal_client_users', user).filter((u) => u.organization_id === orgId);
+    const usersOf = (user, orgId) => ofTeam(ctx, 'portal_client_users', user).filter((u) => u.organization_id === orgId);
     const organizationOfProject = (user, projectId) => {
         const project = store.find('projects', projectId);
-        return (project && project.client_id && ofTeam('portal_organizations', user).find((o) => o.id === project.client_id)) || null;
+        return (project && project.client_id && ofTeam(ctx, 'portal_organizations', user).find((o) => o.id === project.client_id)) || null;
     };
     const projectName = (id) => (store.find('projects', id) || {}).name || '';
     const activeAdmins = (user, orgId) => usersOf(user, orgId).filter((u) => u.client_role === 'admin' && u.status === 'active');
-    const pendingApprovals = (user, clientUser) => ofTeam('portal_approvals', user)
+    const pendingApprovals = (user, clientUser) => ofTeam(ctx, 'portal_approvals', user)
         .filter((a) => a.status === 'awaiting' && (a.approver_ids || []).includes(clientUser.id));
-    const portalState = (user, projectId) => own('portal_project_states', user, projectId);
+    const portalState = (user, projectId) => ownRecord(ctx, 'portal_project_states', user, projectId);
 
     // ---- Organizations -------------------------------------------------------------------------------
 
@@ -124,7 +119,7 @@ module.exports = function register(app, ctx) {
     const outstandingOf = (user, org) => {
         const totals = new Map();
         // What the client still owes: the part not yet paid of every invoice billed (not drafts or cancelled).
-        for (const i of ofTeam('portal_invoices', user)) {
+        for (const i of ofTeam(ctx, 'portal_invoices', user)) {
             const open = ledger.invoiceOwed(i);
             if (i.organization_id !== org.id || !(open > 0)) continue;
             totals.set(i.currency, Math.round(((totals.get(i.currency) || 0) + open) * 100) / 100);
@@ -132,9 +127,9 @@ module.exports = function register(app, ctx) {
         return [...totals].map(([currency, amount]) => ({ amount, currency }));
     };
     const awaitingApprovals = (user, orgId) =>
-        ofTeam('portal_approvals', user).filter((a) => a.organization_id === orgId && a.status === 'awaiting');
+        ofTeam(ctx, 'portal_approvals', user).filter((a) => a.organization_id === orgId && a.status === 'awaiting');
     const awaitingChangeRequests = (user, orgId) =>
-        ofTeam('portal_change_requests', user).filter((r) => r.organization_id === orgId && r.status === 'more_info');
+        ofTeam(ctx, 'portal_change_requests', user).filter((r) => r.organization_id === orgId && r.status === 'more_info');
     const portalProjectsOf = (user, org) => clientProjectIds(store, org).filter((id) => (portalState(user, id) || {}).portal_enabled);
 
     const organizationOut = (user, org) => {
@@ -159,13 +154,13 @@ module.exports = function register(app, ctx) {
         const user = requireUser(req);
         const access = listOf(req.query.access);
         const roles = listOf(req.query.role);
-        const all = ofTeam('portal_organizations', user).map((o) => organizationOut(user, o));
+        const all = ofTeam(ctx, 'portal_organizations', user).map((o) => organizationOut(user, o));
         let items = all
             .filter((o) => !access.length || access.includes(o.portal_access))
             .filter((o) => !roles.length || usersOf(user, o.id).some((u) => roles.includes(u.client_role)))
             .filter((o) => matches(req.query.search, [o.name, o.primary_contact_name, o.primary_contact_email]));
         if (ORG_SORTS[req.query.sort]) items = sortBy(items, ORG_SORTS[req.query.sort], req.query.order === 'desc');
-        const people = ofTeam('portal_client_users', user);
+        const people = ofTeam(ctx, 'portal_client_users', user);
         ok(res, {
             items: pageOf(req).slice(items), total: items.length,
             stats: {
@@ -179,7 +174,7 @@ module.exports = function register(app, ctx) {
 
     app.get(`${V2}/organizations/:id/overview`, handler((req, res) => {
         const user = requireUser(req);
-        const org = own('portal_organizations', user, req.params.id);
+        const org = ownRecord(ctx, 'portal_organizations', user, req.params.id);
         if (!org) return ctx.fail(res, 404, 'This client does not exist.');
         const out = organizationOut(user, org);
         const attention = [];
@@ -191,12 +186,12 @@ module.exports = function register(app, ctx) {
             attention.push({ kind: 'approval_awaiting', label: `${a.ref_no} · ${a.title}`, detail: a.approver_name || null,
                 target: { type: 'approval', id: a.id } });
         }
-        for (const r of ofTeam('portal_change_requests', user)
+        for (const r of ofTeam(ctx, 'portal_change_requests', user)
             .filter((x) => x.organization_id === org.id && (x.status === 'submitted' || x.status === 'under_review'))) {
             attention.push({ kind: 'change_request_review', label: `${r.cr_no} · ${r.title}`, detail: null,
                 target: { type: 'change_request', id: r.id } });
         }
-        for (const t of ofTeam('portal_threads', user)
+        for (const t of ofTeam(ctx, 'portal_threads', user)
             .filter((x) => x.organization_id === org.id && (x.unread_by || []).includes(user.id))) {
             attention.push({ kind: 'unread_message', label: t.context_label, detail: t.last_text, target: { type: 'thread', id: t.id } });
         }
@@ -205,7 +200,7 @@ module.exports = function register(app, ctx) {
             stats: {
                 portal_projects: out.portal_projects,
                 awaiting_client_action: out.awaiting_approvals + out.awaiting_change_requests,
-                open_change_requests: ofTeam('portal_change_requests', user).filter((r) => r.organization_id === org.id &&
+                open_change_requests: ofTeam(ctx, 'portal_change_requests', user).filter((r) => r.organization_id === org.id &&
                     !['completed', 'rejected', 'cancelled'].includes(r.status)).length,
             },
         });
@@ -223,7 +218,7 @@ module.exports = function register(app, ctx) {
     const USER_SORTS = { name: (u) => u.name, email: (u) => u.email, role: (u) => u.role, status: (u) => u.status,
         organization_name: (u) => u.organization_name, last_access_at: (u) => u.last_access_at };
     const clientUser = (req, user) => {
-        const found = own('portal_client_users', user, req.params.id);
+        const found = ownRecord(ctx, 'portal_client_users', user, req.params.id);
         if (!found) throw new ctx.HttpError(404, 'This client user does not exist.');
         return found;
     };
@@ -233,7 +228,7 @@ module.exports = function register(app, ctx) {
         const statuses = listOf(req.query.status);
         const roles = listOf(req.query.role);
         const orgId = req.query.organization_id;
-        let items = ofTeam('portal_client_users', user)
+        let items = ofTeam(ctx, 'portal_client_users', user)
             .filter((u) => !orgId || u.organization_id === orgId)
             .filter((u) => !statuses.length || statuses.some((s) => (s === 'invite_expired' ? u.invite_expired : u.status === s)))
             .filter((u) => !roles.length || roles.includes(u.client_role))
@@ -267,16 +262,16 @@ module.exports = function register(app, ctx) {
             store.collection('portal_organizations').push(org);
             store.collection('clients').push({ id: org.id, team_id: user.active_team_id, name });
         } else if (body.method === 'existing_organization') {
-            org = own('portal_organizations', user, body.organization_id);
+            org = ownRecord(ctx, 'portal_organizations', user, body.organization_id);
             if (!org) return ctx.refuse(res, 'This client does not exist.');
         } else {
             return ctx.refuse(res, '"method" must be "new_organization" or "existing_organization".');
         }
-        if (ofTeam('portal_client_users', user).some((u) => u.email.toLowerCase() === email.toLowerCase())) {
+        if (ofTeam(ctx, 'portal_client_users', user).some((u) => u.email.toLowerCase() === email.toLowerCase())) {
             return ctx.refuse(res, 'A client user with this e-mail address already exists.', { errorCode: 'EMAIL_TAKEN' });
         }
         const projectIds = (Array.isArray(body.project_ids) ? body.project_ids : []).map(String)
-            .filter((id) => own('projects', user, id));
+            .filter((id) => ownRecord(ctx, 'projects', user, id));
         let switchedOn = 0;
         for (const id of projectIds) {
             store.update('projects', id, { client_id: org.id });
@@ -345,7 +340,7 @@ module.exports = function register(app, ctx) {
         const u = clientUser(req, user);
         const projectIds = (req.body || {}).project_ids;
         if (!Array.isArray(projectIds)) return ctx.refuse(res, '"project_ids" must be a list.');
-        u.project_ids = projectIds.map(String).filter((id) => own('projects', user, id));
+        u.project_ids = projectIds.map(String).filter((id) => ownRecord(ctx, 'projects', user, id));
         return ok(res, userOut(user, u));
     }));
 
@@ -381,7 +376,7 @@ module.exports = function register(app, ctx) {
         return all ? Math.round((100 * (done + (project.extra_done || 0))) / all) : 0;
     };
     const nextMilestone = (user, projectId) => {
-        const open = ofTeam('portal_milestones', user).filter((m) => m.project_id === projectId && !m.completed)
+        const open = ofTeam(ctx, 'portal_milestones', user).filter((m) => m.project_id === projectId && !m.completed)
             .sort((a, b) => (a.target_date ? Date.parse(a.target_date) : Infinity) - (b.target_date ? Date.parse(b.target_date) : Infinity));
         return open.length ? { id: open[0].id, name: open[0].name, target_date: open[0].target_date } : null;
     };
@@ -407,7 +402,7 @@ module.exports = function register(app, ctx) {
 
     app.get(`${V2}/projects`, handler((req, res) => {
         const user = requireUser(req);
-        const states = ofTeam('portal_project_states', user);
+        const states = ofTeam(ctx, 'portal_project_states', user);
         if (req.query.page === undefined) {
             // The picker of the clients pages: the projects of one organization and those of no client, or
             // with "none" only those of no client.
@@ -436,9 +431,9 @@ module.exports = function register(app, ctx) {
             items: pageOf(req).slice(items), total: items.length,
             stats: {
                 total: all.length, portal_enabled: all.filter((p) => p.portal_enabled).length,
-                awaiting_client_approval: ofTeam('portal_approvals', user).filter((a) => a.status === 'awaiting' && ids.has(a.project_id)).length,
-                delayed_milestones: ofTeam('portal_milestones', user).filter((m) => ledger.isMilestoneLate(ctx, m) && ids.has(m.project_id)).length,
-                open_change_requests: ofTeam('portal_change_requests', user).filter((r) => ids.has(r.project_id) &&
+                awaiting_client_approval: ofTeam(ctx, 'portal_approvals', user).filter((a) => a.status === 'awaiting' && ids.has(a.project_id)).length,
+                delayed_milestones: ofTeam(ctx, 'portal_milestones', user).filter((m) => ledger.isMilestoneLate(ctx, m) && ids.has(m.project_id)).length,
+                open_change_requests: ofTeam(ctx, 'portal_change_requests', user).filter((r) => ids.has(r.project_id) &&
                     !['completed', 'rejected', 'cancelled'].includes(r.status)).length,
             },
         });

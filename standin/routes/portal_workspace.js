@@ -20,7 +20,6 @@
 //   POST /__standin/portal/workspace/more-tasks {"project_id", "count"?}  adds `count` (120) internal top-level
 //        tasks ("<KEY>-X1", ...) to the project, the first attached to a file id no project has
 
-const DAY = 24 * 60 * 60 * 1000;
 const MILESTONE_STATUSES = ['upcoming', 'in_progress', 'completed', 'delayed'];
 const VISIBILITIES = ['client', 'internal'];
 // A file id that no project's files hold (an attachment whose file is gone).
@@ -29,6 +28,9 @@ const UNKNOWN_FILE = 'f0f0f0f0-0000-4000-8000-00000000dead';
 const STATUS_WIRE = { Done: 'done', Doing: 'in_progress' };
 
 const { clientProjectIds } = require('./_clients');
+const { DAY } = require('./_days');
+const { ofTeam } = require('./_portal_lists');
+const { teamProject } = require('./_people');
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store, clock, ids } = ctx;
@@ -93,16 +95,11 @@ module.exports = function register(app, ctx) {
 
     // ---- Helpers -------------------------------------------------------------------------------------
 
-    const ofTeam = (kind, user) => store.collection(kind).filter((r) => r.team_id === user.active_team_id);
     const text = (v) => (typeof v === 'string' ? v : '');
-    const projectOf = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectOf = (user, id) => teamProject(ctx, user, id);
     const organizationOf = (user, projectId) => {
         const project = store.find('projects', projectId);
-        return (project && project.client_id && ofTeam('portal_organizations', user).find((o) => o.id === project.client_id)) || null;
+        return (project && project.client_id && ofTeam(ctx, 'portal_organizations', user).find((o) => o.id === project.client_id)) || null;
     };
     const stateOf = (projectId) => store.find('portal_project_states', projectId) || {};
     const cardOf = (projectId) => {
@@ -124,7 +121,7 @@ module.exports = function register(app, ctx) {
     app.get(`${V2}/projects/:projectId/access`, signedIn((req, res, user) => {
         const project = projectOf(user, req.params.projectId);
         const org = organizationOf(user, project.id);
-        const people = org ? ofTeam('portal_client_users', user).filter((u) => u.organization_id === org.id) : [];
+        const people = org ? ofTeam(ctx, 'portal_client_users', user).filter((u) => u.organization_id === org.id) : [];
         const sees = (u) => (u.project_ids || []).includes(project.id);
         return ok(res, { organization_id: org ? org.id : null, assigned: people.filter(sees).map(accessUser),
             assignable: people.filter((u) => !sees(u) && u.status !== 'deactivated').map(accessUser) });
@@ -357,7 +354,7 @@ module.exports = function register(app, ctx) {
 
     app.get(`${V2}/projects/:projectId/milestones`, signedIn((req, res, user) => {
         const project = projectOf(user, req.params.projectId);
-        return ok(res, ofTeam('portal_milestones', user).filter((m) => m.project_id === project.id)
+        return ok(res, ofTeam(ctx, 'portal_milestones', user).filter((m) => m.project_id === project.id)
             .map((m) => milestoneOut(user, m)));
     }));
 

@@ -5,6 +5,7 @@
 // write is announced on the socket ("29" new, "30"/"31" reactions, "32" edited, "85" deleted, "86" pin)
 // with {"project_id"}. The demo project's thread is seeded; its ids are ids.stable('project_comment', n).
 const ledger = require('./_ledger');
+const { teamProject } = require('./_people');
 
 const DATA_URL = /^data:([^;,]*);base64,([A-Za-z0-9+/=]*)$/;
 
@@ -63,11 +64,7 @@ module.exports = function register(app, ctx) {
         const user = userId ? store.find('users', userId) : null;
         return user ? user.name : '';
     };
-    const projectFor = (user, projectId) => {
-        const project = store.find('projects', String(projectId || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectFor = (user, id) => teamProject(ctx, user, id);
     const commentFor = (user, id) => {
         const comment = store.find('project_comments', String(id || ''));
         if (!comment) throw new HttpError(404, 'Update not found');

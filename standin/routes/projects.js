@@ -15,7 +15,6 @@
 // names for it (the Initiatives have none). Other modules reach the helpers through ctx.projects. Tests choose
 // the default project status (or none) with PUT /__standin/project-statuses/default {"id": ...}.
 
-const DAY = 24 * 60 * 60 * 1000;
 
 const STATUSES = [
     ['Proposed', '#94a3b8'], ['Planned', '#0ea5e9'], ['In progress', '#3b82f6', true], ['On hold', '#f59e0b'],
@@ -47,6 +46,9 @@ const SETTINGS_KEYS = ['hours_per_day', 'man_days', 'working_days', 'notes', 'us
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
 const { demoClientOf } = require('./_clients');
+const { DAY, dayAfter } = require('./_days');
+const { memberOfUser, teamProject } = require('./_people');
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, page, HttpError, store, clock } = ctx;
@@ -55,7 +57,7 @@ module.exports = function register(app, ctx) {
     store.addSeed('projects', ({ data, ids: seedIds, clock: seedClock }) => {
         const teamId = seedIds.stable('team', 1);
         const now = seedClock.nowMs();
-        const day = (n) => (n === null ? null : new Date(now + n * DAY).toISOString().slice(0, 10));
+        const day = (n) => dayAfter(now, n);
         const member = (n) => seedIds.stable('team_member', n);
         const named = (kind, rows, extra) => rows.map((row, i) => ({
             id: seedIds.stable(kind, i + 1), team_id: teamId, name: row[0], color_code: row[1], ...extra(row, i),
@@ -145,12 +147,8 @@ module.exports = function register(app, ctx) {
     });
 
     // People and rights.
-    const membershipOf = (user) => store.collection('team_members').find(
-        (m) => m.user_id === user.id && m.team_id === user.active_team_id) || null;
-    const isTeamAdmin = (user) => {
-        const me = membershipOf(user);
-        return Boolean(me && (me.owner || me.is_admin));
-    };
+    const membershipOf = (user) => memberOfUser(ctx, user);
+    const isTeamAdmin = (user) => ledger.managesTeam(ctx, user.id, user.active_team_id);
     const isGuest = (user) => Boolean((membershipOf(user) || {}).is_guest);
     const projectMembers = (project) => store.collection('project_members').filter((m) => m.project_id === project.id);
     const isMemberOf = (user, project) => {
@@ -165,8 +163,7 @@ module.exports = function register(app, ctx) {
     // The project of the path; 404 when there is none in the user's team, 403 for a project of the team that
     // the user is not a member of.
     const projectFor = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
+        const project = teamProject(ctx, user, id);
         if (!canSee(user, project)) throw new HttpError(403, 'You are not a member of this project');
         return project;
     };

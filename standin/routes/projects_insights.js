@@ -15,9 +15,8 @@
 // Quirks the client must read: the member task list names its status under "status" (no "status_name")
 // and sends over-logged time as a number of minutes; counts of the overview come as numeric texts.
 
-const DAY = 24 * 3600 * 1000;
-
 const ledger = require('./_ledger');
+const { DAY } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, store, clock } = ctx;

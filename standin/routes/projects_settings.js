@@ -21,6 +21,8 @@ const SLACK_CHANNELS = [
     { id: 'C04', channel_name: 'old-launch', is_private: false, is_archived: true },
 ];
 
+const { teamProject } = require('./_people');
+
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store } = ctx;
     const { signedIn } = ctx.sessions;
@@ -46,11 +48,7 @@ module.exports = function register(app, ctx) {
         ];
     });
 
-    const projectOf = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectOf = (user, id) => teamProject(ctx, user, id);
     const phaseOf = (user, req) => {
         const project = projectOf(user, req.query.id);
         const phase = store.find('task_phases', req.params.phaseId);

@@ -24,9 +24,10 @@ const GUILD_CATEGORIES = [{ n: 21, team: 2, name: 'Studies', color_code: '#ec489
 const GUILD_PROJECTS = [[21, 2, 'Field Study', null, false]];
 
 const HOUR = 3600;
-const DAY = 24 * HOUR * 1000;
 
 const ledger = require('./_ledger');
+const { memberOfUser } = require('./_people');
+const { DAY, weekStart } = require('./_days');
 
 const sheets = require('./_sheets');
 
@@ -134,7 +135,7 @@ module.exports = function register(app, ctx) {
     const inDays = (day, days) => !days || (Boolean(day) && day >= days.from && day <= days.to);
     // Capacity hours of a member over the days (this week without them), by the one rule of _ledger.js.
     const capacityOf = (member, days) => {
-        const from = days ? Date.parse(`${days.from}T00:00:00Z`) : ledger.dayStart(clock.nowMs()) - ((new Date(clock.nowMs()).getUTCDay() + 6) % 7) * DAY;
+        const from = days ? Date.parse(`${days.from}T00:00:00Z`) : weekStart(clock.nowMs());
         const to = days ? Date.parse(`${days.to}T00:00:00Z`) + DAY : from + 7 * DAY;
         return Number.isNaN(from) || Number.isNaN(to) ? 0 : ledger.capacityHours(ctx, member, from, to);
     };
@@ -271,10 +272,8 @@ module.exports = function register(app, ctx) {
 
     // ---- Team-lead reports --------------------------------------------------------------------------
 
-    const leadOf = (user) => store.collection('team_members')
-        .find((m) => m.user_id === user.id && m.team_id === user.active_team_id) || null;
     const managedOf = (user) => {
-        const lead = leadOf(user);
+        const lead = memberOfUser(ctx, user);
         if (!lead) return [];
         return ledger.teamMembers(ctx, lead.team_id).filter((m) => m.reports_to_member_id === lead.id);
     };

@@ -10,7 +10,8 @@
 // without logs. Exports are real spreadsheets of the report's rows (_sheets.js); refusals and empty replies
 // come from the fault switches.
 
-const { DAY, isoDay } = require('./_time');
+const { DAY, dayText } = require('./_days');
+const { durationText } = require('./_time');
 const { userOfMember } = require('./_people');
 const ledger = require('./_ledger');
 const sheets = require('./_sheets');
@@ -32,7 +33,7 @@ module.exports = function register(app, ctx) {
         if (range.length === 2 && range[0] && range[1]) return { from: range[0], to: range[1] };
         const today = clock.nowMs();
         const back = { YESTERDAY: 1, LAST_WEEK: 7, LAST_MONTH: 30, LAST_QUARTER: 90, ALL_TIME: 365 }[query.duration] || 7;
-        return { from: isoDay(today - back * DAY), to: isoDay(query.duration === 'YESTERDAY' ? today - DAY : today) };
+        return { from: dayText(today - back * DAY), to: dayText(query.duration === 'YESTERDAY' ? today - DAY : today) };
     };
     const periodOfBody = (body) => {
         const range = Array.isArray(body.date_range) ? body.date_range : [];
@@ -68,12 +69,6 @@ module.exports = function register(app, ctx) {
             if (daysOverdue(t) > 0) c.overdue += 1;
         }
         return c;
-    };
-    const hours = (seconds) => {
-        const h = Math.floor(seconds / 3600);
-        const m = Math.round((seconds % 3600) / 60);
-        if (!h) return `${m}m`;
-        return m ? `${h}h ${m}m` : `${h}h`;
     };
 
     app.get('/api/v1/reporting/members', signedIn((req, res, user) => {
@@ -111,8 +106,8 @@ module.exports = function register(app, ctx) {
             priority_name: priority.name || null, priority_color: priority.color_code || null,
             end_date: t.end_date || null, completed_date: null, completed_at: t.completed_at || null,
             days_overdue: daysOverdue(t),
-            estimated_string: estimated ? hours(estimated) : '', time_spent_string: logged ? hours(logged) : '',
-            overlogged_time: logged > estimated ? hours(logged - estimated) : '',
+            estimated_string: estimated ? durationText(estimated) : '', time_spent_string: logged ? durationText(logged) : '',
+            overlogged_time: logged > estimated ? durationText(logged - estimated) : '',
         };
     };
 
@@ -143,7 +138,7 @@ module.exports = function register(app, ctx) {
         return ok(res, {
             stats: {
                 projects: projects.length, total_tasks: tasks.length, assigned: tasks.length,
-                completed: c.done, ongoing: c.doing, overdue: c.overdue, total_logged: logged ? hours(logged) : '',
+                completed: c.done, ongoing: c.doing, overdue: c.overdue, total_logged: logged ? durationText(logged) : '',
             },
             by_project: slices(projects.map((p) => ({
                 name: p.name, color: p.color_code || null, y: tasks.filter((t) => t.project_id === p.id).length,
@@ -177,8 +172,8 @@ module.exports = function register(app, ctx) {
                 category_name: category.name || null, category_color: category.color_code || null,
                 start_date: p.start_date || null, end_date: p.end_date || null,
                 days_left: left, is_overdue: ledger.isProjectOverdue(ctx, p), is_today: left === 0,
-                estimated_time_string: time.estimatedSeconds ? hours(time.estimatedSeconds) : null,
-                actual_time_string: time.loggedSeconds ? hours(time.loggedSeconds) : null,
+                estimated_time_string: time.estimatedSeconds ? durationText(time.estimatedSeconds) : null,
+                actual_time_string: time.loggedSeconds ? durationText(time.loggedSeconds) : null,
                 tasks_stat: { todo: c.todo, doing: c.doing, done: c.done },
                 project_manager: manager ? { name: manager.name, avatar_url: manager.avatar_url || null } : null,
             };
@@ -214,7 +209,7 @@ module.exports = function register(app, ctx) {
         const wanted = (log) => (log.billable ? flags.billable !== false : flags.nonBillable !== false);
         const entries = store.collection('time_logs')
             .filter((l) => l.member_id === memberId && wanted(l) && within(String(l.created_at).slice(0, 10), period))
-            .map((l) => ({ day: String(l.created_at).slice(0, 10), log: { ...taskNames(l.task_id), time_spent_string: hours(ledger.logSeconds(l)) } }));
+            .map((l) => ({ day: String(l.created_at).slice(0, 10), log: { ...taskNames(l.task_id), time_spent_string: durationText(ledger.logSeconds(l)) } }));
         return ok(res, dayGroups(entries, period));
     }));
 
@@ -229,7 +224,7 @@ module.exports = function register(app, ctx) {
         ATTRIBUTES.forEach((attribute, i) => {
             const task = tasks[i % Math.max(1, tasks.length)];
             if (!task) return;
-            const day = isoDay(clock.nowMs() - (i % 4) * DAY);
+            const day = dayText(clock.nowMs() - (i % 4) * DAY);
             if (!within(day, period)) return;
             const statuses = store.collection('task_statuses').filter((x) => x.project_id === task.project_id);
             const phases = store.collection('task_phases').filter((x) => x.project_id === task.project_id);
@@ -240,7 +235,7 @@ module.exports = function register(app, ctx) {
             else if (attribute === 'name') [log.previous, log.current] = [`${task.name} (draft)`, task.name];
             else if (attribute === 'story_points') [log.previous, log.current] = ['3', '5'];
             else if (attribute === 'description') [log.previous, log.current] = [null, 'Updated'];
-            else [log.previous, log.current] = [isoDay(clock.nowMs() - 3 * DAY), isoDay(clock.nowMs() + 4 * DAY)];
+            else [log.previous, log.current] = [dayText(clock.nowMs() - 3 * DAY), dayText(clock.nowMs() + 4 * DAY)];
             entries.push({ day, log });
         });
         return entries;

@@ -17,6 +17,7 @@
 const NONE = { __no_category__: 'category_id', __no_priority__: 'priority_id', __no_client__: 'client_id' };
 
 const ledger = require('./_ledger');
+const { durationText } = require('./_time');
 
 module.exports = function register(app, ctx) {
     const { ok, store, clock, io } = ctx;
@@ -37,14 +38,6 @@ module.exports = function register(app, ctx) {
     const stateOf = (task) => ledger.taskState(ctx, task);
     const statOf = (p) => ledger.taskCounts(ctx, tasksOf(p));
     const daysLeft = (p) => ledger.projectDaysLeft(ctx, p);
-    // Whole hours and minutes of a number of seconds ("12h 30m", "45m").
-    const hours = (seconds) => {
-        const total = Math.round(seconds / 60);
-        const h = Math.floor(total / 60);
-        const m = total % 60;
-        if (!h) return `${m}m`;
-        return m ? `${h}h ${m}m` : `${h}h`;
-    };
 
     const reportRow = (p) => {
         const status = find('project_statuses', p.status_id) || {};
@@ -67,8 +60,8 @@ module.exports = function register(app, ctx) {
             client: client.name || null, team_name: team.name || null,
             start_date: p.start_date || null, end_date: p.end_date || null,
             days_left: left, is_overdue: ledger.isProjectOverdue(ctx, p), is_today: left === 0,
-            estimated_time_string: time.estimatedSeconds ? hours(time.estimatedSeconds) : null,
-            actual_time_string: time.loggedSeconds ? hours(time.loggedSeconds) : null,
+            estimated_time_string: time.estimatedSeconds ? durationText(time.estimatedSeconds) : null,
+            actual_time_string: time.loggedSeconds ? durationText(time.loggedSeconds) : null,
             tasks_stat: { total: stat.total, todo: stat.todo, doing: stat.doing, done: stat.done },
             last_activity: p.updated_at ? { last_activity_string: `Updated ${String(p.updated_at).slice(0, 10)}` } : null,
             comment: p.notes ? `<p>${p.notes}</p>` : null,
@@ -289,7 +282,7 @@ module.exports = function register(app, ctx) {
                 overdue: mine.filter((t) => lateDays(t) > 0).length,
                 contribution: tasks.length ? Math.round((mine.length / tasks.length) * 100) : 0,
                 progress: mine.length ? Math.round((done / mine.length) * 100) : 0,
-                time_logged: hours(ledger.sumSeconds(store.collection('time_logs').filter((l) => l.member_id === pm.team_member_id
+                time_logged: durationText(ledger.sumSeconds(store.collection('time_logs').filter((l) => l.member_id === pm.team_member_id
                     && tasks.some((t) => t.id === l.task_id)))),
             };
         }));
@@ -325,7 +318,7 @@ module.exports = function register(app, ctx) {
                 overdue_days: lateDays(t), total_minutes: Math.round(ledger.estimatedHours(t) * 60),
                 total_seconds_spent: Math.round(ledger.loggedSeconds(ctx, t)),
                 overlogged_time_string: ledger.loggedSeconds(ctx, t) > ledger.estimatedSeconds(t)
-                    ? hours(ledger.loggedSeconds(ctx, t) - ledger.estimatedSeconds(t)) : null,
+                    ? durationText(ledger.loggedSeconds(ctx, t) - ledger.estimatedSeconds(t)) : null,
             });
         }
         return ok(res, [...groups.values()]);

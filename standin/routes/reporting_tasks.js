@@ -8,7 +8,7 @@
 // completion, open blocked tasks and the delivery confidence of tasks_planning.js; archived projects are left
 // out and counted.
 
-const { DAY } = require('./_time');
+const { DAY } = require('./_days');
 const { userOfMember } = require('./_people');
 
 
@@ -24,7 +24,12 @@ module.exports = function register(app, ctx) {
     const ids = (value) => (Array.isArray(value) ? value.map(String) : []);
     const nameOf = (kind, id) => ((id && store.find(kind, id)) || {}).name || null;
     const categoryKey = (task) => ledger.taskState(ctx, task);
-    const hours = (h) => (h ? `${Math.floor(h)}h ${String(Math.round((h % 1) * 60)).padStart(2, '0')}m` : '');
+    // Hours and minutes to the nearest minute, the minutes in two digits ("2h 00m"); none for no time.
+    const hours = (h) => {
+        if (!h) return '';
+        const minutes = Math.round(h * 60);
+        return `${Math.floor(minutes / 60)}h ${String(minutes % 60).padStart(2, '0')}m`;
+    };
 
     const rowOf = (task, today) => {
         const project = store.find('projects', task.project_id) || {};

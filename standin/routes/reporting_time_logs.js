@@ -11,7 +11,7 @@
 // before on a project without a client, so grouping by member gives a group of 60 entries and grouping by
 // client a group without a label.
 
-const { DAY, isoDay } = require('./_time');
+const { DAY, dayText } = require('./_days');
 const ledger = require('./_ledger');
 
 const NO_CLIENT = '__no_client__';

@@ -8,10 +8,9 @@
 // ('label', n) and status categories ('status_category', n).
 
 const { memberOfUser } = require('./_people');
-const { dayAfter } = require('./_days');
+const { DAY, dayAfter } = require('./_days');
 const ledger = require('./_ledger');
 
-const DAY = 24 * 60 * 60 * 1000;
 
 const CATEGORIES = [
     { name: 'To do', color_code: '#94a3b8' },

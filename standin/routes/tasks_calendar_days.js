@@ -5,7 +5,7 @@
 // local day east of UTC (23:30 UTC), done, doing and to do, and one without a due date. Seeded after tasks.js
 // (status categories, priorities) and home.js (clients).
 
-const DAY = 24 * 60 * 60 * 1000;
+const { DAY, utcMidnight } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { store } = ctx;
@@ -13,10 +13,9 @@ module.exports = function register(app, ctx) {
     store.addSeed('calendar_days', ({ data, ids, clock }) => {
         const created = clock.iso();
         const now = clock.nowMs();
-        const today = new Date(now);
-        today.setUTCHours(0, 0, 0, 0);
+        const today = utcMidnight(now);
         // `days` after today's UTC midnight, at hh:mm UTC.
-        const at = (days, hh, mm) => new Date(today.getTime() + days * DAY + (hh * 60 + mm) * 60 * 1000).toISOString();
+        const at = (days, hh, mm) => new Date(today + days * DAY + (hh * 60 + mm) * 60 * 1000).toISOString();
         const teamId = ids.stable('team', 60);
         const userId = ids.stable('user', 60);
         const memberId = ids.stable('team_member', 60);

@@ -5,26 +5,13 @@
 // successful write announces "22" in the project's room. Slow answers for tests come from the delay faults
 // (`POST /__standin/faults` with a path and "delayMs").
 
+const ledger = require('./_ledger');
+
 module.exports = function register(app, ctx) {
     const { ok, handler, HttpError, store, clock, io } = ctx;
     const { requireUser } = ctx.sessions;
 
     const announce = (projectId) => io.to(ctx.realtime.room(projectId)).emit('22', { project_id: projectId });
-
-    // The task and every task below it.
-    const subtree = (taskId) => {
-        const ids = new Set([taskId]);
-        for (let grew = true; grew;) {
-            grew = false;
-            for (const t of store.collection('tasks')) {
-                if (t.parent_task_id && ids.has(t.parent_task_id) && !ids.has(t.id)) {
-                    ids.add(t.id);
-                    grew = true;
-                }
-            }
-        }
-        return ids;
-    };
 
     const taskOf = (projectId, id) => {
         const task = store.find('tasks', String(id || ''));
@@ -35,7 +22,7 @@ module.exports = function register(app, ctx) {
     // A parent for `task`: a task of the same project outside the task's own sub-tree.
     const parentFor = (projectId, task, parentId) => {
         const parent = taskOf(projectId, parentId);
-        if (subtree(task.id).has(parent.id)) throw new HttpError(400, 'A task cannot move under its own sub-task');
+        if (ledger.withSubTaskIds(ctx, task).has(parent.id)) throw new HttpError(400, 'A task cannot move under its own sub-task');
         return parent;
     };
 
@@ -45,7 +32,7 @@ module.exports = function register(app, ctx) {
         requireUser(req);
         const projectId = String(req.query.projectId || '');
         ctx.tasks.requireProject(projectId);
-        const excluded = req.query.taskId ? subtree(String(req.query.taskId)) : new Set();
+        const excluded = req.query.taskId ? ledger.withSubTaskIds(ctx, { id: String(req.query.taskId) }) : new Set();
         const text = String(req.query.searchQuery || '').trim().toLowerCase();
         const found = store.collection('tasks')
             .filter((t) => t.project_id === projectId && !t.archived && !excluded.has(t.id))

@@ -4,6 +4,7 @@
 // realtime edits do, so other clients reload their lists.
 
 const { sentDay } = require('./_days');
+const ledger = require('./_ledger');
 
 module.exports = function register(app, ctx) {
     const { ok, handler, HttpError, store, ids, clock, io } = ctx;
@@ -52,17 +53,8 @@ module.exports = function register(app, ctx) {
             tasks.forEach((t) => { t.assignees = [...new Set([...t.assignees, member.id])]; });
         },
         delete: (tasks) => {
-            const gone = new Set(tasks.map((t) => t.id));
             // Sub-tasks go with their parents.
-            for (let grew = true; grew;) {
-                grew = false;
-                for (const t of store.collection('tasks')) {
-                    if (t.parent_task_id && gone.has(t.parent_task_id) && !gone.has(t.id)) {
-                        gone.add(t.id);
-                        grew = true;
-                    }
-                }
-            }
+            const gone = new Set([...tasks.map((t) => t.id), ...ledger.subTaskIds(ctx, tasks)]);
             store.data.tasks = store.collection('tasks').filter((t) => !gone.has(t.id));
         },
         archive: (tasks, body, req) => {

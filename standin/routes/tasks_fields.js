@@ -6,7 +6,7 @@
 // measures progress by time. The projects' counts stay as they were: their extra tasks shrink by the tasks
 // added here. Loads after tasks.js and tasks_columns.js, whose seeds it extends.
 
-const DAY = 24 * 60 * 60 * 1000;
+const { DAY } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { store } = ctx;

@@ -6,8 +6,7 @@
 // to a done status is refused with completed_deps false), and "Sign off the store listing" sits behind a
 // phase guard held by Carla. The seed runs after the task seed of routes/tasks.js (file order).
 
-const DAY = 24 * 3600 * 1000;
-const { dayAfter } = require('./_days');
+const { DAY, dayAfter } = require('./_days');
 
 const PROJECTS = [[3, 'MOB'], [5, 'DWM'], [7, 'SUP']];
 const VERBS = ['Check', 'Update', 'Document', 'Test', 'Clean up'];

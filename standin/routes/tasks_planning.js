@@ -8,22 +8,21 @@
 // "Tallowen Launch" (ids.stable('project', 1)) is the software project with epics, sprints and releases.
 // Uploads of project files go to the blob sink of attachments.js (ctx.blobUploads).
 
-const { memberOfUser } = require('./_people');
+const { memberOfUser, teamProject } = require('./_people');
 const ledger = require('./_ledger');
+const { DAY, dayText } = require('./_days');
 
-const DAY = 24 * 60 * 60 * 1000;
 const WEEKDAYS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday', 'sunday'];
 
 module.exports = function register(app, ctx) {
     const { ok, refuse, HttpError, store, clock } = ctx;
     const { signedIn } = ctx.sessions;
     const text = (v) => (v === undefined || v === null ? null : String(v));
-    const dayOf = (ms) => new Date(ms).toISOString().slice(0, 10);
 
     store.addSeed('planning', ({ data, ids: seedIds, clock: seedClock }) => {
         const projectId = seedIds.stable('project', 1);
         const now = seedClock.nowMs();
-        const day = (n) => dayOf(now + n * DAY);
+        const day = (n) => dayText(now + n * DAY);
         data.project_epics = [
             ['Onboarding', '#722ed1', 'First steps of a new team', 1],
             ['Billing', '#1677ff', null, 2],
@@ -115,11 +114,7 @@ module.exports = function register(app, ctx) {
     // Helpers -------------------------------------------------------------------------------------------
 
     const teamProjects = (user) => store.collection('projects').filter((p) => p.team_id === user.active_team_id && !p.archived);
-    const projectOf = (user, id) => {
-        const project = store.find('projects', String(id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
-        return project;
-    };
+    const projectOf = (user, id) => teamProject(ctx, user, id);
     const tasksOf = (projectId) => store.collection('tasks').filter((t) => t.project_id === projectId);
     const statusOf = (task) => store.find('task_statuses', task.status_id) || {};
     const isDone = (task) => statusOf(task).category_name === 'Done';
@@ -280,7 +275,7 @@ module.exports = function register(app, ctx) {
         }
         if (sprint.sprint_status !== 'planned') return refuse(res, 'Only a planned sprint can start');
         sprint.sprint_status = 'active';
-        if (!sprint.start_date) sprint.start_date = dayOf(clock.nowMs());
+        if (!sprint.start_date) sprint.start_date = dayText(clock.nowMs());
         return ok(res, null);
     }));
     app.post('/api/v1/task-phases/:sprintId/complete', signedIn((req, res, user) => {
@@ -328,7 +323,7 @@ module.exports = function register(app, ctx) {
             for (let i = 0; i <= days; i += 1) {
                 const at = start + i * DAY;
                 burndown.push({
-                    date: dayOf(at), ideal: summary.total_points * (1 - i / days),
+                    date: dayText(at), ideal: summary.total_points * (1 - i / days),
                     remaining: at <= clock.nowMs() ? summary.total_points - summary.done_points * (i / days) : null,
                     scope_added: 0,
                 });
@@ -351,7 +346,7 @@ module.exports = function register(app, ctx) {
             completed_count: tasksOf(project.id).filter(isDone).length, median_cycle_days: 3.5, p85_cycle_days: 7,
             previous_median_cycle_days: 4, reopened_count: 1,
             oldest_active_item: oldest ? { task_key: oldest.task_key, name: oldest.name, age_days: 6 } : null,
-            trend: [0, 1, 2, 3].map((w) => ({ week_start: dayOf(clock.nowMs() - (3 - w) * 7 * DAY), issue_count: 2 + w, median_days: 4 - w * 0.5 })),
+            trend: [0, 1, 2, 3].map((w) => ({ week_start: dayText(clock.nowMs() - (3 - w) * 7 * DAY), issue_count: 2 + w, median_days: 4 - w * 0.5 })),
         });
     }));
     app.get('/api/v1/software-reports/flow', signedIn((req, res, user) => {
@@ -422,5 +417,5 @@ module.exports = function register(app, ctx) {
         return ok(res, null);
     }));
 
-    require('./_planning_more')(app, ctx, { text, dayOf, projectOf, teamProjects, tasksOf, statusOf, isDone, memberView, phasesOf, memberOfUser, WEEKDAYS, DAY });
+    require('./_planning_more')(app, ctx, { text, projectOf, teamProjects, tasksOf, statusOf, isDone, memberView, phasesOf, memberOfUser, WEEKDAYS });
 };

@@ -4,7 +4,7 @@
 // rows go after the three of tasks_planning.js (which loads before this module), on other tasks of the
 // demo project; "assignee_ids" lists the people the list shows for a row (the task's own otherwise).
 
-const DAY = 24 * 60 * 60 * 1000;
+const { dayAfter } = require('./_days');
 
 module.exports = function register(app, ctx) {
     const { store } = ctx;
@@ -12,7 +12,7 @@ module.exports = function register(app, ctx) {
     store.addSeed('recurring_more', ({ data, ids: seedIds, clock: seedClock }) => {
         const projectId = seedIds.stable('project', 1);
         const now = seedClock.nowMs();
-        const day = (n) => new Date(now + n * DAY).toISOString().slice(0, 10);
+        const day = (n) => dayAfter(now, n);
         const used = new Set((data.recurring_rows || []).map((r) => r.task_id));
         const tasks = (data.tasks || []).filter((t) => t.project_id === projectId && !used.has(t.id));
         const everyone = [1, 2, 3, 4, 5].map((n) => seedIds.stable('team_member', n));

@@ -68,8 +68,7 @@ module.exports = function register(app, ctx) {
     const membershipOf = (user, teamId) =>
         store.collection('team_members').find((m) => m.user_id === user.id && m.team_id === teamId) || null;
     const requireManager = (user) => {
-        const me = membershipOf(user, user.active_team_id);
-        if (!me || !(me.owner || me.is_admin)) {
+        if (!ledger.managesTeam(ctx, user.id, user.active_team_id)) {
             throw new HttpError(403, 'Only owners and administrators can manage members');
         }
         return user;

@@ -5,7 +5,8 @@
 // ("scope" = "all"); everybody else sees their own entries, and an export of the whole team is refused.
 // Loads before time_logs.js, whose "/:id" routes would otherwise take "/my-preferences".
 const { memberOfUser, hasExpandedScope } = require('./_people');
-const { DAY, dayStart, weekStart, periodSpan, isoDay, seedTime, logRow } = require('./_time');
+const { periodSpan, seedTime, logRow } = require('./_time');
+const { DAY, utcMidnight, dayText, weekStart } = require('./_days');
 const { logSeconds } = require('./_ledger');
 
 const BASE = '/api/v1/task-time-log';
@@ -29,7 +30,7 @@ module.exports = function register(app, ctx) {
 
     // The date range [from, to) of the query, or null for no limit.
     const range = (query) => {
-        const today = dayStart(clock.nowMs());
+        const today = utcMidnight(clock.nowMs());
         switch (query.date_filter) {
             case 'today': return [today, today + DAY];
             case 'yesterday': return [today - DAY, today];
@@ -245,7 +246,7 @@ module.exports = function register(app, ctx) {
             lines.push([String(row.created_at || '').slice(0, 10), row.user_name, row.project_name, row.task_name,
                 row.description, row.billable ? 'yes' : 'no', (row.time_spent / 3600).toFixed(2)].map(quote).join(','));
         }
-        res.set('content-disposition', `attachment; filename="time-entries-${isoDay(clock.nowMs())}.csv"`);
+        res.set('content-disposition', `attachment; filename="time-entries-${dayText(clock.nowMs())}.csv"`);
         res.type('text/csv').send(`${lines.join('\n')}\n`);
     }));
 

@@ -4,6 +4,8 @@
 // (tomas@calendar.tallowen.test) an entry the service stored without "created_at". Seeded after
 // time_entries.js, whose seed starts the time logs afresh; the demo team's logs stay as they are.
 
+const { utcMidnight } = require('./_days');
+
 const PEOPLE = [
     { n: 61, name: 'Mira Solberg', email: 'mira@calendar.tallowen.test' },
     { n: 62, name: 'Tomas Ruiz', email: 'tomas@calendar.tallowen.test' },
@@ -27,9 +29,8 @@ module.exports = function register(app, ctx) {
             });
         }
         const now = clock.nowMs();
-        const today = new Date(now);
-        today.setUTCHours(0, 0, 0, 0);
-        const earlier = (hours) => new Date(Math.min(now, today.getTime() + hours * 3600 * 1000)).toISOString();
+        const today = utcMidnight(now);
+        const earlier = (hours) => new Date(Math.min(now, today + hours * 3600 * 1000)).toISOString();
         const log = (k, member, task, seconds, createdAt, extra = {}) => ({
             id: ids.stable('time_log', 6000 + k),
             task_id: ids.stable('task', task),

@@ -11,8 +11,9 @@
 // each, which may hold a fraction; every one before the clock) over today and the `days` - 1 days before (1 by
 // default), on the task given or the first task of the member's first project; ids ids.stable('more_log', n)
 // go on counting from one call to the next.
-const { memberOfUser, requireTask } = require('./_people');
-const { DAY, weekStart, isoDay, logRow } = require('./_time');
+const { memberOfUser, teamProject, requireTask } = require('./_people');
+const { logRow } = require('./_time');
+const { DAY, dayText, weekStart } = require('./_days');
 const ledger = require('./_ledger');
 
 const BASE = '/api/v1/task-time-log';
@@ -164,7 +165,7 @@ module.exports = function register(app, ctx) {
             const from = monday + d * DAY;
             const logs = member ? ledger.memberLogs(ctx, member, from, from + DAY) : [];
             const sum = (billable) => ledger.sumSeconds(logs.filter((l) => Boolean(l.billable) === billable));
-            days.push({ day: isoDay(from), billable: sum(true), non_billable: sum(false) });
+            days.push({ day: dayText(from), billable: sum(true), non_billable: sum(false) });
         }
         ok(res, days);
     }));
@@ -189,8 +190,7 @@ module.exports = function register(app, ctx) {
 
     app.get(`${BASE}/my-tasks-in-project`, handler((req, res) => {
         const user = requireUser(req);
-        const project = store.find('projects', String(req.query.project_id || ''));
-        if (!project || project.team_id !== user.active_team_id) throw new HttpError(404, 'Project not found');
+        const project = teamProject(ctx, user, req.query.project_id);
         const search = String(req.query.search || '').trim().toLowerCase();
         const tasks = store.collection('tasks').filter((t) => t.project_id === project.id && !t.archived &&
             (!search || t.name.toLowerCase().includes(search) || t.task_key.toLowerCase().includes(search)));

@@ -46,7 +46,7 @@ module.exports = function register(app, ctx) {
     };
     const mayChange = (user, memberId) => {
         const me = memberOfUser(ctx, user);
-        return Boolean(me && (me.id === memberId || me.owner || me.is_admin));
+        return Boolean(me && me.id === memberId) || ledger.managesTeam(ctx, user.id, user.active_team_id);
     };
 
     // The stored form of the values body; throws HttpError 400 when it does not make an entry.

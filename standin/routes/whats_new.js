@@ -6,13 +6,14 @@
 //   GET  /api/v1/whats-new/releases/:id     one release, or null when there is no such release
 //   POST /api/v1/whats-new/dismiss          {"release_id": id}; an unknown id is refused
 
+const { DAY } = require('./_days');
+
 module.exports = function register(app, ctx) {
     const { ok, refuse, store, clock } = ctx;
     const { signedIn } = ctx.sessions;
 
     store.addSeed('whats_new', ({ data }) => {
-        const day = 24 * 3600 * 1000;
-        const at = (daysAgo) => new Date(clock.nowMs() - daysAgo * day).toISOString();
+        const at = (daysAgo) => new Date(clock.nowMs() - daysAgo * DAY).toISOString();
         data.releases = [
             {
                 id: 12,

@@ -5,9 +5,10 @@
 // amount and a payment state that agrees with the invoice's, and every route counts the same invoices and
 // approvals overdue (drafts, partly paid invoices and one due today among them); and the figures keep to their
 // rules (no time after the stand-in's today, no negative hours, no closed project overdue, a task's time counting
-// its sub-tasks at every level, a person's week counting the active team's time only, one utilisation state, a
-// rate for every currency and totals converted by it, a period no longer than a client can ask for); the
-// members' job titles are the team's; and the exports are files of their kind.
+// its sub-tasks at every level, one text for a project's time, a person's week counting the active team's time
+// only, one utilisation state, a rate for every currency and totals converted by it, a period no longer than a
+// client can ask for); the team is managed by its owner and administrators among its people alone; the members'
+// job titles are the team's; and the exports are files of their kind.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -74,6 +75,16 @@ protected:
         QMap<QString, QJsonObject> out;
         for (const QJsonValue& row : rows) out.insert(row.toObject().value(QLatin1String(key)).toString(), row.toObject());
         return out;
+    }
+
+    // Logs `seconds` of a team member's time on a task now (the stand-in's control route).
+    void logTime(const QString& member, const QString& task, double seconds) {
+        ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
+                                QStringLiteral(R"({"member_id": "%1", "count": 1, "task_id": "%2", "seconds": %3})")
+                                    .arg(member, task, QString::number(seconds)).toUtf8(),
+                                {{"content-type", "application/json"}})
+                      .status,
+                  200);
     }
 
     // The names of the team's people on every route that lists them (the organisation's users, who are accounts,
@@ -763,6 +774,45 @@ TEST_F(StandinConsistencyTest, InvitationsDeactivatedMembersAndMembersWithoutAnA
     EXPECT_FALSE(settings.value(QStringLiteral("fiona@demo.tallowen.test"), true));
 }
 
+// The team's managers are its owner and administrators among its people: an administrator deactivated while
+// signed in renames the team, changes its members and edits it in the admin centre on no route.
+TEST_F(StandinConsistencyTest, ADeactivatedAdministratorManagesTheTeamOnNoRoute) {
+    const StandinReply login = standin->send("POST", "/secure/login",
+                                             R"({"email": "ben@demo.tallowen.test", "password": "tallowen-demo"})",
+                                             {{"content-type", "application/json"}});
+    ASSERT_EQ(login.status, 200);
+    QByteArray benSession;
+    for (const auto& [name, value] : login.headers)
+        if (name.toLower() == "x-session-id") benSession = value;
+    ASSERT_FALSE(benSession.isEmpty());
+    const QByteArray benCsrf = QJsonDocument::fromJson(standin->send("GET", "/csrf-token", {}, {{"x-session-id", benSession}}).body)
+                                   .object().value("token").toString().toUtf8();
+    const auto asBen = [&](const QByteArray& method, const QString& path, const QByteArray& body = {}) {
+        return standin->send(method, path, body,
+                             {{"x-session-id", benSession}, {"x-csrf-token", benCsrf}, {"content-type", "application/json"}});
+    };
+    QMap<QString, QString> memberByEmail;
+    for (const QJsonValue& m : list(get("/api/v1/team-members?index=1&size=100"), "data"))
+        memberByEmail.insert(m.toObject().value("email").toString(), m.toObject().value("id").toString());
+    const QString ben = memberByEmail.value(QStringLiteral("ben@demo.tallowen.test"));
+    const QString dritan = memberByEmail.value(QStringLiteral("dritan@demo.tallowen.test"));
+    ASSERT_FALSE(ben.isEmpty());
+    ASSERT_FALSE(dritan.isEmpty());
+    // While active, Ben manages the team.
+    EXPECT_EQ(asBen("PUT", "/api/v1/settings/team-name/" + team, R"({"name": "Demo Team"})").status, 200);
+
+    get("/api/v1/team-members/deactivate/" + ben + "?active=true");
+    const StandinReply rename = asBen("PUT", "/api/v1/settings/team-name/" + team, R"({"name": "Ben's Team"})");
+    EXPECT_EQ(rename.status, 403) << rename.body.toStdString();
+    EXPECT_NE(asBen("GET", "/api/v1/team-members/deactivate/" + dritan + "?active=true").status, 200);
+    EXPECT_NE(asBen("PUT", "/api/v1/admin-center/organization/team/" + team, R"({"name": "Ben's Team", "teamMembers": []})").status,
+              200);
+    for (const QJsonValue& t : get("/api/v1/reporting/overview/teams").toArray())
+        if (t.toObject().value("id").toString() == team) EXPECT_NE(t.toObject().value("name").toString(), u"Ben's Team");
+    for (const QJsonValue& m : list(get("/api/v1/team-members?index=1&size=100"), "data"))
+        if (m.toObject().value("id").toString() == dritan) EXPECT_TRUE(m.toObject().value("active").toBool());
+}
+
 // Drafts, cancelled, partly paid, marked overdue and due-today invoices, and approvals in every state: every
 // route counts the same invoices and approvals overdue, and what is overdue of an invoice is what is still owed.
 TEST_F(StandinConsistencyTest, EveryRouteCountsTheSameInvoicesAndApprovalsOverdue) {
@@ -852,12 +902,7 @@ TEST_F(StandinConsistencyTest, ATasksTimeCountsItsSubTasksAtEveryLevel) {
     }
     ASSERT_FALSE(grandchild.isEmpty());
     const QString member = list(get("/api/v1/reporting/members?size=10&index=1"), "members").first().toObject().value("id").toString();
-    ASSERT_EQ(standin->send("POST", "/__standin/time/more-logs",
-                            QStringLiteral(R"({"member_id": "%1", "count": 1, "task_id": "%2", "seconds": 2700})")
-                                .arg(member, grandchild).toUtf8(),
-                            {{"content-type", "application/json"}})
-                  .status,
-              200);
+    logTime(member, grandchild, 2700);
 
     const QJsonObject tab = object(get("/api/v1/task-time-log/task/" + top));
     double seconds = tab.value("subtasks_total_time_spent").toDouble();
@@ -869,6 +914,43 @@ TEST_F(StandinConsistencyTest, ATasksTimeCountsItsSubTasksAtEveryLevel) {
             if (task.toObject().value("id").toString() == top) finance = task.toObject().value("total_time_logged_seconds").toDouble();
     EXPECT_GE(seconds, 2700);
     EXPECT_DOUBLE_EQ(seconds, finance);
+}
+
+// A project's time is one text on the members report and the projects report, to the nearest minute: 1 h 59 min
+// 30 s reads "2h" on both (the members report once wrote "1h 60m"); the tasks report, which writes its minutes in
+// two digits, rounds it to "2h 00m" as well.
+TEST_F(StandinConsistencyTest, AProjectsTimeReadsTheSameOnTheMembersAndTheProjectsReport) {
+    QString member;
+    for (const QJsonValue& m : list(get("/api/v1/reporting/members?size=100&index=1"), "members"))
+        if (m.toObject().value("email").toString() == u"dritan@demo.tallowen.test") member = m.toObject().value("id").toString();
+    ASSERT_FALSE(member.isEmpty());
+    const auto report = [&] { return byKey(list(get("/api/v1/reporting/projects?size=100&index=1"), "projects"), "id"); };
+    const auto membersReport = [&] {
+        return byKey(list(get("/api/v1/reporting/members/single-member-projects?team_member_id=" + member), "projects"), "id");
+    };
+    // A project of his with no time yet, and one of his tasks there.
+    QString project;
+    for (const QJsonObject& p : membersReport())
+        if (project.isEmpty() && p.value("actual_time_string").isNull()) project = p.value("id").toString();
+    ASSERT_FALSE(project.isEmpty());
+    QString task;
+    for (const QJsonValue& t : get("/api/v1/reporting/overview/member/tasks/" + member).toArray())
+        if (t.toObject().value("project_id").toString() == project) task = t.toObject().value("id").toString();
+    ASSERT_FALSE(task.isEmpty());
+    logTime(member, task, 7170);
+    EXPECT_EQ(membersReport()[project].value("actual_time_string").toString(), u"2h");
+    const QByteArray onlyThatProject =
+        QStringLiteral(R"({"projects": ["%1"], "includeSubtasks": true, "size": 100})").arg(project).toUtf8();
+    QString tasksReport;
+    for (const QJsonValue& t : list(post("/api/v1/reporting/all-tasks", onlyThatProject), "data"))
+        if (t.toObject().value("id").toString() == task) tasksReport = t.toObject().value("time_spent_string").toString();
+    EXPECT_EQ(tasksReport, u"2h 00m");
+    const auto projects = report();
+    for (const QJsonObject& p : membersReport()) {
+        SCOPED_TRACE(p.value("name").toString().toStdString());
+        EXPECT_EQ(p.value("actual_time_string"), projects[p.value("id").toString()].value("actual_time_string"));
+        EXPECT_EQ(p.value("estimated_time_string"), projects[p.value("id").toString()].value("estimated_time_string"));
+    }
 }
 
 // A person's own week counts the time logged in the active team only: Ada's hour in her other team, the Research
