@@ -135,6 +135,10 @@ void TlOverlayRoute::open() {
     m_entranceMs = reduced ? 0 : (side ? kSidePanelEntranceMs : sheet ? kSheetEntranceMs : TlDurations::dialog);
     m_exitMs = reduced ? 0 : (side ? kSheetExitMs : sheet ? kSheetExitMs : TlDurations::press);
     m_returnFocus = QApplication::focusWidget();
+    // Opened while another leaves (a dialog that follows the one just closed): the focus that one holds
+    // goes with it, so this one gives it back to where that one would have.
+    if (TlOverlayRoute* leaving = TlOverlayRoute::of(m_returnFocus); leaving && leaving->isClosing())
+        m_returnFocus = leaving->m_returnFocus;
     setGeometry(parentWidget()->rect());
     m_frame->setParent(this);
     place();
@@ -251,8 +255,11 @@ bool TlOverlayRoute::eventFilter(QObject* watched, QEvent* e) {
 
 void TlOverlayRoute::finish() {
     stopRefusingInput();
+    // The focus goes back only from this route: one opened during its exit keeps the focus it took.
+    QWidget* now = window()->focusWidget();
+    const bool holdsFocus = !now || now == this || isAncestorOf(now);
     hide();
-    QWidget* back = m_returnFocus;
+    QWidget* back = holdsFocus ? m_returnFocus.data() : nullptr;
     if (back && !back->isVisible()) {
         // The opener went meanwhile (a pill hidden with the release it showed): the focus goes on to the next
         // control of its window's Tab chain, so the keyboard keeps a place.

@@ -286,6 +286,30 @@ TEST_F(OverlayTest, AClosingDialogTakesNoInputWhileItsExitPlays) {
         EXPECT_EQ(route, nullptr);
         EXPECT_EQ(focused(), opener);
     }
+
+    // A dialog that follows one as it leaves keeps the focus through the first one's exit, and gives it back
+    // to where the first was opened from.
+    test::FakeAnimationDriver animations;
+    opener->setFocus(Qt::TabFocusReason);
+    auto* next = new TlButton("Next");
+    TlOverlayRoute* first = tlOpenDeskDialog(page, new TlDialog("First", {.actions = {next}}));
+    animations.advanceBy(300);
+    next->setFocus(Qt::TabFocusReason);
+    QPointer<TlOverlayRoute> second;
+    QObject::connect(first, &TlOverlayRoute::closed, page, [&] {
+        second = tlOpenDeskDialog(page, new TlDialog("Second", {.actions = {new TlButton("OK")}}));
+    });
+    first->close();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isAncestorOf(focused()));
+    animations.advanceBy(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second->isAncestorOf(focused()));
+    key(focused(), Qt::Key_Escape);
+    animations.advanceBy(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(focused(), opener);
 }
 
 TEST_F(OverlayTest, DialogAlignsTitleByContent) {
