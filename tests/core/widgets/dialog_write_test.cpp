@@ -1,4 +1,5 @@
 // A dialog's write and what follows it, whatever becomes of the dialog; and the one rule of shown answers.
+#include <QAccessible>
 #include <QAction>
 #include <QCoroSignal>
 #include <QKeyEvent>
@@ -156,7 +157,8 @@ TEST_F(DialogWriteTest, AWriteLandsWithItsFollowUpHoweverTheDialogWasDismissed) 
 
 TEST_F(DialogWriteTest, APressDuringTheExitOfTheDialogItClosedWritesNothingMore) {
     // The dialog is handed back (its Save no longer spinning) as its exit starts; while it fades out, the
-    // press that saved it once, again on the focus or on the control itself, and Escape reach nothing.
+    // press that saved it once, again on the focus or on the control itself, a press by assistive technology,
+    // and Escape reach nothing.
     theme->setReduceMotion(false);
     auto* opener = add(new TlButton(QStringLiteral("New task")));
     QCoreApplication::processEvents();
@@ -197,6 +199,8 @@ TEST_F(DialogWriteTest, APressDuringTheExitOfTheDialogItClosedWritesNothingMore)
         EXPECT_FALSE(dialog->busy());
 
         pressWrite(true);
+        if (QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(save)->actionInterface())
+            actions->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_FALSE(dialog->isAncestorOf(QApplication::focusWidget()));
         keyOn(QApplication::focusWidget(), Qt::Key_Escape);
         keyOn(dialog, Qt::Key_Escape);
