@@ -227,7 +227,8 @@ void TlOverlayRoute::refuseInput() {
     if (m_refusing || !qApp) return;
     m_refusing = true;
     qApp->installEventFilter(this);
-    if (QWidget* focused = QApplication::focusWidget(); focused && focused != this && isAncestorOf(focused))
+    // The window's focus, also while another window is active (it comes back there when this one is).
+    if (QWidget* focused = window()->focusWidget(); focused && focused != this && isAncestorOf(focused))
         setFocus(Qt::OtherFocusReason);
 }
 
