@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "core/widgets/tl_overlay.h"
+
 namespace tallowen {
 
 namespace {
@@ -50,6 +52,8 @@ public:
         return {};
     }
     void doAction(const QString& name) override {
+        // A dialog that is closing takes no input during its exit, from assistive technology neither.
+        if (const TlOverlayRoute* route = TlOverlayRoute::of(widget()); route && route->isClosing()) return;
         if (TlAccessibleControl* c = control()) c->doAccessibleAction(name);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

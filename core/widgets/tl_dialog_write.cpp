@@ -54,6 +54,8 @@ void DialogWriteRun::landed(const QString& notice, const std::optional<QVariant>
     release();
     if (!notice.isEmpty()) m_messenger.success(notice);
     if (!m_dialog) return;
+    // Handed back whether it closes or not (it stays open without `closeWith`, or is in another route now); a
+    // closing route takes no input during its exit, so the Save enabled again here cannot write twice.
     if (m_busy) m_busy(false);
     if (closeWith && m_route && TlOverlayRoute::of(m_dialog) == m_route) m_route->close(*closeWith);
 }

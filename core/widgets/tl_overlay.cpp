@@ -102,6 +102,7 @@ TlOverlayRoute::TlOverlayRoute(QWidget* host, QWidget* body, Form form, const Tl
 }
 
 TlOverlayRoute::~TlOverlayRoute() {
+    stopRefusingInput();
     deliver(QVariant());
 }
 
@@ -134,6 +135,10 @@ void TlOverlayRoute::open() {
     m_entranceMs = reduced ? 0 : (side ? kSidePanelEntranceMs : sheet ? kSheetEntranceMs : TlDurations::dialog);
     m_exitMs = reduced ? 0 : (side ? kSheetExitMs : sheet ? kSheetExitMs : TlDurations::press);
     m_returnFocus = QApplication::focusWidget();
+    // Opened while another leaves (a dialog that follows the one just closed): the focus that one holds
+    // goes with it, so this one gives it back to where that one would have.
+    if (TlOverlayRoute* leaving = TlOverlayRoute::of(m_returnFocus); leaving && leaving->isClosing())
+        m_returnFocus = leaving->m_returnFocus;
     setGeometry(parentWidget()->rect());
     m_frame->setParent(this);
     place();
@@ -151,6 +156,7 @@ void TlOverlayRoute::open() {
 void TlOverlayRoute::close(const QVariant& result) {
     if (m_closing) return;
     m_closing = true;
+    refuseInput();
     deliver(result);
     QPointer<TlOverlayRoute> self = this;
     emit closed(result);
@@ -166,9 +172,95 @@ void TlOverlayRoute::release() {
     if (m_holds > 0) --m_holds;
 }
 
+namespace {
+
+// What a person does to a widget: pressing, typing, scrolling, shortcuts and drops. Hovering, painting and
+// focus changes are not input.
+bool isInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::Gesture:
+        case QEvent::NativeGesture:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Keys that act on the application whatever is open: quitting and full screen.
+bool isApplicationKey(const QKeyEvent* key) {
+    const QKeySequence pressed(key->keyCombination());
+    QList<QKeySequence> keys = tlQuitKeys();
+    keys += QKeySequence::keyBindings(QKeySequence::FullScreen);
+    for (const QKeySequence& bound : keys)
+        if (bound.matches(pressed) == QKeySequence::ExactMatch) return true;
+    return false;
+}
+
+}  // namespace
+
+// A route that closes takes no input while its exit plays: its buttons are enabled again (the write that
+// closed it hands its dialog back), so a second click, Return or Space, or a button's mnemonic, would run
+// the write once more. The focus leaves the contents for the route, and an application-wide filter drops
+// every input event meant for the route or anything it holds (also a release after a press that came
+// before, or a shortcut object inside it), until the route is gone.
+void TlOverlayRoute::refuseInput() {
+    if (m_refusing || !qApp) return;
+    m_refusing = true;
+    qApp->installEventFilter(this);
+    // The window's focus, also while another window is active (it comes back there when this one is).
+    if (QWidget* focused = window()->focusWidget(); focused && focused != this && isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TlOverlayRoute::stopRefusingInput() {
+    if (!m_refusing) return;
+    m_refusing = false;
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool TlOverlayRoute::eventFilter(QObject* watched, QEvent* e) {
+    if (!m_refusing || !isInput(e->type())) return false;
+    // The route itself and what it holds, through its windows too (a popup opened from the contents) and
+    // to the objects that deliver shortcuts (a QShortcut or an action of a control inside).
+    bool inside = false;
+    for (QObject* o = watched; o && !inside; o = o->parent()) inside = o == this;
+    if (!inside) return false;
+    // Quitting and full screen still reach the window's shortcuts, as while the route is open.
+    if (e->type() == QEvent::ShortcutOverride && isApplicationKey(static_cast<QKeyEvent*>(e))) return false;
+    // A dragged payload is refused; anything else is taken here: it goes no further up, and a shortcut
+    // override keeps the key from the window's shortcuts.
+    const bool drag = e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop;
+    e->setAccepted(!drag);
+    return true;
+}
+
 void TlOverlayRoute::finish() {
+    stopRefusingInput();
+    // The focus goes back only from this route: one opened during its exit keeps the focus it took.
+    QWidget* now = window()->focusWidget();
+    const bool holdsFocus = !now || now == this || isAncestorOf(now);
     hide();
-    QWidget* back = m_returnFocus;
+    QWidget* back = holdsFocus ? m_returnFocus.data() : nullptr;
     if (back && !back->isVisible()) {
         // The opener went meanwhile (a pill hidden with the release it showed): the focus goes on to the next
         // control of its window's Tab chain, so the keyboard keeps a place.
@@ -295,20 +387,6 @@ void TlOverlayRoute::resizeEvent(QResizeEvent* e) {
     place();
 }
 
-namespace {
-
-// Keys that act on the application whatever is open: quitting and full screen.
-bool isApplicationKey(const QKeyEvent* key) {
-    const QKeySequence pressed(key->keyCombination());
-    QList<QKeySequence> keys = tlQuitKeys();
-    keys += QKeySequence::keyBindings(QKeySequence::FullScreen);
-    for (const QKeySequence& bound : keys)
-        if (bound.matches(pressed) == QKeySequence::ExactMatch) return true;
-    return false;
-}
-
-}  // namespace
-
 bool TlOverlayRoute::event(QEvent* e) {
     if (e->type() == QEvent::LayoutRequest) place();
     if (e->type() == QEvent::ShortcutOverride && !isApplicationKey(static_cast<QKeyEvent*>(e))) {
@@ -321,6 +399,8 @@ bool TlOverlayRoute::event(QEvent* e) {
 }
 
 bool TlOverlayRoute::focusNextPrevChild(bool next) {
+    // A route that closes keeps the focus it took from its contents until it is gone.
+    if (m_closing) return true;
     // Tab cycles among the overlay's own controls.
     QList<QWidget*> chain;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {

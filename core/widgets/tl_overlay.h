@@ -16,8 +16,10 @@
 //   connect(route, &TlOverlayRoute::closed, this, [this](const QVariant& v) { ... });
 //
 // While an overlay is open the window below takes no pointer input, Tab cycles inside the overlay,
-// and Escape closes the top one with no value (not while a write of its contents runs: `hold`). Closing gives
-// focus back to where it was.
+// and Escape closes the top one with no value (not while a write of its contents runs: `hold`). Once it
+// starts closing it takes no input at all while its exit plays (the focus leaves its contents for the route,
+// which drops what comes), so a second press of the button that closed it acts on nothing. Closing gives
+// focus back to where it was once the exit has played.
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -74,7 +76,8 @@ public:
     Form form() const { return m_form; }
     QWidget* body() const { return m_body; }
     bool isClosing() const { return m_closing; }
-    // Starts the exit and delivers `result` (invalid: dismissed). Later calls do nothing.
+    // Starts the exit and delivers `result` (invalid: dismissed). Later calls do nothing. From then on
+    // neither the route nor anything in it takes a press, a key, a wheel, a shortcut or a drop.
     void close(const QVariant& result = {});
     // While held (a write of its contents runs: runDialogWrite, tl_dialog_write.h) neither a click on the
     // scrim, nor Escape, nor a drag of the sheet dismisses the overlay; `close` still does. Holds nest.
@@ -102,6 +105,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TlOverlayHost;
@@ -115,6 +119,8 @@ private:
     void apply(qreal value);
     void finish();
     void deliver(const QVariant& result);
+    void refuseInput();
+    void stopRefusingInput();
 
     Form m_form;
     QWidget* m_frame;  // the sheet's surface (bottom sheet), else the body itself
@@ -132,6 +138,7 @@ private:
     qreal m_pressY = -1;
     qreal m_drag = 0;
     int m_holds = 0;
+    bool m_refusing = false;
 };
 
 // The stack of overlays of one window (made on first use, below the window's notices).

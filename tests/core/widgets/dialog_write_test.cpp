@@ -1,7 +1,9 @@
 // A dialog's write and what follows it, whatever becomes of the dialog; and the one rule of shown answers.
+#include <QAccessible>
 #include <QAction>
 #include <QCoroSignal>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -31,10 +33,12 @@ QCoro::Task<int> gatedWrite(Gate* gate) {
     co_return 7;
 }
 
-// A dialog with a Save button that runs its write through runDialogWrite.
+// A dialog with a name field and a Save button (a click, Return or Space on it, or Return in the field) that
+// runs its write through runDialogWrite; the button spins while it runs.
 class WriteDialog : public QWidget {
 public:
     struct Seen {
+        int writes = 0;
         int landed = 0;
         int result = 0;
         int failedInDialog = 0;
@@ -42,14 +46,23 @@ public:
 
     WriteDialog(Gate* gate, std::shared_ptr<Seen> seen, bool ownFailure) : m_gate(gate), m_seen(std::move(seen)) {
         auto* column = new QVBoxLayout(this);
+        m_name = new QLineEdit;
+        column->addWidget(m_name);
         m_save = new TlButton(QStringLiteral("Save"), TlButtonVariant::primary);
         column->addWidget(m_save);
         m_ownFailure = ownFailure;
+        QObject::connect(m_save, &TlButton::clicked, this, [this] { save(); });
+        QObject::connect(m_name, &QLineEdit::returnPressed, this, [this] { save(); });
         setFixedSize(300, 160);
     }
     void save() {
+        ++m_seen->writes;
         runDialogWrite(this, gatedWrite(m_gate),
-                       TlDialogWrite<int>{.busy = [this](bool b) { m_busy = b; },
+                       TlDialogWrite<int>{.busy =
+                                              [this](bool b) {
+                                                  m_busy = b;
+                                                  m_save->setLoading(b);
+                                              },
                                           .landed =
                                               [seen = m_seen](int value) {
                                                   ++seen->landed;
@@ -65,10 +78,13 @@ public:
                                                                  : nullptr});
     }
     bool busy() const { return m_busy; }
+    TlButton* saveButton() const { return m_save; }
+    QLineEdit* nameField() const { return m_name; }
 
 private:
     Gate* m_gate;
     std::shared_ptr<Seen> m_seen;
+    QLineEdit* m_name;
     TlButton* m_save;
     bool m_busy = false;
     bool m_ownFailure = false;
@@ -136,6 +152,77 @@ TEST_F(DialogWriteTest, AWriteLandsWithItsFollowUpHoweverTheDialogWasDismissed) 
         // A fresh window for the next way.
         window.reset();
         SetUp();
+    }
+}
+
+TEST_F(DialogWriteTest, APressDuringTheExitOfTheDialogItClosedWritesNothingMore) {
+    // The dialog is handed back (its Save no longer spinning) as its exit starts; while it fades out, the
+    // press that saved it once, again on the focus or on the control itself, a press by assistive technology,
+    // and Escape reach nothing.
+    theme->setReduceMotion(false);
+    auto* opener = add(new TlButton(QStringLiteral("New task")));
+    QCoreApplication::processEvents();
+    const auto keyOn = [](QWidget* target, Qt::Key key) {
+        if (target) QTest::keyClick(target, key);
+    };
+    for (const char* how : {"click", "return", "space", "return in the field"}) {
+        SCOPED_TRACE(how);
+        test::FakeAnimationDriver animations;
+        const QString way = QString::fromLatin1(how);
+        opener->setFocus(Qt::TabFocusReason);
+        Gate gate;
+        auto seen = std::make_shared<WriteDialog::Seen>();
+        auto* dialog = new WriteDialog(&gate, seen, false);
+        QCoro::Task<QVariant> closed = tlAwaitRoute(tlOpenDeskDialog(host->child(), dialog));
+        const QPointer<TlOverlayRoute> route = top();
+        ASSERT_NE(route, nullptr);
+        animations.advanceBy(300);
+        TlButton* save = dialog->saveButton();
+        QWidget* pressed = way == "return in the field" ? static_cast<QWidget*>(dialog->nameField()) : save;
+        pressed->setFocus(Qt::TabFocusReason);
+        // Once on the focus; during the exit on the focus and on the control that wrote.
+        const auto pressWrite = [&](bool again) {
+            if (way == "click") {
+                click(save);
+                return;
+            }
+            const Qt::Key key = way == "space" ? Qt::Key_Space : Qt::Key_Return;
+            keyOn(QApplication::focusWidget(), key);
+            if (again) keyOn(pressed, key);
+        };
+        pressWrite(false);
+        ASSERT_EQ(seen->writes, 1);
+        gate.action.trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(seen->landed, 1);
+        ASSERT_TRUE(route && route->isClosing());
+        EXPECT_FALSE(dialog->busy());
+
+        pressWrite(true);
+        if (QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(save)->actionInterface())
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_FALSE(dialog->isAncestorOf(QApplication::focusWidget()));
+        keyOn(QApplication::focusWidget(), Qt::Key_Escape);
+        keyOn(dialog, Qt::Key_Escape);
+        animations.advanceBy(64);
+        // Its exit still plays, and takes nothing.
+        ASSERT_TRUE(route);
+        EXPECT_TRUE(route->isVisible());
+        EXPECT_GT(route->progress(), 0.0);
+        EXPECT_LT(route->progress(), 1.0);
+        pressWrite(true);
+        EXPECT_EQ(seen->writes, 1);
+        EXPECT_EQ(TlOverlayHost::find(host->child())->routes().size(), 1);
+
+        animations.advanceBy(200);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(route, nullptr);
+        EXPECT_TRUE(test::waitFor(std::move(closed)).toBool());
+        EXPECT_EQ(seen->landed, 1);
+        EXPECT_EQ(seen->writes, 1);
+        EXPECT_EQ(top(), nullptr);
+        EXPECT_TRUE(TlOverlayHost::find(host->child())->routes().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), opener);
     }
 }
 

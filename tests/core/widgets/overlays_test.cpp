@@ -233,6 +233,85 @@ TEST_F(OverlayTest, WindowShortcutsWaitWhileAnOverlayIsOpen) {
     EXPECT_EQ(newTasks, 2);
 }
 
+TEST_F(OverlayTest, AClosingDialogTakesNoInputWhileItsExitPlays) {
+    // Whichever way it closes, what it holds neither takes a press, a key nor typing during its exit, and
+    // the keyboard is not in it; once it is gone the focus is back on its opener.
+    theme->setReduceMotion(false);
+    auto* opener = add(new TlButton("Rename"));
+    QCoreApplication::processEvents();
+    for (const char* how : {"escape", "scrim", "from outside", "its button"}) {
+        SCOPED_TRACE(how);
+        test::FakeAnimationDriver animations;
+        const QString way = QString::fromLatin1(how);
+        opener->setFocus(Qt::TabFocusReason);
+        auto* field = new QLineEdit;
+        auto* done = new TlButton("Done");
+        int presses = 0;
+        QObject::connect(done, &TlButton::clicked, [&] { ++presses; });
+        QObject::connect(field, &QLineEdit::returnPressed, [&] { ++presses; });
+        QObject::connect(done, &TlButton::clicked, done, [done] { TlOverlayRoute::of(done)->close(true); });
+        const QPointer<TlOverlayRoute> route = tlOpenDeskDialog(page, new TlDialog("Rename", {.content = field, .actions = {done}}));
+        animations.advanceBy(300);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, "ab");
+        if (way == "escape") key(field, Qt::Key_Escape);
+        if (way == "scrim") press(route, QPoint(5, 5));
+        if (way == "from outside") route->close();
+        if (way == "its button") click(done);
+        ASSERT_TRUE(route && route->isClosing());
+        presses = 0;
+
+        click(done);
+        key(done, Qt::Key_Return);
+        key(done, Qt::Key_Space);
+        QTest::keyClicks(field, "cd");
+        key(field, Qt::Key_Return);
+        if (QWidget* now = focused()) {
+            EXPECT_FALSE(route->isAncestorOf(now) && now != route);
+            key(now, Qt::Key_Return);
+            key(now, Qt::Key_Tab);
+            key(now, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(route->body()->isAncestorOf(focused()));
+        animations.advanceBy(64);
+        ASSERT_TRUE(route);
+        EXPECT_TRUE(route->isVisible());
+        EXPECT_GT(route->progress(), 0.0);
+        EXPECT_EQ(presses, 0);
+        EXPECT_EQ(field->text(), "ab");
+        EXPECT_EQ(top(), nullptr);  // nothing opened again
+
+        animations.advanceBy(200);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(route, nullptr);
+        EXPECT_EQ(focused(), opener);
+    }
+
+    // A dialog that follows one as it leaves keeps the focus through the first one's exit, and gives it back
+    // to where the first was opened from.
+    test::FakeAnimationDriver animations;
+    opener->setFocus(Qt::TabFocusReason);
+    auto* next = new TlButton("Next");
+    TlOverlayRoute* first = tlOpenDeskDialog(page, new TlDialog("First", {.actions = {next}}));
+    animations.advanceBy(300);
+    next->setFocus(Qt::TabFocusReason);
+    QPointer<TlOverlayRoute> second;
+    QObject::connect(first, &TlOverlayRoute::closed, page, [&] {
+        second = tlOpenDeskDialog(page, new TlDialog("Second", {.actions = {new TlButton("OK")}}));
+    });
+    first->close();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isAncestorOf(focused()));
+    animations.advanceBy(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second->isAncestorOf(focused()));
+    key(focused(), Qt::Key_Escape);
+    animations.advanceBy(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(focused(), opener);
+}
+
 TEST_F(OverlayTest, DialogAlignsTitleByContent) {
     TlDialog plain("Title", {.message = "Message"});
     EXPECT_TRUE(plain.isCentred());
