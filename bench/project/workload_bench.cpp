@@ -18,6 +18,7 @@
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_notice.h"
 #include "bench/support/resident_memory.h"
+#include "bench/support/wait_until.h"
 #include "desktop/pages/project/insights/desk_project_insights.h"
 #include "desktop/pages/project/workload/desk_workload_calendar.h"
 #include "desktop/utils/desk_export.h"
@@ -31,11 +32,8 @@ using namespace tallowen;
 using bench::resetPeak;
 using bench::statusMib;
 
-void waitUntil(const std::function<bool()>& done, int ms = 120000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+// The longest wait for the tab's work, which only ends a wait for something that never comes.
+constexpr int kWaitMs = 120000;
 
 // The Tasks segment with as many overdue rows as make it about 20,000 px tall, exported to a file.
 void BM_TallInsightsExport(benchmark::State& state) {
@@ -64,7 +62,7 @@ void BM_TallInsightsExport(benchmark::State& state) {
     tab->setGeometry(0, 0, 1000, 800);
     host->QWidget::show();
     tab->setSegment(DeskProjectInsights::Segment::tasks);
-    waitUntil([&] { return tab->findChildren<QWidget*>().size() > 1600; });
+    bench::waitUntil([&] { return tab->findChildren<QWidget*>().size() > 1600; }, kWaitMs);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     QWidget* body = tab->findChild<QScrollArea*>()->widget();
     const int tall =
@@ -82,7 +80,7 @@ void BM_TallInsightsExport(benchmark::State& state) {
         const double window = statusMib("VmRSS");
         peakKnown = resetPeak() && peakKnown;
         tab->exportPdf();
-        waitUntil([&] { return exports > before && !tab->exporting(); });
+        bench::waitUntil([&] { return exports > before && !tab->exporting(); }, kWaitMs);
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
         growth = std::max(growth, statusMib("VmHWM") - window);
         pdfBytes = double(QFile(dir.filePath(QStringLiteral("export-%1.pdf").arg(exports))).size());

@@ -4,7 +4,7 @@
 //
 //   bench_startup_app app|prime --data <folder> --standin <address> [--prime]
 //
-// "prime" signs in and shows the first area for a moment (its replies fill the folder's cookie jar, stored
+// "prime" signs in and shows the first area until its replies came (they fill the folder's cookie jar, stored
 // session and response cache), then ends. "app" reports, one line each on stdout ("<what> <steady clock in ns>
 // [<number>]"): "frame" (the first painted frame of the window, with the shared objects loaded then), "intro"
 // (the splash intro ended) and "shell" (the shell's first frame), and ends the process there.
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "core/network/network_providers.h"
@@ -29,6 +30,7 @@
 #include "desktop/app/tallowen_desktop_app.h"
 #include "desktop/shell/desk_shell.h"
 #include "features/auth/application/auth_controller.h"
+#include "tests/support/counting_transport.h"
 
 namespace {
 
@@ -120,13 +122,18 @@ int runChild(int argc, char** argv, const QString& mode, const QString& data, co
     config.baseUrl = QUrl(standin);
     options.overrides.push_back(httpConfigProvider.overrideWithValue(config));
     addFeatureLinks(options.overrides);
+    // The prime waits for the first area's replies, which it counts; a measured run keeps the application's own
+    // transport.
+    const bool priming = QCoreApplication::arguments().contains(QStringLiteral("--prime"));
+    auto transport = std::make_shared<test::CountingTransport>();
+    if (priming) options.overrides.push_back(httpAdapterProvider.overrideWithValue(std::shared_ptr<HttpTransport>(transport)));
     QWidget window;
     window.resize(1280, 800);
     Frames frames(&window);
     if (mode == u"app") app.installEventFilter(&frames);
     Subscription intro;  // measured runs only: they end the process before anything is torn down
     const bool measured = mode == u"app";
-    options.startInterface = [&window, &intro, measured](Container& root) {
+    options.startInterface = [&window, &intro, measured, priming, transport](Container& root) {
         if (measured) {
             intro = root.listen(splashIntroDoneProvider, [](const bool*, const bool& done) {
                 if (done) report("intro");
@@ -135,16 +142,25 @@ int runChild(int argc, char** argv, const QString& mode, const QString& data, co
         auto* view = new TallowenDesktopApp(root, &window);
         view->resize(window.size());
         window.show();
-        if (QCoreApplication::arguments().contains(QStringLiteral("--prime"))) {
-            // Sign in, show the first area for a moment (its replies fill the cache), then end.
-            auto signIn = [](Container& c) -> QCoro::Task<> {
-                while (c.read(authControllerProvider).isLoading()) co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        if (priming) {
+            // Sign in, show the first area until its replies came (they fill the cache), then end.
+            auto signIn = [](Container& c, QWidget* window,
+                             std::shared_ptr<test::CountingTransport> transport) -> QCoro::Task<> {
+                const auto until = [](std::function<bool()> done) -> QCoro::Task<> {
+                    while (!done()) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+                };
+                co_await until([&c] { return !c.read(authControllerProvider).isLoading(); });
                 co_await c.notifier(authControllerProvider)
                     .login(QStringLiteral("dritan@demo.tallowen.test"), QStringLiteral("tallowen-demo"));
-                co_await QCoro::sleepFor(std::chrono::milliseconds(1500));
+                // The shell is up and the requests sent since the sign-in (the first area's) have their replies.
+                const int signedIn = transport->sent();
+                co_await until([&] {
+                    auto* shell = window->findChild<DeskShell*>();
+                    return shell && shell->isVisible() && transport->sent() > signedIn && transport->pending() == 0;
+                });
                 QCoreApplication::exit(0);
             };
-            launch("bench", signIn(root));
+            launch("bench", signIn(root, &window, transport));
         }
     };
     runBootstrap(std::move(options));

@@ -3,14 +3,13 @@
 // until an event comes, never spinning against the threads doing the work), and the longest stretch it was busy
 // without going back to wait for events, the longest the window could not paint.
 #include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
-#include <QTimer>
 #include <algorithm>
+
+#include "bench/support/wait_until.h"
 
 namespace tallowen::bench {
 
@@ -32,10 +31,7 @@ public:
 
     template <class Done>
     void runUntil(Done done, const QElapsedTimer& since, qint64 ms) {
-        // A timer wakes the loop now and then so that the time limit holds without events.
-        QTimer heartbeat;
-        heartbeat.start(50);
-        while (!done() && since.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waitUntil(done, since, ms);
     }
     // A stretch of work done outside the event loop (a render), counted as one.
     template <class Work>

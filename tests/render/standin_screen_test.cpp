@@ -1,7 +1,6 @@
 #include "tests/render/standin_screen_test.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -60,14 +59,6 @@ bool settleUntil(ScreenSession& session, const std::function<bool()>& done, int 
 
 bool StandinScreenTest::settleFor(ScreenSession& session, const std::function<bool()>& done, int timeoutMs) {
     return settleUntil(session, done, timeoutMs);
-}
-
-void StandinScreenTest::settleThrough(ScreenSession& session, int spanMs) {
-    QElapsedTimer span;
-    span.start();
-    do {
-        session.settle();
-    } while (span.elapsed() < test::scaledMs(spanMs));
 }
 
 bool StandinScreenTest::waitRounds(ScreenSession& session, const std::function<bool()>& done, int rounds) {

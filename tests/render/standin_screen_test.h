@@ -76,9 +76,6 @@ protected:
     // whether it holds. The bound only ends a wait for something that never comes: for a span in which something
     // must not happen, settle once (the screen is then quiet, nothing under way) and look.
     static bool settleFor(ScreenSession& session, const std::function<bool()>& done, int timeoutMs);
-    // Settles, and goes on settling until `spanMs` times the wait scale have passed: for a span in which something
-    // must not happen that no event ends, where the product itself waits on a real timer (a delay before a write).
-    static void settleThrough(ScreenSession& session, int spanMs);
     // Settles, up to `rounds` times, until `done` holds; whether it holds. Each settle waits for the screen to be
     // quiet, so a slower machine stretches the bound by itself.
     static bool waitRounds(ScreenSession& session, const std::function<bool()>& done, int rounds);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/json/json_reader.h"
+#include "core/realtime/socket_io_client.h"
 
 namespace tallowen::test {
 
@@ -27,6 +28,13 @@ QJsonArray realtimeSockets(StandinClient& standin) {
     return body(standin.send("GET", QStringLiteral("/__standin/realtime/sockets"))).toArray();
 }
 
+bool inProjectRoom(StandinClient& standin, const QString& projectId) {
+    for (const QJsonValue socket : realtimeSockets(standin)) {
+        if (socket[QStringLiteral("rooms")].toArray().contains(QStringLiteral("project:") + projectId)) return true;
+    }
+    return false;
+}
+
 QList<QByteArray> sentPayloads(StandinClient& standin, const QString& event) {
     const StandinReply reply = standin.send("GET", QStringLiteral("/__standin/realtime/events?event=") + event);
     // Read with our own parser, which keeps the keys in the order the stand-in logged them.
@@ -45,6 +53,21 @@ bool realtimeControl(StandinClient& standin, const QString& path, const QByteArr
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     return QTest::qWaitFor(done, scaledMs(timeoutMs));
+}
+
+bool heardEverythingSent(StandinClient& standin, SocketIoClient& socket, int timeoutMs) {
+    // An event name no part of the client follows, and a payload of this call's own.
+    static int calls = 0;
+    const int marker = ++calls;
+    bool heard = false;
+    const auto id = socket.on(QStringLiteral("test-marker"), [&heard, marker](const OrderedJson& payload) {
+        if (payload == OrderedJson(marker)) heard = true;
+    });
+    const bool sent = realtimeControl(standin, QStringLiteral("/__standin/realtime/emit"),
+                                      R"({"event": "test-marker", "payload": )" + QByteArray::number(marker) + "}");
+    const bool done = sent && waitUntil([&heard] { return heard; }, timeoutMs);
+    socket.off(id);
+    return done;
 }
 
 void runTurns(int turns) {

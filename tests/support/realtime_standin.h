@@ -14,11 +14,17 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/standin_client.h"
 
+namespace tallowen {
+class SocketIoClient;
+}  // namespace tallowen
+
 namespace tallowen::test {
 
 // Received realtime events, oldest first (each: seq, socket, userId, event, payload, ack).
 QJsonArray realtimeEvents(StandinClient& standin, const QString& event = {});
 QJsonArray realtimeSockets(StandinClient& standin);
+// Whether a socket of the stand-in is in the room of project `projectId`.
+bool inProjectRoom(StandinClient& standin, const QString& projectId);
 // The payloads of `event` as the client sent them, oldest first: a payload sent as JSON text is that text,
 // one sent as a map is its compact JSON with the keys in the order they arrived.
 QList<QByteArray> sentPayloads(StandinClient& standin, const QString& event);
@@ -27,6 +33,10 @@ bool realtimeControl(StandinClient& standin, const QString& path, const QByteArr
 // Runs the event loop until `done` or the time-out (`timeoutMs` times the wait scale,
 // tests/support/wait_scale.h); returns `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Has the stand-in send a marker to every socket and runs the event loop until `socket` has it (or the time-out,
+// scaled): one connection delivers in order, so `socket` has then heard every event the stand-in sent it
+// before, such as the announcements of a write that has answered. Whether the marker came.
+bool heardEverythingSent(StandinClient& standin, SocketIoClient& socket, int timeoutMs = 5000);
 // Runs `turns` turns of the event loop (posted events, due timers, deferred deletions), without sleeping: for work
 // that fakes answer within the process, whose count of turns does not depend on the machine's speed.
 void runTurns(int turns = 3);

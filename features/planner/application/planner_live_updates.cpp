@@ -9,7 +9,6 @@
 #include "core/realtime/socket_io_client.h"
 #include "core/realtime/socket_providers.h"
 #include "core/state/app_lifecycle.h"
-#include "core/state/clock_provider.h"
 #include "core/utils/debouncer.h"
 #include "features/planner/data/planner_api.h"
 #include "features/tasks/application/project_updates.h"
@@ -49,7 +48,7 @@ const Provider<bool> plannerLiveUpdatesProvider(
         const QString ids = ref.watch(plannerProjectIdsProvider);
         for (const QString& id : ids.split(u',', Qt::SkipEmptyParts)) (void)ref.watch(projectRoomProvider(id));
 
-        Clock* clock = ref.read(clockProvider);
+        Clock* clock = ref.read(realtimeClockProvider);
         auto debouncer = std::make_shared<Debouncer>(*clock, kPlannerRefreshQuietMs);
         std::weak_ptr<Debouncer> weak = debouncer;
         auto trigger = [weak, ref] {

@@ -16,6 +16,7 @@
 
 #include "core/network/network_providers.h"
 #include "core/widgets/tl_button.h"
+#include "core/widgets/tl_clock.h"
 #include "core/widgets/tl_icon_button.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_filter_bar.h"
@@ -39,6 +40,7 @@
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/fake_clock.h"
 
 namespace tallowen {
 namespace {
@@ -407,21 +409,26 @@ TEST_F(DocsPagesStandin, TheRowMenuDuplicatesAddsSubpagesAndKnowsWhatCannotMove)
 }
 
 TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
+    // The search field's pause in the typing before it searches runs on this clock, which the test moves; it
+    // outlives the session.
+    test::FakeClock typing;
     auto session = start(QStringLiteral("/projects/%1?tab=docs").arg(kDocsProject));
     DeskDocs* docs = docsOf(*session);
     ASSERT_NE(docs, nullptr);
     const QString indexes = idTitled(docs->pages(), QStringLiteral("Indexes"));
+    tlSetClock(docs->searchField(), &typing);
     QLineEdit* field = docs->searchField()->lineEdit();
     field->setFocus();
 
-    // One character: the tree stays, nothing is searched. The field waits for a real 300 ms pause in the typing
-    // before it searches, which no settle waits for: the span is kept, scaled.
+    // One character: the tree stays, nothing is searched.
     QTest::keyClicks(field, QStringLiteral("i"));
-    settleThrough(*session, 350);
+    typing.advance(300);
+    session->settle();
     EXPECT_FALSE(docs->results());
     EXPECT_NE(docs->rowOf(indexes), nullptr);
 
     QTest::keyClicks(field, QStringLiteral("ndex"));
+    typing.advance(300);
     ASSERT_TRUE(settleFor(*session, [&] { return docs->results().has_value(); }, 5000));
     ASSERT_TRUE(docs->results());
     ASSERT_FALSE(docs->results()->isEmpty());
@@ -462,6 +469,7 @@ TEST_F(DocsPagesStandin, SearchNeedsTwoCharactersAndAChosenHitOpensItsPage) {
 
     // No match: the sidebar says so.
     QTest::keyClicks(field, QStringLiteral("qqzz"));
+    typing.advance(300);
     ASSERT_TRUE(settleFor(*session, [&] { return docs->results() && docs->results()->isEmpty(); }, 5000));
     ASSERT_TRUE(docs->results());
     EXPECT_TRUE(docs->results()->isEmpty());

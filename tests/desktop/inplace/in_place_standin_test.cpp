@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "core/state/state.h"
 #include "core/utils/async.h"
@@ -34,6 +35,7 @@
 #include "desktop/pages/client_portal/requests/approval_list_page.h"
 #include "desktop/pages/home/desk_priorities_widget.h"
 #include "desktop/pages/planner/desk_planner_workload_page.h"
+#include "features/planner/application/planner_live_updates.h"
 #include "features/planner/data/planner_api.h"
 #include "core/widgets/tl_popover.h"
 #include "desktop/pages/project/desk_project_page.h"
@@ -56,6 +58,7 @@
 #include "desktop/pages/client_portal/requests/approval_page.h"
 #include "desktop/pages/project/members/desk_add_member_dialog.h"
 #include "desktop/pages/project/members/desk_project_members.h"
+#include "core/realtime/socket_providers.h"
 #include "core/state/clock_provider.h"
 #include "core/utils/clock.h"
 #include "desktop/pages/project/settings/desk_delivery_confidence.h"
@@ -68,6 +71,7 @@
 #include "features/portal/application/portal_workspace.h"
 #include "features/portal/data/portal_approvals_api.h"
 #include "features/project_members/application/project_members_controller.h"
+#include "features/project_updates/application/project_updates_controller.h"
 #include "features/projects/data/project_delivery_api.h"
 #include "features/reporting/application/report_providers.h"
 #include "features/time/application/my_time_entry.h"
@@ -95,6 +99,7 @@
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/realtime_standin.h"
 
 namespace tallowen {
@@ -122,6 +127,8 @@ struct Place {
     std::function<Held(ScreenSession&)> hold;
     // Changes what the page shows, through the stand-in, and lets the page hear of it.
     std::function<void(ScreenSession&)> change;
+    // The page follows the project's room: someone else's change announced there reloads what it shows.
+    bool live = false;
 };
 
 void PrintTo(const Place& place, std::ostream* os) {
@@ -1192,11 +1199,11 @@ const QString kReports = QStringLiteral("/projects/") + kSoftware + QStringLiter
 
 const std::vector<Place>& places() {
     static const std::vector<Place> all{
-        {"SprintRenameBeingTyped", kBacklog, QStringLiteral("owner"), QSize(1400, 860), renameBeingTyped, changeSprints},
-        {"BacklogQuickFilterKeepsTheFocus", kBacklog, QStringLiteral("owner"), QSize(1400, 860), quickFilterPressed, changeSprints},
-        {"AllFieldsRowKeepsTheFocus", kFields, QStringLiteral("owner"), QSize(1400, 860), fieldsRowFocused, changeTask},
-        {"RecurringIntervalBeingTyped", kTaskList, QStringLiteral("owner"), QSize(1400, 860), intervalBeingTyped, reloadStatuses},
-        {"RecurringStatusListStaysOpen", kTaskList, QStringLiteral("owner"), QSize(1400, 860), statusListOpen, reloadStatuses},
+        {"SprintRenameBeingTyped", kBacklog, QStringLiteral("owner"), QSize(1400, 860), renameBeingTyped, changeSprints, true},
+        {"BacklogQuickFilterKeepsTheFocus", kBacklog, QStringLiteral("owner"), QSize(1400, 860), quickFilterPressed, changeSprints, true},
+        {"AllFieldsRowKeepsTheFocus", kFields, QStringLiteral("owner"), QSize(1400, 860), fieldsRowFocused, changeTask, true},
+        {"RecurringIntervalBeingTyped", kTaskList, QStringLiteral("owner"), QSize(1400, 860), intervalBeingTyped, reloadStatuses, true},
+        {"RecurringStatusListStaysOpen", kTaskList, QStringLiteral("owner"), QSize(1400, 860), statusListOpen, reloadStatuses, true},
         {"GroupedTimeEntriesKeepTheirScroll", QStringLiteral("/projects/time-entries"), QStringLiteral("owner"), QSize(1100, 560),
          groupedScrolled, reloadEntries},
         {"InvoiceStatusPillKeepsTheFocus", QStringLiteral("/client-portal/invoices/") + kDraftInvoice, QStringLiteral("owner"),
@@ -1204,27 +1211,27 @@ const std::vector<Place>& places() {
         {"WorkspaceInviteKeepsTheFocus", QStringLiteral("/client-portal/clients/") + kNorthwind, QStringLiteral("owner"),
          QSize(1400, 860), workspaceInviteFocused, reloadWorkspace},
         {"ProjectSettingsKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), projectSettingsFocused,
-         renameProject},
+         renameProject, true},
         {"ProjectTabKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), projectTabChosen, renameProject},
-        {"DocsRenameBeingTyped", kDocs, QStringLiteral("owner"), QSize(1400, 860), docsRenameBeingTyped, reloadDocs},
-        {"DocsRowKeepsTheFocus", kDocs, QStringLiteral("owner"), QSize(1400, 860), docsRowFocused, reloadDocs},
+        {"DocsRenameBeingTyped", kDocs, QStringLiteral("owner"), QSize(1400, 860), docsRenameBeingTyped, reloadDocs, true},
+        {"DocsRowKeepsTheFocus", kDocs, QStringLiteral("owner"), QSize(1400, 860), docsRowFocused, reloadDocs, true},
         {"HomePriorityTabKeepsTheFocus", QStringLiteral("/home"), QStringLiteral("owner"), QSize(1400, 860), priorityTabChosen,
          reloadPriorities},
         {"ApprovalFormApproverKeepsTheFocus", QStringLiteral("/client-portal/approvals"), QStringLiteral("owner"),
          QSize(1280, 900), approverTicked, reloadApprovalOptions},
         {"NewDiscussionNotifyChipKeepsTheFocus", QStringLiteral("/client-portal/discussions"), QStringLiteral("owner"),
          QSize(1280, 900), notifyChipChosen, reloadThreadOptions},
-        {"BulkBarActionKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), bulkActionFocused, reloadTaskList},
+        {"BulkBarActionKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), bulkActionFocused, reloadTaskList, true},
         {"QuickAddPriorityKeepsTheFocus", kTaskList, QStringLiteral("owner"), QSize(1400, 860), quickAddPriorityChosen,
-         reloadPrioritiesOfTasks},
+         reloadPrioritiesOfTasks, true},
         {"CalendarChipKeepsTheFocus", QStringLiteral("/home/calendar"), QStringLiteral("member"), QSize(1400, 860),
          calendarChipFocused, reloadCalendar},
         {"WorkloadCellKeepsTheFocus", QStringLiteral("/planner/workload"), QStringLiteral("owner"), QSize(1400, 860),
-         [](ScreenSession& s) { return workloadCellHeld(s, false, false); }, reloadWorkload},
+         [](ScreenSession& s) { return workloadCellHeld(s, false, false); }, reloadWorkload, true},
         {"WorkloadCellMenuStaysOpen", QStringLiteral("/planner/workload"), QStringLiteral("owner"), QSize(1400, 860),
-         [](ScreenSession& s) { return workloadCellHeld(s, false, true); }, reloadWorkload},
+         [](ScreenSession& s) { return workloadCellHeld(s, false, true); }, reloadWorkload, true},
         {"WorkloadKeepsItsScroll", QStringLiteral("/planner/workload"), QStringLiteral("owner"), QSize(1280, 560),
-         [](ScreenSession& s) { return workloadCellHeld(s, true, false); }, reloadWorkload},
+         [](ScreenSession& s) { return workloadCellHeld(s, true, false); }, reloadWorkload, true},
         {"NewProjectTemplateCardKeepsTheFocus", QStringLiteral("/projects/all-projects"), QStringLiteral("owner"),
          QSize(1400, 860), [](ScreenSession& s) { return templateCardFocused(s, false); }, reloadTemplates},
         {"NewProjectTemplatesKeepTheirScroll", QStringLiteral("/projects/all-projects"), QStringLiteral("owner"),
@@ -1248,7 +1255,7 @@ const std::vector<Place>& places() {
         {"ConfidenceMenuStaysOpen", QStringLiteral("/projects/") + kSoftware + QStringLiteral("/settings"),
          QStringLiteral("owner"), QSize(1400, 860), confidenceMenuOpen, reloadConfidence},
         {"AddMemberDialogKeepsItsScroll", kTaskList, QStringLiteral("owner"), QSize(1280, 640), addMemberScrolled,
-         reloadProjectMembers},
+         reloadProjectMembers, true},
         {"WorkspaceInvoiceListKeepsItsRow", QStringLiteral("/client-portal/clients/") + kNorthwind + QStringLiteral("?tab=billing"),
          QStringLiteral("owner"), QSize(1400, 860), workspaceInvoiceFocused, reloadWorkspaceAndInvoices},
         {"AccessTabRemoveKeepsTheFocus", QStringLiteral("/client-portal/projects/") + kSoftware + QStringLiteral("/access"),
@@ -1257,11 +1264,18 @@ const std::vector<Place>& places() {
     return all;
 }
 
-class InPlaceStandinTest : public render::StandinScreenTest, public ::testing::WithParamInterface<Place> {};
+// The realtime channel's pauses before a live refresh run on a clock the test moves.
+class InPlaceStandinTest : public render::StandinScreenTest, public ::testing::WithParamInterface<Place> {
+protected:
+    test::FakeClock realtimeClock;
+};
 
 TEST_P(InPlaceStandinTest, WhatAPersonHoldsSurvivesAChange) {
     const Place& place = GetParam();
-    auto session = startScreen({.location = place.location, .user = place.user, .size = place.size});
+    auto session = startScreen({.location = place.location,
+                                .user = place.user,
+                                .size = place.size,
+                                .overrides = {realtimeClockProvider.overrideWithValue(static_cast<Clock*>(&realtimeClock))}});
     session->window()->activateWindow();
     QApplication::setActiveWindow(session->window());
     session->settle();
@@ -1271,10 +1285,21 @@ TEST_P(InPlaceStandinTest, WhatAPersonHoldsSurvivesAChange) {
     if (HasFailure()) return;
 
     place.change(*session);
-    // Whatever the change set going: its reloads and the watchers' rebuilds, which a settle waits for, and the
-    // live refresh that a write brings over the realtime channel after the client's real 600 ms of quiet, which
-    // it does not: that span is kept, scaled.
-    settleThrough(*session, 1500);
+    // Whatever the change set going (its reloads and the watchers' rebuilds, which a settle waits for), then the
+    // live refresh that someone else's change brings over the realtime channel: its announcement in the
+    // project's room, heard, and the client's quiet time passed.
+    session->settle();
+    const AsyncValue<SocketPtr> socket = session->container().read(socketProvider);
+    ASSERT_TRUE(socket.hasData() && socket.value());
+    if (place.live) ASSERT_TRUE(settleFor(*session, [&] { return test::inProjectRoom(*standin, kSoftware); }, 10000));
+    ASSERT_TRUE(test::realtimeControl(*standin, QStringLiteral("/__standin/realtime/emit"),
+                                      R"({"event": "22", "payload": {"project_id": ")" + kSoftware.toUtf8() +
+                                          R"("}, "room": ")" + kSoftware.toUtf8() + R"("})"));
+    ASSERT_TRUE(test::heardEverythingSent(*standin, *socket.value()));
+    const int sent = session->sentRequests();
+    realtimeClock.advance(std::max({kLiveRefreshQuietMs, kUpdateEventsQuietMs, kPlannerRefreshQuietMs}));
+    session->settle();
+    if (place.live) EXPECT_GT(session->sentRequests(), sent) << "no live refresh came";
     EXPECT_EQ(held.find(), held.widget.data()) << "the page made the widget anew";
     held.check();
 }

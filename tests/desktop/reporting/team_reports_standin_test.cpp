@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include "core/realtime/socket_providers.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_data_table.h"
 #include "core/widgets/tl_sheet.h"
@@ -22,8 +23,10 @@
 #include "desktop/pages/reporting/reports/projects_report_page.h"
 #include "features/reporting/application/report_filters.h"
 #include "features/reporting/data/report_team_project.h"
+#include "features/tasks/application/project_updates.h"
 #include "features/tasks/presentation/panel/desk_task_panel.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/realtime_standin.h"
 
 namespace tallowen {
@@ -33,9 +36,13 @@ using render::ScreenSession;
 
 class TeamReportsStandin : public render::StandinScreenTest {
 protected:
+    // The realtime channel's pause before a live reload runs on `realtimeClock`, which the test moves.
     std::unique_ptr<ScreenSession> start(const QString& location, const QString& theme = QStringLiteral("light"),
                                          const QString& locale = QStringLiteral("en")) {
-        return startScreen({.location = location, .theme = theme, .locale = locale});
+        return startScreen({.location = location,
+                            .theme = theme,
+                            .locale = locale,
+                            .overrides = {realtimeClockProvider.overrideWithValue(static_cast<Clock*>(&realtimeClock))}});
     }
     DeskRepProjectsPage* projectsPage(ScreenSession& session) {
         auto* page = shownWidget<DeskRepProjectsPage>(session);
@@ -52,6 +59,8 @@ protected:
         const auto all = standin->requests();
         return all.isEmpty() ? 0 : all.last().seq;
     }
+    test::FakeClock realtimeClock;
+
     static std::optional<ProjectsReportRow> rowNamed(DeskRepProjectsPage* page, const QString& name) {
         for (const ProjectsReportRow& row : page->table()->rows()) {
             if (row->name == name) return row;
@@ -443,6 +452,8 @@ TEST_F(TeamReportsStandin, PanelTaskGroupsAndLiveReload) {
         auto* overview = qobject_cast<ProjectOverviewTab*>(panel->tabView());
         return overview && overview->figures();
     }, 10000);
+    // The panel follows the project's room: the announcements below go to it.
+    ASSERT_TRUE(settleFor(*session, [&] { return test::inProjectRoom(*standin, launch->id); }, 10000));
     const qint64 since = lastSeq();
     const QByteArray announce = R"({"event": "22", "payload": {"project_id": ")" + launch->id.toUtf8() + R"("}, "room": ")" +
                             launch->id.toUtf8() + R"("})";
@@ -450,11 +461,18 @@ TEST_F(TeamReportsStandin, PanelTaskGroupsAndLiveReload) {
         ASSERT_EQ(standin->send("POST", "/__standin/realtime/emit", announce, {{"Content-Type", "application/json"}}).status,
                   200);
     }
+    const AsyncValue<SocketPtr> socket = session->container().read(socketProvider);
+    ASSERT_TRUE(socket.hasData() && socket.value());
+    ASSERT_TRUE(test::heardEverythingSent(*standin, *socket.value()));
     const QString info = QStringLiteral("/api/v1/reporting/overview/project/info/*");
+    realtimeClock.advance(kLiveRefreshQuietMs - 1);
+    session->settle();
+    EXPECT_TRUE(queries(info, since).isEmpty()) << "reloaded before the quiet time passed";
+    realtimeClock.advance(1);
     settleFor(*session, [&] { return !queries(info, since).isEmpty(); }, 10000);
-    // A second reload would follow a later announcement by the client's real 600 ms of quiet, which no settle
-    // waits for: the span is kept, scaled.
-    settleThrough(*session, 800);
+    // The whole burst is heard and its one pause has run: nothing further is due.
+    realtimeClock.advance(kLiveRefreshQuietMs);
+    session->settle();
     EXPECT_EQ(queries(info, since).size(), 1);
 }
 
