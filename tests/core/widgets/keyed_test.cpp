@@ -242,6 +242,32 @@ TEST_F(KeyedTest, SectionPartsAreReplacedOnlyWhenTheirKeyChanges) {
     EXPECT_NE(parts->child("repos"), nullptr);
 }
 
+// A part made from a value is kept while an equal value comes back and made anew once it differs, or once the
+// keys are renewed (a change of language); a renewed key never stands for an earlier part.
+TEST_F(KeyedTest, AValuesPartIsKeptWhileTheSameValueComesBack) {
+    auto* section = add(new QWidget);
+    auto* parts = new TlKeyedChildren(new QVBoxLayout(section));
+    TlValueKeys keys;
+    const auto show = [&](const QString& text, const QList<int>& figures) {
+        parts->setParts({{keys.key("text", text), [text] { return new QLineEdit(text); }},
+                         {keys.key("figures", std::make_tuple(text, figures)), [] { return new QWidget; }}});
+    };
+    show("a", {1, 2});
+    QPointer<QWidget> text = parts->widgets().at(0);
+    QPointer<QWidget> figures = parts->widgets().at(1);
+    const QString first = parts->keys().at(0);
+    show("a", {1, 2});
+    EXPECT_EQ(parts->widgets(), (QList<QWidget*>{text, figures}));
+    show("a", {1, 3});
+    EXPECT_EQ(parts->widgets().at(0), text.data());
+    EXPECT_NE(parts->widgets().at(1), figures.data());
+    keys.renew();
+    show("a", {1, 3});
+    EXPECT_NE(parts->widgets().at(0), text.data());
+    EXPECT_NE(parts->keys().at(0), first);
+    EXPECT_EQ(parts->madeCount(), 5);
+}
+
 TEST_F(KeyedTest, WrapLayoutsTakeKeyedChildrenInOrder) {
     auto* chips = add(new QWidget);
     auto* wrap = new TlWrapLayout(chips);
