@@ -268,6 +268,41 @@ TEST_F(KeyedTest, AValuesPartIsKeptWhileTheSameValueComesBack) {
     EXPECT_EQ(parts->madeCount(), 5);
 }
 
+// A column that counts how often it is laid out.
+class CountingColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    void setGeometry(const QRect& rect) override {
+        ++laidOut;
+        QVBoxLayout::setGeometry(rect);
+    }
+    int laidOut = 0;
+};
+
+// Showing or hiding a child of a shown widget lays the widget out at once: a pass that makes or hides a hundred
+// children of a shown column, or shows them again, lays it out once after, not once per child.
+TEST_F(KeyedTest, APassLaysItsShownColumnOutOnce) {
+    auto* column = add(new QWidget);
+    auto* layout = new CountingColumn(column);
+    auto* rows = new TlKeyedList<Item, ItemRow>(
+        layout, [](const Item& item) { return item.id; }, [](const Item& item) { return new ItemRow(item); },
+        [](ItemRow* row, const Item& item) {
+            if (row->parentWidget()) row->setVisible(!item.label.isEmpty());  // a new row is shown once placed
+        });
+    show();
+    QList<Item> items;
+    for (int i = 0; i < 100; ++i) items.append({QString::number(i), QStringLiteral("shown")});
+    for (const bool shown : {true, false, true}) {
+        for (Item& item : items) item.label = shown ? QStringLiteral("shown") : QString();
+        layout->laidOut = 0;
+        rows->setValues(items);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_LE(layout->laidOut, 2) << (shown ? "shown" : "hidden");
+        EXPECT_GE(layout->laidOut, 1) << (shown ? "shown" : "hidden");
+    }
+    EXPECT_TRUE(rows->widgets().first()->isVisible());
+}
+
 TEST_F(KeyedTest, WrapLayoutsTakeKeyedChildrenInOrder) {
     auto* chips = add(new QWidget);
     auto* wrap = new TlWrapLayout(chips);
