@@ -40,6 +40,27 @@ QWidget* stopBefore(QWidget* from, const QSet<QWidget*>& fresh) {
     return nullptr;
 }
 
+// Holds the layout of a widget off while its children change. Showing or hiding a child of a shown widget lays
+// that widget out again at once, so a pass that makes, hides or shows hundreds of children laid the whole
+// column out hundreds of times (seconds for one keystroke in a long list); held, it is laid out once, on the
+// layout request the changes posted (the next turn of the event loop, or when the widget is shown).
+class LayoutHold {
+public:
+    explicit LayoutHold(QWidget* host) : m_layout(host ? host->layout() : nullptr) {
+        if (m_layout && m_layout->isEnabled()) m_layout->setEnabled(false);
+        else m_layout = nullptr;
+    }
+    ~LayoutHold() { release(); }
+    void release() {
+        if (!m_layout) return;
+        m_layout->setEnabled(true);
+        m_layout = nullptr;
+    }
+
+private:
+    QPointer<QLayout> m_layout;
+};
+
 }  // namespace
 
 TlKeyedPart tlShownPart(const QString& key, std::function<QWidget*()> build) {
@@ -93,6 +114,7 @@ void TlKeyedChildren::sync(const QStringList& keys, const std::function<QWidget*
     // Where the keyboard is, in case its child goes.
     QWidget* focus = QApplication::focusWidget();
     qsizetype focusedGone = -1;
+    LayoutHold hold(m_layout->parentWidget());
 
     QList<QWidget*> order;
     order.reserve(after.size());
@@ -134,6 +156,7 @@ void TlKeyedChildren::sync(const QStringList& keys, const std::function<QWidget*
     place(order);
     for (QWidget* child : std::as_const(made))
         if (!(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))) child->show();
+    hold.release();
     chainTabs(made + moved);
 
     if (focusedGone >= 0 && !order.isEmpty()) {

@@ -74,8 +74,7 @@ void buildCards(QWidget* page) {
     QList<QWidget*> pills;
     for (FinanceAlert alert : {FinanceAlert::high, FinanceAlert::watch, FinanceAlert::ok, FinanceAlert::none})
         pills.append(deskAlertPill(page, alert));
-    pills.append(deskAlertPill(page, FinanceAlert::ok, true));
-    layout->addWidget(titledCell(QStringLiteral("deskAlertStyle: high, watch, ok, none, ok as on track"), row(pills, 8)), 1, 1);
+    layout->addWidget(titledCell(QStringLiteral("deskAlertStyle: high, watch, ok, none"), row(pills, 8)), 1, 1);
 
     auto* finCard = new DeskFinCard(l10n.deskFoExport(), body(QStringLiteral("The card's child, padded 16, 12 under the title.")),
                                     deskAlertPill(page, FinanceAlert::watch));

@@ -223,9 +223,7 @@ private:
         const AsyncValue<TemplatePreview> value = m_watcher->watch(templateDetailProvider(m_key));
         if (value.hasValue()) {
             const TemplatePreview& detail = value.value();
-            if (!m_shown || !(*m_shown == detail)) ++m_version;
-            m_shown = detail;
-            m_body->setParts({{QStringLiteral("detail#") + QString::number(m_version),
+            m_body->setParts({{m_detailKeys.key(QStringLiteral("detail"), detail),
                                [this, detail] { return previewBody(tlCatalogue(this), detail); }}});
         } else if (value.hasError()) {
             m_body->setParts({{QStringLiteral("error"), [this, &value]() -> QWidget* {
@@ -249,8 +247,7 @@ private:
     StateWatcher* m_watcher;
     QScrollArea* m_scroll;
     TlKeyedChildren* m_body;
-    std::optional<TemplatePreview> m_shown;  // the detail the body shows
-    int m_version = 0;                       // moves on with each other detail
+    TlValueKeys m_detailKeys;  // the body's key: a new one with each other detail
 };
 
 }  // namespace

@@ -321,13 +321,7 @@ void DeskSetHierarchyPage::rebuild() {
                           card->setVisible(match != nullptr);
                       }});
     }
-    // Showing or hiding a widget in a shown column lays the whole column out again at once, which over
-    // hundreds of cards made a keystroke take seconds: the column is out of view while its cards change, and
-    // laid out once as it is shown again.
-    m_cardsLayout->setEnabled(false);
     m_cardParts->setParts(parts);
-    m_cardsLayout->setEnabled(true);
-    m_cardsLayout->invalidate();
     if (shown.isEmpty())
         m_empty->showEmpty(groups.isEmpty() ? l10n.deskStHierEmpty() : l10n.deskStHierNoMatch(),
                            {.icon = TlIcons::accountTree, .compact = true});

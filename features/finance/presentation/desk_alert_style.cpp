@@ -8,7 +8,7 @@
 
 namespace tallowen {
 
-DeskAlertStyle deskAlertStyle(const QWidget* context, FinanceAlert alert, bool okIsOnTrack) {
+DeskAlertStyle deskAlertStyle(const QWidget* context, FinanceAlert alert) {
     const TlColors& c = TlContext::tl(context);
     const AppLocalizations& l10n = tlCatalogue(context);
     switch (alert) {
@@ -17,7 +17,7 @@ DeskAlertStyle deskAlertStyle(const QWidget* context, FinanceAlert alert, bool o
     case FinanceAlert::watch:
         return {c.amberSoft, c.amberText, l10n.deskFinWatch()};
     case FinanceAlert::ok:
-        return {c.greenSoft, c.greenText, okIsOnTrack ? l10n.deskFpHealthOk() : l10n.deskFbAlertOk()};
+        return {c.greenSoft, c.greenText, l10n.deskFbAlertOk()};
     case FinanceAlert::none:
         break;
     }
@@ -31,8 +31,8 @@ double deskAlertColumnWidth(const QWidget* context, double least) {
     return width;
 }
 
-DeskAlertPill* deskAlertPill(const QWidget* context, FinanceAlert alert, bool okIsOnTrack) {
-    const DeskAlertStyle style = deskAlertStyle(context, alert, okIsOnTrack);
+DeskAlertPill* deskAlertPill(const QWidget* context, FinanceAlert alert) {
+    const DeskAlertStyle style = deskAlertStyle(context, alert);
     return new DeskAlertPill(style.label, style.color, style.background);
 }
 

@@ -6,6 +6,7 @@
 #include "core/json/record_json.h"
 #include "core/network/api_envelope.h"
 #include "core/network/loose_json.h"
+#include "core/utils/field_numbers.h"
 #include "core/utils/text_utils.h"
 #include "features/projects/data/planning_json.h"
 
@@ -29,7 +30,7 @@ QString decodedOrEmpty(const JsonValue& value) {
 int githubCount(const JsonValue& value) {
     if (value.isNumber()) {
         const double d = value.toDouble();
-        return std::isfinite(d) && std::fabs(d) < double(INT_MAX) ? int(planning_json::roundHalfAway(d)) : 0;
+        return std::isfinite(d) && std::fabs(d) < double(INT_MAX) ? saturatedRoundInt(d) : 0;
     }
     return planning_json::count(value);
 }

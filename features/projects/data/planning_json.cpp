@@ -46,7 +46,7 @@ int whole(const JsonValue& value) {
     if (ok && n <= INT_MAX && n >= INT_MIN) return int(n);
     const double d = text.toDouble(&ok);
     if (!ok || !std::isfinite(d) || std::fabs(d) > double(INT_MAX)) return 0;
-    return int(roundHalfAway(d));
+    return saturatedRoundInt(d);
 }
 
 double number(const JsonValue& value, double fallback) {
@@ -94,10 +94,6 @@ std::vector<JsonValue> withIds(const std::vector<JsonValue>& items, const char* 
 
 QString createdId(const JsonValue& value) {
     return record_json::requireId(value);
-}
-
-qint64 roundHalfAway(double value) {
-    return saturatedRound(value);
 }
 
 int truncatedInt(double value) {

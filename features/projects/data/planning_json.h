@@ -44,8 +44,6 @@ std::vector<JsonValue> withIds(const std::vector<JsonValue>& items, const char* 
 // list or a map) throws JsonError, so a create never reports success without naming what it made.
 QString createdId(const JsonValue& value);
 
-// Rounds half away from zero; values beyond the 64-bit range give its nearest end, not-a-number 0.
-qint64 roundHalfAway(double value);
 // The value cut towards zero to an int; values beyond the range give its nearest end, not-a-number 0.
 int truncatedInt(double value);
 

@@ -8,6 +8,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
 #include "core/utils/colour_codes.h"
+#include "core/utils/field_numbers.h"
 #include "features/projects/data/planning_json.h"
 
 namespace tallowen {
@@ -55,7 +56,7 @@ int ProjectEpic::percent() const {
     const double total = byPoints ? totalPoints : double(issueCount);
     const double done = byPoints ? donePoints : double(doneIssueCount);
     if (total == 0) return 0;
-    return planning_json::truncatedInt(double(planning_json::roundHalfAway(done / total * 100)));
+    return saturatedRoundInt(done / total * 100);
 }
 
 const Provider<std::shared_ptr<ProjectEpicsApi>> projectEpicsApiProvider(

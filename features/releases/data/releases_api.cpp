@@ -7,6 +7,7 @@
 #include "core/network/api_envelope.h"
 #include "core/network/http_client.h"
 #include "core/network/network_providers.h"
+#include "core/utils/field_numbers.h"
 #include "features/projects/data/planning_json.h"
 
 namespace tallowen {
@@ -69,8 +70,7 @@ ReleaseItem ReleaseItem::fromJson(const JsonValue& json) {
 
 int releaseProgress(const ProjectRelease& release) {
     if (release.issueCount == 0) return release.isReleased ? 100 : 0;
-    return planning_json::truncatedInt(
-        double(planning_json::roundHalfAway(double(release.doneCount) / double(release.issueCount) * 100)));
+    return saturatedRoundInt(double(release.doneCount) / double(release.issueCount) * 100);
 }
 
 ReleaseConfidence releaseConfidence(const ProjectRelease& release, QDate today) {

@@ -18,6 +18,7 @@
 #include "core/widgets/tl_table_parts.h"
 #include "tests/core/widgets/kit_fixture.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/freed_during.h"
 
 namespace tallowen {
 namespace {
@@ -836,14 +837,7 @@ TEST_F(DataTableTest, RowsArriveOnceWithMotion) {
 
 // ---- cells that set the table anew from their own events ----
 
-// Whether `widget` is freed while `act` gives it its event.
-bool freedDuring(QWidget* widget, const std::function<void()>& act) {
-    bool freed = false;
-    const QMetaObject::Connection watch = QObject::connect(widget, &QObject::destroyed, [&freed] { freed = true; });
-    act();
-    QObject::disconnect(watch);
-    return freed;
-}
+using test::freedDuring;
 
 // A row's editor commits by Return, a row's button opens the editor by a click, a sort header's press asks
 // for new columns, the empty view's button for a new empty view: each sets the table anew inside its own

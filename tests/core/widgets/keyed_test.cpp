@@ -242,6 +242,67 @@ TEST_F(KeyedTest, SectionPartsAreReplacedOnlyWhenTheirKeyChanges) {
     EXPECT_NE(parts->child("repos"), nullptr);
 }
 
+// A part made from a value is kept while an equal value comes back and made anew once it differs, or once the
+// keys are renewed (a change of language); a renewed key never stands for an earlier part.
+TEST_F(KeyedTest, AValuesPartIsKeptWhileTheSameValueComesBack) {
+    auto* section = add(new QWidget);
+    auto* parts = new TlKeyedChildren(new QVBoxLayout(section));
+    TlValueKeys keys;
+    const auto show = [&](const QString& text, const QList<int>& figures) {
+        parts->setParts({{keys.key("text", text), [text] { return new QLineEdit(text); }},
+                         {keys.key("figures", std::make_tuple(text, figures)), [] { return new QWidget; }}});
+    };
+    show("a", {1, 2});
+    QPointer<QWidget> text = parts->widgets().at(0);
+    QPointer<QWidget> figures = parts->widgets().at(1);
+    const QString first = parts->keys().at(0);
+    show("a", {1, 2});
+    EXPECT_EQ(parts->widgets(), (QList<QWidget*>{text, figures}));
+    show("a", {1, 3});
+    EXPECT_EQ(parts->widgets().at(0), text.data());
+    EXPECT_NE(parts->widgets().at(1), figures.data());
+    keys.renew();
+    show("a", {1, 3});
+    EXPECT_NE(parts->widgets().at(0), text.data());
+    EXPECT_NE(parts->keys().at(0), first);
+    EXPECT_EQ(parts->madeCount(), 5);
+}
+
+// A column that counts how often it is laid out.
+class CountingColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    void setGeometry(const QRect& rect) override {
+        ++laidOut;
+        QVBoxLayout::setGeometry(rect);
+    }
+    int laidOut = 0;
+};
+
+// Showing or hiding a child of a shown widget lays the widget out at once: a pass that makes or hides a hundred
+// children of a shown column, or shows them again, lays it out once after, not once per child.
+TEST_F(KeyedTest, APassLaysItsShownColumnOutOnce) {
+    auto* column = add(new QWidget);
+    auto* layout = new CountingColumn(column);
+    auto* rows = new TlKeyedList<Item, ItemRow>(
+        layout, [](const Item& item) { return item.id; }, [](const Item& item) { return new ItemRow(item); },
+        [](ItemRow* row, const Item& item) {
+            if (row->parentWidget()) row->setVisible(!item.label.isEmpty());  // a new row is shown once placed
+        });
+    show();
+    QList<Item> items;
+    for (int i = 0; i < 100; ++i) items.append({QString::number(i), QStringLiteral("shown")});
+    for (const bool shown : {true, false, true}) {
+        for (Item& item : items) item.label = shown ? QStringLiteral("shown") : QString();
+        layout->laidOut = 0;
+        rows->setValues(items);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_LE(layout->laidOut, 2) << (shown ? "shown" : "hidden");
+        EXPECT_GE(layout->laidOut, 1) << (shown ? "shown" : "hidden");
+    }
+    EXPECT_TRUE(rows->widgets().first()->isVisible());
+}
+
 TEST_F(KeyedTest, WrapLayoutsTakeKeyedChildrenInOrder) {
     auto* chips = add(new QWidget);
     auto* wrap = new TlWrapLayout(chips);

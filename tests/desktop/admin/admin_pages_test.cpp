@@ -40,6 +40,7 @@
 #include "tests/support/async_wait.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/freed_during.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 #include "tests/features/auth/auth_test_support.h"
@@ -439,11 +440,7 @@ TEST_F(AdminPagesTest, TheFramesContentThatChangesTheLanguageIsFreedAfterItsOwnE
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "Save");
     field->setFocus();
-    bool freedInside = false;
-    const auto watch = QObject::connect(field, &QObject::destroyed, [&freedInside] { freedInside = true; });
-    QTest::keyClick(field, Qt::Key_Return);
-    QObject::disconnect(watch);
-    EXPECT_FALSE(freedInside);
+    EXPECT_FALSE(freedDuring(field, [&] { QTest::keyClick(field, Qt::Key_Return); }));
     // The old content leaves at once and is freed on the next turn; the new one speaks German.
     ASSERT_TRUE(field);
     EXPECT_TRUE(field->isHidden());

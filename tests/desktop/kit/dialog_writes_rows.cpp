@@ -362,8 +362,8 @@ QList<DialogRow> dialogRows() {
                      tab->rateCard()->openImport();
                      TlButton* import = nullptr;
                      if (!until(s, [&] {
-                             TlOverlayHost* host = TlOverlayHost::find(s.window());
-                             import = host && host->top() ? buttonIn(host->top(), QStringLiteral("Import")) : nullptr;
+                             TlOverlayRoute* top = topRoute(s.window());
+                             import = top ? buttonIn(top, QStringLiteral("Import")) : nullptr;
                              return import && import->isEnabled();
                          }))
                          return nullptr;
@@ -488,8 +488,7 @@ QList<DialogRow> dialogRows() {
                      page->newChat();
                      QAbstractButton* juniper = nullptr;
                      if (!until(s, [&] {
-                             TlOverlayHost* host = TlOverlayHost::find(s.window());
-                             TlOverlayRoute* route = host ? host->top() : nullptr;
+                             TlOverlayRoute* route = topRoute(s.window());
                              if (!route) return false;
                              for (QAbstractButton* row : route->findChildren<QAbstractButton*>())
                                  if (row->text() == QLatin1String("Juniper Dental")) juniper = row;

@@ -32,6 +32,11 @@ bool until(ScreenSession& session, const std::function<bool()>& done) {
     return done() || render::settleUntil(session, done, 4000);
 }
 
+TlOverlayRoute* topRoute(QWidget* anywhere) {
+    TlOverlayHost* host = TlOverlayHost::find(anywhere->window());
+    return host ? host->top() : nullptr;
+}
+
 TlButton* buttonIn(QWidget* root, const QString& text) {
     for (TlButton* button : root->findChildren<TlButton*>())
         if (button->text() == text && button->isVisible()) return button;
@@ -54,8 +59,7 @@ int optionIndex(const TlComboField* field, const std::function<bool(const TlComb
 QWidget* topWithButton(ScreenSession& s, const QString& text) {
     QWidget* body = nullptr;
     until(s, [&] {
-        TlOverlayHost* host = TlOverlayHost::find(s.window());
-        TlOverlayRoute* route = host ? host->top() : nullptr;
+        TlOverlayRoute* route = topRoute(s.window());
         body = route && buttonIn(route, text) ? route->body() : nullptr;
         return body != nullptr;
     });

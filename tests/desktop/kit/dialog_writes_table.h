@@ -75,17 +75,22 @@ W* screenOf(ScreenSession& session) {
 // come after a few seconds is not coming.
 bool until(ScreenSession& session, const std::function<bool()>& done);
 
+// The overlay on top in the window `anywhere` is in, or null.
+TlOverlayRoute* topRoute(QWidget* anywhere);
+
+// The top overlay's widget of type W when `ready` holds for it now, else null.
+template <class W>
+W* topNow(QWidget* anywhere, const std::function<bool(W*)>& ready = {}) {
+    TlOverlayRoute* route = topRoute(anywhere);
+    W* found = route ? route->findChild<W*>() : nullptr;
+    return found && (!ready || ready(found)) ? found : nullptr;
+}
+
 // The top overlay's widget of type W once `ready` holds for it, or null.
 template <class W>
 W* topOnce(ScreenSession& session, const std::function<bool(W*)>& ready = {}) {
     W* found = nullptr;
-    const auto top = [&] {
-        TlOverlayHost* host = TlOverlayHost::find(session.window());
-        TlOverlayRoute* route = host ? host->top() : nullptr;
-        found = route ? route->findChild<W*>() : nullptr;
-        return found && (!ready || ready(found));
-    };
-    return until(session, top) ? found : nullptr;
+    return until(session, [&] { return (found = topNow<W>(session.window(), ready)) != nullptr; }) ? found : nullptr;
 }
 
 TlButton* buttonIn(QWidget* root, const QString& text);

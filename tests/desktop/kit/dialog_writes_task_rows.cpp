@@ -90,24 +90,6 @@ QString slugOf(const QString& name) {
     return name.toLower().replace(u' ', u'-');
 }
 
-// The overlay on top, or null.
-TlOverlayRoute* topRoute(QWidget* anywhere) {
-    TlOverlayHost* host = TlOverlayHost::find(anywhere->window());
-    return host ? host->top() : nullptr;
-}
-
-// The widget of type W in the top overlay once `ready` holds for it (within a few seconds), or null.
-template <class W>
-W* topNow(QWidget* anywhere, const std::function<bool(W*)>& ready = {}) {
-    W* found = nullptr;
-    (void)test::waitUntil([&] {
-        TlOverlayRoute* route = topRoute(anywhere);
-        found = route ? route->findChild<W*>() : nullptr;
-        return found && (!ready || ready(found));
-    });
-    return found && (!ready || ready(found)) ? found : nullptr;
-}
-
 // The first team member who is not in the project yet, as the add-member dialog offers them.
 std::optional<TaskMember> memberToAdd(ScreenSession& s) {
     const QList<TaskMember> candidates = test::waitFor(s.container().future(projectMembersProvider(kProject)));
@@ -506,7 +488,8 @@ QList<DialogRow> taskDialogRows() {
                      TlOverlayRoute* below = topRoute(detail);
                      detail->addWork();
                      if (topRoute(detail) == below) return;  // no picker opened
-                     auto* picker = topNow<DeskWorkPicker>(detail);
+                     DeskWorkPicker* picker = nullptr;
+                     (void)test::waitUntil([&] { return (picker = topNow<DeskWorkPicker>(detail)) != nullptr; });
                      if (!picker) return;
                      picker->setPicked(*work, true);
                      picker->addButton()->click();

@@ -34,6 +34,7 @@
 #include "features/tasks/application/custom_columns_controller.h"
 #include "features/tasks/data/task_columns.h"
 #include "tests/render/standin_screen_test.h"
+#include "tests/support/freed_during.h"
 #include "tests/support/realtime_standin.h"
 
 namespace tallowen {
@@ -62,8 +63,7 @@ const char* nameOf(Gesture gesture) {
 using Check = std::function<void(Gesture)>;
 
 // Gives clicks and keys to widgets and notes each one freed while its event was being given: a widget freed
-// under its own handler. Qt's libraries are not instrumented, so AddressSanitizer misses Qt's own use of the
-// freed widget after the handler returns (a line edit telling of its finished edit); this sees the deletion.
+// under its own handler (test::freedDuring).
 class Hands {
 public:
     void click(QWidget* widget) {
@@ -80,10 +80,7 @@ public:
 private:
     void give(QWidget* widget, const std::function<void()>& act) {
         const QString name = QString::fromLatin1(widget->metaObject()->className());
-        const QMetaObject::Connection watch =
-            QObject::connect(widget, &QObject::destroyed, [this, name] { m_freed.append(name); });
-        act();
-        QObject::disconnect(watch);
+        if (test::freedDuring(widget, act)) m_freed.append(name);
     }
     QStringList m_freed;
 };

@@ -34,6 +34,7 @@
 #include "features/tasks/presentation/widgets/quick_add_sheet.h"
 #include "tests/render/standin_screen_test.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/freed_during.h"
 #include "tests/support/realtime_standin.h"
 #include "tests/support/service_scope.h"
 
@@ -198,11 +199,7 @@ TEST_F(TaskPiecesStandinTest, TheDevelopmentCardListsEveryKindAndRemovesLinks) {
     QPointer<TlButton> showAll = section->showAllButton();
     QApplication::setActiveWindow(session->window());
     showAll->setFocus(Qt::TabFocusReason);
-    bool freedInside = false;
-    const auto watch = QObject::connect(showAll, &QObject::destroyed, [&freedInside] { freedInside = true; });
-    QTest::keyClick(showAll, Qt::Key_Space);
-    QObject::disconnect(watch);
-    EXPECT_FALSE(freedInside);
+    EXPECT_FALSE(test::freedDuring(showAll, [&] { QTest::keyClick(showAll, Qt::Key_Space); }));
     session->settle();
     EXPECT_FALSE(showAll);
     EXPECT_EQ(section->rows().size(), 6 + 2 + 6);

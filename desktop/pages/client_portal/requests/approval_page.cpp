@@ -248,26 +248,18 @@ void DeskCpApprovalPage::build(const PortalApproval& r) {
         buildHeader(r);
     }
 
-    // A card's version moves on when what it is made from changes (or the language does).
-    const bool fresh = !m_built || m_builtLocale != l10n.localeName();
-    const auto bump = [&](int& version, const auto& of) {
-        if (fresh || of(*m_built) != of(r)) ++version;
-        return QString::number(version);
-    };
-    const QString linkedKey = QStringLiteral("linked#") + bump(m_versions.linked, [](const PortalApproval& a) {
-        return std::tie(a.linked, a.earlierRevisions, a.newerFileVersion);
-    });
-    const QString instructionsKey = QStringLiteral("instructions#") +
-                                    bump(m_versions.instructions, [](const PortalApproval& a) { return a.instructions; });
-    const QString decisionKey =
-        QStringLiteral("decision#") + bump(m_versions.decision, [](const PortalApproval& a) { return a.decision; });
-    const QString approverKey = QStringLiteral("approver#") + bump(m_versions.approver, [](const PortalApproval& a) {
-        return std::tie(a.approverName, a.dueDate, a.isOverdue, a.createdBy, a.visibleToClient);
-    });
-    const QString historyKey =
-        QStringLiteral("history#") + bump(m_versions.history, [](const PortalApproval& a) { return a.history; });
-    m_built = r;
-    m_builtLocale = l10n.localeName();
+    // A card is made anew when what it is made from changes (or the language does), else kept.
+    if (m_cardsLocale != l10n.localeName()) {
+        m_cardKeys.renew();
+        m_cardsLocale = l10n.localeName();
+    }
+    const QString linkedKey =
+        m_cardKeys.key(QStringLiteral("linked"), std::make_tuple(r.linked, r.earlierRevisions, r.newerFileVersion));
+    const QString instructionsKey = m_cardKeys.key(QStringLiteral("instructions"), r.instructions);
+    const QString decisionKey = m_cardKeys.key(QStringLiteral("decision"), r.decision);
+    const QString approverKey = m_cardKeys.key(
+        QStringLiteral("approver"), std::make_tuple(r.approverName, r.dueDate, r.isOverdue, r.createdBy, r.visibleToClient));
+    const QString historyKey = m_cardKeys.key(QStringLiteral("history"), r.history);
 
     QList<TlKeyedPart> left;
     left.append({linkedKey, [&]() -> QWidget* {

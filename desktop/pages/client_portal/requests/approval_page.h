@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/widgets/tl_keyed.h"
 #include "features/portal/data/portal_approvals_api.h"
 
 class QPlainTextEdit;
@@ -20,7 +21,6 @@ class Container;
 class DeskCpBody;
 class StateWatcher;
 class TlButton;
-class TlKeyedChildren;
 class TlLabel;
 
 class DeskCpApprovalPage : public QWidget {
@@ -59,16 +59,9 @@ private:
     QVBoxLayout* m_header = nullptr;
     TlKeyedChildren* m_left = nullptr;
     TlKeyedChildren* m_right = nullptr;
-    // What the columns' cards were made from, and each card's version (it moves on when its part changes).
-    std::optional<PortalApproval> m_built;
-    QString m_builtLocale;
-    struct {
-        int linked = 0;
-        int instructions = 0;
-        int decision = 0;
-        int approver = 0;
-        int history = 0;
-    } m_versions;
+    // The keys of the columns' cards, by what each is made from, and the language they were made in.
+    TlValueKeys m_cardKeys;
+    QString m_cardsLocale;
     QList<TlButton*> m_actions;
     QString m_headerKey;  // what the header shows: made again when it changes
     TlButton* m_editButton = nullptr;

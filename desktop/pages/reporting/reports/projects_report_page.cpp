@@ -366,6 +366,21 @@ TlColumn<ProjectsReportRow> projectsReportColumn(const QString& key, std::shared
     return column;
 }
 
+// The box of one group: its header line, made once, and below it the project lines and "Show more", kept by
+// what they show, so a line or the button that holds the focus stays on a new pass.
+class RepGroupCard : public TlOutlineBox {
+public:
+    RepGroupCard() : TlOutlineBox(12) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(1, 1, 1, 1);
+        column->setSpacing(0);
+        lines = new TlKeyedChildren(column, 1);
+    }
+    ReportFoldLine* header = nullptr;
+    TlKeyedChildren* lines;
+};
+
 RepGroupedProjects::RepGroupedProjects(Container& container, std::function<void(const ProjectsReportRow&)> open,
                                        QWidget* parent)
     : QWidget(parent), m_container(container), m_open(std::move(open)) {
@@ -377,6 +392,10 @@ RepGroupedProjects::RepGroupedProjects(Container& container, std::function<void(
     m_column->setContentsMargins(0, 0, 0, 12);
     m_column->setSpacing(12);
     m_column->addStretch(1);
+    // Cards are keyed by group id; a card that stays is filled again in place (its header keeps the focus).
+    m_cards = new TlKeyedList<ProjectsReportGroup, RepGroupCard>(
+        m_column, [](const ProjectsReportGroup& group) { return group->id; }, [](const ProjectsReportGroup&) { return new RepGroupCard; },
+        [this](RepGroupCard* card, const ProjectsReportGroup& group) { fillCard(card, group); });
     m_stack = new TlStateLayout(area, reportScroll(m_list));
     outer->addWidget(area, 1);
     m_watcher = new StateWatcher(container, this, [this] { rebuild(); });
@@ -481,23 +500,8 @@ protected:
 
 }  // namespace
 
-// The box of one group: its header line, made once, and below it the project lines and "Show more", kept by
-// what they show, so a line or the button that holds the focus stays on a new pass.
-class RepGroupCard : public TlOutlineBox {
-public:
-    RepGroupCard() : TlOutlineBox(12) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(1, 1, 1, 1);
-        column->setSpacing(0);
-        lines = new TlKeyedChildren(column, 1);
-    }
-    ReportFoldLine* header = nullptr;
-    TlKeyedChildren* lines;
-};
-
 QWidget* RepGroupedProjects::card(const QString& groupId) const {
-    return m_cards.value(groupId);
+    return m_cards->child(groupId);
 }
 
 void RepGroupedProjects::rebuild() {
@@ -518,23 +522,7 @@ void RepGroupedProjects::rebuild() {
     }
     m_stack->showMain();
     m_groups = *groups;
-    // Cards are keyed by group id; a card that stays is filled again in place (its header keeps the focus).
-    QHash<QString, QPointer<RepGroupCard>> cards;
-    int index = 0;
-    for (const ProjectsReportGroup& group : m_groups) {
-        RepGroupCard* card = m_cards.value(group->id);
-        if (!card) card = new RepGroupCard;
-        m_column->insertWidget(index++, card);
-        fillCard(card, group);
-        cards.insert(group->id, card);
-    }
-    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
-        if (!cards.contains(it.key()) && it.value()) {
-            it.value()->hide();
-            it.value()->deleteLater();
-        }
-    }
-    m_cards = cards;
+    m_cards->setValues(m_groups);
 }
 
 void RepGroupedProjects::fillCard(RepGroupCard* card, const ProjectsReportGroup& group) {

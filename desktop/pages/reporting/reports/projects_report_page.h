@@ -16,6 +16,7 @@
 #include "desktop/pages/reporting/panels/project_panel.h"
 #include "core/widgets/tl_button_base.h"
 #include "core/widgets/tl_data_table.h"
+#include "core/widgets/tl_keyed.h"
 #include "features/reporting/data/projects_report.h"
 
 class QVBoxLayout;
@@ -110,7 +111,7 @@ private:
     QHash<QString, int> m_shownRows;
     QList<ProjectsReportGroup> m_groups;
     TlAnswer<ProjectGroupsKey, QList<ProjectsReportGroup>> m_answer;
-    QHash<QString, QPointer<RepGroupCard>> m_cards;
+    TlKeyedList<ProjectsReportGroup, RepGroupCard>* m_cards;
     StateWatcher* m_watcher;
     TlStateLayout* m_stack;
     QWidget* m_list;
