@@ -125,6 +125,11 @@ void TlKeyedChildren::sync(const QStringList& keys, const std::function<QWidget*
             child = make(i);
             ++m_made;
             made.append(child);
+            // Into its place's widget before it is filled: a child that its update shows (a card shown because
+            // a search keeps it) would otherwise be shown without a parent, as a window of its own on a desktop,
+            // until the layout took it. Reparented, it stays hidden until it is shown below or by its update.
+            if (QWidget* host = m_layout->parentWidget(); host && child->parentWidget() != host)
+                child->setParent(host);
         }
         if (update) update(child, i);
         order.append(child);

@@ -242,6 +242,26 @@ TEST_F(KeyedTest, SectionPartsAreReplacedOnlyWhenTheirKeyChanges) {
     EXPECT_NE(parts->child("repos"), nullptr);
 }
 
+// A new part that its update shows (a card a search keeps) is shown inside its section, never as a window of its
+// own before the layout takes it.
+TEST_F(KeyedTest, ANewPartItsUpdateShowsIsNeverAWindow) {
+    auto* section = add(new QWidget);
+    auto* parts = new TlKeyedChildren(new QVBoxLayout(section));
+    QList<bool> windows;
+    const auto shownAsWindow = [&](QWidget* part) {
+        part->setVisible(true);
+        windows.append(part->isWindow());
+    };
+    parts->setParts({{"a", [] { return new QLineEdit; }, shownAsWindow}});
+    parts->setParts({{"a", [] { return new QLineEdit; }, shownAsWindow},
+                     {"b", [] { return new QLineEdit; }, shownAsWindow}});
+    EXPECT_EQ(windows, (QList<bool>{false, false, false}));
+    for (QWidget* part : parts->widgets()) {
+        EXPECT_EQ(part->parentWidget(), section);
+        EXPECT_FALSE(part->isHidden());
+    }
+}
+
 // A part made from a value is kept while an equal value comes back and made anew once it differs, or once the
 // keys are renewed (a change of language); a renewed key never stands for an earlier part.
 TEST_F(KeyedTest, AValuesPartIsKeptWhileTheSameValueComesBack) {
