@@ -271,6 +271,9 @@ TEST_F(TeamReportsStandin, InlineEditsGoOverTheChannelAndReload) {
     ASSERT_FALSE(dates.isEmpty());
     EXPECT_TRUE(dates.last().contains("\"end_date\":\"2024-02-29\"")) << dates.last().toStdString();
 
+    // One session at a time: the language is the application's, and a session still open kept it English in the
+    // German picture.
+    session.reset();
     for (const auto& [theme, locale] : {std::pair{QStringLiteral("light"), QStringLiteral("en")},
                                         std::pair{QStringLiteral("dark"), QStringLiteral("de")}}) {
         auto shown = start(QStringLiteral("/reporting/projects"), theme, locale);
