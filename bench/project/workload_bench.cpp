@@ -17,6 +17,7 @@
 #include "core/state/state.h"
 #include "core/theme/tl_theme.h"
 #include "core/widgets/tl_notice.h"
+#include "bench/support/once_size.h"
 #include "bench/support/resident_memory.h"
 #include "bench/support/wait_until.h"
 #include "desktop/pages/project/insights/desk_project_insights.h"
@@ -40,8 +41,10 @@ void BM_TallInsightsExport(benchmark::State& state) {
     QTemporaryDir dir;
     auto transport = std::make_shared<test::FakeTransport>();
     transport->on("GET", "/csrf-token", test::FakeReply::json(200, R"({"token": "t1"})"));
+    // 455 rows make the segment about 20,000 px tall; the check exports a segment of a few bands.
+    const int rowCount = bench::sized(455, 40);
     QByteArray rows;
-    for (int i = 0; i < 455; ++i) {
+    for (int i = 0; i < rowCount; ++i) {
         if (i) rows += ',';
         rows += R"({"id": "t)" + QByteArray::number(i) + R"(", "name": "Overdue task )" +
                 QByteArray::number(i) +
@@ -62,7 +65,8 @@ void BM_TallInsightsExport(benchmark::State& state) {
     tab->setGeometry(0, 0, 1000, 800);
     host->QWidget::show();
     tab->setSegment(DeskProjectInsights::Segment::tasks);
-    bench::waitUntil([&] { return tab->findChildren<QWidget*>().size() > 1600; }, kWaitMs);
+    // About three and a half widgets a row.
+    bench::waitUntil([&] { return tab->findChildren<QWidget*>().size() > rowCount * 7 / 2; }, kWaitMs);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     QWidget* body = tab->findChild<QScrollArea*>()->widget();
     const int tall =
@@ -95,18 +99,21 @@ void BM_TallInsightsExport(benchmark::State& state) {
 }
 BENCHMARK(BM_TallInsightsExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 200 members of 300 tasks each over 2026: tasks of 1 to 14 days, some with only a start or an end.
+// 200 members of 300 tasks each over 2026 (20 of 30 for the check): tasks of 1 to 14 days, some with only a
+// start or an end.
 QList<WorkloadMember> yearOfMembers() {
     QRandomGenerator random(64);
     const QDate first(2026, 1, 1);
+    const int memberCount = bench::sized(200, 20);
+    const int taskCount = bench::sized(300, 30);
     QList<WorkloadMember> members;
-    for (int m = 0; m < 200; ++m) {
+    for (int m = 0; m < memberCount; ++m) {
         WorkloadMember member;
         member.id = QStringLiteral("m%1").arg(m);
         member.name = QStringLiteral("Member %1").arg(m);
         member.hoursPerDay = 8;
         member.workingDays = {1, 2, 3, 4, 5};
-        for (int t = 0; t < 300; ++t) {
+        for (int t = 0; t < taskCount; ++t) {
             WorkloadTask task;
             task.id = QStringLiteral("t%1-%2").arg(m).arg(t);
             task.name = QStringLiteral("Task %1 of member %2").arg(t).arg(m);
