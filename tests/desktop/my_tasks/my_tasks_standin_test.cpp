@@ -59,6 +59,14 @@ protected:
                !read.value().tasks.isEmpty() && page->table()->rows().size() == read.value().tasks.size();
     }
     static bool waitFor(ScreenSession& session, const std::function<bool()>& done) { return waitRounds(session, done, 200); }
+    // The realtime channel is connected: edits of a task and pushed notifications go over it, and a busy machine
+    // shows the page's rows before it has connected.
+    static bool connected(ScreenSession& session) {
+        return waitFor(session, [&] {
+            const AsyncValue<SocketPtr> socket = session.container().read(socketProvider);
+            return socket.valueOrNull() && *socket.valueOrNull() && (*socket.valueOrNull())->isConnected();
+        });
+    }
 };
 
 TEST_F(MyTasksStandin, TheRouteFilterOpensAssignedByMeWithItsAssignees) {
@@ -298,6 +306,7 @@ TEST_F(MyTasksStandin, ADueDateIsPickedAndClearedAndTheTableFollows) {
     DeskMyTasksPage* page = pageOf(*session);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitFor(*session, [&] { return page->table()->rowCount() > 0; }));
+    ASSERT_TRUE(connected(*session));
     const HomeTask task = page->table()->rows().first();
     const auto edits = session->container().read(myTasksEditsProvider);
     const auto dueOf = [&]() -> std::optional<std::optional<QDateTime>> {
@@ -324,10 +333,7 @@ TEST_F(MyTasksStandin, APushedNotificationShowsTheBanner) {
         auto session = start(QStringLiteral("/home/my-tasks"), theme, QStringLiteral("sq"));
         ASSERT_TRUE(waitFor(*session, [&] { return pageOf(*session) && pageOf(*session)->table()->rowCount() > 0; }));
         // The realtime channel is connected, so the push reaches the window.
-        ASSERT_TRUE(waitFor(*session, [&] {
-            const AsyncValue<SocketPtr> socket = session->container().read(socketProvider);
-            return socket.valueOrNull() && *socket.valueOrNull() && (*socket.valueOrNull())->isConnected();
-        }));
+        ASSERT_TRUE(connected(*session));
         const test::StandinReply reply = standin->send(
             "POST", QStringLiteral("/__standin/notifications/push"),
             R"({"message": "Ben assigned you", "message_key": "taskAssigned",
