@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "core/utils/calendar.h"
 #include "core/theme/tl_colors.h"
 #include "core/theme/tl_icon.h"
 #include "core/theme/tl_text_theme.h"
 #include "core/theme/tl_theme.h"
 #include "core/theme/tl_tones.h"
+#include "core/utils/calendar.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/number_texts.h"
 #include "core/widgets/tl_avatar.h"
