@@ -7,6 +7,8 @@
 
 #include "core/json/json_reader.h"
 #include "core/realtime/socket_io_client.h"
+#include "core/realtime/socket_providers.h"
+#include "core/state/state.h"
 
 namespace tallowen::test {
 
@@ -26,6 +28,12 @@ QJsonArray realtimeEvents(StandinClient& standin, const QString& event) {
 
 QJsonArray realtimeSockets(StandinClient& standin) {
     return body(standin.send("GET", QStringLiteral("/__standin/realtime/sockets"))).toArray();
+}
+
+bool realtimeConnected(Container& container) {
+    const AsyncValue<SocketPtr> socket = container.read(socketProvider);
+    const SocketPtr* client = socket.valueOrNull();
+    return client && *client && (*client)->isConnected();
 }
 
 bool inProjectRoom(StandinClient& standin, const QString& projectId) {

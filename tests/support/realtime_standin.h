@@ -15,6 +15,7 @@
 #include "tests/support/standin_client.h"
 
 namespace tallowen {
+class Container;
 class SocketIoClient;
 }  // namespace tallowen
 
@@ -23,6 +24,9 @@ namespace tallowen::test {
 // Received realtime events, oldest first (each: seq, socket, userId, event, payload, ack).
 QJsonArray realtimeEvents(StandinClient& standin, const QString& event = {});
 QJsonArray realtimeSockets(StandinClient& standin);
+// Whether the container's realtime channel (socketProvider) has its socket and is connected: edits that go over
+// it fail while it is not, and a busy machine shows a page before it has connected.
+bool realtimeConnected(Container& container);
 // Whether a socket of the stand-in is in the room of project `projectId`.
 bool inProjectRoom(StandinClient& standin, const QString& projectId);
 // The payloads of `event` as the client sent them, oldest first: a payload sent as JSON text is that text,

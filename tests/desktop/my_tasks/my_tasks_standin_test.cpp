@@ -25,6 +25,7 @@
 #include "features/home/application/my_tasks_state.h"
 #include "features/home/data/my_tasks_query.h"
 #include "tests/support/async_wait.h"
+#include "tests/support/realtime_standin.h"
 #include "features/home/presentation/home_task_cells.h"
 #include "tests/render/standin_screen_test.h"
 
@@ -62,10 +63,7 @@ protected:
     // The realtime channel is connected: edits of a task and pushed notifications go over it, and a busy machine
     // shows the page's rows before it has connected.
     static bool connected(ScreenSession& session) {
-        return waitFor(session, [&] {
-            const AsyncValue<SocketPtr> socket = session.container().read(socketProvider);
-            return socket.valueOrNull() && *socket.valueOrNull() && (*socket.valueOrNull())->isConnected();
-        });
+        return waitFor(session, [&] { return test::realtimeConnected(session.container()); });
     }
 };
 

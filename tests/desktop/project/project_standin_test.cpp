@@ -535,10 +535,7 @@ TEST_F(ProjectStandinTest, AnotherPersonsEditShowsInTheOpenList) {
     Subscription socket = other->listen(socketProvider, [](const auto*, const auto&) {});
     Subscription tasks = other->listen(taskListProvider(kDemoProject), [](const auto*, const auto&) {});
     test::waitFor(other->future(taskListProvider(kDemoProject)));
-    ASSERT_TRUE(test::waitUntil([&] {
-        const auto value = other->read(socketProvider);
-        return value.hasData() && value.value() && value.value()->isConnected();
-    }, 8000));
+    ASSERT_TRUE(test::waitUntil([&] { return test::realtimeConnected(*other); }, 8000));
     test::waitFor(other->notifier(taskListProvider(kDemoProject)).rename(row, QStringLiteral("Renamed elsewhere")));
 
     EXPECT_TRUE(test::waitUntil([&] {

@@ -392,11 +392,7 @@ TEST_F(ShellStandinTest, TheOfflineBannerFollowsTheRealtimeChannelOnTheOpenScree
     DeskShell* shell = shellOf(*session);
     auto* banner = shell->bannerSlot()->findChild<DeskOfflineBanner*>();
     ASSERT_NE(banner, nullptr);
-    const auto connected = [&] {
-        const AsyncValue<SocketPtr> value = session->container().read(socketProvider);
-        const SocketPtr* socket = value.valueOrNull();
-        return socket && *socket && (*socket)->isConnected();
-    };
+    const auto connected = [&] { return test::realtimeConnected(session->container()); };
     ASSERT_TRUE(settleFor(*session, connected, 10000));
     ASSERT_FALSE(banner->isOpen());
     ASSERT_TRUE(standin->setDown(true));

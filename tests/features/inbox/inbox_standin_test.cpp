@@ -76,10 +76,7 @@ TEST_F(InboxStandinTest, SeededListsMarkReadAndSettings) {
 
 TEST_F(InboxStandinTest, APushedNotificationArrivesOverTheSocket) {
     keepSocket = container->listen(socketProvider, [](const auto*, const auto&) {});
-    ASSERT_TRUE(waitUntil([&] {
-        const auto socket = container->read(socketProvider);
-        return socket.hasData() && socket.value() && socket.value()->isConnected();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return test::realtimeConnected(*container); }));
     QList<IncomingNotification> received;
     keepStream = container->listen(incomingNotificationsProvider, [](const auto*, const auto&) {});
     auto listening = IncomingNotificationStream::listen(container->read(incomingNotificationsProvider),

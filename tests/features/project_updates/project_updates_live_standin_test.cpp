@@ -37,10 +37,7 @@ protected:
     }
     void connectSocket() {
         keepSocket = container->listen(socketProvider, [](const auto*, const auto&) {});
-        ASSERT_TRUE(waitUntil([&] {
-            const auto s = container->read(socketProvider);
-            return s.hasData() && s.value() && s.value()->isConnected();
-        }));
+        ASSERT_TRUE(waitUntil([&] { return test::realtimeConnected(*container); }));
         socket = container->read(socketProvider).value();
     }
     void settle() {

@@ -52,10 +52,7 @@ protected:
             }
         }
         ASSERT_FALSE(taskId.isEmpty());
-        ASSERT_TRUE(waitUntil([&] {
-            const auto value = container->read(socketProvider);
-            return value.hasData() && value.value() && value.value()->isConnected();
-        }));
+        ASSERT_TRUE(waitUntil([&] { return test::realtimeConnected(*container); }));
         window = std::make_unique<QWidget>();
         window->resize(560, 900);
         new TlTheme(window.get());

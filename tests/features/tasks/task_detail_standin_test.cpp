@@ -41,10 +41,7 @@ protected:
             }
         }
         ASSERT_FALSE(taskId.isEmpty());
-        ASSERT_TRUE(waitUntil([&] {
-            const auto value = container->read(socketProvider);
-            return value.hasData() && value.value() && value.value()->isConnected();
-        }));
+        ASSERT_TRUE(waitUntil([&] { return test::realtimeConnected(*container); }));
     }
     void TearDown() override {
         detail.cancel();

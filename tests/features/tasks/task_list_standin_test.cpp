@@ -45,10 +45,7 @@ struct Client {
     }
     TaskListController& tasks() { return container->notifier(taskListProvider(kListProject)); }
     CustomColumnsController& customColumns() { return container->notifier(customColumnsProvider(kListProject)); }
-    bool connected() {
-        const auto value = container->read(socketProvider);
-        return value.hasData() && value.value() && value.value()->isConnected();
-    }
+    bool connected() { return test::realtimeConnected(*container); }
     // The loaded row with that name, if any.
     std::optional<TaskItem> rowNamed(const QString& name) {
         const auto state = container->read(taskListProvider(kListProject));
