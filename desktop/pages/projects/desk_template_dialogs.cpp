@@ -23,6 +23,7 @@
 #include "core/widgets/tl_accessible.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_keyed.h"
+#include "core/widgets/tl_value_keys.h"
 #include "core/widgets/tl_label.h"
 #include "core/widgets/tl_dialog_write.h"
 #include "core/widgets/tl_overlay.h"

@@ -8,6 +8,7 @@
 #include "core/utils/errors.h"
 #include "core/widgets/tl_button.h"
 #include "core/widgets/tl_keyed.h"
+#include "core/widgets/tl_value_keys.h"
 #include "core/widgets/tl_page.h"
 #include "core/widgets/tl_state_views.h"
 #include "core/widgets/tl_wrap_layout.h"

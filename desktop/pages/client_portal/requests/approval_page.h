@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/widgets/tl_keyed.h"
+#include "core/widgets/tl_value_keys.h"
 #include "features/portal/data/portal_approvals_api.h"
 
 class QPlainTextEdit;
@@ -21,6 +21,7 @@ class Container;
 class DeskCpBody;
 class StateWatcher;
 class TlButton;
+class TlKeyedChildren;
 class TlLabel;
 
 class DeskCpApprovalPage : public QWidget {
